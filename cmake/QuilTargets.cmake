@@ -1,0 +1,42 @@
+# SPDX-License-Identifier: MIT
+# Target helpers: every folder is one library, every tests/ folder one test program.
+
+function(quil_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
+    if(QUIL_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# quil_library(NAME <target> [QT] [EXCLUDE <file>...] [LINK <deps>...])
+# Builds every .cpp of the calling folder (not sub-folders) into a static library.
+function(quil_library)
+    cmake_parse_arguments(ARG "QT" "NAME" "EXCLUDE;LINK" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+    endforeach()
+    add_library(${ARG_NAME} STATIC ${sources})
+    target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINK})
+    if(ARG_QT)
+        target_compile_definitions(${ARG_NAME} PUBLIC QT_NO_CAST_FROM_ASCII)
+    endif()
+    quil_warnings(${ARG_NAME})
+endfunction()
+
+# quil_test(NAME <target> [QT] LINK <deps>...)
+# One test program per tests/ folder; every case is visible to CTest.
+function(quil_test)
+    cmake_parse_arguments(ARG "QT" "NAME" "LINK" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${ARG_NAME} ${sources})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINK} quil_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${ARG_NAME} PRIVATE QUIL_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    quil_warnings(${ARG_NAME})
+    set(env "")
+    if(ARG_QT)
+        list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+// Text in files is Windows-1252; in memory it is UTF-8.
+std::string cp1252ToUtf8(std::string_view cp1252);
+
+// Characters with no Windows-1252 form become '?'; invalid UTF-8 bytes too.
+std::string utf8ToCp1252(std::string_view utf8);
+
+} // namespace quil

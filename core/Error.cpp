@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "core/Error.h"
+
+namespace quil {
+
+QuilError::QuilError(ErrorCode code, const std::string& message)
+    : std::runtime_error(message)
+    , m_code(code)
+{
+}
+
+RangeError::RangeError(const std::string& message)
+    : QuilError(ErrorCode::Range, message)
+{
+}
+
+void raise(ErrorCode code, const std::string& message)
+{
+    if (code == ErrorCode::Range) {
+        throw RangeError(message);
+    }
+    throw QuilError(code, message);
+}
+
+} // namespace quil

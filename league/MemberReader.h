@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/Bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+class ZipReader;
+
+inline constexpr std::size_t kMemberHeaderSize = 40;
+
+// The 40-byte header of every league member. Most members: version at 0, record size at 4.
+// ZELKDATA.LEG: format flag at 0, record size at 4, version at 8. ZELKDATA.PSL: record count at 8.
+struct MemberHeader
+{
+    Bytes raw; // the 40 bytes as read (fewer when the member is shorter)
+
+    std::int32_t i32At(std::size_t offset) const;
+};
+
+// What one member reader declares for the reading rule.
+struct MemberRule
+{
+    std::string_view member;          // "ZELKDATA.TRA"
+    std::size_t tableRecordSize = 0;  // bytes of the table's record
+    std::size_t capacity = 0;         // records the table holds
+    std::int32_t highestVersion = 0;  // the newest version this program knows
+    std::size_t versionOffset = 0;    // where the header keeps the version
+    std::size_t recordSizeOffset = 4; // where the header keeps the record size
+
+    std::string sizeError;   // "Corrupt File: Incorrect <Kind> File Size"
+    std::string versionKind; // <Kind> of "This League File (<Kind>) was created with a Newer version of ZELK."
+    std::string outOfSynch;  // the whole out-of-synch warning; empty when the header keeps no count
+
+    // Non-empty: more records than the capacity is an error with this text that ends loading.
+    // Empty: the records beyond the capacity are skipped and the size error is shown once.
+    std::string overflowError;
+};
+
+// The header's count for the table, when the league header keeps one.
+struct HeaderCount
+{
+    std::function<long()> get;
+    std::function<void(long)> set;
+};
+
+struct MemberReadResult
+{
+    bool present = false; // the member exists and is not empty
+    MemberHeader header;
+    std::int32_t version = 0;
+    std::int32_t fileRecordSize = 0;
+    std::size_t recordsStored = 0;
+    bool sizeError = false;
+};
+
+// Store one record: `index` counts from 0 in file order, `record` holds at most the table's record size
+// (fewer bytes when the file's records are shorter; the slot's rest stays as the reset left it).
+using StoreRecord = std::function<void(std::size_t index, ByteView record)>;
+
+// The reading rule shared by every member reader with records (the caller resets its table first):
+// header, whole records into the table, the size error for leftover bytes, the version warning, and the
+// out-of-synch warning that sets the header's count to the number read. Messages go through the UI port.
+// A record size of 0 or less is a corrupt member: the size error and no records.
+MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule, const StoreRecord& store,
+                                   const std::optional<HeaderCount>& count = std::nullopt);
+
+// The member's bytes, capped at `cap`; null when the member is absent or empty.
+std::optional<Bytes> extractMember(const ZipReader& zip, std::string_view member, std::uint64_t cap);
+
+// The version warning's text for a kind: "Version Mismatch: This League File (<Kind>) was created with a
+// Newer version of ZELK."
+std::string versionMismatchText(std::string_view kind);
+
+// Runs a reader that reports any failure as one corrupt-file error (LEG, SCH, WEB, CNT, BRP), keeping what
+// it read: "<What> file is Corrupt.  Some data may be missing."
+void readGuarded(std::string_view corruptText, const std::function<void()>& read);
+
+} // namespace quil

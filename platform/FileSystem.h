@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/Bytes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+// The path of a file named `name` in `folder`, found without regard to case; the exact name when no
+// file matches (so it can be created).
+std::filesystem::path findFileNoCase(const std::filesystem::path& folder, std::string_view name);
+bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view name);
+
+// Reads a whole file; throws QuilError(TooLarge) above the cap and QuilError(Io) when it cannot be read.
+Bytes readFile(const std::filesystem::path& path, std::uint64_t cap);
+
+// Replaces a file atomically: a temporary beside it, flushed and renamed into place.
+void writeFileAtomic(const std::filesystem::path& path, ByteView data, std::filesystem::perms perms =
+                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                         std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+
+} // namespace quil

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: MIT
+#include "platform/ZipArchive.h"
+
+#include "core/Error.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace quil {
+namespace {
+
+std::string zipErrorText(zip_error_t* error)
+{
+    std::string text = zip_error_strerror(error);
+    zip_error_fini(error);
+    return text;
+}
+
+} // namespace
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::string upperAscii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+struct ZipReader::Impl
+{
+    Bytes buffer;
+    zip_t* archive = nullptr;
+    std::vector<std::string> names;
+
+    ~Impl()
+    {
+        if (archive != nullptr) {
+            zip_discard(archive);
+        }
+    }
+};
+
+ZipReader::ZipReader() = default;
+ZipReader::~ZipReader() = default;
+ZipReader::ZipReader(ZipReader&&) noexcept = default;
+ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
+
+void ZipReader::open(Bytes archive)
+{
+    close();
+    auto impl = std::make_unique<Impl>();
+    impl->buffer = std::move(archive);
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(impl->buffer.data(), impl->buffer.size(), 0, &error);
+    if (source == nullptr) {
+        raise(ErrorCode::Corrupt, "cannot read the archive: " + zipErrorText(&error));
+    }
+    impl->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (impl->archive == nullptr) {
+        zip_source_free(source);
+        raise(ErrorCode::Corrupt, "not a valid ZIP archive: " + zipErrorText(&error));
+    }
+    zip_error_fini(&error);
+
+    const zip_int64_t count = zip_get_num_entries(impl->archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(impl->archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        impl->names.emplace_back(name != nullptr ? name : "");
+    }
+    m_impl = std::move(impl);
+}
+
+void ZipReader::close()
+{
+    m_impl.reset();
+}
+
+bool ZipReader::isOpen() const noexcept
+{
+    return m_impl != nullptr;
+}
+
+const std::vector<std::string>& ZipReader::names() const noexcept
+{
+    static const std::vector<std::string> none;
+    return m_impl ? m_impl->names : none;
+}
+
+std::optional<std::size_t> ZipReader::find(std::string_view name) const
+{
+    const auto& all = names();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (equalsNoCase(all[i], name)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Bytes> ZipReader::extract(std::string_view name, std::uint64_t cap) const
+{
+    const auto index = find(name);
+    if (!index) {
+        return std::nullopt;
+    }
+    return extractAt(*index, cap);
+}
+
+Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
+{
+    require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
+    const std::string& name = m_impl->names[index];
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_impl->archive, index, 0, &st) != 0) {
+        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be read");
+    }
+    if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > cap) {
+        raise(ErrorCode::TooLarge, "archive entry " + name + " is larger than " + std::to_string(cap) + " bytes");
+    }
+    zip_file_t* file = zip_fopen_index(m_impl->archive, index, 0);
+    if (file == nullptr) {
+        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be opened: " +
+                                      zip_strerror(m_impl->archive));
+    }
+    Bytes out;
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(st.size, cap)));
+    std::byte chunk[64 * 1024];
+    while (true) {
+        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        if (n < 0) {
+            const std::string why = zip_file_strerror(file);
+            zip_fclose(file);
+            raise(ErrorCode::Corrupt, "archive entry " + name + " is damaged: " + why);
+        }
+        if (n == 0) {
+            break;
+        }
+        if (out.size() + static_cast<std::uint64_t>(n) > cap) {
+            zip_fclose(file);
+            raise(ErrorCode::TooLarge, "archive entry " + name + " is larger than " + std::to_string(cap) + " bytes");
+        }
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    if (zip_fclose(file) != 0) {
+        raise(ErrorCode::Corrupt, "archive entry " + name + " fails its check");
+    }
+    return out;
+}
+
+ZipWriter::ZipWriter() = default;
+ZipWriter::~ZipWriter() = default;
+
+void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
+{
+    m_entries.push_back({std::string(name), Bytes(data.begin(), data.end()), deflate});
+}
+
+Bytes ZipWriter::finish()
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    require(target != nullptr, ErrorCode::Io, "cannot create an archive in memory");
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        zip_source_free(target);
+        raise(ErrorCode::Io, "cannot create an archive: " + zipErrorText(&error));
+    }
+    zip_error_fini(&error);
+    zip_source_keep(target);
+    for (const Entry& e : m_entries) {
+        zip_source_t* src = zip_source_buffer(archive, e.data.data(), e.data.size(), 0);
+        const zip_int64_t index =
+            src != nullptr ? zip_file_add(archive, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW) : -1;
+        if (index < 0) {
+            if (src != nullptr) {
+                zip_source_free(src);
+            }
+            zip_discard(archive);
+            zip_source_free(target);
+            raise(ErrorCode::Io, "cannot add " + e.name + " to the archive");
+        }
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), e.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 0);
+    }
+    if (zip_close(archive) != 0) {
+        const std::string why = zip_strerror(archive);
+        zip_discard(archive);
+        zip_source_free(target);
+        raise(ErrorCode::Io, "cannot write the archive: " + why);
+    }
+    Bytes out;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(target, &st) == 0 && zip_source_open(target) == 0) {
+        out.resize(st.size);
+        const zip_int64_t n = zip_source_read(target, out.data(), out.size());
+        zip_source_close(target);
+        out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    zip_source_free(target);
+    m_entries.clear();
+    return out;
+}
+
+} // namespace quil

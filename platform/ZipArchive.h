@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/Bytes.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quil {
+
+// Reads a ZIP archive held wholly in memory. Member names are matched exactly but without regard to
+// case. Every extraction is capped in size and its CRC checked; a bad archive or member throws
+// QuilError(Corrupt) and a member over the cap QuilError(TooLarge).
+class ZipReader
+{
+public:
+    ZipReader();
+    ~ZipReader();
+    ZipReader(ZipReader&&) noexcept;
+    ZipReader& operator=(ZipReader&&) noexcept;
+
+    // Takes the whole archive; reads its directory.
+    void open(Bytes archive);
+    void close();
+    bool isOpen() const noexcept;
+
+    // Entry names as stored, in directory order.
+    const std::vector<std::string>& names() const noexcept;
+    std::optional<std::size_t> find(std::string_view name) const;
+
+    // Null when no entry has that name.
+    std::optional<Bytes> extract(std::string_view name, std::uint64_t cap) const;
+    Bytes extractAt(std::size_t index, std::uint64_t cap) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Writes a ZIP archive into memory (deflate by default). Used by the fixture writers and the report archive.
+class ZipWriter
+{
+public:
+    ZipWriter();
+    ~ZipWriter();
+
+    void add(std::string_view name, ByteView data, bool deflate = true);
+    Bytes finish();
+
+private:
+    struct Entry
+    {
+        std::string name;
+        Bytes data;
+        bool deflate;
+    };
+    std::vector<Entry> m_entries;
+};
+
+bool equalsNoCase(std::string_view a, std::string_view b);
+std::string upperAscii(std::string_view text);
+
+} // namespace quil
