@@ -10,11 +10,18 @@
 namespace quil {
 namespace {
 
-// A member never needs more than its table's capacity of records at a generous record size.
-std::uint64_t memberCap(const MemberRule& rule)
+// No member is inflated past this, whatever its header claims (the whole archive is at most 64 MiB).
+constexpr std::uint64_t kMemberHardCap = 128ull << 20;
+
+// A member is read no further than the header, one record more than the table holds (so that an
+// overflow is seen) at the file's record size; never past the hard cap.
+std::uint64_t memberLimit(const MemberRule& rule, std::uint64_t fileRecordSize)
 {
-    const std::uint64_t record = std::max<std::uint64_t>(rule.tableRecordSize, 1) * 4;
-    return kMemberHeaderSize + (rule.capacity + 1) * record + (1u << 20);
+    const std::uint64_t records = static_cast<std::uint64_t>(rule.capacity) + 1;
+    if (fileRecordSize != 0 && records > (kMemberHardCap - kMemberHeaderSize) / fileRecordSize) {
+        return kMemberHardCap;
+    }
+    return kMemberHeaderSize + records * fileRecordSize;
 }
 
 } // namespace
@@ -42,50 +49,50 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                                    const std::optional<HeaderCount>& count)
 {
     MemberReadResult result;
-    std::optional<Bytes> bytes;
-    try {
-        bytes = extractMember(zip, rule.member, memberCap(rule));
-    } catch (const QuilError& e) {
-        if (e.code() != ErrorCode::TooLarge) {
-            throw;
-        }
-        // Far larger than the table can hold: corrupt, nothing read.
-        result.present = true;
-        result.sizeError = true;
-        showError(rule.sizeError);
+    // Step 2: absent or empty members skip to the count check. Corrupt entries throw (loading stops).
+    const std::optional<std::size_t> index = zip.find(rule.member);
+    bool more = false;
+    Bytes head;
+    if (index) {
+        head = zip.extractPrefixAt(*index, kMemberHeaderSize, more);
     }
-
-    if (bytes) {
+    if (!head.empty()) {
         result.present = true;
-        const ByteView data(*bytes);
-        result.header.raw.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(
-                                                              std::min(data.size(), kMemberHeaderSize)));
-        if (data.size() < kMemberHeaderSize) {
-            result.sizeError = true;
+        result.header.raw = head;
+        if (head.size() < kMemberHeaderSize) {
+            result.sizeError = true; // shorter than its header: nothing can be read
         } else {
+            // Step 3: the header.
             result.version = result.header.i32At(rule.versionOffset);
             result.fileRecordSize = result.header.i32At(rule.recordSizeOffset);
             if (result.fileRecordSize <= 0) {
-                result.sizeError = true;
+                result.sizeError = true; // corrupt member: no records, no loop
             } else {
-                const auto recordSize = static_cast<std::size_t>(result.fileRecordSize);
-                const std::size_t keep = std::min(recordSize, rule.tableRecordSize);
-                const std::size_t body = data.size() - kMemberHeaderSize;
-                const std::size_t records = body / recordSize;
-                result.sizeError = body % recordSize != 0;
-                for (std::size_t i = 0; i < records; ++i) {
+                const auto recordSize = static_cast<std::uint64_t>(result.fileRecordSize);
+                bool truncated = false;
+                Bytes data = more ? zip.extractPrefixAt(*index, memberLimit(rule, recordSize), truncated)
+                                  : std::move(head);
+                // Step 4: whole records; the table's record size bounds what is stored of each.
+                const std::uint64_t body = data.size() - kMemberHeaderSize;
+                const std::uint64_t records = body / recordSize;
+                const std::size_t keep = static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, rule.tableRecordSize));
+                result.sizeError = body % recordSize != 0 || truncated;
+                const ByteView view(data);
+                for (std::uint64_t i = 0; i < records; ++i) {
                     if (i >= rule.capacity) {
                         if (!rule.overflowError.empty()) {
                             raise(ErrorCode::TooLarge, rule.overflowError);
                         }
-                        result.sizeError = true;
+                        result.sizeError = true; // records past the capacity: skipped, one size error
                         break;
                     }
-                    store(i, data.subspan(kMemberHeaderSize + i * recordSize, keep));
+                    const std::size_t at = kMemberHeaderSize + static_cast<std::size_t>(i * recordSize);
+                    store(static_cast<std::size_t>(i), view.subspan(at, keep));
                     ++result.recordsStored;
                 }
             }
         }
+        // Step 5.
         if (result.sizeError) {
             showError(rule.sizeError);
         }
@@ -94,6 +101,7 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
         }
     }
 
+    // Step 6.
     if (count && !rule.outOfSynch.empty() && count->get() != static_cast<long>(result.recordsStored)) {
         showWarning(rule.outOfSynch);
         count->set(static_cast<long>(result.recordsStored));

@@ -120,26 +120,39 @@ std::optional<Bytes> ZipReader::extract(std::string_view name, std::uint64_t cap
 
 Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
 {
+    bool more = false;
+    Bytes out = extractPrefixAt(index, cap, more);
+    if (more) {
+        raise(ErrorCode::TooLarge,
+              "archive entry " + m_impl->names[index] + " is larger than " + std::to_string(cap) + " bytes");
+    }
+    return out;
+}
+
+Bytes ZipReader::extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const
+{
     require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
+    more = false;
     const std::string& name = m_impl->names[index];
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_impl->archive, index, 0, &st) != 0) {
         raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be read");
     }
-    if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > cap) {
-        raise(ErrorCode::TooLarge, "archive entry " + name + " is larger than " + std::to_string(cap) + " bytes");
-    }
     zip_file_t* file = zip_fopen_index(m_impl->archive, index, 0);
     if (file == nullptr) {
-        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be opened: " +
-                                      zip_strerror(m_impl->archive));
+        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be opened: " + zip_strerror(m_impl->archive));
     }
+    const std::uint64_t expected = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
     Bytes out;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(st.size, cap)));
+    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({expected, limit, 64u << 20})));
     std::byte chunk[64 * 1024];
     while (true) {
-        const zip_int64_t n = zip_fread(file, chunk, sizeof chunk);
+        // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end
+        // (and its CRC checked) and a longer one is known to go on.
+        const std::uint64_t left = limit - out.size();
+        const std::uint64_t want = left < sizeof chunk ? left + 1 : sizeof chunk;
+        const zip_int64_t n = zip_fread(file, chunk, want);
         if (n < 0) {
             const std::string why = zip_file_strerror(file);
             zip_fclose(file);
@@ -148,9 +161,12 @@ Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
         if (n == 0) {
             break;
         }
-        if (out.size() + static_cast<std::uint64_t>(n) > cap) {
+        const auto got = static_cast<std::uint64_t>(n);
+        if (out.size() + got > limit) {
+            out.insert(out.end(), chunk, chunk + (limit - out.size()));
+            more = true;
             zip_fclose(file);
-            raise(ErrorCode::TooLarge, "archive entry " + name + " is larger than " + std::to_string(cap) + " bytes");
+            return out;
         }
         out.insert(out.end(), chunk, chunk + n);
     }

@@ -35,6 +35,9 @@ public:
     // Null when no entry has that name.
     std::optional<Bytes> extract(std::string_view name, std::uint64_t cap) const;
     Bytes extractAt(std::size_t index, std::uint64_t cap) const;
+    // At most `limit` bytes from the start of an entry, inflating no further; `more` tells whether the
+    // entry goes on past them. A read that reaches the entry's end checks its CRC.
+    Bytes extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const;
 
 private:
     struct Impl;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/SampleLeague.h"
 
+#include "league/Calendar.h"
+#include "platform/FileSystem.h"
 #include "tests/support/MemberBuilder.h"
+#include "tests/support/ProScheduleWriter.h"
 
 namespace quil::test {
 
@@ -11,6 +14,12 @@ void writeSampleLeague(const std::filesystem::path& folder)
     LeagueArchiveBuilder league;
     league.member("ZELKDATA.LEG", MemberBuilder::leagueHeader(1, 2818, 1).zeros(2818).bytes());
     league.writeTo((folder / "SAMPLE.ZZ9").string());
+
+    // The pro schedule of the sample season: the calendar gives the week dates.
+    BuildCalendar();
+    const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
+    writeFileAtomic(folder / kProScheduleFileName,
+                    writeProSchedule(games, static_cast<std::int16_t>(games.size())));
 }
 
 } // namespace quil::test

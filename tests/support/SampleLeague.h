@@ -5,7 +5,12 @@
 
 namespace quil::test {
 
-// Writes the sample league into `folder` (created when missing): SAMPLE.ZZ9 and the pro data files.
+// The sample league's season and the first week whose pro games are not yet played.
+inline constexpr int kSampleSeason = 1999;
+inline constexpr int kSampleCurrentWeek = 9;
+
+// Writes the sample league into `folder` (created when missing): SAMPLE.ZZ9 and the pro data files
+// (NFLSCHED.Z99 for the 1999 season, built from the bye table).
 void writeSampleLeague(const std::filesystem::path& folder);
 
 } // namespace quil::test

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// Part 1.102: opening the league archive and loading its members.
+#include "league/LeagueOpen.h"
+
+#include "core/Error.h"
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "league/LoadSteps.h"
+#include "league/MemberReader.h"
+#include "league/OpenFollowUp.h"
+#include "league/PreviousSeasonConversion.h"
+#include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace quil {
+namespace {
+
+constexpr const char* kLeagueMember = "ZELKDATA.LEG";
+constexpr const char* kCaptionPrefix = "ZELK99 Rosterkeep - [";
+
+std::optional<std::span<const ResetStep>> g_testResets;
+std::optional<std::span<const ReadStep>> g_testReads;
+
+std::span<const ResetStep> resetSteps()
+{
+    return g_testResets ? *g_testResets : newLeagueResetSteps();
+}
+
+std::span<const ReadStep> readSteps()
+{
+    return g_testReads ? *g_testReads : leagueReadSteps();
+}
+
+bool containsNoCase(std::string_view text, std::string_view part)
+{
+    return upperAscii(text).find(upperAscii(part)) != std::string::npos;
+}
+
+enum class Format { Current, Previous, None };
+
+// Step 3: the current-format test over every "ZELKDATA.LEG" entry.
+Format formatOf(const ZipReader& zip)
+{
+    bool sawLeague = false;
+    bool current = false;
+    const auto& names = zip.names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!equalsNoCase(names[i], kLeagueMember)) {
+            continue;
+        }
+        sawLeague = true;
+        try {
+            bool more = false;
+            const Bytes head = zip.extractPrefixAt(i, kMemberHeaderSize, more);
+            if (head.empty()) {
+                current = true; // extracts to nothing
+            } else if (head.size() < kMemberHeaderSize) {
+                showError(kLeagueCorruptText);
+                current = true;
+            } else if (le::i32(head, 0) != 0) {
+                current = true;
+            }
+        } catch (const QuilError&) {
+            showError(kLeagueCorruptText);
+            current = true;
+        }
+    }
+    if (current) {
+        return Format::Current;
+    }
+    return sawLeague ? Format::Previous : Format::None;
+}
+
+// Step 4: the conversion runs on the first ".LEG" entry only.
+bool convertPrevious(const ZipReader& zip)
+{
+    const auto& names = zip.names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string upper = upperAscii(names[i]);
+        const std::size_t dot = upper.find(".LEG");
+        if (dot == std::string::npos) {
+            continue;
+        }
+        return ConvertPreviousSeasonLeague(zip, i, std::string_view(names[i]).substr(0, dot));
+    }
+    return false;
+}
+
+bool hasLegEntry(const ZipReader& zip)
+{
+    for (const std::string& name : zip.names()) {
+        if (containsNoCase(name, ".LEG")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void leaveNoLeague()
+{
+    ProgramState& p = program();
+    p.LeagueLoaded = false;
+    p.MemoryLeagueOpen = false;
+    p.LeagueFileName.clear();
+    leagueOpenState().openedFileName.clear();
+}
+
+// Step 6: the reset and the member loads. True when the league is loaded.
+bool loadCurrentLeague(const std::string& path, ZipReader zip)
+{
+    ProgramState& p = program();
+    BusyCursor busy;
+    try {
+        NewLeague();
+        // From here on the earlier league is gone: until the load ends there is no league open.
+        p.LeagueLoaded = false;
+        p.MemoryLeagueOpen = false;
+        p.LeagueFileName = path;
+        LeagueZip() = std::move(zip);
+        for (const ReadStep& step : readSteps()) {
+            step.read(LeagueZip(), step.member);
+        }
+        LoadReportSettingsAfterMembers();
+    } catch (const std::exception& e) {
+        LeagueZip().close();
+        showError(e.what());
+        leaveNoLeague();
+        return false;
+    }
+    LeagueZip().close();
+
+    ui().setMainCaption(kCaptionPrefix + p.LeagueFileName + "]");
+    p.LeagueLoaded = true;
+    ClearResultsComputed();
+    RebuildAfterLeagueOpen();
+    if (containsNoCase(p.LeagueFileName, ".Z~9")) {
+        p.LeagueFileName.clear();
+        ui().setMainCaption("ZELK99 Rosterkeep - [League Backup File]");
+        p.LeagueLoaded = false;
+        p.MemoryLeagueOpen = true;
+    } else {
+        p.Settings.LastLeagueFileName = p.LeagueFileName;
+    }
+    leagueOpenState().openedFileName = p.LeagueFileName;
+    return true;
+}
+
+// A failure before the reset: the previous league keeps its file name.
+bool keepPrevious()
+{
+    program().LeagueFileName = leagueOpenState().openedFileName;
+    return false;
+}
+
+} // namespace
+
+LeagueOpenState& leagueOpenState()
+{
+    static LeagueOpenState state;
+    return state;
+}
+
+std::string leagueDialogFilter()
+{
+    return std::string("1999") + " Fantasy " + "Football" + " Files (*" + ".ZZ9" + ")|*" + ".ZZ9";
+}
+
+void NewLeague()
+{
+    for (const ResetStep& step : resetSteps()) {
+        step.reset();
+    }
+}
+
+bool OpenLeague()
+{
+    return OpenLeaguePath(program().LeagueFileName);
+}
+
+bool OpenLeaguePath(const std::string& path)
+{
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) {
+        return keepPrevious();
+    }
+    Bytes archive;
+    try {
+        archive = readFile(path, kLeagueArchiveCap);
+    } catch (const QuilError&) {
+        showError(kNotALeagueText);
+        return keepPrevious();
+    }
+    return OpenLeagueBytes(path, std::move(archive));
+}
+
+bool OpenLeagueBytes(const std::string& path, Bytes archive)
+{
+    ZipReader zip;
+    try {
+        zip.open(std::move(archive));
+    } catch (const QuilError&) {
+        showError(kNotALeagueText);
+        return keepPrevious();
+    }
+
+    const Format format = formatOf(zip);
+    if (format == Format::Current) {
+        return loadCurrentLeague(path, std::move(zip));
+    }
+    if (format == Format::Previous || hasLegEntry(zip)) {
+        if (!convertPrevious(zip)) {
+            return keepPrevious();
+        }
+        // A converted previous-season league (Part 1.107 did the reset and the loading).
+        ProgramState& p = program();
+        p.LeagueFileName.clear();
+        leagueOpenState().openedFileName.clear();
+        p.LeagueLoaded = false;
+        p.MemoryLeagueOpen = true;
+        ui().setMainCaption("ZELK99 Rosterkeep - [Converted 1998 League]");
+        RebuildAfterLeagueOpen();
+        showInformation("The 1998 League was Converted.\rUse the \"Tools | League Maintenance\" menu item to\r"
+                        "transfer your schedule and scoring system if needed.");
+        return true;
+    }
+    showError(kNotALeagueText);
+    return keepPrevious();
+}
+
+void OpenLeagueFile(const std::string& path)
+{
+    program().LeagueFileName = path;
+    if (OpenLeague()) {
+        UpdatePlayerStatusAfterOpen();
+        return;
+    }
+    showError(kLeagueNotFoundText + path);
+}
+
+bool OpenLeagueDialog()
+{
+    ProgramState& p = program();
+    LeagueOpenState& state = leagueOpenState();
+    FileDialogRequest request;
+    request.title = kOpenLeagueTitle;
+    request.fileName = p.LeagueFileName;
+    request.initialDir = state.dialogDir.empty() ? p.Settings.LeagueDir : state.dialogDir;
+    request.filter = leagueDialogFilter();
+    const std::optional<std::string> chosen = ui().openFileDialog(request);
+    if (!chosen) {
+        return false;
+    }
+    state.dialogDir = fs::path(*chosen).parent_path().string();
+    return OpenLeaguePath(*chosen);
+}
+
+ScopedLoadSteps::ScopedLoadSteps(std::span<const ResetStep> resets, std::span<const ReadStep> reads)
+{
+    g_testResets = resets;
+    g_testReads = reads;
+}
+
+ScopedLoadSteps::~ScopedLoadSteps()
+{
+    g_testResets.reset();
+    g_testReads.reset();
+}
+
+} // namespace quil

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/FixedTable.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quil {
+
+// Part 1.101: one player position.
+struct TPositionRec
+{
+    std::uint8_t id = 0;
+    std::uint8_t displayOrder = 0;
+    std::array<std::uint8_t, 3> usage{}; // set by the player index builder (Part 1.122) and the line-up window
+    std::string name;                    // at most 17 characters
+    std::string code;                    // at most 3; "? ", "K ", "P " keep their blank
+};
+
+inline constexpr int kTotalsPosition = 23; // a report summary line, never a player's position
+
+struct PositionsState
+{
+    FixedTable<TPositionRec, 0, 23> Positions;
+
+    void reset()
+    {
+        Positions.reset();
+    }
+};
+
+PositionsState& positions();
+
+// Fills the 24 positions in id order.
+void BuildPositions();
+// Sorts entries 0..22 (never 23) by id when `byId`, else by display order.
+void SortPositions(bool byId);
+
+} // namespace quil

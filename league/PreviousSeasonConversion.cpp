@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "league/PreviousSeasonConversion.h"
+
+#include "core/UiPort.h"
+
+namespace quil {
+
+bool ConvertPreviousSeasonLeague(const ZipReader&, std::size_t, std::string_view)
+{
+    // --- plug-in point: Part 1.107 ---
+    showError(kCannotConvertText);
+    return false;
+}
+
+} // namespace quil

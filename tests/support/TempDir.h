@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace quil::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end of scope.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const
+    {
+        return m_path;
+    }
+    // The folder with a trailing separator, as ProgramDir keeps it.
+    std::string dirWithSlash() const
+    {
+        return m_path.string() + "/";
+    }
+    std::filesystem::path operator/(const std::string& name) const
+    {
+        return m_path / name;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace quil::test
