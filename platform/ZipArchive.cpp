@@ -58,6 +58,8 @@ ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
 void ZipReader::open(Bytes archive)
 {
     close();
+    // libzip takes zero bytes for an empty archive; no ZIP is shorter than its 22-byte end record.
+    require(!archive.empty(), ErrorCode::Corrupt, "not a valid ZIP archive: no bytes");
     auto impl = std::make_unique<Impl>();
     impl->buffer = std::move(archive);
 

@@ -1,13 +1,130 @@
 // SPDX-License-Identifier: MIT
-// Opens a league with the program's own code and prints every loaded table as JSON.
+// Opens a league with the program's own code and prints the open state and every loaded table as one
+// JSON object: leaguedump [--program-dir DIR] LEAGUE.ZZ9
+#include "core/DayNumber.h"
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "league/LeagueOpen.h"
+#include "league/OpenFollowUp.h"
+#include "league/ProgramLoad.h"
+#include "tools/JsonWriter.h"
+#include "tools/dump/Dumps.h"
+
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace quil;
+namespace fs = std::filesystem;
+
+// Every unit's tables, in the program's load order; each later unit adds its dump with one line.
+constexpr tools::TableDump kDumps[] = {
+    &tools::dumpReferenceTables,
+};
+
+// The start-up's steps after a successful open, as far as they exist.
+constexpr void (*kAfterOpen[])() = {
+    &UpdatePlayerStatusAfterOpen,
+    // --- plug-in point: SelectSeason(CurrentSeason, LeagueDate) (Part 1.103) ---
+};
+
+const char* typeName(MessageType type)
+{
+    switch (type) {
+    case MessageType::Error:
+        return "error";
+    case MessageType::Warning:
+        return "warning";
+    case MessageType::Information:
+        return "information";
+    case MessageType::Confirmation:
+        return "confirmation";
+    }
+    return "information";
+}
+
+std::string withSlash(std::string dir)
+{
+    if (dir.empty() || dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] LEAGUE.ZZ9\n");
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] LEAGUE.ZZ9\n");
-        return 2;
+    std::string programDir;
+    std::string leaguePath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--program-dir" && i + 1 < argc) {
+            programDir = argv[++i];
+        } else if (leaguePath.empty() && !arg.starts_with("--")) {
+            leaguePath = arg;
+        } else {
+            return usage();
+        }
     }
-    (void)argv;
+    if (leaguePath.empty()) {
+        return usage();
+    }
+    try {
+        ProgramState& p = program();
+        if (programDir.empty()) {
+            programDir = fs::absolute(leaguePath).parent_path().string();
+        }
+        p.ProgramDir = withSlash(programDir);
+
+        RecordingUi recording;
+        setUi(&recording);
+        InitializeProgramUnits();
+        p.LeagueFileName = leaguePath;
+        if (OpenLeague()) {
+            for (auto step : kAfterOpen) {
+                step();
+            }
+        }
+        setUi(nullptr);
+
+        tools::JsonWriter json;
+        json.beginObject();
+        json.field("loaded", p.LeagueLoaded);
+        json.field("memoryLeagueOpen", p.MemoryLeagueOpen);
+        json.field("leagueFileName", p.LeagueFileName);
+        json.key("messages");
+        json.beginArray();
+        for (const RecordingUi::Message& m : recording.messages) {
+            json.beginObject();
+            json.field("type", typeName(m.type));
+            json.field("text", m.text);
+            json.endObject();
+        }
+        json.endArray();
+        json.field("CurrentSeason", static_cast<int>(p.CurrentSeason));
+        json.field("CurrentWeek", static_cast<int>(p.CurrentWeek));
+        json.date("LeagueDate", p.LeagueDate);
+        json.key("tables");
+        json.beginObject();
+        for (tools::TableDump dump : kDumps) {
+            dump(json);
+        }
+        json.endObject();
+        json.endObject();
+        std::fputs(json.str().c_str(), stdout);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "leaguedump: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

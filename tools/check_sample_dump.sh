@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Writes the sample league, dumps it with leaguedump and checks the JSON with python3's json module.
+set -euo pipefail
+make_sample_league=$1
+leaguedump=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$make_sample_league" "$dir"
+"$leaguedump" "$dir/SAMPLE.ZZ9" >"$dir/dump.json"
+/usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["loaded"] is True, d["loaded"]
+assert d["memoryLeagueOpen"] is False
+assert d["leagueFileName"].endswith("SAMPLE.ZZ9"), d["leagueFileName"]
+assert d["messages"] == [], d["messages"]
+assert d["CurrentSeason"] == 1999 and d["CurrentWeek"] >= 0
+t = d["tables"]
+teams = t["ProTeamTable"]
+assert len(teams) == 32 and teams[0]["fullName"] == "(none)  " and teams[4]["abbreviation"] == "NE "
+assert teams[30]["nickname"] == "49ers" and teams[30]["city"] == "San Francisco"
+pos = t["Positions"]
+assert len(pos) == 24 and [p["id"] for p in pos] == list(range(24)) and pos[6]["code"] == "K "
+games = t["ProSchedule"]
+assert len(games) == 248, len(games)
+assert all(1 <= g["homeTeam"] <= 31 and 1 <= g["visitingTeam"] <= 31 for g in games)
+first = games[0]
+assert first["slot"] == 1 and first["gameDate"] == "09/12/1999", first
+weeks = {w["season"]: w["firstDayOfWeek"] for w in t["SeasonWeekDates"]}
+assert weeks[1999][1] == "09/11/1999" and weeks[1999][22] == "02/01/2000" and len(weeks[1993]) == 24
+print("leaguedump sample: ok")
+' "$dir/dump.json"
