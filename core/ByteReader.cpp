@@ -7,8 +7,11 @@ namespace quil {
 
 void ByteReader::seek(std::size_t pos)
 {
-    require(pos <= m_bytes.size(), ErrorCode::Truncated,
-            "seek to " + std::to_string(pos) + " past the end (" + std::to_string(m_bytes.size()) + " bytes)");
+    // The message is built only on failure: this runs for every field read.
+    if (pos > m_bytes.size()) {
+        raise(ErrorCode::Truncated,
+              "seek to " + std::to_string(pos) + " past the end (" + std::to_string(m_bytes.size()) + " bytes)");
+    }
     m_pos = pos;
 }
 
@@ -19,9 +22,10 @@ void ByteReader::skip(std::size_t n)
 
 ByteView ByteReader::take(std::size_t n)
 {
-    require(n <= remaining(), ErrorCode::Truncated,
-            "need " + std::to_string(n) + " bytes at offset " + std::to_string(m_pos) + ", " +
-                std::to_string(remaining()) + " remain");
+    if (n > remaining()) {
+        raise(ErrorCode::Truncated, "need " + std::to_string(n) + " bytes at offset " + std::to_string(m_pos) + ", " +
+                                        std::to_string(remaining()) + " remain");
+    }
     ByteView out = m_bytes.subspan(m_pos, n);
     m_pos += n;
     return out;

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "league/LeagueOpen.h"
+#include "league/ProgramLoad.h"
+#include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
+#include "tests/support/SampleLeague.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace quil;
+
+struct Sample
+{
+    test::TempDir dir;
+    std::string league;
+
+    Sample()
+    {
+        test::writeSampleLeague(dir.path());
+        league = (dir / "SAMPLE.ZZ9").string();
+        program().ProgramDir = dir.dirWithSlash();
+        InitializeProgramUnits();
+    }
+};
+
+Sample& sample()
+{
+    static Sample s;
+    return s;
+}
+
+// OpenLeague on the generated sample league: read, format test, reset, every member load.
+void BM_OpenSampleLeague(benchmark::State& state)
+{
+    const std::string path = sample().league;
+    ScopedRecordingUi ui;
+    for (auto _ : state) {
+        ui->clear();
+        benchmark::DoNotOptimize(OpenLeaguePath(path));
+    }
+}
+BENCHMARK(BM_OpenSampleLeague);
+
+// Reading the same archive and inflating every member, the floor that the opening is measured against.
+void BM_InflateSampleArchive(benchmark::State& state)
+{
+    const std::string path = sample().league;
+    for (auto _ : state) {
+        ZipReader zip;
+        zip.open(readFile(path, kLeagueArchiveCap));
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < zip.names().size(); ++i) {
+            total += zip.extractAt(i, kLeagueArchiveCap).size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_InflateSampleArchive);
+
+} // namespace
