@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         long count = 3;
         try {
             readMemberRecords(
-                zip, rule, [](std::size_t index, ByteView record) {
+                zip, rule,
+                [](std::size_t index, ByteView record) {
                     if (index >= 64 || record.size() > 24) {
                         __builtin_trap();
                     }

@@ -70,12 +70,13 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
             } else {
                 const auto recordSize = static_cast<std::uint64_t>(result.fileRecordSize);
                 bool truncated = false;
-                Bytes data = more ? zip.extractPrefixAt(*index, memberLimit(rule, recordSize), truncated)
-                                  : std::move(head);
+                Bytes data =
+                    more ? zip.extractPrefixAt(*index, memberLimit(rule, recordSize), truncated) : std::move(head);
                 // Step 4: whole records; the table's record size bounds what is stored of each.
                 const std::uint64_t body = data.size() - kMemberHeaderSize;
                 const std::uint64_t records = body / recordSize;
-                const std::size_t keep = static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, rule.tableRecordSize));
+                const std::size_t keep =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, rule.tableRecordSize));
                 result.sizeError = body % recordSize != 0 || truncated;
                 const ByteView view(data);
                 for (std::uint64_t i = 0; i < records; ++i) {

@@ -68,7 +68,13 @@ using StoreRecord = std::function<void(std::size_t index, ByteView record)>;
 // The reading rule shared by every member reader with records (the caller resets its table first):
 // header, whole records into the table, the size error for leftover bytes, the version warning, and the
 // out-of-synch warning that sets the header's count to the number read. Messages go through the UI port.
-// A record size of 0 or less is a corrupt member: the size error and no records.
+// - The member is found without regard to case; an absent or empty member skips to the count check.
+// - A member shorter than its header, or with a record size of 0 or less, is corrupt: the size error and
+//   no records.
+// - Sizes are capped before inflating: the header first, then at most one record more than the capacity
+//   at the file's record size (never past 128 MiB). Records past the capacity are skipped with one size
+//   error, or, when the rule names an overflow error, throw QuilError(TooLarge) with that text.
+// - A damaged entry (bad deflate data, CRC) throws QuilError(Corrupt): the opening stops loading there.
 MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule, const StoreRecord& store,
                                    const std::optional<HeaderCount>& count = std::nullopt);
 

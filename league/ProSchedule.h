@@ -14,12 +14,12 @@ namespace quil {
 // Part 1.101: one pro game, the 14-byte record of NFLSCHED.Z99.
 struct TProGameRec
 {
-    std::uint16_t field0 = 0; // offset 0, not interpreted
-    DayNumber date = 0;       // offset 2
-    std::uint8_t attrA = 0;   // offset 6, carried into the matchup
-    std::uint8_t attrB = 0;   // offset 7, carried into the matchup
-    std::uint8_t home = 0;    // offset 8, pro team id 1..31
-    std::uint8_t visitor = 0; // offset 9
+    std::uint16_t field0 = 0;      // offset 0, not interpreted
+    DayNumber date = 0;            // offset 2
+    std::uint8_t attrA = 0;        // offset 6, carried into the matchup
+    std::uint8_t attrB = 0;        // offset 7, carried into the matchup
+    std::uint8_t home = 0;         // offset 8, pro team id 1..31
+    std::uint8_t visitor = 0;      // offset 9
     std::uint8_t homeScore = 0;    // offset 10
     std::uint8_t visitorScore = 0; // offset 11
     std::uint16_t field12 = 0;     // offset 12, not interpreted

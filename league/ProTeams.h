@@ -12,13 +12,13 @@ namespace quil {
 struct TProTeamRec
 {
     std::uint8_t id = 0;
-    std::uint8_t spare1 = 0; // no use beyond the table itself
-    std::uint8_t spare2 = 0; // 1 in entry 0, else 0
-    std::string fullName;    // at most 22 characters
+    std::uint8_t spare1 = 0;  // no use beyond the table itself
+    std::uint8_t spare2 = 0;  // 1 in entry 0, else 0
+    std::string fullName;     // at most 22 characters
     std::string abbreviation; // at most 3; two-letter ones end with a blank
-    std::string nickname;    // at most 12
-    std::string city;        // at most 13
-    std::string division;    // at most 11
+    std::string nickname;     // at most 12
+    std::string city;         // at most 13
+    std::string division;     // at most 11
 };
 
 inline constexpr std::size_t kProTeamFullNameMax = 22;

@@ -29,8 +29,8 @@ struct Msg
 struct Case
 {
     const char* name;
-    std::function<Bytes()> archive;  // the whole archive
-    long headerCount;                // the header's count before reading
+    std::function<Bytes()> archive;   // the whole archive
+    long headerCount;                 // the header's count before reading
     std::vector<Bytes> expectedSlots; // the slots holding data afterwards
     std::vector<Msg> expectedMessages;
     long expectedCount;
@@ -40,7 +40,8 @@ struct Case
 
 Bytes archiveWith(const Bytes& member, const char* name = "ZELKDATA.FAK")
 {
-    return LeagueArchiveBuilder().member("ZELKDATA.LEG", MemberBuilder::leagueHeader(1, 8, 1).bytes())
+    return LeagueArchiveBuilder()
+        .member("ZELKDATA.LEG", MemberBuilder::leagueHeader(1, 8, 1).bytes())
         .member(name, member)
         .bytes();
 }
@@ -76,44 +77,108 @@ std::vector<Case> cases()
     const Bytes r1 = filled(8, 1), r2 = filled(8, 2), r3 = filled(8, 3), r4 = filled(8, 4), r5 = filled(8, 5);
     return {
         {"whole records", [] { return archiveWith(fakeMember(1, 8, 2)); }, 2, {r1, r2}, {}, 2},
-        {"two and a half records", [] { return archiveWith(withTail(fakeMember(1, 8, 2), 4)); }, 2, {r1, r2},
-         {sizeError}, 2},
+        {"two and a half records",
+         [] { return archiveWith(withTail(fakeMember(1, 8, 2), 4)); },
+         2,
+         {r1, r2},
+         {sizeError},
+         2},
         {"newer version", [] { return archiveWith(fakeMember(3, 8, 2)); }, 2, {r1, r2}, {version}, 2},
-        {"newer version and bad size", [] { return archiveWith(withTail(fakeMember(3, 8, 1), 1)); }, 1, {r1},
-         {sizeError, version}, 1},
+        {"newer version and bad size",
+         [] { return archiveWith(withTail(fakeMember(3, 8, 1), 1)); },
+         1,
+         {r1},
+         {sizeError, version},
+         1},
         {"absent member with a header count", [] { return archiveWith({}, "ZELKDATA.XXX"); }, 4, {}, {synch}, 0},
         {"absent member, count 0", [] { return archiveWith({}, "ZELKDATA.XXX"); }, 0, {}, {}, 0},
         {"empty member with a header count", [] { return archiveWith({}); }, 2, {}, {synch}, 0},
-        {"count differs from the records read", [] { return archiveWith(fakeMember(1, 8, 3)); }, 2, {r1, r2, r3},
-         {synch}, 3},
+        {"count differs from the records read",
+         [] { return archiveWith(fakeMember(1, 8, 3)); },
+         2,
+         {r1, r2, r3},
+         {synch},
+         3},
         {"larger file records: the table size bounds the read",
-         [] { return archiveWith(MemberBuilder::withHeader(1, 12).record(records(12, {1, 2})).bytes()); }, 2,
-         {r1, r2}, {}, 2},
+         [] {
+             return archiveWith(MemberBuilder::withHeader(1, 12).record(records(12, {1, 2})).bytes());
+         },
+         2,
+         {r1, r2},
+         {},
+         2},
         {"smaller file records: the slot's rest stays reset",
-         [] { return archiveWith(MemberBuilder::withHeader(1, 4).record(records(4, {1, 2, 3})).bytes()); }, 3,
-         {slot(4, 1), slot(4, 2), slot(4, 3)}, {}, 3},
-        {"record size 0 is a corrupt member", [] { return archiveWith(withTail(fakeMember(1, 0, 0), 16)); }, 0, {},
-         {sizeError}, 0},
-        {"negative record size is a corrupt member", [] { return archiveWith(withTail(fakeMember(1, -8, 0), 16)); },
-         2, {}, {sizeError, synch}, 0},
-        {"huge record size", [] { return archiveWith(withTail(fakeMember(1, 0x7fffffff, 0), 100)); }, 0, {},
-         {sizeError}, 0},
+         [] {
+             return archiveWith(MemberBuilder::withHeader(1, 4).record(records(4, {1, 2, 3})).bytes());
+         },
+         3,
+         {slot(4, 1), slot(4, 2), slot(4, 3)},
+         {},
+         3},
+        {"record size 0 is a corrupt member",
+         [] { return archiveWith(withTail(fakeMember(1, 0, 0), 16)); },
+         0,
+         {},
+         {sizeError},
+         0},
+        {"negative record size is a corrupt member",
+         [] { return archiveWith(withTail(fakeMember(1, -8, 0), 16)); },
+         2,
+         {},
+         {sizeError, synch},
+         0},
+        {"huge record size",
+         [] { return archiveWith(withTail(fakeMember(1, 0x7fffffff, 0), 100)); },
+         0,
+         {},
+         {sizeError},
+         0},
         {"member shorter than its header", [] { return archiveWith(Bytes(20)); }, 0, {}, {sizeError}, 0},
         {"exactly the capacity", [] { return archiveWith(fakeMember(1, 8, 5)); }, 5, {r1, r2, r3, r4, r5}, {}, 5},
-        {"overflow skips the rest with one size error", [] { return archiveWith(fakeMember(1, 8, 7)); }, 5,
-         {r1, r2, r3, r4, r5}, {sizeError}, 5},
+        {"overflow skips the rest with one size error",
+         [] { return archiveWith(fakeMember(1, 8, 7)); },
+         5,
+         {r1, r2, r3, r4, r5},
+         {sizeError},
+         5},
         {"overflow and leftover bytes: still one size error",
-         [] { return archiveWith(withTail(fakeMember(1, 8, 700), 3)); }, 5, {r1, r2, r3, r4, r5}, {sizeError}, 5},
-        {"overflow that the member's Part calls an error", [] { return archiveWith(fakeMember(1, 8, 6)); }, 0, {},
-         {}, 0, ErrorCode::TooLarge, [](MemberRule& r) { r.overflowError = "Too many Fake records"; }},
-        {"member name in another case", [] { return archiveWith(fakeMember(1, 8, 1), "zelkdata.fak"); }, 1, {r1},
-         {}, 1},
+         [] { return archiveWith(withTail(fakeMember(1, 8, 700), 3)); },
+         5,
+         {r1, r2, r3, r4, r5},
+         {sizeError},
+         5},
+        {"overflow that the member's Part calls an error",
+         [] { return archiveWith(fakeMember(1, 8, 6)); },
+         0,
+         {},
+         {},
+         0,
+         ErrorCode::TooLarge,
+         [](MemberRule& r) { r.overflowError = "Too many Fake records"; }},
+        {"member name in another case",
+         [] { return archiveWith(fakeMember(1, 8, 1), "zelkdata.fak"); },
+         1,
+         {r1},
+         {},
+         1},
         {"version at offset 8 (the LEG layout)",
-         [] { return archiveWith(MemberBuilder::rawHeader(1, 8, 9).record(records(8, {1})).bytes()); }, 1, {r1},
-         {version}, 1, std::nullopt, [](MemberRule& r) { r.versionOffset = 8; }},
-        {"corrupt member (CRC)", [] { return LeagueArchiveBuilder::corruptCrc(
-                                          LeagueArchiveBuilder().member("ZELKDATA.FAK", fakeMember(1, 8, 3)).bytes()); },
-         0, {}, {}, 0, ErrorCode::Corrupt},
+         [] { return archiveWith(MemberBuilder::rawHeader(1, 8, 9).record(records(8, {1})).bytes()); },
+         1,
+         {r1},
+         {version},
+         1,
+         std::nullopt,
+         [](MemberRule& r) { r.versionOffset = 8; }},
+        {"corrupt member (CRC)",
+         [] {
+             return LeagueArchiveBuilder::corruptCrc(
+                 LeagueArchiveBuilder().member("ZELKDATA.FAK", fakeMember(1, 8, 3)).bytes());
+         },
+         0,
+         {},
+         {},
+         0,
+         ErrorCode::Corrupt},
     };
 }
 

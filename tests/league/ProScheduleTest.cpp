@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "league/ProSchedule.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
-#include "league/ProSchedule.h"
 #include "league/WeekMatchups.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ProScheduleWriter.h"
@@ -167,9 +167,9 @@ TEST_F(WeekMatchupsTest, fillsBothTeamsAndByes)
 {
     const DayNumber sunday = weekStart(1999, 3) + 5;
     put(1, game(sunday, 1, 2, 24, 17));
-    put(2, game(weekStart(1999, 3), 3, 4, 10, 13));     // the week's first day is in it
-    put(3, game(weekStart(1999, 4), 5, 6, 7, 3));       // the next week's first day is not
-    put(4, game(weekStart(1999, 3) - 1, 7, 8, 7, 3));   // nor the day before
+    put(2, game(weekStart(1999, 3), 3, 4, 10, 13));   // the week's first day is in it
+    put(3, game(weekStart(1999, 4), 5, 6, 7, 3));     // the next week's first day is not
+    put(4, game(weekStart(1999, 3) - 1, 7, 8, 7, 3)); // nor the day before
     BuildWeekMatchups(1999, 3);
     EXPECT_EQ(m(1), (TWeekMatchup{1, 1, 2, 24, 17, sunday, 0xA1, 0xB2}));
     EXPECT_EQ(m(2), (TWeekMatchup{2, 0, 1, 17, 24, sunday, 0xA1, 0xB2}));
@@ -211,8 +211,8 @@ TEST_F(WeekMatchupsTest, weeksAndSeasonsOutsideTheTableFindNoGames)
 {
     put(1, game(weekStart(1999, 22) + 1, 1, 2));
     put(2, game(weekStart(1993, 23) + 1, 1, 2));
-    for (auto [season, week] : {std::pair{1999, 22}, {1993, 23}, {1999, 23}, {1999, -1}, {1987, 3}, {2003, 3},
-                                {1999, 200}}) {
+    for (auto [season, week] :
+         {std::pair{1999, 22}, {1993, 23}, {1999, 23}, {1999, -1}, {1987, 3}, {2003, 3}, {1999, 200}}) {
         BuildWeekMatchups(season, week);
         for (int team = 1; team <= 31; ++team) {
             ASSERT_EQ(m(team).opponent, 0) << season << " week " << week;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "league/Positions.h"
 #include "league/ProTeams.h"
+#include "league/Positions.h"
 
 #include <gtest/gtest.h>
 

@@ -62,7 +62,9 @@ TEST(FileSystem, atomicWriteReplacesTheFileAndLeavesNoTemporary)
         ++files;
     }
     EXPECT_EQ(files, 1);
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(f.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

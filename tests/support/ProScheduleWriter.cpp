@@ -14,8 +14,7 @@ namespace {
 class Lcg
 {
 public:
-    explicit Lcg(std::uint32_t seed)
-        : m_state(seed)
+    explicit Lcg(std::uint32_t seed) : m_state(seed)
     {
     }
     std::uint32_t next()

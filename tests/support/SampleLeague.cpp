@@ -18,8 +18,7 @@ void writeSampleLeague(const std::filesystem::path& folder)
     // The pro schedule of the sample season: the calendar gives the week dates.
     BuildCalendar();
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
-    writeFileAtomic(folder / kProScheduleFileName,
-                    writeProSchedule(games, static_cast<std::int16_t>(games.size())));
+    writeFileAtomic(folder / kProScheduleFileName, writeProSchedule(games, static_cast<std::int16_t>(games.size())));
 }
 
 } // namespace quil::test
