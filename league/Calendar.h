@@ -10,7 +10,7 @@
 
 namespace quil {
 
-// Part 1.101: the season calendar.
+// the season calendar.
 inline constexpr int kFirstSeason = 1988;
 inline constexpr int kLastSeason = 2002;
 inline constexpr int kFirstLeagueYear = 1970;
@@ -49,7 +49,7 @@ struct CalendarState
 
 CalendarState& calendar();
 
-// Fills every calendar table as Part 1.101 builds them (parsing the dates with "mm/dd/yy", epoch 1920).
+// Fills every calendar table as builds them (parsing the dates with "mm/dd/yy", epoch 1920).
 void BuildCalendar();
 
 // The season and week a date falls in: a table look-up.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Part 1.102: opening the league archive and loading its members.
+// opening the league archive and loading its members.
 #include "league/LeagueOpen.h"
 
 #include "core/Error.h"
@@ -216,7 +216,7 @@ bool OpenLeagueBytes(const std::string& path, Bytes archive)
         if (!convertPrevious(zip)) {
             return keepPrevious();
         }
-        // A converted previous-season league (Part 1.107 did the reset and the loading).
+        // A converted previous-season league.
         ProgramState& p = program();
         p.LeagueFileName.clear();
         leagueOpenState().openedFileName.clear();

@@ -34,7 +34,7 @@ bool OpenLeagueDialog();
 // Resets every league table of every unit.
 void NewLeague();
 
-// The texts of Part 1.102.
+// The texts of.
 inline constexpr const char* kNotALeagueText =
     "This is not a valid League File\rOr else it is a Corrupt File that can't be opened.";
 inline constexpr const char* kLeagueCorruptText = "League file is Corrupt.  Some data may be missing.";

@@ -5,24 +5,24 @@ namespace quil {
 
 void LoadReportSettingsAfterMembers()
 {
-    // --- plug-in point: Part 4.102 LoadReportSettings(false); UseCommissionerReports := false;
+    // --- plug-in point: LoadReportSettings(false); UseCommissionerReports := false;
     //     LoadReportSettings(true) ---
 }
 
 void ClearResultsComputed()
 {
-    // --- plug-in point: Part 2.120, the stored results' computed flag := false ---
+    // --- plug-in point: the stored results' computed flag := false ---
 }
 
 void RebuildAfterLeagueOpen()
 {
-    // --- plug-in point: Part 1.122 RebuildRosters(all teams, LeagueDate); BuildPlayerIndex(league
+    // --- plug-in point: RebuildRosters(all teams, LeagueDate); BuildPlayerIndex(league
     //     positions); UpdatePlayerStatus(LeagueDate) ---
 }
 
 void UpdatePlayerStatusAfterOpen()
 {
-    // --- plug-in point: Part 1.122 UpdatePlayerStatus(LeagueDate) ---
+    // --- plug-in point: UpdatePlayerStatus(LeagueDate) ---
 }
 
 } // namespace quil

@@ -3,21 +3,21 @@
 
 namespace quil {
 
-// Hooks of the league opening (Part 1.102) that later Parts fill. Each is a named function called at its
+// Hooks of the league opening that later Parts fill. Each is a named function called at its
 // place in OpenLeague; today they do nothing.
 
 // Step 6.3: LoadReportSettings(false), the use-commissioner's-reports switch off, LoadReportSettings(true)
-// (Part 4.102).
+//.
 void LoadReportSettingsAfterMembers();
 
-// Step 6.5: clear the flag that the stored results are computed (Part 2.120).
+// Step 6.5: clear the flag that the stored results are computed.
 void ClearResultsComputed();
 
 // Step 6.6 (and step 4 after a conversion): RebuildRosters for all teams as of the league date,
-// BuildPlayerIndex with the league's positions, UpdatePlayerStatus as of LeagueDate (Part 1.122).
+// BuildPlayerIndex with the league's positions, UpdatePlayerStatus as of LeagueDate.
 void RebuildAfterLeagueOpen();
 
-// OpenLeagueFile's follow-up on success: UpdatePlayerStatus as of LeagueDate (Part 1.122).
+// OpenLeagueFile's follow-up on success: UpdatePlayerStatus as of LeagueDate.
 void UpdatePlayerStatusAfterOpen();
 
 } // namespace quil

@@ -9,12 +9,12 @@
 
 namespace quil {
 
-// Part 1.101: one player position.
+// one player position.
 struct TPositionRec
 {
     std::uint8_t id = 0;
     std::uint8_t displayOrder = 0;
-    std::array<std::uint8_t, 3> usage{}; // set by the player index builder (Part 1.122) and the line-up window
+    std::array<std::uint8_t, 3> usage{}; // set by the player index builder and the line-up window
     std::string name;                    // at most 17 characters
     std::string code;                    // at most 3; "? ", "K ", "P " keep their blank
 };

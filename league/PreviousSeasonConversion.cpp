@@ -7,7 +7,7 @@ namespace quil {
 
 bool ConvertPreviousSeasonLeague(const ZipReader&, std::size_t, std::string_view)
 {
-    // --- plug-in point: Part 1.107 ---
+    // --- plug-in point: the previous-season conversion ---
     showError(kCannotConvertText);
     return false;
 }

@@ -8,9 +8,9 @@ namespace quil {
 
 class ZipReader;
 
-// Part 1.107's conversion of a previous-season league, run by the opening on the archive's ".LEG" entry
+// conversion of a previous-season league, run by the opening on the archive's ".LEG" entry
 // `index` (`baseName`: its name without the extension). True when the league was converted into memory.
-// Until Part 1.107 is built it reports that it cannot convert and gives false, touching nothing.
+// Until is built it reports that it cannot convert and gives false, touching nothing.
 bool ConvertPreviousSeasonLeague(const ZipReader& zip, std::size_t index, std::string_view baseName);
 
 inline constexpr const char* kCannotConvertText =

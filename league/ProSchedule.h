@@ -11,7 +11,7 @@
 
 namespace quil {
 
-// Part 1.101: one pro game, the 14-byte record of NFLSCHED.Z99.
+// one pro game, the 14-byte record of NFLSCHED.Z99.
 struct TProGameRec
 {
     std::uint16_t field0 = 0;      // offset 0, not interpreted

@@ -8,7 +8,7 @@
 
 namespace quil {
 
-// Part 1.101: one pro team. Texts are kept as stored, padding included.
+// one pro team. Texts are kept as stored, padding included.
 struct TProTeamRec
 {
     std::uint8_t id = 0;

@@ -3,7 +3,7 @@
 
 namespace quil {
 
-// The load phase of Quil99 (Part 3.101 "Loading"): every unit's initialisation, once, in the order of
+// The load phase of Quil99: every unit's initialisation, once, in the order of
 // dependence. The caller sets program().ProgramDir first. Failures are message boxes through the UI port.
 void InitializeProgramUnits();
 

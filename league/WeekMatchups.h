@@ -8,7 +8,7 @@
 
 namespace quil {
 
-// Part 1.101: one pro team's game in one week.
+// one pro team's game in one week.
 struct TWeekMatchup
 {
     std::uint8_t team = 0;

@@ -28,7 +28,7 @@ constexpr tools::TableDump kDumps[] = {
 // The start-up's steps after a successful open, as far as they exist.
 constexpr void (*kAfterOpen[])() = {
     &UpdatePlayerStatusAfterOpen,
-    // --- plug-in point: SelectSeason(CurrentSeason, LeagueDate) (Part 1.103) ---
+    // --- plug-in point: SelectSeason(CurrentSeason, LeagueDate) ---
 };
 
 const char* typeName(MessageType type)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The reading rule of Part 1.102 on one fake member kind, as one table of cases.
+// The reading rule of on one fake member kind, as one table of cases.
 #include "FakeMember.h"
 
 #include "core/Error.h"

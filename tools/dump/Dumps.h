@@ -6,10 +6,10 @@ namespace quil::tools {
 class JsonWriter;
 
 // One dump per unit: writes that unit's tables as keys of the open "tables" object, each under the
-// table's name, each record an object with fields named after the Part's field descriptions.
+// table's name, each record an object with fields named after the record's fields.
 using TableDump = void (*)(JsonWriter& json);
 
-// Part 1.101: LeagueYearStart, SeasonOpenDates, WeeksPerSeason, SeasonWeekDates, ProTeamByeWeeks,
+// LeagueYearStart, SeasonOpenDates, WeeksPerSeason, SeasonWeekDates, ProTeamByeWeeks,
 // ProTeamTable, Positions, ProSchedule (the slots holding a game).
 void dumpReferenceTables(JsonWriter& json);
 
