@@ -251,8 +251,7 @@ void save(const fs::path& file, const Registry& reg)
                     fs::perms::owner_read | fs::perms::owner_write);
 }
 
-template <typename Change>
-bool modify(const fs::path& file, Change change)
+template <typename Change> bool modify(const fs::path& file, Change change)
 {
     Loaded loaded = load(file);
     require(loaded.readable, ErrorCode::Io, "cannot read " + file.string() + ", so it is not replaced");
@@ -271,8 +270,7 @@ std::string envOrEmpty(const char* name)
 
 } // namespace
 
-SettingsStore::SettingsStore(fs::path file)
-    : m_file(std::move(file))
+SettingsStore::SettingsStore(fs::path file) : m_file(std::move(file))
 {
 }
 
@@ -322,9 +320,8 @@ bool SettingsStore::keyExists(std::string_view key) const
 {
     const Loaded loaded = load(m_file);
     const std::string path = normaliseKey(key);
-    return std::any_of(loaded.registry.keys.begin(), loaded.registry.keys.end(), [&](const Key& k) {
-        return equalsNoCase(k.path, path) || isBelow(k.path, path);
-    });
+    return std::any_of(loaded.registry.keys.begin(), loaded.registry.keys.end(),
+                       [&](const Key& k) { return equalsNoCase(k.path, path) || isBelow(k.path, path); });
 }
 
 std::vector<std::string> SettingsStore::valueNames(std::string_view key) const
@@ -407,9 +404,8 @@ bool SettingsStore::deleteKey(std::string_view key)
         return false; // the root is not a key one can delete
     }
     return modify(m_file, [&](Registry& reg) {
-        return std::erase_if(reg.keys, [&](const Key& k) {
-                   return equalsNoCase(k.path, path) || isBelow(k.path, path);
-               }) > 0;
+        return std::erase_if(reg.keys,
+                             [&](const Key& k) { return equalsNoCase(k.path, path) || isBelow(k.path, path); }) > 0;
     });
 }
 

@@ -7,8 +7,7 @@ namespace quil {
 
 TAppData* AppData = nullptr;
 
-TAppData::TAppData(QWidget* dialogParent)
-    : ProgramStorage(SettingsStore::defaultFile())
+TAppData::TAppData(QWidget* dialogParent) : ProgramStorage(SettingsStore::defaultFile())
 {
     setObjectName(QStringLiteral("AppData"));
     AppDataCreate(dialogParent);

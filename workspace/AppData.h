@@ -3,8 +3,8 @@
 
 #include "platform/SettingsStore.h"
 
-#include <QObject>
 #include <QFileDialog>
+#include <QObject>
 #include <QPointer>
 
 class QWidget;

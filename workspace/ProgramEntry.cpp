@@ -51,8 +51,8 @@ int runQuil99(int argc, char** argv)
     // Qt sees the program name only, so a league path is never taken for one of its options.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle.data(),
-                                                       static_cast<qsizetype>(kApplicationTitle.size())));
+    QApplication::setApplicationName(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
 
     const bool unattended = quitAfterStartup();
     QtUi qtUi;

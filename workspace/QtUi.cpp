@@ -155,8 +155,7 @@ QStringList QtUi::nameFilters(std::string_view filter)
         for (const std::string& p : entry.patterns) {
             patterns << fromUtf8(caseInsensitivePattern(p));
         }
-        out << fromUtf8(entry.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                   QLatin1Char(')');
+        out << fromUtf8(entry.description) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out;
 }
@@ -174,8 +173,8 @@ Button QtUi::messageBox(MessageType type, std::string_view text, Buttons buttons
     return fromStandard(box.exec(), buttons);
 }
 
-std::optional<std::string> QtUi::inputBox(std::string_view caption, std::string_view prompt,
-                                          std::string_view initial, bool masked)
+std::optional<std::string> QtUi::inputBox(std::string_view caption, std::string_view prompt, std::string_view initial,
+                                          bool masked)
 {
     if (m_unattended) {
         return std::nullopt;

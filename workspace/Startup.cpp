@@ -92,8 +92,7 @@ std::vector<std::pair<std::string, std::string>> shutdownValues(const SystemSett
 }
 
 Startup::Startup(SettingsStore& store, std::vector<std::string> commandLine)
-    : m_store(store)
-    , m_commandLine(std::move(commandLine))
+    : m_store(store), m_commandLine(std::move(commandLine))
 {
 }
 

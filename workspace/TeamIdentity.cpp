@@ -84,9 +84,10 @@ void readTeamIdentity(const SettingsStore& store, std::string_view leagueFileNam
 
 void writeTeamIdentity(SettingsStore& store, std::string_view leagueFileName, const SystemSettings& settings)
 {
-    store.writeStrings(registrySection(kMainSection),
-                       {{leagueValueName(leagueFileName, ".TID"), std::to_string(settings.TeamID)},
-                        {leagueValueName(leagueFileName, ".CID"), scramble(settings.TeamPassword, scrambleKey(store))}});
+    store.writeStrings(
+        registrySection(kMainSection),
+        {{leagueValueName(leagueFileName, ".TID"), std::to_string(settings.TeamID)},
+         {leagueValueName(leagueFileName, ".CID"), scramble(settings.TeamPassword, scrambleKey(store))}});
 }
 
 } // namespace quil

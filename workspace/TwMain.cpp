@@ -47,9 +47,8 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, bool bold,
 } // namespace
 
 TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
-    : QMainWindow(parent)
-    , wRegistryStore(SettingsStore::defaultFile())
-    , m_startup(wRegistryStore, std::move(commandLine))
+    : QMainWindow(parent), wRegistryStore(SettingsStore::defaultFile()),
+      m_startup(wRegistryStore, std::move(commandLine))
 {
     setObjectName(QStringLiteral("wMain"));
     setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
@@ -100,9 +99,7 @@ QAction* TwMain::addButton(const char* name, const char* caption, const char* hi
 void TwMain::buildMenus()
 {
     // Lists whose items come from the report definitions show one inactive line until they are filled.
-    const auto placeholder = [](QMenu* m) {
-        m->addAction(QStringLiteral("(not available yet)"))->setEnabled(false);
-    };
+    const auto placeholder = [](QMenu* m) { m->addAction(QStringLiteral("(not available yet)"))->setEnabled(false); };
     const auto later = [this](QAction* a) { connect(a, &QAction::triggered, this, &TwMain::notAvailable); };
 
     QMenu* file = addMenu(nullptr, "mFile", "&File");
@@ -166,8 +163,8 @@ void TwMain::buildToolbar()
     later(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"));
     later(addButton("mBrowsePlayersBtn", "Players", "Browse Players"));
     sfToolbar->addSeparator();
-    for (const auto& [name, caption] : {std::pair{"mSalaryBtn", "Salary"}, std::pair{"mKittyBtn", "Kitty"},
-                                        std::pair{"mSetupReportsBtn", "Setup"}}) {
+    for (const auto& [name, caption] :
+         {std::pair{"mSalaryBtn", "Salary"}, std::pair{"mKittyBtn", "Kitty"}, std::pair{"mSetupReportsBtn", "Setup"}}) {
         addButton(name, caption, caption)->setVisible(false);
     }
 }
@@ -209,9 +206,9 @@ void TwMain::buildClient()
     row->addWidget(today);
     column->addWidget(sfDatePanel);
 
-    slUseCommish = label(client, "slUseCommish",
-                         "You are using the Commissioner's Report Settings - Any Changes you make will not be Saved...",
-                         true);
+    slUseCommish =
+        label(client, "slUseCommish",
+              "You are using the Commissioner's Report Settings - Any Changes you make will not be Saved...", true);
     slUseCommish->setAlignment(Qt::AlignHCenter);
     slUseCommish->hide();
     column->addWidget(slUseCommish);
@@ -233,9 +230,9 @@ void TwMain::buildClient()
 // as the state allows.
 void TwMain::FormCreate()
 {
-    for (const char* name : {"mFileOpen", "mSetup", "mSetupReports", "mSeason", "mSalary", "mReports", "mView",
-                             "mToolsReset", "mFileOpenBtn", "mSetupReportsBtn", "mTransBtn", "mKittyBtn",
-                             "mSalaryBtn"}) {
+    for (const char* name :
+         {"mFileOpen", "mSetup", "mSetupReports", "mSeason", "mSalary", "mReports", "mView", "mToolsReset",
+          "mFileOpenBtn", "mSetupReportsBtn", "mTransBtn", "mKittyBtn", "mSalaryBtn"}) {
         if (auto* a = findChild<QAction*>(text(name))) {
             a->setEnabled(false);
         }

@@ -18,8 +18,7 @@ std::optional<int> number(const SettingsStore& store, const std::string& key, st
     const std::string text = store.readString(key, name);
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < -kLimit ||
-        value > kLimit) {
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < -kLimit || value > kLimit) {
         return std::nullopt;
     }
     return value;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "platform/SettingsStore.h"
 #include "core/Error.h"
 #include "platform/ProgramDir.h"
-#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,7 @@ private:
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char* name, const char* value)
-        : m_name(name)
+    ScopedEnv(const char* name, const char* value) : m_name(name)
     {
         if (const char* old = std::getenv(name)) {
             m_old = old;
@@ -104,8 +103,7 @@ TEST_F(SettingsStoreTest, everyByteRoundTripsInNamesValuesAndKeys)
     EXPECT_EQ(again.readValue(kMain, "=[name]#;%\n"), "v");
     EXPECT_EQ(again.readValue(kMain, "Empty"), "");
     EXPECT_EQ(again.readValue(oddKey, ""), "unnamed");
-    EXPECT_EQ(again.valueNames(kMain),
-              (std::vector<std::string>{"All", "Scrambled.CID", "=[name]#;%\n", "Empty"}));
+    EXPECT_EQ(again.valueNames(kMain), (std::vector<std::string>{"All", "Scrambled.CID", "=[name]#;%\n", "Empty"}));
 }
 
 TEST_F(SettingsStoreTest, namesIgnoreCaseAndKeepTheFirstSpelling)
@@ -115,8 +113,7 @@ TEST_F(SettingsStoreTest, namesIgnoreCaseAndKeepTheFirstSpelling)
 
     EXPECT_EQ(store.readString(kMain, "smtphost"), "mail.two");
     EXPECT_EQ(store.valueNames(kMain), std::vector<std::string>{"SMTPhost"});
-    EXPECT_EQ(store.subkeyNames("Software\\Brackwater Software\\Quillan1999"),
-              std::vector<std::string>{"QuillanMain"});
+    EXPECT_EQ(store.subkeyNames("Software\\Brackwater Software\\Quillan1999"), std::vector<std::string>{"QuillanMain"});
     EXPECT_TRUE(store.keyExists("SOFTWARE"));
     EXPECT_FALSE(store.keyExists("Software\\Brackwater"));
     EXPECT_FALSE(store.valueExists(kMain, "Email"));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/FileFilter.h"
 #include "workspace/QtUi.h"
+#include "workspace/FileFilter.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -148,7 +148,11 @@ TEST_F(StartupTest, commandLineBeatsAutoOpen)
         const char* expected;
     };
     const Case cases[] = {
-        {"unquoted path with two blanks", {"/leagues/My", "Fine", "League.ZZ9"}, "1", "1", "/leagues/My Fine League.ZZ9"},
+        {"unquoted path with two blanks",
+         {"/leagues/My", "Fine", "League.ZZ9"},
+         "1",
+         "1",
+         "/leagues/My Fine League.ZZ9"},
         {"one parameter", {"/leagues/A.ZZ9"}, "1", "0", "/leagues/A.ZZ9"},
         {"auto-open the last league", {}, "1", "1", "/leagues/LAST.ZZ9"},
         {"auto-open the named league", {}, "1", "0", "/leagues/AUTO.ZZ9"},
@@ -198,7 +202,7 @@ TEST_F(StartupTest, failedOrThrowingOpenLeavesNoLeagueAndWeekOneOf1999)
     SetUp();
     calls.clear();
     Startup throwing = make({"/leagues/BAD.ZZ9"});
-    throwing.hooks.openLeague = [] () -> bool { throw std::runtime_error("League table index out of range"); };
+    throwing.hooks.openLeague = []() -> bool { throw std::runtime_error("League table index out of range"); };
     throwing.runOnce();
     EXPECT_EQ(program().LeagueFileName, "");
     EXPECT_EQ(program().LeagueDate, kWeekOne1999);
@@ -322,12 +326,9 @@ TEST_F(StartupTest, unwritableRegistryIsReportedAtShutdown)
 TEST(TeamIdentity, valueNamesComeFromTheLeagueBaseName)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/leagues/MYLEAGUE.ZZ9", "MYLEAGUE"},
-        {"/leagues/My League.zz9", "My League"},
-        {"/a.b/x.tar.ZZ9", "x.tar"},
-        {"/leagues/NOEXT", "NOEXT"},
-        {"/leagues/TRAILING.", "TRAILING"},
-        {"", ""}, // a converted or backup league has no file
+        {"/leagues/MYLEAGUE.ZZ9", "MYLEAGUE"}, {"/leagues/My League.zz9", "My League"},
+        {"/a.b/x.tar.ZZ9", "x.tar"},           {"/leagues/NOEXT", "NOEXT"},
+        {"/leagues/TRAILING.", "TRAILING"},    {"", ""}, // a converted or backup league has no file
     };
     for (const auto& [file, base] : cases) {
         SCOPED_TRACE(file);
@@ -339,9 +340,9 @@ TEST(TeamIdentity, valueNamesComeFromTheLeagueBaseName)
 TEST(TeamIdentity, teamIdIsADecimalSixteenBitIntegerElseZero)
 {
     const std::pair<const char*, int> cases[] = {
-        {"7", 7},         {"0", 0},    {"-32768", -32768}, {"32767", 32767}, {"+12", 12},
-        {"32768", 0},     {"-32769", 0}, {"99999999999", 0}, {"", 0},        {"abc", 0},
-        {"7x", 0},        {" 7", 0},   {"+-7", 0},         {"0x10", 0},      {"1.5", 0},
+        {"7", 7},     {"0", 0},      {"-32768", -32768}, {"32767", 32767}, {"+12", 12},
+        {"32768", 0}, {"-32769", 0}, {"99999999999", 0}, {"", 0},          {"abc", 0},
+        {"7x", 0},    {" 7", 0},     {"+-7", 0},         {"0x10", 0},      {"1.5", 0},
     };
     for (const auto& [text, id] : cases) {
         SCOPED_TRACE(text);
@@ -352,7 +353,8 @@ TEST(TeamIdentity, teamIdIsADecimalSixteenBitIntegerElseZero)
 TEST(TeamIdentity, scramblePairsTheTextWithTheKeyBackwards)
 {
     // Key read from its last character: e d c b a e ...; equal characters stay.
-    EXPECT_EQ(scramble("eeeeee", "abcde"), std::string("e\x01\x06\x07\x04" "e"));
+    EXPECT_EQ(scramble("eeeeee", "abcde"), std::string("e\x01\x06\x07\x04"
+                                                       "e"));
     for (const char* password : {"Secret pw", "vqmrz", "zrmqv", "p\xC3\xA4ss \xE2\x82\xAC", "a", ""}) {
         SCOPED_TRACE(password);
         const std::string once = scramble(password, kDefaultScrambleKey);

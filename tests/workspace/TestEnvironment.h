@@ -39,8 +39,7 @@ private:
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char* name, const std::string& value)
-        : m_name(name)
+    ScopedEnv(const char* name, const std::string& value) : m_name(name)
     {
         if (const char* old = std::getenv(name)) {
             m_old = old;

@@ -133,9 +133,9 @@ TEST_F(TwMainTest, formCreateDisablesExactlyTheCommandsThatNeedALeague)
             disabled.insert(name);
         }
     }
-    EXPECT_EQ(disabled, (std::set<std::string>{"mFileOpen", "mSetup", "mSetupReports", "mSeason", "mSalary",
-                                               "mReports", "mView", "mToolsReset", "mFileOpenBtn",
-                                               "mSetupReportsBtn", "mTransBtn", "mKittyBtn", "mSalaryBtn"}));
+    EXPECT_EQ(disabled, (std::set<std::string>{"mFileOpen", "mSetup", "mSetupReports", "mSeason", "mSalary", "mReports",
+                                               "mView", "mToolsReset", "mFileOpenBtn", "mSetupReportsBtn", "mTransBtn",
+                                               "mKittyBtn", "mSalaryBtn"}));
     const auto* panel = w.findChild<QFrame*>(QStringLiteral("sfDatePanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isEnabled());
