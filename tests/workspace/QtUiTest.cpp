@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/QtUi.h"
+#include "TestEnvironment.h"
+
 #include "workspace/FileFilter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,18 +16,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace quil {
 namespace {
 
-// Acts on the modal window once it is up.
+// Acts on the modal window once it is up; a dialog the action left open (a failed check) is closed.
 void whenModal(std::function<void(QWidget*)> act)
 {
     QTimer::singleShot(0, [act] {
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
         act(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) {
+            dialog->done(QDialog::Rejected);
+        }
     });
 }
 
@@ -107,6 +115,47 @@ TEST(QtUi, inputBoxMasksWhenAskedAndCancelGivesNothing)
     });
     EXPECT_EQ(ui.inputBox("Title", "Name:", "x", false), std::nullopt);
     EXPECT_EQ(mode, QLineEdit::Normal);
+}
+
+TEST(QtUi, fileDialogsTakeTheRequestAndGiveThePathChosen)
+{
+    test::TempDir dir;
+    const std::string league = (dir.path() / "League.zz9").string();
+    std::ofstream(league) << "x";
+    QtUi ui;
+    QFileDialog shared;
+    ui.setSharedDialogs(&shared, nullptr);
+
+    QString title, folder;
+    QStringList filters;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_EQ(d, &shared);
+        title = d->windowTitle();
+        folder = d->directory().absolutePath();
+        filters = d->nameFilters();
+        EXPECT_TRUE(d->testOption(QFileDialog::HideNameFilterDetails));
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+        d->selectFile(QString::fromStdString(league));
+        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    });
+    const auto chosen = ui.openFileDialog({"Open ZELK League File", "", dir.path().string(), "League|*.ZZ9", ""});
+    EXPECT_EQ(chosen, league);
+    EXPECT_EQ(title, QStringLiteral("Open ZELK League File"));
+    EXPECT_EQ(folder, QString::fromStdString(dir.path().string()));
+    EXPECT_EQ(filters, QtUi::nameFilters("League|*.ZZ9"));
+
+    QString suffix;
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        suffix = d->defaultSuffix();
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_FALSE(d->testOption(QFileDialog::DontConfirmOverwrite));
+        d->reject();
+    });
+    EXPECT_EQ(ui.saveFileDialog({"Save Report", "/tmp/report.txt", "", "Text|*.TXT", ".TXT"}), std::nullopt);
+    EXPECT_EQ(suffix, QStringLiteral("TXT"));
 }
 
 TEST(QtUi, unattendedAnswersCautiouslyWithoutWaiting)
