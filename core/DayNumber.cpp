@@ -7,7 +7,7 @@ namespace quil {
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
-long long daysFromCivil(long long y, unsigned m, unsigned d)
+constexpr long long daysFromCivil(long long y, unsigned m, unsigned d)
 {
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
@@ -31,7 +31,8 @@ CivilDate civilFromDays(long long z)
     return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const long long kEpoch1600 = daysFromCivil(1600, 1, 1);
+// A constant, so dates computed while other units initialise are right too.
+constexpr long long kEpoch1600 = daysFromCivil(1600, 1, 1);
 
 bool isLeap(int y)
 {

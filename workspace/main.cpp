@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <QApplication>
+#include "workspace/ProgramEntry.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    return quil::runQuil99(argc, argv);
 }

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace quil {
+
+// The folder of the program's data files, with a trailing separator: $QUIL99_PROGRAM_DIR when that is
+// set, else the folder of the running executable.
+std::string programDir();
+
+} // namespace quil

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quil {
+
+// The per-user registry: keys named by paths such as "Software\Brackwater Software\Quillan1999\QuillanMain",
+// each holding named text values. Key and value names are compared without regard to case and keep the
+// case they were created with. Values may hold any byte.
+//
+// Every operation goes to the file: reads load it, writes load it, change it and replace it atomically
+// (mode 0600). So several stores on the same file (the main window's and the data module's) never
+// overwrite each other's values. A missing file is an empty registry; a file that cannot be read, or
+// holds lines that make no sense, never fails a read: what cannot be read is absent. A file that exists
+// but cannot be read is never overwritten: writes fail with QuilError(Io) instead.
+class SettingsStore
+{
+public:
+    using NamedValue = std::pair<std::string, std::string>;
+
+    explicit SettingsStore(std::filesystem::path file);
+
+    // The user's registry file: $QUIL_REGISTRY_DIR/registry.txt when that is set, else
+    // $XDG_CONFIG_HOME/quil/registry.txt, else ~/.config/quil/registry.txt.
+    static std::filesystem::path defaultFile();
+    static SettingsStore forUser();
+
+    const std::filesystem::path& file() const
+    {
+        return m_file;
+    }
+
+    // Null when the value (or its key) does not exist or the file cannot be read.
+    std::optional<std::string> readValue(std::string_view key, std::string_view name) const;
+    // The value's text; empty when absent.
+    std::string readString(std::string_view key, std::string_view name) const;
+    bool valueExists(std::string_view key, std::string_view name) const;
+    bool keyExists(std::string_view key) const;
+    // In the order they were created.
+    std::vector<std::string> valueNames(std::string_view key) const;
+    // The names of the key's direct subkeys.
+    std::vector<std::string> subkeyNames(std::string_view key) const;
+
+    // Writes create the key as needed. They throw QuilError(Io) when the file cannot be written.
+    void writeString(std::string_view key, std::string_view name, std::string_view value);
+    // Several values of one key in one replacement of the file, in the order given.
+    void writeStrings(std::string_view key, const std::vector<NamedValue>& values);
+    void createKey(std::string_view key);
+    // True when something was removed.
+    bool deleteValue(std::string_view key, std::string_view name);
+    // Removes the key with its values and all its subkeys.
+    bool deleteKey(std::string_view key);
+
+private:
+    std::filesystem::path m_file;
+};
+
+} // namespace quil

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+#include "TestEnvironment.h"
+
+#include "core/MainWindowPort.h"
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "platform/SettingsStore.h"
+#include "workspace/QtUi.h"
+#include "workspace/RegistryKeys.h"
+#include "workspace/TwMain.h"
+#include "workspace/WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace quil {
+namespace {
+
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
+
+class TwMainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program() = ProgramState{};
+        program().ProgramDir = "/prog/";
+    }
+    void TearDown() override
+    {
+        program() = ProgramState{};
+    }
+
+    // Every named command of the window: menu items, menus and toolbar buttons.
+    static std::map<std::string, QAction*> commands(const TwMain& w)
+    {
+        std::map<std::string, QAction*> out;
+        for (QAction* a : w.findChildren<QAction*>()) {
+            if (!a->objectName().isEmpty()) {
+                out[str(a->objectName())] = a;
+            }
+        }
+        return out;
+    }
+
+    test::TempDir dir;
+    test::ScopedEnv env{"QUIL_REGISTRY_DIR", dir.path().string()};
+    ScopedRecordingUi ui;
+};
+
+TEST_F(TwMainTest, frameHasTheCaptionMenusAndToolbar)
+{
+    TwMain w;
+    EXPECT_EQ(str(w.windowTitle()), "ZELK Rosterkeep 1999");
+
+    const auto all = commands(w);
+    const std::map<std::string, std::string> captions = {
+        {"mFile", "&File"},
+        {"mFileOpen", "&Open League..."},
+        {"mFileOpenZip", "&Open Weekly Owner Zip &File..."},
+        {"mFileExit", "E&xit "},
+        {"mSetup", "S&etup"},
+        {"mSetupReports", "&Modify Report"},
+        {"mNewReport", "Ne&w Report"},
+        {"mDeleteReport", "&Delete Report"},
+        {"mUseCommish", "&Use Commish Reports"},
+        {"mCopyCommish", "&Copy Commish Settings..."},
+        {"Internet1", "&Internet..."},
+        {"Preferences1", "P&references..."},
+        {"NextSeason1", "&Next Season"},
+        {"PreviousSeason1", "&Previous Season"},
+        {"mSeason", "&Season Tasks"},
+        {"mPlayerTransactions", "&Starters..."},
+        {"mBrowsePlayers", "&Browse Players..."},
+        {"mStatsChecker", "Stats &Checker..."},
+        {"mViewStats", "&View Stats..."},
+        {"mNextWeek", "&Next Week"},
+        {"mPrevWeek", "&Previous Week"},
+        {"mSalary", "Salary Cap Management..."},
+        {"mReports", "&Reports"},
+        {"mTools", "&Tools"},
+        {"mToolsRecalc", "Re&calculate Scores"},
+        {"mToolsReset", "Re&set League..."},
+        {"mView", "&View"},
+        {"mHelp", "&Help"},
+        {"About1", "&About"},
+        {"mFileOpenBtn", "Open"},
+        {"mFileOpenZipBtn", "Open"},
+        {"mTransBtn", "Starters"},
+        {"mStatsCheckerBtn", "Stats"},
+        {"mBrowsePlayersBtn", "Players"},
+        {"mSalaryBtn", "Salary"},
+        {"mKittyBtn", "Kitty"},
+        {"mSetupReportsBtn", "Setup"},
+    };
+    for (const auto& [name, caption] : captions) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(all.count(name));
+        EXPECT_EQ(str(all.at(name)->text()), caption);
+    }
+    EXPECT_EQ(all.at("mFileOpen")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(str(all.at("mFileOpenZipBtn")->toolTip()), "Open Weekly Owner ZIP file");
+    EXPECT_EQ(str(all.at("mTransBtn")->toolTip()), "Select Starters");
+    for (const char* hidden : {"mSalary", "mToolsReset", "mSalaryBtn", "mKittyBtn", "mSetupReportsBtn"}) {
+        EXPECT_FALSE(all.at(hidden)->isVisible()) << hidden;
+    }
+    const auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("sfToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_FALSE(toolbar->isMovable());
+    const auto* league = w.findChild<QLabel*>(QStringLiteral("slLeague"));
+    ASSERT_NE(league, nullptr);
+    EXPECT_EQ(str(league->text()), "(none)");
+}
+
+TEST_F(TwMainTest, formCreateDisablesExactlyTheCommandsThatNeedALeague)
+{
+    TwMain w;
+    std::set<std::string> disabled;
+    for (const auto& [name, action] : commands(w)) {
+        if (!action->isEnabled()) {
+            disabled.insert(name);
+        }
+    }
+    EXPECT_EQ(disabled, (std::set<std::string>{"mFileOpen", "mSetup", "mSetupReports", "mSeason", "mSalary", "mReports",
+                                               "mView", "mToolsReset", "mFileOpenBtn", "mSetupReportsBtn", "mTransBtn",
+                                               "mKittyBtn", "mSalaryBtn"}));
+    const auto* panel = w.findChild<QFrame*>(QStringLiteral("sfDatePanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isEnabled());
+}
+
+TEST_F(TwMainTest, commandsNotYetBuiltSaySo)
+{
+    TwMain w;
+    w.findChild<QAction*>(QStringLiteral("mStatsCheckerBtn"))->trigger();
+    EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
+}
+
+TEST_F(TwMainTest, firstActivationRunsOnceAndExitRunsTheShutdown)
+{
+    int opened = 0;
+    int refreshed = 0;
+    mainWindowPort().refreshMainWindow = [&] { ++refreshed; };
+    {
+        TwMain w;
+        w.startup().hooks.openLeague = [&] {
+            ++opened;
+            return false;
+        };
+        w.startup().hooks.logicalDpi = [] { return 96.0; };
+        w.show();
+        w.FormActivate();
+        w.FormActivate(); // a later activation, after a dialog
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(refreshed, 1);
+
+        w.findChild<QAction*>(QStringLiteral("mFileExit"))->trigger();
+        EXPECT_FALSE(w.isVisible());
+    }
+    mainWindowPort() = MainWindowPort{};
+
+    const SettingsStore store(SettingsStore::defaultFile());
+    const std::string main = registrySection(kMainSection);
+    EXPECT_EQ(store.readValue(main, "LeagueDir"), "/prog/");
+    EXPECT_EQ(store.readValue(main, "UseLastSeason"), "0");
+    EXPECT_TRUE(readWindowPlacement(store, kMainSection).has_value());
+}
+
+TEST_F(TwMainTest, placementComesBackFromTheMainSection)
+{
+    SettingsStore store(SettingsStore::defaultFile());
+    writeWindowPlacement(store, kMainSection, {40, 30, 500, 350, WindowPlacement::State::Normal});
+    {
+        TwMain w;
+        EXPECT_EQ(w.geometry().size(), QSize(500, 350));
+        EXPECT_EQ(w.geometry().topLeft(), QPoint(40, 30));
+    }
+    // Damaged values are ignored: the window keeps its own size.
+    store.writeString(registrySection(kMainSection), "WindowWidth", "wide");
+    EXPECT_FALSE(readWindowPlacement(store, kMainSection).has_value());
+    store.writeString(registrySection(kMainSection), "WindowWidth", "-5");
+    EXPECT_FALSE(readWindowPlacement(store, kMainSection).has_value());
+    TwMain w;
+    EXPECT_NE(w.geometry().size(), QSize(500, 350));
+}
+
+TEST_F(TwMainTest, leagueOpeningSetsTheCaptionThroughTheUiPort)
+{
+    TwMain w;
+    QtUi qtUi;
+    qtUi.setMainWindow(&w);
+    qtUi.setMainCaption("ZELK99 Rosterkeep - [/leagues/SAMPLE.ZZ9]");
+    EXPECT_EQ(str(w.windowTitle()), "ZELK99 Rosterkeep - [/leagues/SAMPLE.ZZ9]");
+}
+
+} // namespace
+} // namespace quil

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/SettingsStore.h"
+
+#include <QFileDialog>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace quil {
+
+// The data module: created once after the main window and living to the end of the run. It holds the
+// shared file-open and file-save dialogs and the registry store of the windows other than the main one.
+class TAppData : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The dialogs belong to `dialogParent` (the main window).
+    explicit TAppData(QWidget* dialogParent);
+    ~TAppData() override;
+
+    QPointer<QFileDialog> OpenDialog;
+    QPointer<QFileDialog> SaveDialog; // asks before overwriting; no read-only box
+    SettingsStore ProgramStorage;
+
+private:
+    void AppDataCreate(QWidget* dialogParent);
+};
+
+// The program's one data module; null until it is created.
+extern TAppData* AppData;
+
+} // namespace quil

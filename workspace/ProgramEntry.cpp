@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "workspace/ProgramEntry.h"
+
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "league/ProgramLoad.h"
+#include "platform/ProgramDir.h"
+#include "workspace/AppData.h"
+#include "workspace/QtUi.h"
+#include "workspace/Startup.h"
+#include "workspace/TwMain.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace quil {
+namespace {
+
+bool quitAfterStartup()
+{
+    const char* v = std::getenv("QUIL99_QUIT_AFTER_STARTUP");
+    return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+}
+
+// Restores the default UI port when the program's own goes away.
+struct InstalledUi
+{
+    explicit InstalledUi(UiPort* port)
+    {
+        setUi(port);
+    }
+    ~InstalledUi()
+    {
+        setUi(nullptr);
+    }
+    InstalledUi(const InstalledUi&) = delete;
+    InstalledUi& operator=(const InstalledUi&) = delete;
+};
+
+} // namespace
+
+int runQuil99(int argc, char** argv)
+{
+    const std::vector<std::string> commandLine(argv + 1, argv + argc);
+    // Qt sees the program name only, so a league path is never taken for one of its options.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setApplicationName(
+        QString::fromUtf8(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
+
+    const bool unattended = quitAfterStartup();
+    QtUi qtUi;
+    qtUi.setUnattended(unattended);
+    InstalledUi installed(&qtUi);
+
+    program().ProgramDir = programDir();
+    try {
+        InitializeProgramUnits();
+    } catch (const std::exception& e) {
+        showError(e.what()); // the program still starts
+    }
+
+    TwMain wMain(commandLine);
+    qtUi.setMainWindow(&wMain);
+    TAppData appData(&wMain);
+    AppData = &appData;
+    qtUi.setSharedDialogs(appData.OpenDialog, appData.SaveDialog);
+
+    wMain.show();
+    QTimer::singleShot(0, &wMain, [&wMain, unattended] {
+        wMain.FormActivate();
+        if (unattended) {
+            wMain.close();
+        }
+    });
+    const int rc = QApplication::exec();
+    AppData = nullptr;
+    return rc;
+}
+
+} // namespace quil

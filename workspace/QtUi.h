@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/UiPort.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace quil {
+
+// The UI port on Qt Widgets: modal boxes and dialogs over the main window.
+class QtUi : public UiPort
+{
+public:
+    // The main window: the parent of boxes and dialogs and the target of setMainCaption.
+    void setMainWindow(QWidget* window);
+    // The data module's shared open and save dialogs; without them each request gets its own.
+    void setSharedDialogs(QFileDialog* open, QFileDialog* save);
+    // Test tool: boxes are written to standard error and answered with their cautious default
+    // (OK, No or Cancel); input boxes and file dialogs are cancelled. Nothing waits for a person.
+    void setUnattended(bool unattended);
+
+    Button messageBox(MessageType type, std::string_view text, Buttons buttons) override;
+    std::optional<std::string> inputBox(std::string_view caption, std::string_view prompt, std::string_view initial,
+                                        bool masked) override;
+    std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> folderDialog(std::string_view title, std::string_view initialDir) override;
+    void setBusy(bool busy) override;
+    void showHelp(int context) override;
+    void setMainCaption(std::string_view caption) override;
+
+    // The text as a box shows it: "\r\n" and "\r" become line breaks.
+    static QString displayText(std::string_view text);
+    // The program's filter as Qt name filters whose patterns ignore case; the patterns themselves are
+    // hidden from the person, who sees the descriptions.
+    static QStringList nameFilters(std::string_view filter);
+
+private:
+    std::optional<std::string> fileDialog(QFileDialog* shared, const FileDialogRequest& request, bool save);
+
+    QPointer<QWidget> m_main;
+    QPointer<QFileDialog> m_open;
+    QPointer<QFileDialog> m_save;
+    bool m_unattended = false;
+    int m_busy = 0;
+};
+
+} // namespace quil
