@@ -2,6 +2,7 @@
 #include "tests/support/SampleLeague.h"
 
 #include "tests/support/MemberBuilder.h"
+#include "tests/support/PlayerFixtures.h"
 
 namespace quil::test {
 
@@ -11,6 +12,7 @@ void writeSampleLeague(const std::filesystem::path& folder)
     LeagueArchiveBuilder league;
     league.member("ZELKDATA.LEG", MemberBuilder::leagueHeader(1, 2818, 1).zeros(2818).bytes());
     league.writeTo((folder / "SAMPLE.ZZ9").string());
+    writeSampleProData(folder);
 }
 
 } // namespace quil::test
