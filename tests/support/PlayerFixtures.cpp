@@ -384,3 +384,57 @@ void writeSampleProData(const fs::path& folder)
 }
 
 } // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+void segment(ByteWriter& w, int selector, const Bytes& bytes)
+{
+    w.u8(static_cast<std::uint8_t>(selector));
+    w.u32(static_cast<std::uint32_t>(bytes.size()));
+    w.bytes(bytes);
+}
+
+} // namespace
+
+void writePlayerFuzzSeeds(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    ProData small = sampleProData();
+    small.players.resize(40);
+    small.injuries.resize(10);
+    small.transactions.resize(10);
+    small.gamesPlayed.resize(40);
+    small.rankings.resize(20);
+
+    ByteWriter all;
+    segment(all, 0, playersFile(small.players));
+    segment(all, 1, playersFile(small.playerUpdates));
+    segment(all, 2, injuryFile(small.injuries));
+    segment(all, 3, injuryFile(small.injuryUpdates));
+    segment(all, 4, transactionFile(small.transactions));
+    segment(all, 5, transactionFile(small.transactionUpdates));
+    segment(all, 6, gamesPlayedFile(small.gamesPlayed));
+    segment(all, 7, gamesPlayedFile(small.gamesPlayedUpdates));
+    segment(all, 8, rankingFile(small.rankings));
+    writeFileAtomic(folder / "sample_database", all.bytes());
+
+    ByteWriter edges;
+    segment(edges, 0, playersFile({{.number = 7000, .name = "TOO,HIGH"}, {.number = -5, .name = "BELOW,ZERO"},
+                                   {.number = 1000, .packedHex = "FF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                                    .finalSeason = 2002, .draftYear = 2005}},
+                                  1, 40));
+    segment(edges, 1, playersFile({{.number = 1001, .name = "SMITH-,", .finalSeason = 9999}}, 0, 3));
+    segment(edges, 2, injuryFile({{1000, 1, 5, 0}, {1000, 1, 200, 200}}, 7));
+    segment(edges, 3, injuryFile({{1000, 1, 200, 200}, {-1, 0, 0, 0}}));
+    segment(edges, 5, transactionFile({{1000, 8, 0, 127, 5}}, 8));
+    segment(edges, 8, rankingFile({{1000, 300, 1}, {6000, 255, 255}}, 9));
+    writeFileAtomic(folder / "bounds_and_partial_records", edges.bytes());
+
+    ByteWriter zeroHeader;
+    segment(zeroHeader, 0, playersFile({{.number = 1000, .name = "REJECTED,MAIN"}}, 0));
+    segment(zeroHeader, 4, Bytes(4));
+    writeFileAtomic(folder / "zero_header_and_short_files", zeroHeader.bytes());
+}
+
+} // namespace quil::test

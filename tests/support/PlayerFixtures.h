@@ -131,3 +131,11 @@ ProData fullSizeProData();
 void writeSampleProData(const std::filesystem::path& folder);
 
 } // namespace quil::test
+
+namespace quil::test {
+
+// Seeds for the pro data files' fuzz target (fuzz/player_files_fuzz.cpp): each a series of segments,
+// a selector byte, a 32-bit length and a file's bytes. Written into `folder`, one file per seed.
+void writePlayerFuzzSeeds(const std::filesystem::path& folder);
+
+} // namespace quil::test
