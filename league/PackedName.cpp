@@ -74,10 +74,22 @@ std::size_t UnpackName(std::span<const std::byte> packed, std::span<char, kNameC
     const std::size_t length =
         std::min({static_cast<std::size_t>(std::to_integer<unsigned>(packed[0])), packed.size() - 1, kPackedNameBytes});
     const std::size_t count = length * 8 / 6;
+    const auto at = [&](std::size_t i) { return std::to_integer<unsigned>(packed[i]); };
+    // Whole groups: three bytes hold four characters.
+    std::size_t in = 1;
+    std::size_t n = 0;
+    for (; n + 4 <= count; n += 4, in += 3) {
+        const unsigned b0 = at(in);
+        const unsigned b1 = at(in + 1);
+        const unsigned b2 = at(in + 2);
+        dest[n] = static_cast<char>((b0 >> 2) + 32u);
+        dest[n + 1] = static_cast<char>((((b0 & 3u) << 4) | (b1 >> 4)) + 32u);
+        dest[n + 2] = static_cast<char>((((b1 & 15u) << 2) | (b2 >> 6)) + 32u);
+        dest[n + 3] = static_cast<char>((b2 & 63u) + 32u);
+    }
     unsigned acc = 0;
     unsigned bits = 0;
-    std::size_t in = 1;
-    for (std::size_t n = 0; n < count; ++n) {
+    for (; n < count; ++n) {
         if (bits < 6) {
             acc = (acc << 8) | std::to_integer<unsigned>(packed[in++]);
             bits += 8;
