@@ -100,8 +100,7 @@ void BM_SortByPackedName(benchmark::State& state)
     for (auto _ : state) {
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return quil::ComparePackedNames(names[static_cast<std::size_t>(a)], names[static_cast<std::size_t>(b)]) <
-                   0;
+            return quil::ComparePackedNames(names[static_cast<std::size_t>(a)], names[static_cast<std::size_t>(b)]) < 0;
         });
         benchmark::DoNotOptimize(order.data());
     }

@@ -9,7 +9,8 @@ namespace quil {
 namespace {
 
 // Colleges per conference, conferences 1..25.
-constexpr std::array<int, 25> kConferenceSizes = {9, 8, 11, 12, 6, 7, 12, 10, 12, 16, 10, 12, 9, 7, 8, 9, 8, 5, 8, 7, 6, 9, 8, 9, 16};
+constexpr std::array<int, 25> kConferenceSizes = {9, 8, 11, 12, 6, 7, 12, 10, 12, 16, 10, 12, 9,
+                                                  7, 8, 9,  8,  5, 8, 7,  6,  9,  8,  9,  16};
 
 // The colleges in conference order, numbers ascending within each conference.
 // clang-format off

@@ -11,9 +11,9 @@
 
 namespace quil {
 
-inline constexpr std::size_t kPackedNameBytes = 18;                    // packed data bytes
-inline constexpr std::size_t kPackedNameField = kPackedNameBytes + 1;  // with the length byte
-inline constexpr std::size_t kNameChars = kPackedNameBytes * 8 / 6;    // 24 characters
+inline constexpr std::size_t kPackedNameBytes = 18;                   // packed data bytes
+inline constexpr std::size_t kPackedNameField = kPackedNameBytes + 1; // with the length byte
+inline constexpr std::size_t kNameChars = kPackedNameBytes * 8 / 6;   // 24 characters
 
 // Packs `source` (UTF-8) into `dest`: the length byte set to `length`, then `length` packed bytes.
 // `length` is clamped to the field (dest.size() - 1). One 6-bit code per character: "!".."_" give

@@ -16,9 +16,21 @@ struct YearStart
 
 // League-year starts from 1988 on; earlier years start on 1 April.
 constexpr std::array<YearStart, 15> kYearStarts = {{
-    {1988, 4, 24}, {1989, 4, 23}, {1990, 4, 22}, {1991, 4, 28}, {1992, 4, 26},
-    {1993, 4, 25}, {1994, 4, 24}, {1995, 4, 22}, {1996, 4, 20}, {1997, 4, 19},
-    {1998, 4, 18}, {1999, 4, 17}, {2000, 4, 1},  {2001, 4, 1},  {2002, 4, 1},
+    {1988, 4, 24},
+    {1989, 4, 23},
+    {1990, 4, 22},
+    {1991, 4, 28},
+    {1992, 4, 26},
+    {1993, 4, 25},
+    {1994, 4, 24},
+    {1995, 4, 22},
+    {1996, 4, 20},
+    {1997, 4, 19},
+    {1998, 4, 18},
+    {1999, 4, 17},
+    {2000, 4, 1},
+    {2001, 4, 1},
+    {2002, 4, 1},
 }};
 
 // Bye weeks of teams 1..31 in 1996, 1997, 1998 and 1999; no other season has any.
@@ -35,14 +47,13 @@ constexpr std::array<std::array<std::uint8_t, 4>, 31> kByes = {{
 // clang-format on
 
 constexpr std::array<std::string_view, 31> kFullNames = {
-    "Buffalo Bills",        "Indianapolis Colts",  "Miami Dolphins",     "New England Patriots",
-    "New York Jets",        "Cincinnati Bengals",  "Cleveland Browns",   "Tennessee Titans",
-    "Jacksonville Jaguars", "Pittsburgh Steelers", "Denver Broncos",     "Kansas City Chiefs",
-    "Oakland Raiders",      "San Diego Chargers",  "Seattle Seahawks",   "Dallas Cowboys",
-    "New York Giants",      "Philadelphia Eagles", "Arizona Cardinals",  "Washington Redskins",
-    "Chicago Bears",        "Detroit Lions",       "Green Bay Packers",  "Minnesota Vikings",
-    "Tampa Bay Buccaneers", "Atlanta Falcons",     "Carolina Panthers",  "St. Louis Rams",
-    "New Orleans Saints",   "San Francisco 49ers", "Baltimore Ravens",
+    "Buffalo Bills",      "Indianapolis Colts", "Miami Dolphins",      "New England Patriots", "New York Jets",
+    "Cincinnati Bengals", "Cleveland Browns",   "Tennessee Titans",    "Jacksonville Jaguars", "Pittsburgh Steelers",
+    "Denver Broncos",     "Kansas City Chiefs", "Oakland Raiders",     "San Diego Chargers",   "Seattle Seahawks",
+    "Dallas Cowboys",     "New York Giants",    "Philadelphia Eagles", "Arizona Cardinals",    "Washington Redskins",
+    "Chicago Bears",      "Detroit Lions",      "Green Bay Packers",   "Minnesota Vikings",    "Tampa Bay Buccaneers",
+    "Atlanta Falcons",    "Carolina Panthers",  "St. Louis Rams",      "New Orleans Saints",   "San Francisco 49ers",
+    "Baltimore Ravens",
 };
 
 } // namespace

@@ -40,35 +40,116 @@ struct TPlayerRec
 
     std::array<std::byte, kSize> raw{};
 
-    ByteView bytes() const noexcept { return raw; }
-    std::span<std::byte> bytes() noexcept { return raw; }
-    ByteView packedName() const noexcept { return ByteView(raw).subspan(kName, 19); }
-    std::span<std::byte> packedName() noexcept { return std::span<std::byte>(raw).subspan(kName, 19); }
+    ByteView bytes() const noexcept
+    {
+        return raw;
+    }
+    std::span<std::byte> bytes() noexcept
+    {
+        return raw;
+    }
+    ByteView packedName() const noexcept
+    {
+        return ByteView(raw).subspan(kName, 19);
+    }
+    std::span<std::byte> packedName() noexcept
+    {
+        return std::span<std::byte>(raw).subspan(kName, 19);
+    }
 
-    std::int16_t number() const { return le::i16(raw, kNumber); }
-    std::uint8_t position() const { return le::u8(raw, kPosition); }
-    std::uint8_t deliveredPosition() const { return le::u8(raw, kDeliveredPosition); }
-    std::uint8_t jersey() const { return le::u8(raw, kJersey); }
-    std::uint16_t finalSeason() const { return le::u16(raw, kFinalSeason); }
-    std::uint8_t height() const { return le::u8(raw, kHeight); }
-    std::uint8_t weightLess100() const { return le::u8(raw, kWeight); }
-    DayNumber birthDate() const { return le::i32(raw, kBirthDate); }
-    std::uint8_t college1() const { return le::u8(raw, kCollege1); }
-    std::uint8_t college2() const { return le::u8(raw, kCollege2); }
-    std::uint8_t draftTeam() const { return le::u8(raw, kDraftTeam); }
-    std::uint16_t draftYear() const { return le::u16(raw, kDraftYear); }
-    std::uint8_t draftRound() const { return le::u8(raw, kDraftRound); }
-    std::uint16_t draftPick() const { return le::u16(raw, kDraftPick); }
+    std::int16_t number() const
+    {
+        return le::i16(raw, kNumber);
+    }
+    std::uint8_t position() const
+    {
+        return le::u8(raw, kPosition);
+    }
+    std::uint8_t deliveredPosition() const
+    {
+        return le::u8(raw, kDeliveredPosition);
+    }
+    std::uint8_t jersey() const
+    {
+        return le::u8(raw, kJersey);
+    }
+    std::uint16_t finalSeason() const
+    {
+        return le::u16(raw, kFinalSeason);
+    }
+    std::uint8_t height() const
+    {
+        return le::u8(raw, kHeight);
+    }
+    std::uint8_t weightLess100() const
+    {
+        return le::u8(raw, kWeight);
+    }
+    DayNumber birthDate() const
+    {
+        return le::i32(raw, kBirthDate);
+    }
+    std::uint8_t college1() const
+    {
+        return le::u8(raw, kCollege1);
+    }
+    std::uint8_t college2() const
+    {
+        return le::u8(raw, kCollege2);
+    }
+    std::uint8_t draftTeam() const
+    {
+        return le::u8(raw, kDraftTeam);
+    }
+    std::uint16_t draftYear() const
+    {
+        return le::u16(raw, kDraftYear);
+    }
+    std::uint8_t draftRound() const
+    {
+        return le::u8(raw, kDraftRound);
+    }
+    std::uint16_t draftPick() const
+    {
+        return le::u16(raw, kDraftPick);
+    }
 
-    void setNumber(std::int16_t v) { le::putI16(raw, kNumber, v); }
-    void setPosition(std::uint8_t v) { le::putU8(raw, kPosition, v); }
-    void setDeliveredPosition(std::uint8_t v) { le::putU8(raw, kDeliveredPosition, v); }
-    void setJersey(std::uint8_t v) { le::putU8(raw, kJersey, v); }
-    void setFinalSeason(std::uint16_t v) { le::putU16(raw, kFinalSeason, v); }
-    void setDraftTeam(std::uint8_t v) { le::putU8(raw, kDraftTeam, v); }
-    void setDraftYear(std::uint16_t v) { le::putU16(raw, kDraftYear, v); }
-    void setDraftRound(std::uint8_t v) { le::putU8(raw, kDraftRound, v); }
-    void setDraftPick(std::uint16_t v) { le::putU16(raw, kDraftPick, v); }
+    void setNumber(std::int16_t v)
+    {
+        le::putI16(raw, kNumber, v);
+    }
+    void setPosition(std::uint8_t v)
+    {
+        le::putU8(raw, kPosition, v);
+    }
+    void setDeliveredPosition(std::uint8_t v)
+    {
+        le::putU8(raw, kDeliveredPosition, v);
+    }
+    void setJersey(std::uint8_t v)
+    {
+        le::putU8(raw, kJersey, v);
+    }
+    void setFinalSeason(std::uint16_t v)
+    {
+        le::putU16(raw, kFinalSeason, v);
+    }
+    void setDraftTeam(std::uint8_t v)
+    {
+        le::putU8(raw, kDraftTeam, v);
+    }
+    void setDraftYear(std::uint16_t v)
+    {
+        le::putU16(raw, kDraftYear, v);
+    }
+    void setDraftRound(std::uint8_t v)
+    {
+        le::putU8(raw, kDraftRound, v);
+    }
+    void setDraftPick(std::uint16_t v)
+    {
+        le::putU16(raw, kDraftPick, v);
+    }
 };
 
 // One pro transaction (TRANSACT.Z99, 9 bytes). `derived` is memory only: the record was made from the
@@ -87,11 +168,26 @@ struct TProTransactionRec
     std::array<std::byte, kSize> raw{};
     bool derived = false;
 
-    std::int16_t player() const { return le::i16(raw, kPlayer); }
-    std::uint8_t type() const { return le::u8(raw, kType); }
-    DayNumber date() const { return le::i32(raw, kDate); }
-    std::uint8_t team() const { return le::u8(raw, kTeam); }
-    std::uint8_t source() const { return le::u8(raw, kSource); }
+    std::int16_t player() const
+    {
+        return le::i16(raw, kPlayer);
+    }
+    std::uint8_t type() const
+    {
+        return le::u8(raw, kType);
+    }
+    DayNumber date() const
+    {
+        return le::i32(raw, kDate);
+    }
+    std::uint8_t team() const
+    {
+        return le::u8(raw, kTeam);
+    }
+    std::uint8_t source() const
+    {
+        return le::u8(raw, kSource);
+    }
 };
 
 // One injury report (INJURY.Z99, 8 bytes).
@@ -107,10 +203,22 @@ struct TInjuryRec
 
     std::array<std::byte, kSize> raw{};
 
-    std::int16_t player() const { return le::i16(raw, kPlayer); }
-    DayNumber date() const { return le::i32(raw, kDate); }
-    std::uint8_t status() const { return le::u8(raw, kStatus); }
-    std::uint8_t bodyPart() const { return le::u8(raw, kBodyPart); }
+    std::int16_t player() const
+    {
+        return le::i16(raw, kPlayer);
+    }
+    DayNumber date() const
+    {
+        return le::i32(raw, kDate);
+    }
+    std::uint8_t status() const
+    {
+        return le::u8(raw, kStatus);
+    }
+    std::uint8_t bodyPart() const
+    {
+        return le::u8(raw, kBodyPart);
+    }
 };
 
 // One games-played entry (GAMEPLAY.Z99, 6 bytes).
@@ -126,10 +234,22 @@ struct TGamePlayedRec
 
     std::array<std::byte, kSize> raw{};
 
-    std::int16_t player() const { return le::i16(raw, kPlayer); }
-    std::uint16_t season() const { return le::u16(raw, kSeason); }
-    std::uint8_t week() const { return le::u8(raw, kWeek); }
-    std::uint8_t value() const { return le::u8(raw, kValue); }
+    std::int16_t player() const
+    {
+        return le::i16(raw, kPlayer);
+    }
+    std::uint16_t season() const
+    {
+        return le::u16(raw, kSeason);
+    }
+    std::uint8_t week() const
+    {
+        return le::u8(raw, kWeek);
+    }
+    std::uint8_t value() const
+    {
+        return le::u8(raw, kValue);
+    }
 };
 
 // One ranking entry (HUDDLE.Z99, 10 bytes); read, never kept.
@@ -156,7 +276,7 @@ struct TPlayerFantasyRec
     std::uint8_t bodyPart = 0;        // 0..50, index into BodyParts
     std::uint8_t ranking1 = 0;        // HUDDLE rankings, 0 unranked
     std::uint8_t ranking2 = 0;
-    std::uint8_t workFlag = 0;        // scratch flag of the statistics checker
+    std::uint8_t workFlag = 0; // scratch flag of the statistics checker
     std::array<std::array<std::int8_t, kMaxDivision>, kMaxConference> ownerCounts{};
     std::uint8_t atOwnerLimit = 0;
     double seasonPoints = 0;

@@ -16,13 +16,12 @@ constexpr std::array<std::string_view, 6> kInjuryStatusNames = {
 };
 
 constexpr std::array<std::string_view, 49> kBodyParts = {
-    "(none)",    "abdomen",  "achilles", "ankle",      "arm",        "back",          "biceps",
-    "calf",      "chest",    "clavicle", "collarbone", "concussion", "ear",           "elbow",
-    "eye",       "fibula",   "finger",   "foot",       "groin",      "hamstring",     "hand",
-    "hip",       "jaw",      "knee",     "leg",        "neck",       "nose",          "quadricep",
-    "ribs",      "shoulder", "stomach virus", "thigh", "thumb",      "toe",           "turf toe",
-    "wrist",     "dehydration", "flu",   "forearm",    "head",       "nausea",        "pectoral",
-    "teeth",     "triceps",  "patella",  "pelvis",     "shin",       "tonsilitis",    "trapezius",
+    "(none)",      "abdomen",    "achilles",   "ankle",         "arm",    "back",     "biceps", "calf",     "chest",
+    "clavicle",    "collarbone", "concussion", "ear",           "elbow",  "eye",      "fibula", "finger",   "foot",
+    "groin",       "hamstring",  "hand",       "hip",           "jaw",    "knee",     "leg",    "neck",     "nose",
+    "quadricep",   "ribs",       "shoulder",   "stomach virus", "thigh",  "thumb",    "toe",    "turf toe", "wrist",
+    "dehydration", "flu",        "forearm",    "head",          "nausea", "pectoral", "teeth",  "triceps",  "patella",
+    "pelvis",      "shin",       "tonsilitis", "trapezius",
 };
 
 struct TeamUnitKind

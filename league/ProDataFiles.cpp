@@ -51,8 +51,7 @@ bool isPlayerNumber(int number)
 }
 
 // Each whole record after the header record.
-template <typename Fn>
-void forEachRecord(ByteView bytes, std::size_t recordSize, Fn&& fn)
+template <typename Fn> void forEachRecord(ByteView bytes, std::size_t recordSize, Fn&& fn)
 {
     for (std::size_t off = recordSize; off <= bytes.size() && bytes.size() - off >= recordSize; off += recordSize) {
         fn(bytes.subspan(off, recordSize));
@@ -355,8 +354,7 @@ void LoadPlayerFiles()
     const fs::path dir(program().ProgramDir);
 
     loadWithUpdate(
-        dir, kPlayersFile, TPlayerRec::kSize,
-        [](ByteView b) { return ReadPlayersBytes(b, false, kPlayersFile.main); },
+        dir, kPlayersFile, TPlayerRec::kSize, [](ByteView b) { return ReadPlayersBytes(b, false, kPlayersFile.main); },
         [](ByteView b) { ReadPlayersBytes(b, true, kPlayersFile.update); });
     BuildTeamUnits();
 

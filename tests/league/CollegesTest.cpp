@@ -57,9 +57,9 @@ TEST(Colleges, SortingByIdRestoresTheBuiltOrder)
     int lastNumber = 0;
     for (int i = 1; i <= kCollegeCount; ++i, ++entry) {
         EXPECT_EQ(table[i].id, entry);
-        const bool next = table[i].conference == lastConference ? table[i].number == lastNumber + 1
-                                                                  : table[i].conference == lastConference + 1 &&
-                                                                        table[i].number == 1;
+        const bool next = table[i].conference == lastConference
+                              ? table[i].number == lastNumber + 1
+                              : table[i].conference == lastConference + 1 && table[i].number == 1;
         EXPECT_TRUE(next) << i;
         lastConference = table[i].conference;
         lastNumber = table[i].number;

@@ -44,19 +44,62 @@ TEST(PackedName, PacksAndUnpacksByTheTable)
 {
     const std::string blanks24(24, ' ');
     const std::vector<PackCase> cases = {
-        {"ABC", "12" "8628C0" + std::string(30, '0'), "ABC" + std::string(21, ' ')},
-        {"abc", "12" "8628C0" + std::string(30, '0'), "ABC" + std::string(21, ' ')},
-        {"(None)", "12" "22EBEE9490" + std::string(26, '0'), "(NONE)" + std::string(18, ' ')},
+        {"ABC",
+         "12"
+         "8628C0" +
+             std::string(30, '0'),
+         "ABC" + std::string(21, ' ')},
+        {"abc",
+         "12"
+         "8628C0" +
+             std::string(30, '0'),
+         "ABC" + std::string(21, ' ')},
+        {"(None)",
+         "12"
+         "22EBEE9490" +
+             std::string(26, '0'),
+         "(NONE)" + std::string(18, ' ')},
         {"", "12" + std::string(36, '0'), blanks24},
-        {"ABCDEFGHIJKLMNOPQRSTUVW", "12" "8628E49669E8A6AAECB6EBF0C72CF4D76DC0", "ABCDEFGHIJKLMNOPQRSTUVW "},
-        {"ABCDEFGHIJKLMNOPQRSTUVWX", "12" "8628E49669E8A6AAECB6EBF0C72CF4D76DF8", "ABCDEFGHIJKLMNOPQRSTUVWX"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "12" "8628E49669E8A6AAECB6EBF0C72CF4D76DF8", "ABCDEFGHIJKLMNOPQRSTUVWX"},
+        {"ABCDEFGHIJKLMNOPQRSTUVW",
+         "12"
+         "8628E49669E8A6AAECB6EBF0C72CF4D76DC0",
+         "ABCDEFGHIJKLMNOPQRSTUVW "},
+        {"ABCDEFGHIJKLMNOPQRSTUVWX",
+         "12"
+         "8628E49669E8A6AAECB6EBF0C72CF4D76DF8",
+         "ABCDEFGHIJKLMNOPQRSTUVWX"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+         "12"
+         "8628E49669E8A6AAECB6EBF0C72CF4D76DF8",
+         "ABCDEFGHIJKLMNOPQRSTUVWX"},
         // "`", "{", "~" and a two-byte UTF-8 character each become exactly one blank.
-        {"A`B", "12" "840880" + std::string(30, '0'), "A B" + std::string(21, ' ')},
-        {"A{B", "12" "840880" + std::string(30, '0'), "A B" + std::string(21, ' ')},
-        {"A~B", "12" "840880" + std::string(30, '0'), "A B" + std::string(21, ' ')},
-        {"A\xC3\xA9" "B", "12" "840880" + std::string(30, '0'), "A B" + std::string(21, ' ')},
-        {"A\xE2\x82\xAC" "B", "12" "840880" + std::string(30, '0'), "A B" + std::string(21, ' ')},
+        {"A`B",
+         "12"
+         "840880" +
+             std::string(30, '0'),
+         "A B" + std::string(21, ' ')},
+        {"A{B",
+         "12"
+         "840880" +
+             std::string(30, '0'),
+         "A B" + std::string(21, ' ')},
+        {"A~B",
+         "12"
+         "840880" +
+             std::string(30, '0'),
+         "A B" + std::string(21, ' ')},
+        {"A\xC3\xA9"
+         "B",
+         "12"
+         "840880" +
+             std::string(30, '0'),
+         "A B" + std::string(21, ' ')},
+        {"A\xE2\x82\xAC"
+         "B",
+         "12"
+         "840880" +
+             std::string(30, '0'),
+         "A B" + std::string(21, ' ')},
     };
     for (const PackCase& c : cases) {
         SCOPED_TRACE(c.source);

@@ -273,16 +273,14 @@ TEST_F(ProDataFiles, DraftAndRetirementGiveDerivedTransactions)
 {
     writeMinimalFiles();
     fs::remove(dir / "TRANSACT.Z99");
-    write("PLAYERS.Z99", playersFile({
-                             {.number = 1000, .name = "DRAFTED,NINETYFIVE", .draftTeam = 7, .draftYear = 1995},
-                             {.number = 1001, .name = "RETIRED,NINETYSEVEN", .finalSeason = 1997, .draftTeam = 3,
-                              .draftYear = 1990},
-                             {.number = 1002, .name = "SPECIAL,DRAFTED", .finalSeason = 9999, .draftTeam = 2,
-                              .draftYear = 1995},
-                             {.number = 1003, .name = "SPECIAL,UNDRAFTED", .finalSeason = 9999},
-                             {.number = 1004, .name = "OUT,OFRANGE", .finalSeason = 2002, .draftTeam = 2,
-                              .draftYear = 2005},
-                         }));
+    write("PLAYERS.Z99",
+          playersFile({
+              {.number = 1000, .name = "DRAFTED,NINETYFIVE", .draftTeam = 7, .draftYear = 1995},
+              {.number = 1001, .name = "RETIRED,NINETYSEVEN", .finalSeason = 1997, .draftTeam = 3, .draftYear = 1990},
+              {.number = 1002, .name = "SPECIAL,DRAFTED", .finalSeason = 9999, .draftTeam = 2, .draftYear = 1995},
+              {.number = 1003, .name = "SPECIAL,UNDRAFTED", .finalSeason = 9999},
+              {.number = 1004, .name = "OUT,OFRANGE", .finalSeason = 2002, .draftTeam = 2, .draftYear = 2005},
+          }));
     for (int p = 800; p <= 898; ++p) { // the previous league's manual players
         players().PlayerData[p].setNumber(static_cast<std::int16_t>(p));
         players().PlayerData[p].setDraftYear(1988);
@@ -292,10 +290,10 @@ TEST_F(ProDataFiles, DraftAndRetirementGiveDerivedTransactions)
     ASSERT_EQ(texts(), std::vector<std::string>{"Unable to Open Pro Transaction File: \r" + program().ProgramDir +
                                                 "TRANSACT.Z99"});
     EXPECT_EQ(transactionsOf(1000), (std::vector<Derived>{{1000, 8, dayNumber(1995, 4, 22), 7, 5}}));
-    EXPECT_EQ(transactionsOf(1001), (std::vector<Derived>{{1001, 8, dayNumber(1990, 4, 22), 3, 5},
-                                                          {1001, 9, dayNumber(1998, 4, 11), 0, 6}}));
-    EXPECT_EQ(transactionsOf(1002), (std::vector<Derived>{{1002, 8, dayNumber(1995, 4, 22), 2, 5},
-                                                          {1002, 9, dayNumber(1995, 4, 29), 0, 6}}));
+    EXPECT_EQ(transactionsOf(1001),
+              (std::vector<Derived>{{1001, 8, dayNumber(1990, 4, 22), 3, 5}, {1001, 9, dayNumber(1998, 4, 11), 0, 6}}));
+    EXPECT_EQ(transactionsOf(1002),
+              (std::vector<Derived>{{1002, 8, dayNumber(1995, 4, 22), 2, 5}, {1002, 9, dayNumber(1995, 4, 29), 0, 6}}));
     EXPECT_TRUE(transactionsOf(1003).empty());
     EXPECT_TRUE(transactionsOf(1004).empty()); // neither 2005 nor 2003 has a league year
     EXPECT_EQ(players().PlayerData[1004].number(), 1004);
@@ -316,7 +314,8 @@ TEST_F(ProDataFiles, DraftAndRetirementGiveDerivedTransactions)
     ASSERT_EQ(players().ProTransactionCount, count);
     for (int i = 1; i <= count; ++i) {
         const auto& r = players().ProTransactions[i];
-        EXPECT_EQ((Derived{r.player(), r.type(), r.date(), r.team(), r.source()}), before[static_cast<std::size_t>(i - 1)]);
+        EXPECT_EQ((Derived{r.player(), r.type(), r.date(), r.team(), r.source()}),
+                  before[static_cast<std::size_t>(i - 1)]);
     }
 }
 
@@ -325,9 +324,9 @@ TEST_F(ProDataFiles, FileTransactionsSortStablyByDateAmongDerivedOnes)
     writeMinimalFiles();
     const DayNumber day = dayNumber(1999, 10, 5);
     write("TRANSACT.Z99", transactionFile({
-                              {1000, 2, day, 0, 1},                    // release
-                              {1000, 1, day, 12, 1},                   // signing the same day
-                              {1001, 8, dayNumber(1980, 1, 1), 3, 5},  // a file record with a derived source
+                              {1000, 2, day, 0, 1},                   // release
+                              {1000, 1, day, 12, 1},                  // signing the same day
+                              {1001, 8, dayNumber(1980, 1, 1), 3, 5}, // a file record with a derived source
                               {1000, 7, day - 1, 9, 1},
                           }));
     LoadPlayerFiles();
@@ -372,6 +371,21 @@ TEST_F(ProDataFiles, EntriesThatAreNotFilesCountAsMissing)
     ASSERT_EQ(recorder->messages.size(), 2u);
     EXPECT_EQ(texts()[0], "Unable to Open Player Injury File: \r" + program().ProgramDir + "INJURY.Z99");
     EXPECT_EQ(texts()[1], "Unable to Open Huddle Ranking File: \r" + program().ProgramDir + "HUDDLE.Z99");
+    EXPECT_EQ(players().GamesPlayedCount, 1);
+}
+
+TEST_F(ProDataFiles, OversizeFileIsReportedUnreadAndLoadingGoesOn)
+{
+    writeMinimalFiles();
+    players().PlayerFantasy[1000].ranking1 = 12;
+    std::vector<RankingSpec> many(kMaxProFileRecords + 1, RankingSpec{1000, 1, 1});
+    write("HUDDLE.Z99", rankingFile(many));
+    LoadPlayerFiles();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].type, MessageType::Error);
+    const std::string prefix = "Unable to Open Huddle Ranking File: \r" + program().ProgramDir + "HUDDLE.Z99\r";
+    EXPECT_EQ(texts()[0].substr(0, prefix.size()), prefix);
+    EXPECT_EQ(players().PlayerFantasy[1000].ranking1, 12);
     EXPECT_EQ(players().GamesPlayedCount, 1);
 }
 

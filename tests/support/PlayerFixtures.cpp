@@ -44,8 +44,7 @@ Bytes fromHex(std::string_view hex)
 }
 
 template <typename Spec>
-Bytes file(const std::vector<Spec>& records, std::size_t recordSize, Bytes (*record)(const Spec&),
-           std::size_t trailing)
+Bytes file(const std::vector<Spec>& records, std::size_t recordSize, Bytes (*record)(const Spec&), std::size_t trailing)
 {
     ByteWriter w;
     w.zeros(recordSize);
@@ -65,8 +64,7 @@ void writeFiles(const fs::path& folder, std::string_view name, const Bytes& byte
 class Sequence
 {
 public:
-    explicit Sequence(std::uint32_t seed)
-        : m_state(seed)
+    explicit Sequence(std::uint32_t seed) : m_state(seed)
     {
     }
     int next(int bound)
@@ -80,18 +78,18 @@ private:
 };
 
 constexpr std::array<std::string_view, 40> kLastNames = {
-    "ABERNATHY", "BALDRIDGE", "CALLOWAY",  "DUNMORE",   "ELLISTON", "FARRINGTON", "GALLOWAY", "HARGROVE",
-    "IVERSEN",   "JESSUP",    "KINCAID",   "LANGSTON",  "MCALLEN",  "NORCROSS",   "OVERTON",  "PEMBERTON",
-    "QUIMBY",    "RADCLIFF",  "SUMMERALL", "TREADWELL", "UPSHAW",   "VANCLEAVE",  "WHITLOCK", "YARBOROUGH",
-    "ZELLNER",   "ASHWORTH",  "BRANNIGAN", "CROWDER",   "DALRYMPLE", "EASTWICK",  "FENWICK",  "GRISWOLD",
-    "HOLLOWAY",  "KESTER",    "LOCKRIDGE", "MERRIWEATHER", "O'HALLORAN", "PRESCOTT", "ROWLAND-HAYES", "STANWICK",
+    "ABERNATHY", "BALDRIDGE", "CALLOWAY",  "DUNMORE",      "ELLISTON",   "FARRINGTON", "GALLOWAY",      "HARGROVE",
+    "IVERSEN",   "JESSUP",    "KINCAID",   "LANGSTON",     "MCALLEN",    "NORCROSS",   "OVERTON",       "PEMBERTON",
+    "QUIMBY",    "RADCLIFF",  "SUMMERALL", "TREADWELL",    "UPSHAW",     "VANCLEAVE",  "WHITLOCK",      "YARBOROUGH",
+    "ZELLNER",   "ASHWORTH",  "BRANNIGAN", "CROWDER",      "DALRYMPLE",  "EASTWICK",   "FENWICK",       "GRISWOLD",
+    "HOLLOWAY",  "KESTER",    "LOCKRIDGE", "MERRIWEATHER", "O'HALLORAN", "PRESCOTT",   "ROWLAND-HAYES", "STANWICK",
 };
 
 constexpr std::array<std::string_view, 32> kFirstNames = {
-    "AARON", "BRANDT", "CALVIN", "DESMOND", "ELROY",   "FLETCHER", "GARRETT", "HOMER",
-    "IRVING", "JARED", "KENDRICK", "LAMONT", "MARCUS", "NOLAN",    "OTIS",    "PRESTON",
-    "QUENTIN", "RUSSELL", "SHELDON", "TRAVIS", "ULYSSES", "VERNON", "WENDELL", "XAVIER",
-    "J.J.", "DWIGHT", "EMMETT", "HOLLIS", "LEVON", "MORRIS", "RONNIE", "TYRELL",
+    "AARON",   "BRANDT",  "CALVIN",   "DESMOND", "ELROY",   "FLETCHER", "GARRETT", "HOMER",
+    "IRVING",  "JARED",   "KENDRICK", "LAMONT",  "MARCUS",  "NOLAN",    "OTIS",    "PRESTON",
+    "QUENTIN", "RUSSELL", "SHELDON",  "TRAVIS",  "ULYSSES", "VERNON",   "WENDELL", "XAVIER",
+    "J.J.",    "DWIGHT",  "EMMETT",   "HOLLIS",  "LEVON",   "MORRIS",   "RONNIE",  "TYRELL",
 };
 
 struct RosterSlot
@@ -208,8 +206,7 @@ Bytes rankingFile(const std::vector<RankingSpec>& records, std::size_t trailing)
     return file(records, TRankingRec::kSize, &rankingRecord, trailing);
 }
 
-ProDataWriter::ProDataWriter(fs::path folder)
-    : m_folder(std::move(folder))
+ProDataWriter::ProDataWriter(fs::path folder) : m_folder(std::move(folder))
 {
     fs::create_directories(m_folder);
 }
@@ -240,7 +237,7 @@ ProData sampleProData()
     int number = 1000;
     // Conference sizes of the college table, to name real (conference, number) pairs.
     constexpr std::array<int, 25> kConferenceSizes = {9, 8, 11, 12, 6, 7, 12, 10, 12, 16, 10, 12, 9,
-                                                      7, 8, 9, 8, 5, 8, 7, 6, 9, 8, 9, 16};
+                                                      7, 8, 9,  8,  5, 8, 7,  6,  9,  8,  9,  16};
     auto makePlayer = [&](int team, int position) {
         PlayerSpec p;
         p.number = number++;
@@ -298,7 +295,7 @@ ProData sampleProData()
         d.injuries.push_back(inj);
     }
     d.injuries.push_back({1000 + seq.next(activeCount), week1999(3), 5, 23}); // injured reserve: dropped
-    d.injuryUpdates.push_back(d.injuries[3]);                                // withdraws that report
+    d.injuryUpdates.push_back(d.injuries[3]);                                 // withdraws that report
     d.injuryUpdates.push_back({1001, week1999(5), 2, 19});
 
     for (int i = 0; i < 30; ++i) {
@@ -323,8 +320,8 @@ ProData sampleProData()
     int rank = 1;
     for (const PlayerSpec& p : d.players) {
         if (p.finalSeason == 0 && p.position >= 2 && p.position <= 6) {
-            d.rankings.push_back({p.number, static_cast<std::uint32_t>(rank % 250 + 1),
-                                  static_cast<std::uint32_t>(seq.next(100))});
+            d.rankings.push_back(
+                {p.number, static_cast<std::uint32_t>(rank % 250 + 1), static_cast<std::uint32_t>(seq.next(100))});
             ++rank;
         }
     }
@@ -355,12 +352,12 @@ ProData fullSizeProData()
         d.playerUpdates.push_back(p);
     }
     for (int i = 0; i < 10000; ++i) {
-        d.transactions.push_back({1 + seq.next(6000), 1 + seq.next(3), dayNumber(1999, 1, 1) + seq.next(365),
-                                  seq.next(32), 1});
+        d.transactions.push_back(
+            {1 + seq.next(6000), 1 + seq.next(3), dayNumber(1999, 1, 1) + seq.next(365), seq.next(32), 1});
     }
     for (int i = 0; i < 5000; ++i) {
-        d.injuries.push_back({1 + seq.next(6000), dayNumber(1999, 9, 1) + seq.next(120), 1 + seq.next(4),
-                              seq.next(49)});
+        d.injuries.push_back(
+            {1 + seq.next(6000), dayNumber(1999, 9, 1) + seq.next(120), 1 + seq.next(4), seq.next(49)});
         d.gamesPlayed.push_back({1 + seq.next(6000), 1999, 1 + seq.next(17), 1});
     }
     // Each update withdraws one stored record, then adds a new one.
@@ -420,10 +417,14 @@ void writePlayerFuzzSeeds(const fs::path& folder)
     writeFileAtomic(folder / "sample_database", all.bytes());
 
     ByteWriter edges;
-    segment(edges, 0, playersFile({{.number = 7000, .name = "TOO,HIGH"}, {.number = -5, .name = "BELOW,ZERO"},
-                                   {.number = 1000, .packedHex = "FF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
-                                    .finalSeason = 2002, .draftYear = 2005}},
-                                  1, 40));
+    segment(edges, 0,
+            playersFile({{.number = 7000, .name = "TOO,HIGH"},
+                         {.number = -5, .name = "BELOW,ZERO"},
+                         {.number = 1000,
+                          .packedHex = "FF FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+                          .finalSeason = 2002,
+                          .draftYear = 2005}},
+                        1, 40));
     segment(edges, 1, playersFile({{.number = 1001, .name = "SMITH-,", .finalSeason = 9999}}, 0, 3));
     segment(edges, 2, injuryFile({{1000, 1, 5, 0}, {1000, 1, 200, 200}}, 7));
     segment(edges, 3, injuryFile({{1000, 1, 200, 200}, {-1, 0, 0, 0}}));

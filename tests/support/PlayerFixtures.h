@@ -34,7 +34,7 @@ struct PlayerSpec
     int draftYear = 0;
     int draftRound = 0;
     int draftPick = 0;
-    Bytes unused2to5{}; // up to 4 bytes at offset 2
+    Bytes unused2to5{};   // up to 4 bytes at offset 2
     Bytes unused44to85{}; // up to 42 bytes at offset 44
 };
 
