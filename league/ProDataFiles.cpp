@@ -129,6 +129,9 @@ std::string displayPath(std::string_view name)
 
 std::optional<fs::path> findRegular(const fs::path& dir, std::string_view name)
 {
+    if (dir.empty()) { // no program folder: never fall back to the working folder
+        return std::nullopt;
+    }
     const fs::path p = findFileNoCase(dir, name);
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) {
@@ -162,6 +165,9 @@ std::optional<fs::path> locate(const fs::path& dir, std::string_view name, std::
 // Deletes every case variant of a spare copy.
 void deleteSpare(const fs::path& dir, std::string_view spare)
 {
+    if (dir.empty()) {
+        return;
+    }
     for (const fs::path& p : findAllFilesNoCase(dir, spare)) {
         std::error_code ec;
         if (!fs::is_directory(fs::symlink_status(p, ec))) {

@@ -389,6 +389,22 @@ TEST_F(ProDataFiles, OversizeFileIsReportedUnreadAndLoadingGoesOn)
     EXPECT_EQ(players().GamesPlayedCount, 1);
 }
 
+TEST_F(ProDataFiles, WithoutAProgramFolderNothingIsReadOrTouched)
+{
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    writeMinimalFiles();
+    write("PLAYERS!.~99", Bytes(3));
+    program().ProgramDir.clear();
+    LoadPlayerFiles();
+    fs::current_path(cwd);
+    EXPECT_EQ(recorder->messages.size(), 5u);
+    EXPECT_EQ(texts()[0], "Unable to Open Player File: \rPLAYERS.Z99");
+    EXPECT_EQ(players().PlayerData[1000].number(), 0);
+    EXPECT_EQ(players().PlayerData[501].number(), 501);
+    EXPECT_TRUE(exists("PLAYERS!.~99"));
+}
+
 TEST_F(ProDataFiles, SampleDatabaseLoadsTwiceWithTheSameTables)
 {
     const ProData sample = sampleProData();
