@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <string_view>
 
 namespace quil {
@@ -11,6 +12,7 @@ namespace {
 // Colleges per conference, conferences 1..25.
 constexpr std::array<int, 25> kConferenceSizes = {9, 8, 11, 12, 6, 7, 12, 10, 12, 16, 10, 12, 9,
                                                   7, 8, 9,  8,  5, 8, 7,  6,  9,  8,  9,  16};
+static_assert(std::accumulate(kConferenceSizes.begin(), kConferenceSizes.end(), 0) == kCollegeCount);
 
 // The colleges in conference order, numbers ascending within each conference.
 // clang-format off

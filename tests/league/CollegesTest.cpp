@@ -44,6 +44,7 @@ TEST(Colleges, LoadSortsByNameAndLooksUpPairs)
     EXPECT_EQ(FindCollege(-1, 300), 0);
     for (int i = 1; i <= kCollegeCount; ++i) {
         EXPECT_LE(table[i].name.size(), 22u);
+        EXPECT_FALSE(table[i].name.empty());
     }
 }
 
