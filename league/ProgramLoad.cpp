@@ -2,7 +2,9 @@
 #include "league/ProgramLoad.h"
 
 #include "core/ProgramState.h"
+#include "league/Colleges.h"
 #include "league/LeagueOpen.h"
+#include "league/PlayerTables.h"
 #include "league/ReferenceTables.h"
 #include "platform/ZipArchive.h"
 
@@ -20,11 +22,11 @@ void InitializeProgramUnits()
 
     // Step 3: the league-data units, the scoring units and the report units, then the college table.
     // --- plug-in point: league data ---
-    // --- plug-in point: InitializePlayerUnit() ---
+    InitializePlayerUnit();
     // --- plug-in point: schedule, draft, salary, kitty and transaction units (zero-filled tables) ---
     // --- plug-in point: scoring units (F_Score, F_Stats) ---
     // --- plug-in point: report units ---
-    // --- plug-in point: college table ---
+    InitializeCollegeUnit();
 }
 
 } // namespace quil

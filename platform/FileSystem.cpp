@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -23,12 +24,22 @@ fs::path findFileNoCase(const fs::path& folder, std::string_view name)
     if (fs::exists(exact, ec)) {
         return exact;
     }
+    const std::vector<fs::path> all = findAllFilesNoCase(folder, name);
+    return all.empty() ? exact : all.front();
+}
+
+std::vector<fs::path> findAllFilesNoCase(const fs::path& folder, std::string_view name)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (equalsNoCase(it->path().filename().string(), name)) {
-            return it->path();
+            out.push_back(it->path());
         }
     }
-    return exact;
+    std::sort(out.begin(), out.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    return out;
 }
 
 bool fileExistsNoCase(const fs::path& folder, std::string_view name)

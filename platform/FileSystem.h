@@ -8,12 +8,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quil {
 
 // The path of a file named `name` in `folder`, found without regard to case; the exact name when no
-// file matches (so it can be created).
+// file matches (so it can be created). When several spellings exist, the exact one wins, else the
+// smallest name in byte order, so the choice does not depend on the directory's order.
 std::filesystem::path findFileNoCase(const std::filesystem::path& folder, std::string_view name);
+// Every entry of `folder` whose name equals `name` without regard to case, sorted by name.
+std::vector<std::filesystem::path> findAllFilesNoCase(const std::filesystem::path& folder, std::string_view name);
 bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view name);
 
 // Reads a whole file; throws QuilError(TooLarge) above the cap and QuilError(Io) when it cannot be read.

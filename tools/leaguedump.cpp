@@ -9,6 +9,7 @@
 #include "league/ProgramLoad.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
+#include "tools/dump/PlayerDump.h"
 
 #include <cstdio>
 #include <exception>
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 // Every unit's tables, in the program's load order; each later unit adds its dump with one line.
 constexpr tools::TableDump kDumps[] = {
     &tools::dumpReferenceTables,
+    &tools::dumpPlayerTables,
 };
 
 // The start-up's steps after a successful open, as far as they exist.

@@ -38,7 +38,8 @@ TEST(ProgramLoad, missingScheduleIsAMessageAndLoadingGoesOn)
     program() = ProgramState{};
     program().ProgramDir = dir.dirWithSlash();
     InitializeProgramUnits();
-    ASSERT_EQ(ui->messages.size(), 1u);
+    // The schedule's message comes first; the pro data files' own messages follow.
+    ASSERT_GE(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].text, "Unable to Open Pro Schedule File: \r" + dir.dirWithSlash() + "NFLSCHED.Z99");
     EXPECT_EQ(proSchedule().gameCount, 0);
     EXPECT_EQ(proTeams().ProTeamTable[1].fullName, "Buffalo Bills");

@@ -4,6 +4,7 @@
 #include "league/Calendar.h"
 #include "platform/FileSystem.h"
 #include "tests/support/MemberBuilder.h"
+#include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
 
 namespace quil::test {
@@ -19,6 +20,7 @@ void writeSampleLeague(const std::filesystem::path& folder)
     BuildCalendar();
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
     writeFileAtomic(folder / kProScheduleFileName, writeProSchedule(games, static_cast<std::int16_t>(games.size())));
+    writeSampleProData(folder);
 }
 
 } // namespace quil::test

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Packed player names: up to 24 characters in 18 bytes, six bits a character, capitals only.
+// Every stored name is a 19-byte field: a length byte (18), then the packed bits.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+inline constexpr std::size_t kPackedNameBytes = 18;                   // packed data bytes
+inline constexpr std::size_t kPackedNameField = kPackedNameBytes + 1; // with the length byte
+inline constexpr std::size_t kNameChars = kPackedNameBytes * 8 / 6;   // 24 characters
+
+// Packs `source` (UTF-8) into `dest`: the length byte set to `length`, then `length` packed bytes.
+// `length` is clamped to the field (dest.size() - 1). One 6-bit code per character: "!".."_" give
+// 1..63, "a".."z" fold to the capitals' codes, everything else (blank, control, non-ASCII) gives 0.
+// Characters that do not fit are dropped. Allocates nothing.
+void PackName(std::string_view source, std::size_t length, std::span<std::byte> dest);
+
+// Unpacks a packed field into `dest`: one character per whole 6-bit group, code + 32, trailing blanks
+// kept. The length byte is clamped to the bytes that follow it and to 18, so at most 24 characters are
+// written. Gives the number of characters written. Allocates nothing.
+std::size_t UnpackName(std::span<const std::byte> packed, std::span<char, kNameChars> dest);
+
+// The same into a text (24 characters for a stored name).
+std::string UnpackName(std::span<const std::byte> packed);
+
+// Orders two packed fields as their capitalised texts: a byte comparison of the 18 data bytes.
+// Negative, zero or positive.
+int ComparePackedNames(std::span<const std::byte> a, std::span<const std::byte> b);
+
+} // namespace quil

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The player database's records. File records are kept as their raw little-endian bytes behind typed
+// accessors, so bytes this program does not interpret stay exactly as read.
+
+#include "core/Bytes.h"
+#include "core/DayNumber.h"
+#include "core/Error.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace quil {
+
+// One 86-byte player record (PLAYERS.Z99 and `PlayerData`).
+struct TPlayerRec
+{
+    static constexpr std::size_t kSize = 86;
+    // clang-format off
+    static constexpr std::size_t kNumber = 0;             // i16; 0 = empty record
+    static constexpr std::size_t kName = 6;               // 19-byte packed name
+    static constexpr std::size_t kPosition = 25;          // u8, position as currently used
+    static constexpr std::size_t kDeliveredPosition = 26; // u8, copy of 25 made on load
+    static constexpr std::size_t kJersey = 27;            // u8
+    static constexpr std::size_t kFinalSeason = 28;       // u16; 0 active, 9999 special
+    static constexpr std::size_t kHeight = 30;            // u8, inches
+    static constexpr std::size_t kWeight = 31;            // u8, pounds - 100
+    static constexpr std::size_t kBirthDate = 32;         // i32 day number; <= 0 not given
+    static constexpr std::size_t kCollege1 = 36;          // u8
+    static constexpr std::size_t kCollege2 = 37;          // u8
+    static constexpr std::size_t kDraftTeam = 38;         // u8
+    static constexpr std::size_t kDraftYear = 39;         // u16; 0 never drafted
+    static constexpr std::size_t kDraftRound = 41;        // u8
+    static constexpr std::size_t kDraftPick = 42;         // u16
+    static constexpr std::size_t kTeamUnitFill = 58;      // 28 bytes, 16 in team units
+    // clang-format on
+
+    std::array<std::byte, kSize> raw{};
+
+    ByteView bytes() const noexcept
+    {
+        return raw;
+    }
+    std::span<std::byte> bytes() noexcept
+    {
+        return raw;
+    }
+    ByteView packedName() const noexcept
+    {
+        return ByteView(raw).subspan(kName, 19);
+    }
+    std::span<std::byte> packedName() noexcept
+    {
+        return std::span<std::byte>(raw).subspan(kName, 19);
+    }
+
+    std::int16_t number() const
+    {
+        return le::i16(raw, kNumber);
+    }
+    std::uint8_t position() const
+    {
+        return le::u8(raw, kPosition);
+    }
+    std::uint8_t deliveredPosition() const
+    {
+        return le::u8(raw, kDeliveredPosition);
+    }
+    std::uint8_t jersey() const
+    {
+        return le::u8(raw, kJersey);
+    }
+    std::uint16_t finalSeason() const
+    {
+        return le::u16(raw, kFinalSeason);
+    }
+    std::uint8_t height() const
+    {
+        return le::u8(raw, kHeight);
+    }
+    std::uint8_t weightLess100() const
+    {
+        return le::u8(raw, kWeight);
+    }
+    DayNumber birthDate() const
+    {
+        return le::i32(raw, kBirthDate);
+    }
+    std::uint8_t college1() const
+    {
+        return le::u8(raw, kCollege1);
+    }
+    std::uint8_t college2() const
+    {
+        return le::u8(raw, kCollege2);
+    }
+    std::uint8_t draftTeam() const
+    {
+        return le::u8(raw, kDraftTeam);
+    }
+    std::uint16_t draftYear() const
+    {
+        return le::u16(raw, kDraftYear);
+    }
+    std::uint8_t draftRound() const
+    {
+        return le::u8(raw, kDraftRound);
+    }
+    std::uint16_t draftPick() const
+    {
+        return le::u16(raw, kDraftPick);
+    }
+
+    void setNumber(std::int16_t v)
+    {
+        le::putI16(raw, kNumber, v);
+    }
+    void setPosition(std::uint8_t v)
+    {
+        le::putU8(raw, kPosition, v);
+    }
+    void setDeliveredPosition(std::uint8_t v)
+    {
+        le::putU8(raw, kDeliveredPosition, v);
+    }
+    void setJersey(std::uint8_t v)
+    {
+        le::putU8(raw, kJersey, v);
+    }
+    void setFinalSeason(std::uint16_t v)
+    {
+        le::putU16(raw, kFinalSeason, v);
+    }
+    void setDraftTeam(std::uint8_t v)
+    {
+        le::putU8(raw, kDraftTeam, v);
+    }
+    void setDraftYear(std::uint16_t v)
+    {
+        le::putU16(raw, kDraftYear, v);
+    }
+    void setDraftRound(std::uint8_t v)
+    {
+        le::putU8(raw, kDraftRound, v);
+    }
+    void setDraftPick(std::uint16_t v)
+    {
+        le::putU16(raw, kDraftPick, v);
+    }
+};
+
+// One pro transaction (TRANSACT.Z99, 9 bytes). `derived` is memory only: the record was made from the
+// player database at load, not read from a file.
+struct TProTransactionRec
+{
+    static constexpr std::size_t kSize = 9;
+    // clang-format off
+    static constexpr std::size_t kPlayer = 0; // i16
+    static constexpr std::size_t kType = 2;   // u8
+    static constexpr std::size_t kDate = 3;   // i32 day number
+    static constexpr std::size_t kTeam = 7;   // u8 (files allow 0..127)
+    static constexpr std::size_t kSource = 8; // u8; 5 and 6 in derived records
+    // clang-format on
+
+    std::array<std::byte, kSize> raw{};
+    bool derived = false;
+
+    std::int16_t player() const
+    {
+        return le::i16(raw, kPlayer);
+    }
+    std::uint8_t type() const
+    {
+        return le::u8(raw, kType);
+    }
+    DayNumber date() const
+    {
+        return le::i32(raw, kDate);
+    }
+    std::uint8_t team() const
+    {
+        return le::u8(raw, kTeam);
+    }
+    std::uint8_t source() const
+    {
+        return le::u8(raw, kSource);
+    }
+};
+
+// One injury report (INJURY.Z99, 8 bytes).
+struct TInjuryRec
+{
+    static constexpr std::size_t kSize = 8;
+    // clang-format off
+    static constexpr std::size_t kPlayer = 0;   // i16
+    static constexpr std::size_t kDate = 2;     // i32 day number of the report's week
+    static constexpr std::size_t kStatus = 6;   // u8, 0..5
+    static constexpr std::size_t kBodyPart = 7; // u8, 0..50
+    // clang-format on
+
+    std::array<std::byte, kSize> raw{};
+
+    std::int16_t player() const
+    {
+        return le::i16(raw, kPlayer);
+    }
+    DayNumber date() const
+    {
+        return le::i32(raw, kDate);
+    }
+    std::uint8_t status() const
+    {
+        return le::u8(raw, kStatus);
+    }
+    std::uint8_t bodyPart() const
+    {
+        return le::u8(raw, kBodyPart);
+    }
+};
+
+// One games-played entry (GAMEPLAY.Z99, 6 bytes).
+struct TGamePlayedRec
+{
+    static constexpr std::size_t kSize = 6;
+    // clang-format off
+    static constexpr std::size_t kPlayer = 0; // i16
+    static constexpr std::size_t kSeason = 2; // u16
+    static constexpr std::size_t kWeek = 4;   // u8
+    static constexpr std::size_t kValue = 5;  // u8, copied into PlayedFlags
+    // clang-format on
+
+    std::array<std::byte, kSize> raw{};
+
+    std::int16_t player() const
+    {
+        return le::i16(raw, kPlayer);
+    }
+    std::uint16_t season() const
+    {
+        return le::u16(raw, kSeason);
+    }
+    std::uint8_t week() const
+    {
+        return le::u8(raw, kWeek);
+    }
+    std::uint8_t value() const
+    {
+        return le::u8(raw, kValue);
+    }
+};
+
+// One ranking entry (HUDDLE.Z99, 10 bytes); read, never kept.
+struct TRankingRec
+{
+    static constexpr std::size_t kSize = 10;
+    // clang-format off
+    static constexpr std::size_t kPlayer = 0;   // i16
+    static constexpr std::size_t kRanking1 = 2; // u32, 0..255
+    static constexpr std::size_t kRanking2 = 6; // u32, 0..255
+    // clang-format on
+};
+
+// A player's league view, rebuilt in memory and never stored.
+struct TPlayerFantasyRec
+{
+    static constexpr int kMaxConference = 8;
+    static constexpr int kMaxDivision = 8;
+
+    std::uint8_t position = 0;        // the position the league counts the player at
+    std::uint8_t proTeam = 0;         // current pro team, 0 none
+    std::uint8_t positionChanged = 0; // 1 when a changed-player record applies
+    std::uint8_t health = 0;          // 0..5, index into InjuryStatusNames
+    std::uint8_t bodyPart = 0;        // 0..50, index into BodyParts
+    std::uint8_t ranking1 = 0;        // HUDDLE rankings, 0 unranked
+    std::uint8_t ranking2 = 0;
+    std::uint8_t workFlag = 0; // scratch flag of the statistics checker
+    std::array<std::array<std::int8_t, kMaxDivision>, kMaxConference> ownerCounts{};
+    std::uint8_t atOwnerLimit = 0;
+    double seasonPoints = 0;
+    double predefinedSalary = 0;
+
+    // Fantasy teams of conference c and division d (1..8 each) that hold the player; checked.
+    std::int8_t& owners(int conference, int division)
+    {
+        checkOwnerIndex(conference, division);
+        return ownerCounts[static_cast<std::size_t>(conference - 1)][static_cast<std::size_t>(division - 1)];
+    }
+    std::int8_t owners(int conference, int division) const
+    {
+        checkOwnerIndex(conference, division);
+        return ownerCounts[static_cast<std::size_t>(conference - 1)][static_cast<std::size_t>(division - 1)];
+    }
+
+private:
+    static void checkOwnerIndex(int conference, int division)
+    {
+        if (conference < 1 || conference > kMaxConference || division < 1 || division > kMaxDivision) {
+            throw RangeError("owner count " + std::to_string(conference) + "/" + std::to_string(division) +
+                             " outside 1..8");
+        }
+    }
+};
+
+} // namespace quil

@@ -1,0 +1,429 @@
+// SPDX-License-Identifier: MIT
+#include "league/ProDataFiles.h"
+
+#include "league/PackedName.h"
+#include "league/PlayerTables.h"
+#include "tests/league/ProDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quil::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ProDataFiles = ProDataFolder;
+
+std::string nameOf(int player)
+{
+    std::string text = UnpackName(players().PlayerData[player].packedName());
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+TEST_F(ProDataFiles, EachMissingFileGivesItsMessageAndTheOthersStillLoad)
+{
+    struct Case
+    {
+        std::string file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"PLAYERS.Z99", "Unable to Open Player File: \r"},
+        {"INJURY.Z99", "Unable to Open Player Injury File: \r"},
+        {"TRANSACT.Z99", "Unable to Open Pro Transaction File: \r"},
+        {"GAMEPLAY.Z99", "Unable to Open Games Played File: \r"},
+        {"HUDDLE.Z99", "Unable to Open Huddle Ranking File: \r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        players().reset();
+        recorder->clear();
+        writeMinimalFiles();
+        fs::remove(dir / c.file);
+        LoadPlayerFiles();
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->messages[0].type, MessageType::Error);
+        EXPECT_EQ(recorder->messages[0].text, c.message + program().ProgramDir + c.file);
+        EXPECT_EQ(players().PlayerData[1000].number(), c.file == "PLAYERS.Z99" ? 0 : 1000);
+        EXPECT_EQ(players().InjuryCount, c.file == "INJURY.Z99" ? 0 : 1);
+        EXPECT_EQ(players().GamesPlayedCount, c.file == "GAMEPLAY.Z99" ? 0 : 1);
+        EXPECT_EQ(players().PlayerFantasy[1000].ranking1, c.file == "HUDDLE.Z99" ? 0 : 7);
+        EXPECT_EQ(players().PlayerData[501].number(), 501); // team units in every case
+    }
+}
+
+TEST_F(ProDataFiles, MissingMainFileKeepsTheTableItHeld)
+{
+    writeMinimalFiles();
+    LoadPlayerFiles();
+    ASSERT_EQ(players().InjuryCount, 1);
+    fs::remove(dir / "INJURY.Z99");
+    write("INJURY!.Z99", injuryFile({{1000, dayNumber(1999, 9, 21), 1, 3}})); // skipped with its main file
+    LoadPlayerFiles();
+    EXPECT_EQ(players().InjuryCount, 1);
+    EXPECT_EQ(players().Injuries[1].status(), 2);
+}
+
+TEST_F(ProDataFiles, SpareCopyTakesTheMainFilesNameAndUpdateSparesAreDeleted)
+{
+    writeMinimalFiles();
+    fs::remove(dir / "PLAYERS.Z99");
+    write("Players.~99", playersFile({{.number = 1200, .name = "JONES,AL", .position = 3}}));
+    for (const char* spare : {"PLAYERS!.~99", "injury!.~99", "TRANSAC!.~99", "GAMEPLA!.~99", "INJURY.~99"}) {
+        write(spare, Bytes(3));
+    }
+    write("gamepla!.~99", Bytes(3));
+    LoadPlayerFiles();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_TRUE(exists("PLAYERS.Z99"));
+    EXPECT_FALSE(exists("Players.~99"));
+    EXPECT_EQ(nameOf(1200), "JONES,AL");
+    for (const char* spare :
+         {"PLAYERS!.~99", "injury!.~99", "TRANSAC!.~99", "GAMEPLA!.~99", "gamepla!.~99", "INJURY.~99"}) {
+        EXPECT_FALSE(exists(spare)) << spare;
+    }
+    // A missing update file with a spare copy: the spare becomes the update file and is read.
+    write("TRANSAC!.~99", transactionFile({{1000, 2, dayNumber(1999, 10, 1), 0, 1}}));
+    LoadPlayerFiles();
+    EXPECT_TRUE(exists("TRANSAC!.Z99"));
+    EXPECT_FALSE(exists("TRANSAC!.~99"));
+}
+
+TEST_F(ProDataFiles, NamesAreFoundWithoutRegardToCaseAndTheExactSpellingWins)
+{
+    writeMinimalFiles();
+    fs::remove(dir / "PLAYERS.Z99");
+    write("players.z99", playersFile({{.number = 1300, .name = "LOWER,CASE"}}));
+    LoadPlayerFiles();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(nameOf(1300), "LOWER,CASE");
+
+    write("PLAYERS.Z99", playersFile({{.number = 1301, .name = "EXACT,NAME"}}));
+    players().reset();
+    LoadPlayerFiles();
+    EXPECT_EQ(nameOf(1301), "EXACT,NAME");
+    EXPECT_EQ(players().PlayerData[1300].number(), 0);
+}
+
+TEST_F(ProDataFiles, ZeroHeaderRejectsTheMainFileButAppliesTheUpdateAndKeepsTheSpare)
+{
+    writeMinimalFiles();
+    write("PLAYERS.Z99", playersFile({{.number = 1000, .name = "MAIN,RECORD"}}, 0));
+    write("PLAYERS.~99", playersFile({{.number = 1000, .name = "GOOD,COPY"}}));
+    write("PLAYERS!.Z99", playersFile({{.number = 1001, .name = "UPDATE,RECORD"}}));
+    LoadPlayerFiles();
+    ASSERT_EQ(texts(), std::vector<std::string>{"Invalid Player Database"});
+    EXPECT_EQ(recorder->messages[0].type, MessageType::Error);
+    EXPECT_EQ(players().PlayerData[1000].number(), 0);
+    EXPECT_EQ(nameOf(1001), "UPDATE,RECORD");
+    EXPECT_EQ(nameOf(501), "BUFFALO DEFENSE");
+    EXPECT_TRUE(exists("PLAYERS.~99"));
+}
+
+TEST_F(ProDataFiles, PlayerRecordsReplaceByNumberAndKeepTheirUnusedBytes)
+{
+    writeMinimalFiles();
+    Bytes low = {std::byte{0xA1}, std::byte{0xA2}, std::byte{0xA3}, std::byte{0xA4}};
+    Bytes high(42);
+    for (std::size_t i = 0; i < high.size(); ++i) {
+        high[i] = static_cast<std::byte>(0xC0 + i);
+    }
+    write("PLAYERS.Z99",
+          playersFile({{.number = 1000, .name = "MAIN,ONE", .position = 4, .deliveredPosition = 9},
+                       {.number = 0, .name = "EMPTY,SLOT", .position = 3},
+                       {.number = 1001, .name = "MAIN,TWO", .position = 3, .unused2to5 = low, .unused44to85 = high},
+                       {.number = 7000, .name = "TOO,HIGH"},
+                       {.number = -5, .name = "BELOW,ZERO"}},
+                      1, 40));
+    write("PLAYERS!.Z99", playersFile({{.number = 1000, .name = "UPDATED,ONE", .position = 5},
+                                       {.number = 1002, .name = "NEW,THREE", .position = 6}}));
+    players().PlayerData[1500].setNumber(1500); // absent from the files: kept
+    LoadPlayerFiles();
+    EXPECT_EQ(texts(), std::vector<std::string>{"PLAYERS.Z99: 2 records outside the table limits were skipped."});
+    EXPECT_EQ(recorder->messages[0].type, MessageType::Warning);
+    EXPECT_EQ(nameOf(1000), "UPDATED,ONE");
+    EXPECT_EQ(players().PlayerData[1000].deliveredPosition(), 5);
+    EXPECT_EQ(nameOf(1002), "NEW,THREE");
+    EXPECT_EQ(players().PlayerData[1500].number(), 1500);
+    EXPECT_EQ(players().PlayerData[0].number(), 0);
+    EXPECT_EQ(UnpackName(players().PlayerData[0].packedName()), ""); // number 0 never lands in slot 0
+
+    const TPlayerRec& two = players().PlayerData[1001];
+    EXPECT_EQ(two.position(), 3);
+    EXPECT_EQ(two.deliveredPosition(), 3);
+    EXPECT_TRUE(std::equal(low.begin(), low.end(), two.raw.begin() + 2));
+    EXPECT_TRUE(std::equal(high.begin(), high.end(), two.raw.begin() + 44));
+}
+
+// The add-and-withdraw rule, over each counted file's reader.
+TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
+{
+    struct Kind
+    {
+        std::string name;
+        std::size_t size;
+        std::function<void(ByteView, bool)> read;
+        std::function<std::vector<Bytes>()> table;
+    };
+    auto rows = [](auto& table, int count) {
+        std::vector<Bytes> out;
+        for (int i = 1; i <= count; ++i) {
+            out.emplace_back(table[i].raw.begin(), table[i].raw.end());
+        }
+        return out;
+    };
+    PlayerUnitState& s = players();
+    const std::vector<Kind> kinds = {
+        {"INJURY", 8, [](ByteView b, bool u) { ReadInjuryBytes(b, u, "INJURY"); },
+         [&] { return rows(s.Injuries, s.InjuryCount); }},
+        {"TRANSACT", 9, [](ByteView b, bool u) { ReadTransactionBytes(b, u, "TRANSACT"); },
+         [&] { return rows(s.ProTransactions, s.ProTransactionCount); }},
+        {"GAMEPLAY", 6, [](ByteView b, bool u) { ReadGamesPlayedBytes(b, u, "GAMEPLAY"); },
+         [&] { return rows(s.GamesPlayed, s.GamesPlayedCount); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto rec = [&](int player, int tag) {
+            Bytes r(k.size);
+            le::putI16(r, 0, static_cast<std::int16_t>(player));
+            r[k.size - 2] = static_cast<std::byte>(tag); // a status, team or week byte, never 5 in INJURY's status
+            r[2] = std::byte{1};
+            return r;
+        };
+        auto fileOf = [&](const std::vector<Bytes>& records) {
+            Bytes out(k.size); // header record
+            for (const Bytes& r : records) {
+                out.insert(out.end(), r.begin(), r.end());
+            }
+            return out;
+        };
+        const Bytes a = rec(1000, 1), b = rec(1001, 2), c = rec(1002, 3), d = rec(1003, 4), e = rec(1004, 1);
+        k.read(fileOf({a, b, c, b, d}), false);
+        k.read(fileOf({b, e}), true);
+        // Scanning from the last: the second B takes D in its place, then the first B takes D again.
+        EXPECT_EQ(k.table(), (std::vector<Bytes>{a, d, c, e}));
+        // A main file restarts the table.
+        k.read(fileOf({c}), false);
+        EXPECT_EQ(k.table(), std::vector<Bytes>{c});
+    }
+    EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(ProDataFiles, MainInjuryOnInjuredReserveNeverReachesTheTable)
+{
+    writeMinimalFiles();
+    write("INJURY.Z99", injuryFile({{1000, dayNumber(1999, 9, 14), 5, 23}, {1001, dayNumber(1999, 9, 14), 4, 3}}));
+    write("INJURY!.Z99", injuryFile({{1002, dayNumber(1999, 9, 21), 5, 3}}));
+    LoadPlayerFiles();
+    ASSERT_EQ(players().InjuryCount, 2);
+    EXPECT_EQ(players().Injuries[1].player(), 1001);
+    EXPECT_EQ(players().Injuries[2].player(), 1002); // the update file keeps status 5
+}
+
+TEST_F(ProDataFiles, TablesSkipRecordsBeyondTheirCapacityWithOneWarning)
+{
+    writeMinimalFiles();
+    std::vector<InjurySpec> many(5002, InjurySpec{1000, dayNumber(1999, 9, 14), 1, 2});
+    many.push_back({6001, dayNumber(1999, 9, 14), 1, 2});
+    write("INJURY.Z99", injuryFile(many, 5));
+    LoadPlayerFiles();
+    EXPECT_EQ(players().InjuryCount, 5000);
+    EXPECT_EQ(texts(), std::vector<std::string>{"INJURY.Z99: 3 records outside the table limits were skipped."});
+}
+
+TEST_F(ProDataFiles, DerivedTransactionsNearCapacityAreSkippedWithOneWarning)
+{
+    writeMinimalFiles();
+    // 14900 file records leave room for 100 of the 248 team units' draft records.
+    std::vector<TransactionSpec> many(14900, TransactionSpec{1000, 1, dayNumber(1999, 9, 1), 4, 1});
+    write("TRANSACT.Z99", transactionFile(many));
+    LoadPlayerFiles();
+    EXPECT_EQ(players().ProTransactionCount, 15000);
+    EXPECT_EQ(texts(),
+              std::vector<std::string>{"Pro transactions: 148 derived records outside the table limits were skipped."});
+}
+
+struct Derived
+{
+    int player;
+    int type;
+    DayNumber date;
+    int team;
+    int source;
+    bool operator==(const Derived&) const = default;
+};
+
+std::vector<Derived> transactionsOf(int player)
+{
+    std::vector<Derived> out;
+    const PlayerUnitState& s = players();
+    for (int i = 1; i <= s.ProTransactionCount; ++i) {
+        const TProTransactionRec& r = s.ProTransactions[i];
+        if (r.player() == player) {
+            out.push_back({r.player(), r.type(), r.date(), r.team(), r.source()});
+        }
+    }
+    return out;
+}
+
+TEST_F(ProDataFiles, DraftAndRetirementGiveDerivedTransactions)
+{
+    writeMinimalFiles();
+    fs::remove(dir / "TRANSACT.Z99");
+    write("PLAYERS.Z99",
+          playersFile({
+              {.number = 1000, .name = "DRAFTED,NINETYFIVE", .draftTeam = 7, .draftYear = 1995},
+              {.number = 1001, .name = "RETIRED,NINETYSEVEN", .finalSeason = 1997, .draftTeam = 3, .draftYear = 1990},
+              {.number = 1002, .name = "SPECIAL,DRAFTED", .finalSeason = 9999, .draftTeam = 2, .draftYear = 1995},
+              {.number = 1003, .name = "SPECIAL,UNDRAFTED", .finalSeason = 9999},
+              {.number = 1004, .name = "OUT,OFRANGE", .finalSeason = 2002, .draftTeam = 2, .draftYear = 2005},
+          }));
+    for (int p = 800; p <= 898; ++p) { // the previous league's manual players
+        players().PlayerData[p].setNumber(static_cast<std::int16_t>(p));
+        players().PlayerData[p].setDraftYear(1988);
+        players().PlayerData[p].setDraftTeam(4);
+    }
+    LoadPlayerFiles();
+    ASSERT_EQ(texts(), std::vector<std::string>{"Unable to Open Pro Transaction File: \r" + program().ProgramDir +
+                                                "TRANSACT.Z99"});
+    EXPECT_EQ(transactionsOf(1000), (std::vector<Derived>{{1000, 8, dayNumber(1995, 4, 22), 7, 5}}));
+    EXPECT_EQ(transactionsOf(1001),
+              (std::vector<Derived>{{1001, 8, dayNumber(1990, 4, 22), 3, 5}, {1001, 9, dayNumber(1998, 4, 11), 0, 6}}));
+    EXPECT_EQ(transactionsOf(1002),
+              (std::vector<Derived>{{1002, 8, dayNumber(1995, 4, 22), 2, 5}, {1002, 9, dayNumber(1995, 4, 29), 0, 6}}));
+    EXPECT_TRUE(transactionsOf(1003).empty());
+    EXPECT_TRUE(transactionsOf(1004).empty()); // neither 2005 nor 2003 has a league year
+    EXPECT_EQ(players().PlayerData[1004].number(), 1004);
+    EXPECT_EQ(transactionsOf(501), (std::vector<Derived>{{501, 8, dayNumber(1970, 4, 1), 1, 5}}));
+    for (int p = 800; p <= 898; ++p) {
+        EXPECT_TRUE(transactionsOf(p).empty()) << p;
+    }
+    const int count = players().ProTransactionCount;
+    EXPECT_EQ(count, 248 + 5);
+
+    // Loading again without TRANSACT.Z99 replaces the derivation instead of adding to it.
+    std::vector<Derived> before;
+    for (int i = 1; i <= count; ++i) {
+        const auto& r = players().ProTransactions[i];
+        before.push_back({r.player(), r.type(), r.date(), r.team(), r.source()});
+    }
+    LoadPlayerFiles();
+    ASSERT_EQ(players().ProTransactionCount, count);
+    for (int i = 1; i <= count; ++i) {
+        const auto& r = players().ProTransactions[i];
+        EXPECT_EQ((Derived{r.player(), r.type(), r.date(), r.team(), r.source()}),
+                  before[static_cast<std::size_t>(i - 1)]);
+    }
+}
+
+TEST_F(ProDataFiles, FileTransactionsSortStablyByDateAmongDerivedOnes)
+{
+    writeMinimalFiles();
+    const DayNumber day = dayNumber(1999, 10, 5);
+    write("TRANSACT.Z99", transactionFile({
+                              {1000, 2, day, 0, 1},                   // release
+                              {1000, 1, day, 12, 1},                  // signing the same day
+                              {1001, 8, dayNumber(1980, 1, 1), 3, 5}, // a file record with a derived source
+                              {1000, 7, day - 1, 9, 1},
+                          }));
+    LoadPlayerFiles();
+    LoadPlayerFiles(); // the file records are read again, the derived ones made again
+    const PlayerUnitState& s = players();
+    ASSERT_EQ(s.ProTransactionCount, 4 + 248);
+    for (int i = 2; i <= s.ProTransactionCount; ++i) {
+        EXPECT_LE(s.ProTransactions[i - 1].date(), s.ProTransactions[i].date());
+    }
+    EXPECT_EQ(transactionsOf(1001), (std::vector<Derived>{{1001, 8, dayNumber(1980, 1, 1), 3, 5}}));
+    const std::vector<Derived> own = transactionsOf(1000);
+    ASSERT_EQ(own.size(), 3u);
+    EXPECT_EQ(own[0].type, 7);
+    EXPECT_EQ(own[1].type, 2);
+    EXPECT_EQ(own[2].type, 1);
+    EXPECT_EQ(s.ProTransactions[s.ProTransactionCount].type(), 1);
+}
+
+TEST_F(ProDataFiles, RankingsAreStoredAndCheckedAgainstTheirBounds)
+{
+    writeMinimalFiles();
+    players().PlayerFantasy[1500].ranking1 = 44; // not named: kept
+    write("HUDDLE.Z99", rankingFile({{1000, 3, 4}, {1001, 300, 1}, {7000, 1, 1}, {1002, 255, 0}}, 7));
+    LoadPlayerFiles();
+    EXPECT_EQ(texts(), std::vector<std::string>{"HUDDLE.Z99: 2 records outside the table limits were skipped."});
+    const auto& f = players().PlayerFantasy;
+    EXPECT_EQ(f[1000].ranking1, 3);
+    EXPECT_EQ(f[1000].ranking2, 4);
+    EXPECT_EQ(f[1001].ranking1, 0);
+    EXPECT_EQ(f[1002].ranking1, 255);
+    EXPECT_EQ(f[1500].ranking1, 44);
+}
+
+TEST_F(ProDataFiles, EntriesThatAreNotFilesCountAsMissing)
+{
+    writeMinimalFiles();
+    fs::remove(dir / "HUDDLE.Z99");
+    fs::create_directory(dir / "HUDDLE.Z99"); // a folder where the file should be
+    fs::remove(dir / "INJURY.Z99");
+    fs::create_symlink(dir / "nowhere", dir / "INJURY.Z99");
+    LoadPlayerFiles();
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_EQ(texts()[0], "Unable to Open Player Injury File: \r" + program().ProgramDir + "INJURY.Z99");
+    EXPECT_EQ(texts()[1], "Unable to Open Huddle Ranking File: \r" + program().ProgramDir + "HUDDLE.Z99");
+    EXPECT_EQ(players().GamesPlayedCount, 1);
+}
+
+TEST_F(ProDataFiles, OversizeFileIsReportedUnreadAndLoadingGoesOn)
+{
+    writeMinimalFiles();
+    players().PlayerFantasy[1000].ranking1 = 12;
+    std::vector<RankingSpec> many(kMaxProFileRecords + 1, RankingSpec{1000, 1, 1});
+    write("HUDDLE.Z99", rankingFile(many));
+    LoadPlayerFiles();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].type, MessageType::Error);
+    const std::string prefix = "Unable to Open Huddle Ranking File: \r" + program().ProgramDir + "HUDDLE.Z99\r";
+    EXPECT_EQ(texts()[0].substr(0, prefix.size()), prefix);
+    EXPECT_EQ(players().PlayerFantasy[1000].ranking1, 12);
+    EXPECT_EQ(players().GamesPlayedCount, 1);
+}
+
+TEST_F(ProDataFiles, WithoutAProgramFolderNothingIsReadOrTouched)
+{
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    writeMinimalFiles();
+    write("PLAYERS!.~99", Bytes(3));
+    program().ProgramDir.clear();
+    LoadPlayerFiles();
+    fs::current_path(cwd);
+    EXPECT_EQ(recorder->messages.size(), 5u);
+    EXPECT_EQ(texts()[0], "Unable to Open Player File: \rPLAYERS.Z99");
+    EXPECT_EQ(players().PlayerData[1000].number(), 0);
+    EXPECT_EQ(players().PlayerData[501].number(), 501);
+    EXPECT_TRUE(exists("PLAYERS!.~99"));
+}
+
+TEST_F(ProDataFiles, SampleDatabaseLoadsTwiceWithTheSameTables)
+{
+    const ProData sample = sampleProData();
+    sample.writeTo(dir);
+    InitializePlayerUnit();
+    EXPECT_TRUE(recorder->messages.empty()) << texts().front();
+    const PlayerUnitState& s = players();
+    EXPECT_EQ(s.InjuryCount, 40); // 41 reports, one on injured reserve dropped, one withdrawn, one added
+    EXPECT_EQ(s.GamesPlayedCount, static_cast<int>(sample.gamesPlayed.size()) + 1);
+    const int transactions = s.ProTransactionCount;
+    EXPECT_GT(transactions, static_cast<int>(sample.transactions.size()) + 248);
+    EXPECT_EQ(s.PlayerData[sample.playerUpdates[1].number].position(), 14);
+
+    sample.writeTo(dir);
+    LoadPlayerFiles();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(s.ProTransactionCount, transactions);
+    EXPECT_EQ(s.InjuryCount, 40);
+}
+
+} // namespace
+} // namespace quil::test

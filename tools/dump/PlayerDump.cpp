@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+#include "tools/dump/PlayerDump.h"
+
+#include "league/Colleges.h"
+#include "league/PackedName.h"
+#include "league/PlayerTables.h"
+
+#include <string>
+
+namespace quil::tools {
+namespace {
+
+std::string nameText(const TPlayerRec& rec)
+{
+    std::string text = UnpackName(rec.packedName());
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+bool isZero(const TPlayerFantasyRec& f)
+{
+    for (const auto& row : f.ownerCounts) {
+        for (std::int8_t n : row) {
+            if (n != 0) {
+                return false;
+            }
+        }
+    }
+    return f.position == 0 && f.proTeam == 0 && f.positionChanged == 0 && f.health == 0 && f.bodyPart == 0 &&
+           f.ranking1 == 0 && f.ranking2 == 0 && f.workFlag == 0 && f.atOwnerLimit == 0 && f.seasonPoints == 0 &&
+           f.predefinedSalary == 0;
+}
+
+void dumpPlayerData(JsonWriter& w, const PlayerUnitState& s)
+{
+    w.key("PlayerData");
+    w.beginArray();
+    for (int p = 0; p <= kMaxPlayer; ++p) {
+        const TPlayerRec& rec = s.PlayerData[p];
+        if (p != 0 && rec.number() == 0) {
+            continue;
+        }
+        w.beginObject();
+        w.field("slot", p);
+        w.field("player number", static_cast<int>(rec.number()));
+        w.field("name", nameText(rec));
+        w.field("position", static_cast<int>(rec.position()));
+        w.field("delivered position", static_cast<int>(rec.deliveredPosition()));
+        w.field("jersey number", static_cast<int>(rec.jersey()));
+        w.field("final season", static_cast<int>(rec.finalSeason()));
+        w.field("height in inches", static_cast<int>(rec.height()));
+        w.field("weight in pounds minus 100", static_cast<int>(rec.weightLess100()));
+        w.date("birth date", rec.birthDate() > 0 ? rec.birthDate() : kNoDate);
+        w.field("college key first byte", static_cast<int>(rec.college1()));
+        w.field("college key second byte", static_cast<int>(rec.college2()));
+        w.field("draft team", static_cast<int>(rec.draftTeam()));
+        w.field("draft year", static_cast<int>(rec.draftYear()));
+        w.field("draft round", static_cast<int>(rec.draftRound()));
+        w.field("draft pick", static_cast<int>(rec.draftPick()));
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
+{
+    w.key("PlayerFantasy");
+    w.beginArray();
+    for (int p = 0; p <= kMaxPlayer; ++p) {
+        const TPlayerFantasyRec& f = s.PlayerFantasy[p];
+        if (isZero(f)) {
+            continue;
+        }
+        w.beginObject();
+        w.field("slot", p);
+        w.field("position", static_cast<int>(f.position));
+        w.field("pro team", static_cast<int>(f.proTeam));
+        w.field("position changed", static_cast<int>(f.positionChanged));
+        w.field("health", static_cast<int>(f.health));
+        w.field("body part", static_cast<int>(f.bodyPart));
+        w.field("ranking 1", static_cast<int>(f.ranking1));
+        w.field("ranking 2", static_cast<int>(f.ranking2));
+        w.field("work flag", static_cast<int>(f.workFlag));
+        w.key("owners");
+        w.beginArray();
+        for (const auto& row : f.ownerCounts) {
+            w.beginArray();
+            for (std::int8_t n : row) {
+                w.value(static_cast<int>(n));
+            }
+            w.endArray();
+        }
+        w.endArray();
+        w.field("at owner limit", static_cast<int>(f.atOwnerLimit));
+        w.field("season points", f.seasonPoints);
+        w.field("predefined salary", f.predefinedSalary);
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void dumpCounted(JsonWriter& w, const PlayerUnitState& s)
+{
+    w.key("Injuries");
+    w.beginArray();
+    for (int i = 1; i <= s.InjuryCount; ++i) {
+        const TInjuryRec& r = s.Injuries[i];
+        w.beginObject();
+        w.field("player number", static_cast<int>(r.player()));
+        w.date("date", r.date());
+        w.field("status", static_cast<int>(r.status()));
+        w.field("body part", static_cast<int>(r.bodyPart()));
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("ProTransactions");
+    w.beginArray();
+    for (int i = 1; i <= s.ProTransactionCount; ++i) {
+        const TProTransactionRec& r = s.ProTransactions[i];
+        w.beginObject();
+        w.field("player number", static_cast<int>(r.player()));
+        w.field("type", static_cast<int>(r.type()));
+        w.date("date", r.date());
+        w.field("pro team", static_cast<int>(r.team()));
+        w.field("source", static_cast<int>(r.source()));
+        w.field("derived", r.derived);
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("GamesPlayed");
+    w.beginArray();
+    for (int i = 1; i <= s.GamesPlayedCount; ++i) {
+        const TGamePlayedRec& r = s.GamesPlayed[i];
+        w.beginObject();
+        w.field("player number", static_cast<int>(r.player()));
+        w.field("season", static_cast<int>(r.season()));
+        w.field("week", static_cast<int>(r.week()));
+        w.field("value", static_cast<int>(r.value()));
+        w.endObject();
+    }
+    w.endArray();
+
+    w.key("PlayedFlags");
+    w.beginArray();
+    for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
+        if (s.PlayedFlags[p] != 0) {
+            w.beginObject();
+            w.field("player number", p);
+            w.field("value", static_cast<int>(s.PlayedFlags[p]));
+            w.endObject();
+        }
+    }
+    w.endArray();
+}
+
+} // namespace
+
+void dumpPlayerTables(JsonWriter& w)
+{
+    const PlayerUnitState& s = players();
+    dumpPlayerData(w, s);
+    dumpPlayerFantasy(w, s);
+    dumpCounted(w, s);
+
+    w.key("InjuryStatusNames");
+    w.beginArray();
+    for (const std::string& name : s.InjuryStatusNames) {
+        w.value(name);
+    }
+    w.endArray();
+    w.key("BodyParts");
+    w.beginArray();
+    for (const std::string& name : s.BodyParts) {
+        w.value(name);
+    }
+    w.endArray();
+
+    w.key("Colleges");
+    w.beginArray();
+    for (int i = 0; i <= kCollegeCount; ++i) {
+        const TCollegeRec& c = colleges().Colleges[i];
+        w.beginObject();
+        w.field("entry", i);
+        w.field("id", static_cast<int>(c.id));
+        w.field("college conference", static_cast<int>(c.conference));
+        w.field("number within the conference", static_cast<int>(c.number));
+        w.field("name", c.name);
+        w.endObject();
+    }
+    w.endArray();
+}
+
+} // namespace quil::tools
