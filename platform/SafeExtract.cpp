@@ -75,18 +75,13 @@ bool isPlainFileEntry(const ZipReader& zip, std::size_t index)
 }
 
 StagedEntry::StagedEntry(fs::path folder, std::string baseName, fs::path temp, std::uint64_t size)
-    : m_folder(std::move(folder))
-    , m_baseName(std::move(baseName))
-    , m_temp(std::move(temp))
-    , m_size(size)
+    : m_folder(std::move(folder)), m_baseName(std::move(baseName)), m_temp(std::move(temp)), m_size(size)
 {
 }
 
 StagedEntry::StagedEntry(StagedEntry&& other) noexcept
-    : m_folder(std::move(other.m_folder))
-    , m_baseName(std::move(other.m_baseName))
-    , m_temp(std::exchange(other.m_temp, fs::path()))
-    , m_size(other.m_size)
+    : m_folder(std::move(other.m_folder)), m_baseName(std::move(other.m_baseName)),
+      m_temp(std::exchange(other.m_temp, fs::path())), m_size(other.m_size)
 {
 }
 

@@ -67,8 +67,7 @@ private:
 // Throws QuilError: BadValue for an unsafe name or an entry that is no plain file, TooLarge above the
 // cap, Corrupt for a damaged, encrypted or unknown-method entry, Io when the file system refuses.
 // On any failure no temporary file is left.
-StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const std::filesystem::path& folder,
-                       std::uint64_t cap);
+StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const std::filesystem::path& folder, std::uint64_t cap);
 
 // stageEntry, then commit: returns the path written.
 std::filesystem::path extractEntrySafely(const ZipReader& zip, std::size_t index, const std::filesystem::path& folder,

@@ -167,8 +167,7 @@ void ZipReader::streamAt(std::size_t index, std::uint64_t cap, const std::functi
     }
     zip_file_t* file = zip_fopen_index(m_impl->archive, index, 0);
     if (file == nullptr) {
-        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be opened: " +
-                                      zip_strerror(m_impl->archive));
+        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be opened: " + zip_strerror(m_impl->archive));
     }
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
     std::vector<std::byte> chunk(64 * 1024);

@@ -14,8 +14,7 @@ namespace quil {
 
 // A fixed-size little-endian record kept as its raw bytes, so that bytes the program does not interpret
 // stay as read. Typed accessors in the derived records read and write fields at their offsets.
-template <std::size_t N>
-class RawRecord
+template <std::size_t N> class RawRecord
 {
 public:
     static constexpr std::size_t kSize = N;

@@ -61,8 +61,7 @@ bool readSection(ByteView data, std::size_t& pos, std::int32_t size, std::int32_
 
 // A settings or second block record goes whole into the per-season copy its season names; records of
 // other seasons, and records too short to name one, have no slot.
-template <typename Record, typename Table>
-void storeSeasonRecord(Table& table, ByteView record)
+template <typename Record, typename Table> void storeSeasonRecord(Table& table, ByteView record)
 {
     if (record.size() < 2) {
         return;
@@ -131,8 +130,8 @@ TScoringSettings DefaultScoringSettings()
         s.setYardageComponent(position, TScoringSettings::Rushing, true);
         s.setYardageComponent(position, TScoringSettings::Receiving, true);
     }
-    for (std::size_t off : {TScoringSettings::kUnusedFlags, TScoringSettings::kUnusedFlags + 1,
-                            TScoringSettings::kReservesAsBench}) {
+    for (std::size_t off :
+         {TScoringSettings::kUnusedFlags, TScoringSettings::kUnusedFlags + 1, TScoringSettings::kReservesAsBench}) {
         s.putU8At(off, 1);
     }
     return s;

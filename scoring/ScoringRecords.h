@@ -14,7 +14,14 @@ inline constexpr int kIndexPositions = 24;
 inline constexpr int kCountedScoreTypes = 21;
 
 enum class RuleMethod : std::uint8_t { Fixed = 0, Tiers = 1, Table = 2 };
-enum class ConditionOperator : std::uint8_t { None = 0, Less = 1, LessEqual = 2, Equal = 3, Greater = 4, GreaterEqual = 5 };
+enum class ConditionOperator : std::uint8_t {
+    None = 0,
+    Less = 1,
+    LessEqual = 2,
+    Equal = 3,
+    Greater = 4,
+    GreaterEqual = 5
+};
 
 // One scoring rule (353 bytes), in memory exactly as in the member file. Reals are singles.
 class TScoringRule : public RawRecord<353>

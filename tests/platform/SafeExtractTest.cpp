@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "platform/SafeExtract.h"
 #include "core/Error.h"
 #include "platform/FileSystem.h"
-#include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/MemberBuilder.h"
 
@@ -98,8 +98,8 @@ protected:
         if (!fs::exists(root / "hostile" / name)) {
             fs::create_directories(root / "hostile");
             std::ofstream(root / "hostile" / "make.py") << kHostileArchives;
-            const std::string command = "/usr/bin/python3 " + (root / "hostile" / "make.py").string() + " " +
-                                        (root / "hostile").string();
+            const std::string command =
+                "/usr/bin/python3 " + (root / "hostile" / "make.py").string() + " " + (root / "hostile").string();
             EXPECT_EQ(std::system(command.c_str()), 0);
         }
         ZipReader zip;
@@ -129,8 +129,9 @@ protected:
 TEST(SafeBaseName, takesThePartAfterTheLastSeparator)
 {
     const std::pair<const char*, const char*> kept[] = {
-        {"../evil.Z99", "evil.Z99"},         {"/abs/path.Z99", "path.Z99"}, {"C:\\x\\PLAYERS.Z99", "PLAYERS.Z99"},
-        {"sub/dir/PLAYERS.Z99", "PLAYERS.Z99"}, {"a\\..\\..\\b.ZZ9", "b.ZZ9"}, {"LEAGUE.ZZ9", "LEAGUE.ZZ9"},
+        {"../evil.Z99", "evil.Z99"},           {"/abs/path.Z99", "path.Z99"},
+        {"C:\\x\\PLAYERS.Z99", "PLAYERS.Z99"}, {"sub/dir/PLAYERS.Z99", "PLAYERS.Z99"},
+        {"a\\..\\..\\b.ZZ9", "b.ZZ9"},         {"LEAGUE.ZZ9", "LEAGUE.ZZ9"},
     };
     for (const auto& [name, base] : kept) {
         EXPECT_EQ(safeBaseName(name), std::optional<std::string>(base)) << name;
@@ -226,9 +227,8 @@ TEST_F(SafeExtract, refusesDamagedEntriesAndLeavesNothingBehind)
         ErrorCode code;
     };
     ZipReader crc;
-    crc.open(test::LeagueArchiveBuilder::corruptCrc(test::LeagueArchiveBuilder()
-                                                        .text("PLAYERS.Z99", std::string(5000, 'p'))
-                                                        .bytes()));
+    crc.open(test::LeagueArchiveBuilder::corruptCrc(
+        test::LeagueArchiveBuilder().text("PLAYERS.Z99", std::string(5000, 'p')).bytes()));
     std::vector<Row> rows;
     rows.push_back({"bomb", hostile("bomb.zip"), kCap, ErrorCode::TooLarge});
     rows.push_back({"encrypted", hostile("encrypted.zip"), kCap, ErrorCode::Corrupt});

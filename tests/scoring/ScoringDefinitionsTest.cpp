@@ -275,7 +275,9 @@ const MemberCase kMemberCases[] = {
              d.rules.clear();
          });
      },
-     0, {kSizeError}, 0},
+     0,
+     {kSizeError},
+     0},
     {"settingsSizeZero", [] { return member([](auto& d) { d.settingsSize = 0; }); }, 3, {kSizeError, kOutOfSynch}, 0},
     {"negativeCountsReadNothing",
      [] {
@@ -286,7 +288,9 @@ const MemberCase kMemberCases[] = {
              d.resultCount = -1;
          });
      },
-     3, {}, 3},
+     3,
+     {},
+     3},
     {"shortHeader", [] { return std::optional<Bytes>(Bytes(20)); }, 0, {kSizeError}, 0},
     {"largerRuleRecords", [] { return member([](auto& d) { d.ruleSize = 360; }); }, 3, {}, 3},
     {"smallerRuleRecords", [] { return member([](auto& d) { d.ruleSize = 340; }); }, 3, {}, 3},
@@ -298,7 +302,9 @@ const MemberCase kMemberCases[] = {
              }
          });
      },
-     903, {kOutOfSynch}, 800},
+     903,
+     {kOutOfSynch},
+     800},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScoringMemberMessages, ::testing::ValuesIn(kMemberCases),

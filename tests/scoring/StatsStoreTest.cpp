@@ -36,8 +36,8 @@ ScoringPlay playOf(int type, int after, int length)
 
 void writeBytes(const fs::path& path, const Bytes& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes fileBytes(const fs::path& path)
@@ -136,16 +136,16 @@ TEST_F(StatsFilesPython, readsWhatTheStoreWrote)
     SaveSeasonStats(1993, true);
 
     const std::string out = runStatsTool("dump " + dir.string() + " 1993");
-    const std::string expected = "IND 27\n"
-                                 "I 2 5999 -12 3 4 0 0\n"
-                                 "I 22 401 300 12 7 2 61\n"
-                                 "TEAM " +
-                                 std::to_string(169 * 22 * 31) +
-                                 "\n"
-                                 "T team=31 week=22 opp=30 pts=17 nfl=0 bytes=" +
-                                 std::string("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0") +
-                                 " yards=0,0,0,0,0,0,-32768,0,0 plays=3,7,48,14,5;12,0,-51,59,58 reserved=" +
-                                 std::string(58, '0') + "ee\n";
+    const std::string expected =
+        "IND 27\n"
+        "I 2 5999 -12 3 4 0 0\n"
+        "I 22 401 300 12 7 2 61\n"
+        "TEAM " +
+        std::to_string(169 * 22 * 31) +
+        "\n"
+        "T team=31 week=22 opp=30 pts=17 nfl=0 bytes=" +
+        std::string("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0") +
+        " yards=0,0,0,0,0,0,-32768,0,0 plays=3,7,48,14,5;12,0,-51,59,58 reserved=" + std::string(58, '0') + "ee\n";
     EXPECT_EQ(out, expected);
 }
 

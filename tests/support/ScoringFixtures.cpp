@@ -30,8 +30,7 @@ void putRecord(ByteWriter& w, ByteView record, std::int32_t size)
 class Dice
 {
 public:
-    explicit Dice(std::uint32_t seed)
-        : m_state(seed)
+    explicit Dice(std::uint32_t seed) : m_state(seed)
     {
     }
     int roll(int low, int high)
@@ -47,8 +46,8 @@ private:
 TIndStatEntry line(int player, int value, StatKind kind, int a, int b = 0, int c = 0)
 {
     return TIndStatEntry{static_cast<std::int16_t>(player), static_cast<std::int16_t>(value),
-                         static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
-                         static_cast<std::uint8_t>(c)};
+                         static_cast<std::uint8_t>(kind),   static_cast<std::uint8_t>(a),
+                         static_cast<std::uint8_t>(b),      static_cast<std::uint8_t>(c)};
 }
 
 // The week's opponent of a team: a rotation over 32 slots, slot 0 a dummy team meaning a bye.
@@ -97,8 +96,8 @@ Game playGame(int week, int team, int opponent)
         const int after = dice.roll(0, 9) == 0 ? MissPat : MakePat;
         addPlay(PassingTD, after, length, dice.roll(1, 59));
         g.lines.push_back(line(qb, length, StatKind::ScoringPlay, PassingTD, dice.roll(1, 59)));
-        g.lines.push_back(line(i % 2 == 0 ? offense : tightEnd, length, StatKind::ScoringPlay, ReceivingTD,
-                               dice.roll(1, 59)));
+        g.lines.push_back(
+            line(i % 2 == 0 ? offense : tightEnd, length, StatKind::ScoringPlay, ReceivingTD, dice.roll(1, 59)));
         g.lines.push_back(line(kicker, after == MakePat ? 1 : 0, StatKind::ScoringPlay, ExtraPoint));
         score += 6 + (after == MakePat ? 1 : 0);
     }
@@ -130,7 +129,8 @@ Game playGame(int week, int team, int opponent)
     g.record.setField(TTeamWeekStats::PointsScored, static_cast<std::uint8_t>(score));
 
     const int attempts = dice.roll(22, 45), completions = attempts * dice.roll(50, 70) / 100;
-    const int passYards = completions * dice.roll(9, 14), rushes = dice.roll(18, 35), rushYards = rushes * dice.roll(3, 5);
+    const int passYards = completions * dice.roll(9, 14), rushes = dice.roll(18, 35),
+              rushYards = rushes * dice.roll(3, 5);
     const int interceptions = dice.roll(0, 2), sacked = dice.roll(0, 4), punts = dice.roll(2, 7);
     using F = TTeamWeekStats;
     g.record.setField(F::PassAttempts, static_cast<std::uint8_t>(attempts));
@@ -154,8 +154,8 @@ Game playGame(int week, int team, int opponent)
     g.lines.push_back(line(offense, passYards * 2 / 3, StatKind::Receiving, completions * 2 / 3, dice.roll(12, 60)));
     g.lines.push_back(line(tightEnd, passYards / 3, StatKind::Receiving, completions / 3, dice.roll(6, 30)));
     g.lines.push_back(line(qb, sacked * 7, StatKind::SackedAsQuarterback, sacked));
-    g.lines.push_back(line(defense, dice.roll(0, 40), StatKind::Tackles, dice.roll(40, 70), dice.roll(10, 30),
-                           dice.roll(0, 8)));
+    g.lines.push_back(
+        line(defense, dice.roll(0, 40), StatKind::Tackles, dice.roll(40, 70), dice.roll(10, 30), dice.roll(0, 8)));
     g.lines.push_back(line(defense, dice.roll(0, 60), StatKind::Interceptions, dice.roll(0, 2), dice.roll(2, 9)));
     g.lines.push_back(line(punter, punts * 42, StatKind::Punting, punts, dice.roll(0, punts), dice.roll(45, 62)));
     g.lines.push_back(line(special, dice.roll(20, 120), StatKind::KickoffReturns, dice.roll(2, 6), dice.roll(20, 60)));
