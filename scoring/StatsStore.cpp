@@ -56,6 +56,8 @@ void loadIndFile(StatsStore& s, int season)
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        // There but unreadable: said, so that an empty table is not taken for the file's contents.
+        showPlain(kIndReadError);
         return;
     }
     bool overflow = false;
@@ -86,6 +88,7 @@ void loadTeamFile(StatsStore& s, int season, int weeks)
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        showPlain(kTeamReadError);
         return;
     }
     const bool partial = readTeamStatsStream(in, [&s, weeks](const TTeamWeekStats& record) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "core/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 #include "tests/scoring/ScoringTestSupport.h"
@@ -347,6 +348,23 @@ TEST_F(ReadScoring, skipsSettingsOfSeasonsWithoutASlot)
     for (int season = 1990; season <= 2000; ++season) {
         EXPECT_EQ(scoringDefinitions().SeasonScoringSettings[season].decimals(), 0) << season;
     }
+}
+
+TEST_F(ReadScoring, takesAnOversizedMemberForCorruptAndStopsOnADamagedOne)
+{
+    SetScoringRuleCount(3);
+    ScoringMemberDescription huge = threeRules();
+    huge.trailing = Bytes(17u << 20);
+    ZipReader zip;
+    zip.open(LeagueArchiveBuilder().member("ZELKDATA.LSD", buildScoringMember(huge)).bytes());
+    ReadScoringFile(zip, "ZELKDATA.LSD");
+    EXPECT_THAT(shown(), ElementsAre(kSizeError, kOutOfSynch));
+    EXPECT_EQ(ScoringRuleCount(), 0);
+
+    // A member failing its CRC is a failure of the league load itself, not a scoring message.
+    zip.open(LeagueArchiveBuilder::corruptCrc(
+        LeagueArchiveBuilder().member("ZELKDATA.LSD", buildScoringMember(threeRules())).bytes()));
+    EXPECT_THROW(ReadScoringFile(zip, "ZELKDATA.LSD"), QuilError);
 }
 
 TEST_F(ReadScoring, fixtureMemberReadsTheSameInPython)
