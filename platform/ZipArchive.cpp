@@ -122,60 +122,91 @@ std::optional<Bytes> ZipReader::extract(std::string_view name, std::uint64_t cap
 
 Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
 {
-    bool more = false;
-    Bytes out = extractPrefixAt(index, cap, more);
-    if (more) {
-        raise(ErrorCode::TooLarge,
-              "archive entry " + m_impl->names[index] + " is larger than " + std::to_string(cap) + " bytes");
-    }
+    Bytes out;
+    streamAt(index, cap, [&out](ByteView chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); });
     return out;
 }
 
 Bytes ZipReader::extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const
 {
+    Bytes out;
+    more = streamPrefixAt(index, limit, [&out](ByteView chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); });
+    return out;
+}
+
+ZipEntryInfo ZipReader::entryInfo(std::size_t index) const
+{
     require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
-    more = false;
-    const std::string& name = m_impl->names[index];
+    ZipEntryInfo info;
+    info.name = m_impl->names[index];
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_impl->archive, index, 0, &st) != 0) {
-        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be read");
+        raise(ErrorCode::Corrupt, "archive entry " + info.name + " cannot be read");
     }
+    info.size = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
+    info.method = (st.valid & ZIP_STAT_COMP_METHOD) != 0 ? st.comp_method : 0;
+    info.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE;
+    info.directory = !info.name.empty() && (info.name.back() == '/' || info.name.back() == '\\');
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_impl->archive, index, 0, &system, &attributes) == 0) {
+        if (system == ZIP_OPSYS_UNIX) {
+            const std::uint32_t type = (attributes >> 16) & 0170000u;
+            info.symlink = type == 0120000u;
+            info.directory = info.directory || type == 0040000u;
+        }
+        // The MS-DOS directory bit is kept by every system's writer.
+        info.directory = info.directory || (attributes & 0x10u) != 0;
+    }
+    return info;
+}
+
+void ZipReader::streamAt(std::size_t index, std::uint64_t cap, const std::function<void(ByteView)>& sink) const
+{
+    if (streamPrefixAt(index, cap, sink)) {
+        raise(ErrorCode::TooLarge,
+              "archive entry " + m_impl->names[index] + " is larger than " + std::to_string(cap) + " bytes");
+    }
+}
+
+bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit,
+                               const std::function<void(ByteView)>& sink) const
+{
+    require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
+    const std::string& name = m_impl->names[index];
     zip_file_t* file = zip_fopen_index(m_impl->archive, index, 0);
     if (file == nullptr) {
         raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be opened: " + zip_strerror(m_impl->archive));
     }
-    const std::uint64_t expected = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
-    Bytes out;
-    out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({expected, limit, 64u << 20})));
-    std::byte chunk[64 * 1024];
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
+    std::vector<std::byte> chunk(64 * 1024);
+    std::uint64_t total = 0;
     while (true) {
         // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end
-        // (and its CRC checked) and a longer one is known to go on.
-        const std::uint64_t left = limit - out.size();
-        const std::uint64_t want = left < sizeof chunk ? left + 1 : sizeof chunk;
-        const zip_int64_t n = zip_fread(file, chunk, want);
+        // (and its CRC checked) and a longer one is known to go on. The limit holds whatever the entry's
+        // header claims.
+        const std::uint64_t left = limit - total;
+        const std::uint64_t want = left < chunk.size() ? left + 1 : chunk.size();
+        const zip_int64_t n = zip_fread(file, chunk.data(), want);
         if (n < 0) {
-            const std::string why = zip_file_strerror(file);
-            zip_fclose(file);
-            raise(ErrorCode::Corrupt, "archive entry " + name + " is damaged: " + why);
+            raise(ErrorCode::Corrupt, "archive entry " + name + " is damaged: " + zip_file_strerror(file));
         }
         if (n == 0) {
             break;
         }
         const auto got = static_cast<std::uint64_t>(n);
-        if (out.size() + got > limit) {
-            out.insert(out.end(), chunk, chunk + (limit - out.size()));
-            more = true;
-            zip_fclose(file);
-            return out;
+        if (total + got > limit) {
+            sink(ByteView(chunk.data(), static_cast<std::size_t>(limit - total)));
+            return true;
         }
-        out.insert(out.end(), chunk, chunk + n);
+        total += got;
+        sink(ByteView(chunk.data(), static_cast<std::size_t>(n)));
     }
-    if (zip_fclose(file) != 0) {
+    if (zip_fclose(guard.release()) != 0) {
         raise(ErrorCode::Corrupt, "archive entry " + name + " fails its check");
     }
-    return out;
+    return false;
 }
 
 ZipWriter::ZipWriter() = default;

@@ -4,6 +4,7 @@
 #include "core/Bytes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,17 @@ namespace quil {
 // Reads a ZIP archive held wholly in memory. Member names are matched exactly but without regard to
 // case. Every extraction is capped in size and its CRC checked; a bad archive or member throws
 // QuilError(Corrupt) and a member over the cap QuilError(TooLarge).
+// What an archive's directory says about one entry. Sizes are as stated, not trusted.
+struct ZipEntryInfo
+{
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint16_t method = 0;
+    bool encrypted = false;
+    bool directory = false; // a name ending in '/', or directory attributes
+    bool symlink = false;   // Unix attributes of a symbolic link
+};
+
 class ZipReader
 {
 public:
@@ -38,6 +50,14 @@ public:
     // At most `limit` bytes from the start of an entry, inflating no further; `more` tells whether the
     // entry goes on past them. A read that reaches the entry's end checks its CRC.
     Bytes extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const;
+
+    ZipEntryInfo entryInfo(std::size_t index) const;
+    // Streams an entry's bytes to `sink` in chunks of up to 64 KB: the cap is enforced while streaming
+    // (whatever the directory claims) and the CRC is checked at the end, so a sink must be ready to see
+    // its work thrown away when this throws.
+    void streamAt(std::size_t index, std::uint64_t cap, const std::function<void(ByteView)>& sink) const;
+    // The same without the error: streams at most `limit` bytes and tells whether the entry goes on.
+    bool streamPrefixAt(std::size_t index, std::uint64_t limit, const std::function<void(ByteView)>& sink) const;
 
 private:
     struct Impl;

@@ -6,6 +6,7 @@
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
+#include "tests/support/ScoringFixtures.h"
 
 namespace quil::test {
 
@@ -14,6 +15,7 @@ void writeSampleLeague(const std::filesystem::path& folder)
     std::filesystem::create_directories(folder);
     LeagueArchiveBuilder league;
     league.member("ZELKDATA.LEG", MemberBuilder::leagueHeader(1, 2818, 1).zeros(2818).bytes());
+    addSampleScoringAndStats(league, folder);
     league.writeTo((folder / "SAMPLE.ZZ9").string());
 
     // The pro schedule of the sample season: the calendar gives the week dates.

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "scoring/WeekPoints.h"
+
+namespace quil {
+
+WeekPointsCache& weekPointsCache()
+{
+    static WeekPointsCache cache;
+    return cache;
+}
+
+} // namespace quil

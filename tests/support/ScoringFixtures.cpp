@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: MIT
+#include "tests/support/ScoringFixtures.h"
+
+#include "core/ByteReader.h"
+#include "platform/FileSystem.h"
+#include "scoring/ScoringDefinitions.h"
+#include "scoring/StatsFiles.h"
+#include "tests/support/MemberBuilder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quil::test {
+namespace {
+
+// A record written at `size` bytes: cut, or padded with zeros.
+void putRecord(ByteWriter& w, ByteView record, std::int32_t size)
+{
+    if (size <= 0) {
+        return;
+    }
+    const auto n = static_cast<std::size_t>(size);
+    w.bytes(record.first(std::min(n, record.size())));
+    if (n > record.size()) {
+        w.zeros(n - record.size());
+    }
+}
+
+// A small deterministic generator for the sample statistics.
+class Dice
+{
+public:
+    explicit Dice(std::uint32_t seed) : m_state(seed)
+    {
+    }
+    int roll(int low, int high)
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return low + static_cast<int>((m_state >> 8) % static_cast<std::uint32_t>(high - low + 1));
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+TIndStatEntry line(int player, int value, StatKind kind, int a, int b = 0, int c = 0)
+{
+    return TIndStatEntry{static_cast<std::int16_t>(player), static_cast<std::int16_t>(value),
+                         static_cast<std::uint8_t>(kind),   static_cast<std::uint8_t>(a),
+                         static_cast<std::uint8_t>(b),      static_cast<std::uint8_t>(c)};
+}
+
+// The week's opponent of a team: a rotation over 32 slots, slot 0 a dummy team meaning a bye.
+int opponentOf(int week, int team)
+{
+    const int shift = (week * 7) % 31 + 1;
+    const int slot = (team + shift) % 32;
+    // Pair slot s with 31 - s: teams whose partner is slot 0 have the week off.
+    const int partner = (31 - slot + 32) % 32;
+    const int other = (partner - shift + 64) % 32;
+    return other >= 1 && other <= 31 && other != team ? other : 0;
+}
+
+// One team's game in a week: its scoring plays and the matching individual lines of its units.
+struct Game
+{
+    TTeamWeekStats record;
+    std::vector<TIndStatEntry> lines;
+};
+
+Game playGame(int week, int team, int opponent)
+{
+    Dice dice(static_cast<std::uint32_t>(week * 131 + team * 17 + 7));
+    Game g;
+    g.record = teamWeek(week, team, opponent, 0);
+    const int qb = 650 + team, offense = 600 + team, kicker = 700 + team, defense = 500 + team, special = 550 + team,
+              punter = 750 + team, tightEnd = 400 + team;
+
+    int score = 0;
+    int plays = 0;
+    const auto addPlay = [&](int type, int after, int length, int minute) {
+        if (plays >= TTeamWeekStats::kMaxPlays) {
+            return;
+        }
+        ++plays;
+        g.record.setPlay(plays, ScoringPlay{static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(after),
+                                            static_cast<std::int16_t>(length), static_cast<std::uint8_t>(minute),
+                                            static_cast<std::uint8_t>(dice.roll(0, 59))});
+    };
+
+    const int passTds = dice.roll(0, 3);
+    const int rushTds = dice.roll(0, 2);
+    const int fieldGoals = dice.roll(0, 3);
+    for (int i = 0; i < passTds; ++i) {
+        const int length = dice.roll(1, 65);
+        const int after = dice.roll(0, 9) == 0 ? MissPat : MakePat;
+        addPlay(PassingTD, after, length, dice.roll(1, 59));
+        g.lines.push_back(line(qb, length, StatKind::ScoringPlay, PassingTD, dice.roll(1, 59)));
+        g.lines.push_back(
+            line(i % 2 == 0 ? offense : tightEnd, length, StatKind::ScoringPlay, ReceivingTD, dice.roll(1, 59)));
+        g.lines.push_back(line(kicker, after == MakePat ? 1 : 0, StatKind::ScoringPlay, ExtraPoint));
+        score += 6 + (after == MakePat ? 1 : 0);
+    }
+    for (int i = 0; i < rushTds; ++i) {
+        const int length = dice.roll(1, 40);
+        const bool twoPoint = dice.roll(0, 11) == 0;
+        addPlay(RushingTD, twoPoint ? RushConversion : MakePat, length, dice.roll(1, 59));
+        g.lines.push_back(line(offense, length, StatKind::ScoringPlay, RushingTD, dice.roll(1, 59)));
+        if (twoPoint) {
+            g.lines.push_back(line(offense, 2, StatKind::ScoringPlay, TwoPointRush));
+        } else {
+            g.lines.push_back(line(kicker, 1, StatKind::ScoringPlay, ExtraPoint));
+        }
+        score += twoPoint ? 8 : 7;
+    }
+    for (int i = 0; i < fieldGoals; ++i) {
+        const int distance = dice.roll(19, 54);
+        const bool made = dice.roll(0, 4) != 0;
+        addPlay(FieldGoal, NoPointsAfter, made ? distance : -distance, dice.roll(1, 59));
+        g.lines.push_back(line(kicker, made ? distance : -distance, StatKind::ScoringPlay, FieldGoal));
+        score += made ? 3 : 0;
+    }
+    if (dice.roll(0, 19) == 0) {
+        addPlay(Safety, NoPointsAfter, 0, dice.roll(1, 59));
+        g.lines.push_back(line(defense, 0, StatKind::ScoringPlay, Safety));
+        score += 2;
+    }
+    g.record.setField(TTeamWeekStats::PlayCount, static_cast<std::uint8_t>(plays));
+    g.record.setField(TTeamWeekStats::PointsScored, static_cast<std::uint8_t>(score));
+
+    const int attempts = dice.roll(22, 45), completions = attempts * dice.roll(50, 70) / 100;
+    const int passYards = completions * dice.roll(9, 14), rushes = dice.roll(18, 35),
+              rushYards = rushes * dice.roll(3, 5);
+    const int interceptions = dice.roll(0, 2), sacked = dice.roll(0, 4), punts = dice.roll(2, 7);
+    using F = TTeamWeekStats;
+    g.record.setField(F::PassAttempts, static_cast<std::uint8_t>(attempts));
+    g.record.setField(F::PassCompletions, static_cast<std::uint8_t>(completions));
+    g.record.setField(F::InterceptionsThrown, static_cast<std::uint8_t>(interceptions));
+    g.record.setField(F::RushingAttempts, static_cast<std::uint8_t>(rushes));
+    g.record.setField(F::TimesSacked, static_cast<std::uint8_t>(sacked));
+    g.record.setField(F::Punts, static_cast<std::uint8_t>(punts));
+    g.record.setField(F::FirstDowns, static_cast<std::uint8_t>(completions / 2 + rushes / 4 + 2));
+    g.record.setField(F::PossessionMinutes, static_cast<std::uint8_t>(dice.roll(24, 36)));
+    g.record.setField(F::PossessionSeconds, static_cast<std::uint8_t>(dice.roll(0, 59)));
+    g.record.setField(F::Penalties, static_cast<std::uint8_t>(dice.roll(2, 11)));
+    g.record.setYards(F::PassingYards, static_cast<std::int16_t>(passYards));
+    g.record.setYards(F::RushingYards, static_cast<std::int16_t>(rushYards));
+    g.record.setYards(F::SackYardsLost, static_cast<std::int16_t>(sacked * 7));
+    g.record.setYards(F::PuntYards, static_cast<std::int16_t>(punts * dice.roll(38, 46)));
+    g.record.setYards(F::PenaltyYards, static_cast<std::int16_t>(dice.roll(15, 90)));
+
+    g.lines.push_back(line(qb, passYards, StatKind::Passing, attempts, completions, interceptions));
+    g.lines.push_back(line(offense, rushYards, StatKind::Rushing, rushes, dice.roll(8, 45)));
+    g.lines.push_back(line(offense, passYards * 2 / 3, StatKind::Receiving, completions * 2 / 3, dice.roll(12, 60)));
+    g.lines.push_back(line(tightEnd, passYards / 3, StatKind::Receiving, completions / 3, dice.roll(6, 30)));
+    g.lines.push_back(line(qb, sacked * 7, StatKind::SackedAsQuarterback, sacked));
+    g.lines.push_back(
+        line(defense, dice.roll(0, 40), StatKind::Tackles, dice.roll(40, 70), dice.roll(10, 30), dice.roll(0, 8)));
+    g.lines.push_back(line(defense, dice.roll(0, 60), StatKind::Interceptions, dice.roll(0, 2), dice.roll(2, 9)));
+    g.lines.push_back(line(punter, punts * 42, StatKind::Punting, punts, dice.roll(0, punts), dice.roll(45, 62)));
+    g.lines.push_back(line(special, dice.roll(20, 120), StatKind::KickoffReturns, dice.roll(2, 6), dice.roll(20, 60)));
+    return g;
+}
+
+} // namespace
+
+Bytes buildScoringMember(const ScoringMemberDescription& d)
+{
+    ByteWriter w;
+    w.i32(d.version);
+    w.i32(d.ruleSize);
+    w.i32(0);
+    w.i32(d.settingsSize);
+    w.i32(d.settingsCount.value_or(static_cast<std::int32_t>(d.settings.size())));
+    w.i32(d.resultSize);
+    w.i32(d.resultCount.value_or(static_cast<std::int32_t>(d.results.size())));
+    w.zeros(12);
+    for (const TScoringSettings& s : d.settings) {
+        putRecord(w, s.bytes(), d.settingsSize);
+    }
+    for (const TResultSettings& r : d.results) {
+        putRecord(w, r.bytes(), d.resultSize);
+    }
+    for (const TScoringRule& r : d.rules) {
+        putRecord(w, r.bytes(), d.ruleSize);
+    }
+    w.bytes(d.trailing);
+    return w.take();
+}
+
+TScoringRule fixedRule(int season, int position, int category, float points)
+{
+    TScoringRule r;
+    r.setSeason(static_cast<std::int16_t>(season));
+    r.setPosition(static_cast<std::uint8_t>(position));
+    r.setCategory(static_cast<std::int16_t>(category));
+    r.setMethod(RuleMethod::Fixed);
+    r.setFixedPoints(points);
+    return r;
+}
+
+TScoringSettings seasonSettings(int season)
+{
+    TScoringSettings s = DefaultScoringSettings();
+    s.setSeason(static_cast<std::int16_t>(season));
+    return s;
+}
+
+TResultSettings seasonResults(int season)
+{
+    TResultSettings r;
+    r.setSeason(static_cast<std::int16_t>(season));
+    return r;
+}
+
+Bytes buildIndStatsFile(const std::vector<WeekStatLine>& lines)
+{
+    ByteWriter w;
+    w.zeros(kIndHeaderSize);
+    std::array<std::byte, TIndStatEntry::kSize> entry{};
+    for (const WeekStatLine& l : lines) {
+        w.u8(static_cast<std::uint8_t>(l.week));
+        l.entry.encode(entry);
+        w.bytes(entry);
+    }
+    return w.take();
+}
+
+Bytes buildTeamStatsFile(const std::vector<TTeamWeekStats>& records)
+{
+    ByteWriter w;
+    for (const TTeamWeekStats& r : records) {
+        w.bytes(r.bytes());
+    }
+    return w.take();
+}
+
+void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<WeekStatLine>& lines,
+                           const std::vector<TTeamWeekStats>& records)
+{
+    std::filesystem::create_directories(folder);
+    writeFileAtomic(folder / IndStatsFileName(season), buildIndStatsFile(lines));
+    writeFileAtomic(folder / TeamStatsFileName(season), buildTeamStatsFile(records));
+}
+
+TTeamWeekStats teamWeek(int week, int team, int opponent, int pointsScored)
+{
+    TTeamWeekStats r;
+    r.setField(TTeamWeekStats::Team, static_cast<std::uint8_t>(team));
+    r.setField(TTeamWeekStats::Week, static_cast<std::uint8_t>(week));
+    r.setField(TTeamWeekStats::Opponent, static_cast<std::uint8_t>(opponent));
+    r.setField(TTeamWeekStats::PointsScored, static_cast<std::uint8_t>(pointsScored));
+    return r;
+}
+
+ScoringMemberDescription sampleScoringSystem()
+{
+    // Positions: 2 QB, 3 RB, 4 WR, 5 TE, 6 K, 10 Team Defense, 14 FB.
+    ScoringMemberDescription d;
+    for (int season : {1998, 1999}) {
+        TScoringSettings s = seasonSettings(season);
+        s.setDecimals(season == 1999, 1);
+        s.setPartialUnitMode(2);
+        s.setAssistValue(0.5f);
+        s.setScoreTypeCounted(13, true);
+        s.setByeWeekAverage(2, 3);
+        s.setPositionMinimum(10, true, -5.0f);
+        s.setReturnComponent(10, TScoringSettings::InterceptionReturns, true);
+        s.setReturnComponent(10, TScoringSettings::FumbleReturns, true);
+        d.settings.push_back(s);
+        d.results.push_back(seasonResults(season));
+    }
+
+    // Last season's plainer system stays in the member beside this season's.
+    d.rules.push_back(fixedRule(1998, 2, 1, 6.0f));
+    d.rules.push_back(fixedRule(1998, 3, 10, 6.0f));
+    d.rules.push_back(fixedRule(1998, 4, 15, 6.0f));
+    d.rules.push_back(fixedRule(1998, 6, 25, 3.0f));
+
+    const auto yards = [](int position, int category, float perUnit, float unit) {
+        TScoringRule r = fixedRule(1999, position, category, 0.0f);
+        r.setMethod(RuleMethod::Tiers);
+        r.setTier(1, 0.0f, 0.0f, unit, perUnit);
+        r.setMirrorNegatives(true);
+        return r;
+    };
+    d.rules.push_back(fixedRule(1999, 2, 1, 4.0f));  // passing TD
+    d.rules.push_back(yards(2, 3, 1.0f, 25.0f));     // passing yards
+    d.rules.push_back(fixedRule(1999, 2, 8, -2.0f)); // interception thrown
+    d.rules.push_back(fixedRule(1999, 2, 10, 6.0f)); // rushing TD
+    d.rules.push_back(yards(2, 12, 1.0f, 10.0f));
+    d.rules.push_back(fixedRule(1999, 2, 22, 2.0f));
+    for (int position : {3, 4, 5, 14}) {
+        d.rules.push_back(fixedRule(1999, position, 10, 6.0f));
+        d.rules.push_back(fixedRule(1999, position, 15, 6.0f));
+        d.rules.push_back(yards(position, 17, 1.0f, 10.0f));
+        d.rules.push_back(yards(position, 12, 1.0f, 10.0f));
+        d.rules.push_back(fixedRule(1999, position, 23, 2.0f));
+        d.rules.push_back(fixedRule(1999, position, 24, 2.0f));
+        d.rules.push_back(fixedRule(1999, position, 45, -1.0f));
+    }
+    d.rules.push_back(fixedRule(1999, 6, 30, 1.0f)); // kicker: extra point
+    d.rules.push_back(fixedRule(1999, 6, 31, -1.0f));
+    {
+        // Field goals by distance.
+        TScoringRule fg = fixedRule(1999, 6, 26, 0.0f);
+        fg.setMethod(RuleMethod::Table);
+        fg.setTableRow(1, 0.0f, 3.0f);
+        fg.setTableRow(2, 40.0f, 4.0f);
+        fg.setTableRow(3, 50.0f, 5.0f);
+        d.rules.push_back(fg);
+    }
+    d.rules.push_back(fixedRule(1999, 6, 27, -1.0f));
+    for (int category : {46, 49, 61, 62}) { // team defense
+        d.rules.push_back(fixedRule(1999, 10, category, category == 61 ? 1.0f : 2.0f));
+    }
+    {
+        // Points against: a shut-out earns most, only when the defense also forced a turnover.
+        TScoringRule pa = fixedRule(1999, 10, 71, 0.0f);
+        pa.setMethod(RuleMethod::Table);
+        pa.setTableRow(1, 0.0f, 10.0f);
+        pa.setTableRow(2, 7.0f, 7.0f);
+        pa.setTableRow(3, 14.0f, 4.0f);
+        pa.setTableRow(4, 21.0f, 1.0f);
+        pa.setTableRow(5, 28.0f, 0.0f);
+        pa.setTableRow(6, 35.0f, -3.0f);
+        pa.setConditions(true, false);
+        pa.setCondition(1, 49, ConditionOperator::GreaterEqual, 1.0f);
+        pa.setCondition(2, 46, ConditionOperator::GreaterEqual, 1.0f);
+        d.rules.push_back(pa);
+    }
+    return d;
+}
+
+std::vector<WeekStatLine> sampleIndStats(int weeksPlayed)
+{
+    std::vector<WeekStatLine> lines;
+    for (int week = 1; week <= weeksPlayed; ++week) {
+        for (int team = 1; team <= kProTeams; ++team) {
+            const int opponent = opponentOf(week, team);
+            if (opponent == 0) {
+                continue;
+            }
+            for (const TIndStatEntry& e : playGame(week, team, opponent).lines) {
+                lines.push_back({week, e});
+            }
+        }
+    }
+    return lines;
+}
+
+std::vector<TTeamWeekStats> sampleTeamStats(int weeksPlayed)
+{
+    std::vector<TTeamWeekStats> records;
+    for (int week = 1; week <= weeksPlayed; ++week) {
+        for (int team = 1; team <= kProTeams; ++team) {
+            const int opponent = opponentOf(week, team);
+            records.push_back(opponent == 0 ? teamWeek(week, team, 0, 0) : playGame(week, team, opponent).record);
+        }
+    }
+    return records;
+}
+
+void addSampleScoringAndStats(LeagueArchiveBuilder& league, const std::filesystem::path& folder)
+{
+    league.member("ZELKDATA.LSD", buildScoringMember(sampleScoringSystem()));
+    writeSeasonStatsFiles(folder, kSampleStatsSeason, sampleIndStats(kSampleWeeksPlayed),
+                          sampleTeamStats(kSampleWeeksPlayed));
+}
+
+} // namespace quil::test
