@@ -76,7 +76,8 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                 for (std::size_t i = 0; i < records; ++i) {
                     if (i >= rule.capacity) {
                         if (!rule.overflowError.empty()) {
-                            raise(ErrorCode::TooLarge, rule.overflowError);
+                            // Load-ending: a range error, which no corrupt-file catch-all swallows.
+                            raise(ErrorCode::Range, rule.overflowError);
                         }
                         result.sizeError = true;
                         break;
@@ -90,7 +91,7 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
             showError(rule.sizeError);
         }
         if (result.header.raw.size() >= kMemberHeaderSize && result.version > rule.highestVersion) {
-            showWarning(versionMismatchText(rule.versionKind));
+            showWarning(rule.versionText.empty() ? versionMismatchText(rule.versionKind) : rule.versionText);
         }
     }
 
@@ -105,6 +106,9 @@ void readGuarded(std::string_view corruptText, const std::function<void()>& read
 {
     try {
         read();
+    } catch (const RangeError&) {
+        // An index outside its table ends the loading of the league; it is not a damaged member.
+        throw;
     } catch (const std::exception&) {
         showError(corruptText);
     }
