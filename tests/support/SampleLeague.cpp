@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/SampleLeague.h"
 
+#include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"
 
 namespace quil::test {
@@ -9,7 +10,7 @@ void writeSampleLeague(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     LeagueArchiveBuilder league;
-    league.member("ZELKDATA.LEG", MemberBuilder::leagueHeader(1, 2818, 1).zeros(2818).bytes());
+    addSampleLeagueMembers(league);
     league.writeTo((folder / "SAMPLE.ZZ9").string());
 }
 
