@@ -4,6 +4,7 @@
 #include "tests/support/MemberBuilder.h"
 
 #include "core/Cp1252.h"
+#include "platform/ZipArchive.h"
 
 #include <array>
 #include <stdexcept>
@@ -462,6 +463,36 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive)
                                                 "Trades close after week 10.", "",
                                                 "Playoffs: the top two teams of each conference."}));
     archive.member("ZELKDATA.WEB", webMember(web));
+}
+
+std::vector<std::pair<std::string, Bytes>> leagueMemberSeeds()
+{
+    static const char* const kMembers[] = {"LEG", "FAS", "TMS", "TMH", "SCH", "DRA", "DPT", "CNT", "WEB"};
+    LeagueArchiveBuilder sample;
+    addSampleLeagueMembers(sample);
+    ZipReader zip;
+    zip.open(sample.bytes());
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    auto add = [&](std::string name, std::uint8_t selector, const Bytes& member) {
+        Bytes seed{std::byte{selector}};
+        seed.insert(seed.end(), member.begin(), member.end());
+        seeds.emplace_back(std::move(name), std::move(seed));
+    };
+    for (std::uint8_t i = 0; i < 9; ++i) {
+        add(std::string(kMembers[i]) + "_sample", i, *zip.extract(std::string("ZELKDATA.") + kMembers[i], 1u << 24));
+    }
+    WebDesc v1;
+    v1.headerAt0 = 1;
+    v1.version = 1;
+    v1.pageCount = 2;
+    v1.pages = {{1, 1, 0, "A", "B"}, {2, 1, 0, "C", "D"}};
+    WebDesc v2 = v1;
+    v2.headerAt0 = 2;
+    v2.version = 2;
+    add("WEB_v1", 8, webMember(v1));
+    add("WEB_v2", 8, webMember(v2));
+    add("TMS_v1", 2, teamsMember({makeTeam(1, "A"), makeTeam(2, "B", 0, 0, 0)}, 1));
+    return seeds;
 }
 
 } // namespace quil::test
