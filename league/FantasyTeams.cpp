@@ -16,8 +16,7 @@ constexpr int kTeamHistoryVersion = 1;
 // Bytes that members before version 2 left undefined.
 constexpr std::size_t kClearedBeforeVersion2[] = {425, 426, 506, 507, 923, 924, 1004, 1005};
 
-template <typename Rec>
-void repairConferenceDivision(Rec& rec, std::size_t conferenceOff, std::size_t divisionOff)
+template <typename Rec> void repairConferenceDivision(Rec& rec, std::size_t conferenceOff, std::size_t divisionOff)
 {
     if (rec.u8(conferenceOff) == 0) {
         rec.setU8(conferenceOff, 1);
@@ -37,10 +36,9 @@ void setTeamIdentity(TFantasyTeam& team, int slot)
 
 HeaderCount teamHistoryHeaderCount()
 {
-    return HeaderCount{[] { return static_cast<long>(league().LeagueHead.count(TLeagueHeader::kTeamHistoryCount)); },
-                       [](long n) {
-                           league().LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, static_cast<std::int32_t>(n));
-                       }};
+    return HeaderCount{
+        [] { return static_cast<long>(league().LeagueHead.count(TLeagueHeader::kTeamHistoryCount)); },
+        [](long n) { league().LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, static_cast<std::int32_t>(n)); }};
 }
 
 int recordsOfSeason(int season)
@@ -84,8 +82,9 @@ void LoadFantasyTeams(const ZipReader& zip, std::string_view member)
     rule.sizeError = "Corrupt File: Incorrect Teams File Size ";
     rule.versionKind = "Teams";
     rule.overflowError = "The Teams file holds more than 64 teams.";
-    const MemberReadResult result = readMemberRecords(
-        zip, rule, [&](std::size_t index, ByteView record) { L.FantasyTeams[static_cast<long long>(index) + 1].overlay(record); });
+    const MemberReadResult result = readMemberRecords(zip, rule, [&](std::size_t index, ByteView record) {
+        L.FantasyTeams[static_cast<long long>(index) + 1].overlay(record);
+    });
     for (std::size_t i = 1; i <= result.recordsStored; ++i) {
         TFantasyTeam& team = L.FantasyTeams[static_cast<long long>(i)];
         if (result.version < 2) {

@@ -55,15 +55,15 @@ LeagueData& league();
 // unit fills its own when it starts.
 struct LeagueHooks
 {
-    std::function<void()> clearComputedPoints;                     // the computed-points season := none
-    std::function<void(std::uint8_t)> setRankingKind;              // the player index's rank sort byte
-    std::function<void(int season)> storeSeasonResults;            // results into the results history
-    std::function<void(int season)> storeSeasonScoring;            // season copies := current settings
-    std::function<void(int season)> selectSeasonScoring;           // current := season copies; scoring index
-    std::function<void(int season)> loadSeasonResults;             // results of the season from the history
-    std::function<void()> buildPlayerIndex;                        // with the league's positions
-    std::function<void()> rebuildRosters;                          // all teams
-    std::function<void(DayNumber)> updatePlayerStatus;             // as of a date
+    std::function<void()> clearComputedPoints;           // the computed-points season := none
+    std::function<void(std::uint8_t)> setRankingKind;    // the player index's rank sort byte
+    std::function<void(int season)> storeSeasonResults;  // results into the results history
+    std::function<void(int season)> storeSeasonScoring;  // season copies := current settings
+    std::function<void(int season)> selectSeasonScoring; // current := season copies; scoring index
+    std::function<void(int season)> loadSeasonResults;   // results of the season from the history
+    std::function<void()> buildPlayerIndex;              // with the league's positions
+    std::function<void()> rebuildRosters;                // all teams
+    std::function<void(DayNumber)> updatePlayerStatus;   // as of a date
 };
 
 LeagueHooks& leagueHooks();

@@ -22,8 +22,8 @@ struct TimeLimit
     std::int32_t seconds;
     const char* caption;
 };
-constexpr TimeLimit kTimeLimits[5] = {{1, "Select"}, {15, "15 Seconds"}, {30, "30 Seconds"}, {60, "One Minute"},
-                                      {120, ""}};
+constexpr TimeLimit kTimeLimits[5] = {
+    {1, "Select"}, {15, "15 Seconds"}, {30, "30 Seconds"}, {60, "One Minute"}, {120, ""}};
 
 void requireFanSeason(int season)
 {

@@ -82,8 +82,8 @@ std::size_t TFanSeason::divisionNameOffset(int conference, int division)
 {
     checkRange(conference, 1, 8, "conference");
     checkRange(division, 1, 8, "division");
-    return kDivisionNames + (static_cast<std::size_t>(conference - 1) * 8 + static_cast<std::size_t>(division - 1)) *
-                                kNameSize;
+    return kDivisionNames +
+           (static_cast<std::size_t>(conference - 1) * 8 + static_cast<std::size_t>(division - 1)) * kNameSize;
 }
 
 std::string TFanSeason::conferenceName(int conference) const

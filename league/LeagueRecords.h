@@ -55,20 +55,47 @@ struct TLeagueHeader : RawRecord<2818>
     static constexpr std::size_t kPasswordLength = 10;
     // clang-format on
 
-    std::int16_t season() const { return i16(kSeason); }
-    std::uint8_t week() const { return u8(kWeek); }
-    DayNumber leagueDate() const { return i32(kLeagueDate); }
-    std::string leagueName() const { return text(kLeagueName, 60); }
-    std::string commissionerEmail() const { return text(kCommissionerEmail, 80); }
-    std::int32_t reportCount() const { return i32(kReportCount); }
-    std::uint8_t rankingKind() const { return u8(kRankingKind); }
+    std::int16_t season() const
+    {
+        return i16(kSeason);
+    }
+    std::uint8_t week() const
+    {
+        return u8(kWeek);
+    }
+    DayNumber leagueDate() const
+    {
+        return i32(kLeagueDate);
+    }
+    std::string leagueName() const
+    {
+        return text(kLeagueName, 60);
+    }
+    std::string commissionerEmail() const
+    {
+        return text(kCommissionerEmail, 80);
+    }
+    std::int32_t reportCount() const
+    {
+        return i32(kReportCount);
+    }
+    std::uint8_t rankingKind() const
+    {
+        return u8(kRankingKind);
+    }
 
-    std::int32_t count(std::size_t off) const { return i32(off); }
-    void setCount(std::size_t off, std::int32_t v) { setI32(off, v); }
+    std::int32_t count(std::size_t off) const
+    {
+        return i32(off);
+    }
+    void setCount(std::size_t off, std::int32_t v)
+    {
+        setI32(off, v);
+    }
 
     std::int32_t timeLimitSeconds(int k) const; // k = 1..5
     std::string timeLimitCaption(int k) const;
-    bool kittyChargeOn(int k) const;            // k = 0..20
+    bool kittyChargeOn(int k) const; // k = 0..20
     double kittyChargeAmount(int k) const;
     bool kittyChargePrompt(int k) const;
 
@@ -131,21 +158,45 @@ struct TFanSeason : RawRecord<4796>
     static constexpr std::size_t kProtectedSalaryEntry = 4795;
     // clang-format on
 
-    std::int16_t season() const { return i16(kSeason); }
-    std::string commissioner() const { return text(kCommissioner, 60); }
-    std::int32_t teamCount() const { return i32(kTeamCount); }
+    std::int16_t season() const
+    {
+        return i16(kSeason);
+    }
+    std::string commissioner() const
+    {
+        return text(kCommissioner, 60);
+    }
+    std::int32_t teamCount() const
+    {
+        return i32(kTeamCount);
+    }
     // The team count as a loop bound: 0..64.
     int teamsInUse() const;
-    std::uint8_t conferenceCount() const { return u8(kConferenceCount); }
-    std::uint8_t divisionCount() const { return u8(kDivisionCount); }
+    std::uint8_t conferenceCount() const
+    {
+        return u8(kConferenceCount);
+    }
+    std::uint8_t divisionCount() const
+    {
+        return u8(kDivisionCount);
+    }
     // Conference 1..8, division 1..8; RangeError outside.
     std::string conferenceName(int conference) const;
     std::string divisionName(int conference, int division) const;
     static std::size_t conferenceNameOffset(int conference);
     static std::size_t divisionNameOffset(int conference, int division);
-    bool separateConferences() const { return u8(kSeparateConferences) != 0; }
-    DayNumber draftDate() const { return i32(kDraftDate); }
-    DayNumber rosterStartDate() const { return i32(kRosterStartDate); }
+    bool separateConferences() const
+    {
+        return u8(kSeparateConferences) != 0;
+    }
+    DayNumber draftDate() const
+    {
+        return i32(kDraftDate);
+    }
+    DayNumber rosterStartDate() const
+    {
+        return i32(kRosterStartDate);
+    }
     // Position settings of position 0..25: field 0 in use, 1 roster min, 2 roster max, 3 starters min,
     // 4 starters max, 5 counts-as, 6 team-unit switch.
     std::uint8_t positionSetting(int position, int field) const;
@@ -154,11 +205,11 @@ struct TFanSeason : RawRecord<4796>
 
 // One owner block of a fantasy team (offsets within the 498 bytes).
 enum class OwnerField : std::size_t {
-    Name = 0,       // 30
-    Address1 = 31,  // 32
-    Address2 = 64,  // 32
-    Address3 = 97,  // 32
-    City = 130,     // 40
+    Name = 0,      // 30
+    Address1 = 31, // 32
+    Address2 = 64, // 32
+    Address3 = 97, // 32
+    City = 130,    // 40
     HomePhone = 171,
     WorkPhone = 192,
     FaxPhone = 213,
@@ -186,18 +237,48 @@ struct TFantasyTeam : RawRecord<1087>
     static constexpr std::size_t kOwnerSize = 498;
     // clang-format on
 
-    std::int16_t id() const { return i16(kId); }
-    std::int16_t number() const { return i16(kNumber); }
-    std::uint8_t division() const { return u8(kDivision); }
-    std::uint8_t conference() const { return u8(kConference); }
-    std::string abbreviation() const { return text(kAbbreviation, 10); }
-    std::string name() const { return text(kName, 30); }
-    std::string comment() const { return text(kComment, 29); }
-    std::uint8_t flag() const { return u8(kFlag); }
-    double salaryCap() const { return f64(kSalaryCap); }
+    std::int16_t id() const
+    {
+        return i16(kId);
+    }
+    std::int16_t number() const
+    {
+        return i16(kNumber);
+    }
+    std::uint8_t division() const
+    {
+        return u8(kDivision);
+    }
+    std::uint8_t conference() const
+    {
+        return u8(kConference);
+    }
+    std::string abbreviation() const
+    {
+        return text(kAbbreviation, 10);
+    }
+    std::string name() const
+    {
+        return text(kName, 30);
+    }
+    std::string comment() const
+    {
+        return text(kComment, 29);
+    }
+    std::uint8_t flag() const
+    {
+        return u8(kFlag);
+    }
+    double salaryCap() const
+    {
+        return f64(kSalaryCap);
+    }
     // Owner 1 or 2.
     std::string owner(int which, OwnerField field) const;
-    std::string ownerName() const { return owner(1, OwnerField::Name); }
+    std::string ownerName() const
+    {
+        return owner(1, OwnerField::Name);
+    }
     static std::size_t ownerFieldOffset(int which, OwnerField field);
     static std::size_t ownerFieldLength(OwnerField field);
 };
@@ -218,16 +299,46 @@ struct TTeamHistoryRec : RawRecord<90>
     static constexpr std::size_t kSalaryCap = 82;    // f64
     // clang-format on
 
-    std::int16_t season() const { return i16(kSeason); }
-    std::int16_t teamId() const { return i16(kTeamId); }
-    std::int16_t number() const { return i16(kNumber); }
-    std::uint8_t division() const { return u8(kDivision); }
-    std::uint8_t conference() const { return u8(kConference); }
-    std::string abbreviation() const { return text(kAbbreviation, 10); }
-    std::string name() const { return text(kName, 30); }
-    std::string ownerName() const { return text(kOwnerName, 30); }
-    std::uint8_t flag() const { return u8(kFlag); }
-    double salaryCap() const { return f64(kSalaryCap); }
+    std::int16_t season() const
+    {
+        return i16(kSeason);
+    }
+    std::int16_t teamId() const
+    {
+        return i16(kTeamId);
+    }
+    std::int16_t number() const
+    {
+        return i16(kNumber);
+    }
+    std::uint8_t division() const
+    {
+        return u8(kDivision);
+    }
+    std::uint8_t conference() const
+    {
+        return u8(kConference);
+    }
+    std::string abbreviation() const
+    {
+        return text(kAbbreviation, 10);
+    }
+    std::string name() const
+    {
+        return text(kName, 30);
+    }
+    std::string ownerName() const
+    {
+        return text(kOwnerName, 30);
+    }
+    std::uint8_t flag() const
+    {
+        return u8(kFlag);
+    }
+    double salaryCap() const
+    {
+        return f64(kSalaryCap);
+    }
 };
 
 // The settings of the league's web pages (ZELKDATA.WEB). Holds the FTP password: never printed whole.
@@ -286,15 +397,30 @@ struct TWebSettings : RawRecord<4482>
     static constexpr std::size_t kPageTitle = 37;      // text 30
     // clang-format on
 
-    std::int32_t pageCount() const { return i32(kPageCount); }
+    std::int32_t pageCount() const
+    {
+        return i32(kPageCount);
+    }
     // Page 1..50 (RangeError outside).
     static std::size_t pageOffset(int page);
-    std::string pageFile(int page) const { return text(pageOffset(page) + kPageFile, 30); }
-    std::string pageTitle(int page) const { return text(pageOffset(page) + kPageTitle, 30); }
+    std::string pageFile(int page) const
+    {
+        return text(pageOffset(page) + kPageFile, 30);
+    }
+    std::string pageTitle(int page) const
+    {
+        return text(pageOffset(page) + kPageTitle, 30);
+    }
 
     // Only for the Internet setup and the upload.
-    std::string ftpPassword() const { return text(kFtpPassword, 30); }
-    std::size_t ftpPasswordLength() const { return textLength(kFtpPassword, 30); }
+    std::string ftpPassword() const
+    {
+        return text(kFtpPassword, 30);
+    }
+    std::size_t ftpPasswordLength() const
+    {
+        return textLength(kFtpPassword, 30);
+    }
 };
 
 // Records holding secrets print as their type name only (test failures, diagnostics).

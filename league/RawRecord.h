@@ -14,8 +14,7 @@ namespace quil {
 
 // A league record kept as its file bytes, so that ranges this program does not interpret stay exactly as
 // read. Typed accessors in the derived records read and write named offsets through the byte codec.
-template <std::size_t N>
-struct RawRecord
+template <std::size_t N> struct RawRecord
 {
     static constexpr std::size_t kSize = N;
 

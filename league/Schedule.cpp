@@ -115,7 +115,8 @@ void LoadSchedule(const ZipReader& zip, std::string_view member, int season)
         // One season only: its records replace the season's in the history, without their results.
         std::vector<TScheduleRec> read;
         readGuarded(kScheduleCorrupt, [&] {
-            readMemberRecords(zip, rule, [&](std::size_t, ByteView record) { read.push_back(decodeScheduleRec(record)); });
+            readMemberRecords(zip, rule,
+                              [&](std::size_t, ByteView record) { read.push_back(decodeScheduleRec(record)); });
         });
         DeleteSeasonSchedule(season);
         for (TScheduleRec rec : read) {

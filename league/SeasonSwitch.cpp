@@ -21,8 +21,7 @@ void requireFanSeason(int season)
     }
 }
 
-template <typename F, typename... Args>
-void callHook(const F& hook, Args... args)
+template <typename F, typename... Args> void callHook(const F& hook, Args... args)
 {
     if (hook) {
         hook(args...);

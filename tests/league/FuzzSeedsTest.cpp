@@ -15,8 +15,8 @@ namespace {
 
 TEST(FuzzSeeds, MatchTheFixtureWriters)
 {
-    const std::filesystem::path dir = std::filesystem::path(QUIL_TESTDATA_DIR).parent_path().parent_path() / "fuzz" /
-                                      "corpus" / "league_members";
+    const std::filesystem::path dir =
+        std::filesystem::path(QUIL_TESTDATA_DIR).parent_path().parent_path() / "fuzz" / "corpus" / "league_members";
     const bool rewrite = std::getenv("QUIL_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& [name, bytes] : leagueMemberSeeds()) {
         if (rewrite) {

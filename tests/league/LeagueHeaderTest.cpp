@@ -97,9 +97,8 @@ TEST_F(LeagueHeaderTest, ProgramLoadSetsTheDayBeforeTheOpening)
     program().LeagueDate = 0;
     InitializeLeagueUnit();
     EXPECT_EQ(program().LeagueDate, dateOf(1999, 9, 11));
-    EXPECT_THAT(league().TeamNameFormats,
-                ElementsAre("Team Number Only", "Team Name", "Team Owner Name", "Team Code", "Number and Name",
-                            "Number and Owner", "Number and Code"));
+    EXPECT_THAT(league().TeamNameFormats, ElementsAre("Team Number Only", "Team Name", "Team Owner Name", "Team Code",
+                                                      "Number and Name", "Number and Owner", "Number and Code"));
 }
 
 TEST_F(LeagueHeaderTest, ReadsTheStoredFields)
@@ -149,9 +148,9 @@ struct HeaderCase
     int week;
     std::int32_t recordSize;
     std::int32_t version;
-    bool ends;         // the loading ends there
+    bool ends; // the loading ends there
     int expectedWeek;
-    const char* message; // empty: none
+    const char* message;   // empty: none
     std::size_t cutTo = 0; // member cut to this many bytes (0: whole)
 };
 

@@ -22,9 +22,9 @@ namespace quil::test {
 
 struct LoadOutcome
 {
-    bool completed = true;     // every member read
-    std::string stoppedAt;     // the member whose reader ended the loading
-    std::string error;         // its message
+    bool completed = true; // every member read
+    std::string stoppedAt; // the member whose reader ended the loading
+    std::string error;     // its message
     std::vector<std::string> read;
 };
 

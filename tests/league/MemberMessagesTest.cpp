@@ -25,9 +25,9 @@ std::vector<TeamHistoryDesc> twoHistoryRecords()
 struct RuleCase
 {
     const char* member;
-    std::function<Bytes()> bytes;       // two records, a version above the highest, three bytes left over
-    std::size_t countOffset;            // 0: the header keeps no count for it
-    std::vector<std::string> texts;     // in order: size error, version warning, out-of-synch warning
+    std::function<Bytes()> bytes;   // two records, a version above the highest, three bytes left over
+    std::size_t countOffset;        // 0: the header keeps no count for it
+    std::vector<std::string> texts; // in order: size error, version warning, out-of-synch warning
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os)
@@ -190,8 +190,8 @@ TEST_F(LeagueTest, ZeroRecordSizeIsACorruptMemberNotALoop)
     archive.member("ZELKDATA.DRA", MemberBuilder::withHeader(1, -20).zeros(100).bytes());
     const LoadOutcome out = loadMembers(archive);
     EXPECT_TRUE(out.completed);
-    EXPECT_THAT(texts(), ElementsAreArray({"Corrupt File: Incorrect Teams File Size ",
-                                           "Corrupt File: Incorrect Draft File Size "}));
+    EXPECT_THAT(texts(), ElementsAreArray(
+                             {"Corrupt File: Incorrect Teams File Size ", "Corrupt File: Incorrect Draft File Size "}));
 }
 
 } // namespace

@@ -71,9 +71,9 @@ TEST_F(SampleLeagueTest, DamagedMembersNeverRevealPasswords)
     WebDesc web;
     web.ftpPassword = ftpSentinel;
 
-    const std::vector<std::string> members = {"ZELKDATA.LEG", "ZELKDATA.FAS", "ZELKDATA.TMS", "ZELKDATA.TMH",
-                                              "ZELKDATA.SCH", "ZELKDATA.DRA", "ZELKDATA.DPT", "ZELKDATA.CNT",
-                                              "ZELKDATA.WEB"};
+    const std::vector<std::string> members = {"ZELKDATA.LEG", "ZELKDATA.FAS", "ZELKDATA.TMS",
+                                              "ZELKDATA.TMH", "ZELKDATA.SCH", "ZELKDATA.DRA",
+                                              "ZELKDATA.DPT", "ZELKDATA.CNT", "ZELKDATA.WEB"};
     std::vector<std::string> seen;
     for (const std::string& damaged : members) {
         for (std::size_t cut : {0, 12, 40, 41, 100, 1439, 2000}) {

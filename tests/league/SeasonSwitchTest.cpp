@@ -135,9 +135,7 @@ TEST_F(SeasonSwitchTest, HooksRunInOrderWithTeamsRestoredBeforePlayerStatus)
     h.storeSeasonScoring = [&](int s) { calls.push_back("storeScoring " + std::to_string(s)); };
     h.buildPlayerIndex = [&] { calls.push_back("playerIndex"); };
     h.rebuildRosters = [&] { calls.push_back("rosters"); };
-    h.updatePlayerStatus = [&](DayNumber) {
-        calls.push_back("status with " + league().FantasyTeams[2].name());
-    };
+    h.updatePlayerStatus = [&](DayNumber) { calls.push_back("status with " + league().FantasyTeams[2].name()); };
     h.selectSeasonScoring = [&](int s) { calls.push_back("selectScoring " + std::to_string(s)); };
     h.loadSeasonResults = [&](int s) { calls.push_back("loadResults " + std::to_string(s)); };
     StoreSeason(1999);

@@ -131,25 +131,25 @@ INSTANTIATE_TEST_SUITE_P(All, WebLayouts,
 TEST_F(WebSettingsTest, Version2GoldenBytesMove)
 {
     Bytes m(40 + 4008);
-    m[0] = std::byte{2};                           // header +0: layout 2
-    m[4] = std::byte{0xA8};                        // header +4: record size 4008 = 0x0FA8
+    m[0] = std::byte{2};    // header +0: layout 2
+    m[4] = std::byte{0xA8}; // header +4: record size 4008 = 0x0FA8
     m[5] = std::byte{0x0F};
-    m[8] = std::byte{2};                           // header +8: version 2
+    m[8] = std::byte{2}; // header +8: version 2
     auto at = [&](std::size_t off) -> std::byte& { return m[40 + off]; };
-    at(406) = std::byte{3};                        // +406 FTP address "f.x"
+    at(406) = std::byte{3}; // +406 FTP address "f.x"
     at(407) = std::byte{'f'};
     at(408) = std::byte{'.'};
     at(409) = std::byte{'x'};
-    at(620) = std::byte{2};                        // +620 FTP password "pw"
+    at(620) = std::byte{2}; // +620 FTP password "pw"
     at(621) = std::byte{'p'};
     at(622) = std::byte{'w'};
-    at(651) = std::byte{0};                        // +651 remember the password: no
-    at(654) = std::byte{1};                        // +654 page count 1
-    at(658) = std::byte{9};                        // +658 page 1 value 9
-    at(662) = std::byte{1};                        // +662 page 1 prefix option
-    at(663) = std::byte{1};                        // +663 page 1 file "A"
+    at(651) = std::byte{0}; // +651 remember the password: no
+    at(654) = std::byte{1}; // +654 page count 1
+    at(658) = std::byte{9}; // +658 page 1 value 9
+    at(662) = std::byte{1}; // +662 page 1 prefix option
+    at(663) = std::byte{1}; // +663 page 1 file "A"
     at(664) = std::byte{'A'};
-    at(694) = std::byte{1};                        // +694 page 1 title "B"
+    at(694) = std::byte{1}; // +694 page 1 title "B"
     at(695) = std::byte{'B'};
     const TWebSettings& w = load(m);
     EXPECT_EQ(w.text(439, 60), "f.x");
@@ -187,7 +187,8 @@ TEST_F(WebSettingsTest, NewerVersionWarns)
     WebDesc d = sampleWeb(4);
     d.version = 5;
     load(webMember(d));
-    EXPECT_THAT(texts(), ElementsAre("Version Mismatch: This League File (Web) was created with a Newer version of ZELK."));
+    EXPECT_THAT(texts(),
+                ElementsAre("Version Mismatch: This League File (Web) was created with a Newer version of ZELK."));
     EXPECT_EQ(messages()[0].type, MessageType::Warning);
 }
 

@@ -358,8 +358,9 @@ SampleLeagueFacts sampleLeagueFacts()
         t.name = s.name;
         t.comment = "Est. 1996";
         t.salaryCap = 100.0;
-        t.owner1 = {s.owner, std::to_string(10 + i) + " Elm Row", std::string(s.city) + ", XX 0000" + std::to_string(i % 10),
-                    "555-01" + std::to_string(10 + i), "owner" + std::to_string(i + 1) + "@example.invalid"};
+        t.owner1 = {s.owner, std::to_string(10 + i) + " Elm Row",
+                    std::string(s.city) + ", XX 0000" + std::to_string(i % 10), "555-01" + std::to_string(10 + i),
+                    "owner" + std::to_string(i + 1) + "@example.invalid"};
         f.teams.push_back(t);
     }
     f.header.season = 1999;
@@ -458,10 +459,11 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive)
     archive.member("ZELKDATA.TMH", teamHistoryMember(history));
     archive.member("ZELKDATA.SCH", scheduleMember(games));
     archive.member("ZELKDATA.DRA", draftMember(picks));
-    archive.member("ZELKDATA.DPT", draftTimesMember({180, 150, 120, 90, 90, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60}));
-    archive.member("ZELKDATA.CNT", notesMember({"Welcome to the 1999 season of the Riverbend league.",
-                                                "Trades close after week 10.", "",
-                                                "Playoffs: the top two teams of each conference."}));
+    archive.member("ZELKDATA.DPT",
+                   draftTimesMember({180, 150, 120, 90, 90, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60}));
+    archive.member("ZELKDATA.CNT",
+                   notesMember({"Welcome to the 1999 season of the Riverbend league.", "Trades close after week 10.",
+                                "", "Playoffs: the top two teams of each conference."}));
     archive.member("ZELKDATA.WEB", webMember(web));
 }
 

@@ -45,8 +45,8 @@ struct FanSeasonDesc
     int teams = 0;
     int conferences = 1;
     int divisions = 1;
-    std::vector<std::string> conferenceNames;                   // conference 1 first
-    std::map<std::pair<int, int>, std::string> divisionNames;   // (conference, division)
+    std::vector<std::string> conferenceNames;                 // conference 1 first
+    std::map<std::pair<int, int>, std::string> divisionNames; // (conference, division)
     bool separateConferences = false;
     std::optional<CivilDate> draftDate;
     std::optional<CivilDate> rosterStartDate;
@@ -105,8 +105,8 @@ struct WebPageDesc
 };
 struct WebDesc
 {
-    std::int32_t headerAt0 = 4;  // 1 and 2 select the earlier layouts
-    std::int32_t version = 4;    // header offset 8
+    std::int32_t headerAt0 = 4;             // 1 and 2 select the earlier layouts
+    std::int32_t version = 4;               // header offset 8
     std::optional<std::int32_t> recordSize; // default: the layout's size
     std::int32_t provider = 0;
     std::string outputFolder, templateFile, webAddress;
