@@ -115,7 +115,9 @@ void LoadFanSeasons(const ZipReader& zip, std::string_view member)
     MemberRule rule;
     rule.member = member;
     rule.tableRecordSize = TFanSeason::kSize;
-    rule.capacity = kLastFanSeason - kFirstFanSeason + 1;
+    // Records land in the slot of their own season, so a later record of a season replaces an earlier
+    // one; the capacity only bounds a member far longer than any league writes.
+    rule.capacity = 64;
     rule.highestVersion = kFanSeasonVersion;
     rule.sizeError = "Corrupt File: Incorrect FanSeason File Size";
     rule.versionKind = "FanSeason";
