@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/DayNumber.h"
+
 #include <functional>
 
 namespace quil {
@@ -11,6 +13,8 @@ struct MainWindowPort
 {
     std::function<void()> refreshMainWindow;
     std::function<void()> createReportMenu;
+    // Sets the league date field without running its change handler, and its label to "mm/dd/yyyy".
+    std::function<void(DayNumber)> setLeagueDateField;
 
     void refresh() const
     {
@@ -22,6 +26,12 @@ struct MainWindowPort
     {
         if (createReportMenu) {
             createReportMenu();
+        }
+    }
+    void showLeagueDate(DayNumber day) const
+    {
+        if (setLeagueDateField) {
+            setLeagueDateField(day);
         }
     }
 };

@@ -123,7 +123,9 @@ bool loadCurrentLeague(const std::string& path, ZipReader zip)
         p.LeagueFileName = path;
         LeagueZip() = std::move(zip);
         for (const ReadStep& step : readSteps()) {
-            step.read(LeagueZip(), step.member);
+            if (step.read != nullptr) {
+                step.read(LeagueZip(), step.member);
+            }
         }
         LoadReportSettingsAfterMembers();
     } catch (const std::exception& e) {
@@ -173,7 +175,9 @@ std::string leagueDialogFilter()
 void NewLeague()
 {
     for (const ResetStep& step : resetSteps()) {
-        step.reset();
+        if (step.reset != nullptr) {
+            step.reset();
+        }
     }
 }
 

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "league/LoadSteps.h"
 
+#include "core/Error.h"
+#include "league/DraftHistory.h"
+#include "league/LeagueData.h"
+#include "league/Schedule.h"
+
 #include <array>
+#include <string>
 
 namespace quil {
 namespace {
@@ -9,21 +15,88 @@ namespace {
 // In `NewLeague`'s order: header, seasons, web settings and notes; fantasy teams and team history;
 // schedule; draft, transactions, kitty, salaries; scoring; manual and changed players; reports;
 // rosters and player status; computed points.
-const std::array<ResetStep, 0> kResetSteps = {};
+std::array<ResetStep, 18> g_resetSteps = {{
+    {"league header", SetLeagueHeaderDefaults},
+    {"season settings", SetFanSeasonDefaults},
+    {"web settings", SetWebDefaults},
+    {"commissioner notes", ClearCommissionerNotes},
+    {"fantasy teams", SetTeamDefaults},
+    {"team history", ClearTeamHistory},
+    {"schedule", ClearSchedule},
+    {"draft history", SetDraftDefaults},
+    {"transactions", nullptr},
+    {"kitty", nullptr},
+    {"salaries", nullptr},
+    {"predefined salaries", nullptr},
+    {"scoring definitions", nullptr},
+    {"manual players", nullptr},
+    {"reports", nullptr},
+    {"rosters", nullptr},
+    {"player status", nullptr},
+    {"computed points", nullptr},
+}};
+
+void loadAllSchedules(const ZipReader& zip, std::string_view member)
+{
+    LoadSchedule(zip, member, 0);
+}
 
 // In the load order of the members.
-const std::array<ReadStep, 0> kReadSteps = {};
+std::array<ReadStep, 20> g_readSteps = {{
+    {"ZELKDATA.LEG", LoadLeagueHeader},
+    {"ZELKDATA.FAS", LoadFanSeasons},
+    {"ZELKDATA.TMS", LoadFantasyTeams},
+    {"ZELKDATA.TMH", LoadTeamHistory},
+    {"ZELKDATA.SCH", loadAllSchedules},
+    {"ZELKDATA.DRA", LoadDraftHistory},
+    {"ZELKDATA.DPT", LoadDraftTimes},
+    {"ZELKDATA.TRA", nullptr}, // with ZELKDATA.TRD and ZELKDATA.STA
+    {"ZELKDATA.LSD", nullptr},
+    {"ZELKDATA.KIT", nullptr},
+    {"ZELKDATA.PLM", nullptr},
+    {"ZELKDATA.PLC", nullptr},
+    {"ZELKDATA.SAL", nullptr},
+    {"ZELKDATA.PSL", nullptr},
+    {"ZELKDATA.MSC", nullptr},
+    {"ZELKDATA.RES", nullptr},
+    {"ZELKDATA.MST", nullptr},
+    {"ZELKDATA.CNT", LoadCommissionerNotes},
+    {"ZELKDATA.WEB", LoadWebSettings},
+    {"ZELKDATA.BRP", nullptr},
+}};
+
+template <typename Step, std::size_t N, typename Fn>
+void fill(std::array<Step, N>& steps, std::string_view Step::*key, std::string_view name, Fn fn, Fn Step::*slot)
+{
+    for (Step& step : steps) {
+        if (step.*key == name) {
+            step.*slot = fn;
+            return;
+        }
+    }
+    throw RangeError("no load step named " + std::string(name));
+}
 
 } // namespace
 
 std::span<const ResetStep> newLeagueResetSteps()
 {
-    return kResetSteps;
+    return g_resetSteps;
 }
 
 std::span<const ReadStep> leagueReadSteps()
 {
-    return kReadSteps;
+    return g_readSteps;
+}
+
+void setResetStep(std::string_view what, ResetFn reset)
+{
+    fill(g_resetSteps, &ResetStep::what, what, reset, &ResetStep::reset);
+}
+
+void setReadStep(std::string_view member, ReadFn read)
+{
+    fill(g_readSteps, &ReadStep::member, member, read, &ReadStep::read);
 }
 
 } // namespace quil

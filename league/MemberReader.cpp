@@ -82,7 +82,8 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                 for (std::uint64_t i = 0; i < records; ++i) {
                     if (i >= rule.capacity) {
                         if (!rule.overflowError.empty()) {
-                            raise(ErrorCode::TooLarge, rule.overflowError);
+                            // Load-ending: a range error, which no corrupt-file catch-all swallows.
+                            raise(ErrorCode::Range, rule.overflowError);
                         }
                         result.sizeError = true; // records past the capacity: skipped, one size error
                         break;
@@ -98,7 +99,7 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
             showError(rule.sizeError);
         }
         if (result.header.raw.size() >= kMemberHeaderSize && result.version > rule.highestVersion) {
-            showWarning(versionMismatchText(rule.versionKind));
+            showWarning(rule.versionText.empty() ? versionMismatchText(rule.versionKind) : rule.versionText);
         }
     }
 
@@ -114,6 +115,9 @@ void readGuarded(std::string_view corruptText, const std::function<void()>& read
 {
     try {
         read();
+    } catch (const RangeError&) {
+        // An index outside its table ends the loading of the league; it is not a damaged member.
+        throw;
     } catch (const std::exception&) {
         showError(corruptText);
     }

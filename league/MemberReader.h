@@ -37,9 +37,10 @@ struct MemberRule
 
     std::string sizeError;   // "Corrupt File: Incorrect <Kind> File Size"
     std::string versionKind; // <Kind> of "This League File (<Kind>) was created with a Newer version of ZELK."
+    std::string versionText; // the whole version warning, for the members whose text differs from that form
     std::string outOfSynch;  // the whole out-of-synch warning; empty when the header keeps no count
 
-    // Non-empty: more records than the capacity is an error with this text that ends loading.
+    // Non-empty: more records than the capacity is a RangeError with this text that ends loading.
     // Empty: the records beyond the capacity are skipped and the size error is shown once.
     std::string overflowError;
 };
@@ -86,7 +87,7 @@ std::optional<Bytes> extractMember(const ZipReader& zip, std::string_view member
 std::string versionMismatchText(std::string_view kind);
 
 // Runs a reader that reports any failure as one corrupt-file error (LEG, SCH, WEB, CNT, BRP), keeping what
-// it read: "<What> file is Corrupt.  Some data may be missing."
+// it read: "<What> file is Corrupt.  Some data may be missing.". A RangeError passes through: it ends loading.
 void readGuarded(std::string_view corruptText, const std::function<void()>& read);
 
 } // namespace quil

@@ -3,6 +3,7 @@
 
 #include "core/ProgramState.h"
 #include "league/Colleges.h"
+#include "league/LeagueData.h"
 #include "league/LeagueOpen.h"
 #include "league/PlayerTables.h"
 #include "league/ReferenceTables.h"
@@ -10,7 +11,7 @@
 
 namespace quil {
 
-void InitializeProgramUnits()
+void InitializeProgramUnits(std::initializer_list<void (*)()> upperUnits)
 {
     // Step 1, AllShare: ProgramDir is already set by the caller; the two ZIP readers; LastFindText.
     LeagueZip().close();
@@ -21,11 +22,11 @@ void InitializeProgramUnits()
     InitializeReferenceTables();
 
     // Step 3: the league-data units, the scoring units and the report units, then the college table.
-    // --- plug-in point: league data ---
     InitializePlayerUnit();
-    // --- plug-in point: schedule, draft, salary, kitty and transaction units (zero-filled tables) ---
-    // --- plug-in point: scoring units (F_Score, F_Stats) ---
-    // --- plug-in point: report units ---
+    InitializeLeagueUnit();
+    for (void (*initialize)() : upperUnits) {
+        initialize();
+    }
     InitializeCollegeUnit();
 }
 

@@ -219,6 +219,12 @@ void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
 
 Bytes ZipWriter::finish()
 {
+    if (m_entries.empty()) {
+        // libzip writes nothing for an archive without entries; an empty ZIP is its end record alone.
+        Bytes end(22);
+        le::putU32(end, 0, 0x06054b50);
+        return end;
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);

@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/LeagueData.h"
 #include "platform/ZipArchive.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
@@ -68,7 +69,7 @@ template <typename Record, typename Table> void storeSeasonRecord(Table& table, 
     }
     const int season = le::i16(record, 0);
     if (hasSettingsSlot(season)) {
-        table[season].assignPrefix(record);
+        table[season].overlay(record);
     }
 }
 
@@ -96,25 +97,14 @@ ScoringDefinitions& scoringDefinitions()
     return definitions;
 }
 
-void setScoringRuleCountAccess(std::optional<HeaderCount> access)
-{
-    scoringDefinitions().RuleCountAccess = std::move(access);
-}
-
 long ScoringRuleCount()
 {
-    const ScoringDefinitions& d = scoringDefinitions();
-    return d.RuleCountAccess ? d.RuleCountAccess->get() : d.RuleCountStandIn;
+    return league().LeagueHead.i32(TLeagueHeader::kScoringRuleCount);
 }
 
 void SetScoringRuleCount(long count)
 {
-    ScoringDefinitions& d = scoringDefinitions();
-    if (d.RuleCountAccess) {
-        d.RuleCountAccess->set(count);
-    } else {
-        d.RuleCountStandIn = count;
-    }
+    league().LeagueHead.setI32(TLeagueHeader::kScoringRuleCount, static_cast<std::int32_t>(count));
 }
 
 TScoringSettings DefaultScoringSettings()
@@ -132,7 +122,7 @@ TScoringSettings DefaultScoringSettings()
     }
     for (std::size_t off :
          {TScoringSettings::kUnusedFlags, TScoringSettings::kUnusedFlags + 1, TScoringSettings::kReservesAsBench}) {
-        s.putU8At(off, 1);
+        s.setU8(off, 1);
     }
     return s;
 }
@@ -189,7 +179,7 @@ void ReadScoringMember(std::optional<ByteView> member)
                 const std::size_t whole = rest / size;
                 for (std::size_t i = 0; i < whole && rulesRead < kMaxScoringRules; ++i) {
                     ++rulesRead;
-                    d.ScoringRules[rulesRead].assignPrefix(data.subspan(pos + i * size, size));
+                    d.ScoringRules[rulesRead].overlay(data.subspan(pos + i * size, size));
                 }
                 corrupt = rest % size != 0;
             }

@@ -53,18 +53,12 @@ struct ScoringDefinitions
     TResultSettings ResultSettings;
     FixedTable<TScoringSettings, kFirstSettingsSeason, kLastSettingsSeason> SeasonScoringSettings;
     FixedTable<TResultSettings, kFirstSettingsSeason, kLastSettingsSeason> SeasonResultSettings;
-
-    // The number of rules in use lives in the league header. Until the header unit installs its
-    // accessor with setScoringRuleCountAccess, this stand-in holds it.
-    std::optional<HeaderCount> RuleCountAccess;
-    long RuleCountStandIn = 0;
 };
 
 // The one program-wide instance.
 ScoringDefinitions& scoringDefinitions();
 
-// The league header's scoring rule count, through the header unit's accessor (or the stand-in).
-void setScoringRuleCountAccess(std::optional<HeaderCount> access);
+// The number of rules in use, kept in the league header.
 long ScoringRuleCount();
 void SetScoringRuleCount(long count);
 

@@ -58,7 +58,7 @@ bool readTeamStatsStream(std::istream& in, const std::function<void(const TTeamW
 {
     TTeamWeekStats record;
     return readRecords(in, TTeamWeekStats::kSize, [&](ByteView bytes) {
-        record.assignPrefix(bytes);
+        record.overlay(bytes);
         onRecord(record);
     });
 }

@@ -68,22 +68,22 @@ void TIndStatEntry::encode(std::span<std::byte> out) const
 
 std::uint8_t TTeamWeekStats::field(ByteField f) const
 {
-    return le::u8(m_bytes, f);
+    return le::u8(raw, f);
 }
 
 void TTeamWeekStats::setField(ByteField f, std::uint8_t v)
 {
-    le::putU8(m_bytes, f, v);
+    le::putU8(raw, f, v);
 }
 
 std::int16_t TTeamWeekStats::yards(YardField f) const
 {
-    return le::i16(m_bytes, f);
+    return le::i16(raw, f);
 }
 
 void TTeamWeekStats::setYards(YardField f, std::int16_t v)
 {
-    le::putI16(m_bytes, f, v);
+    le::putI16(raw, f, v);
 }
 
 std::uint8_t TTeamWeekStats::opponentOrBye() const
@@ -100,23 +100,23 @@ int TTeamWeekStats::playCount() const
 ScoringPlay TTeamWeekStats::play(int k) const
 {
     const std::size_t off = kPlays + kPlaySize * element(k, 1, kMaxPlays, "scoring play");
-    return ScoringPlay{le::u8(m_bytes, off), le::u8(m_bytes, off + 1), le::i16(m_bytes, off + 2),
-                       le::u8(m_bytes, off + 4), le::u8(m_bytes, off + 5)};
+    return ScoringPlay{le::u8(raw, off), le::u8(raw, off + 1), le::i16(raw, off + 2),
+                       le::u8(raw, off + 4), le::u8(raw, off + 5)};
 }
 
 void TTeamWeekStats::setPlay(int k, const ScoringPlay& play)
 {
     const std::size_t off = kPlays + kPlaySize * element(k, 1, kMaxPlays, "scoring play");
-    le::putU8(m_bytes, off, play.scoreType);
-    le::putU8(m_bytes, off + 1, play.pointsAfter);
-    le::putI16(m_bytes, off + 2, play.length);
-    le::putU8(m_bytes, off + 4, play.minute);
-    le::putU8(m_bytes, off + 5, play.second);
+    le::putU8(raw, off, play.scoreType);
+    le::putU8(raw, off + 1, play.pointsAfter);
+    le::putI16(raw, off + 2, play.length);
+    le::putU8(raw, off + 4, play.minute);
+    le::putU8(raw, off + 5, play.second);
 }
 
 ByteView TTeamWeekStats::reserved() const
 {
-    return ByteView(m_bytes).subspan(kReserved, kReservedSize);
+    return ByteView(raw).subspan(kReserved, kReservedSize);
 }
 
 } // namespace quil

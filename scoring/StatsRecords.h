@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "scoring/RawRecord.h"
+#include "core/RawRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -4,13 +4,18 @@
 #include "core/DayNumber.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/LeagueData.h"
 #include "league/LeagueOpen.h"
 #include "league/OpenFollowUp.h"
 #include "league/ProgramLoad.h"
+#include "scoring/ScoringUnit.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
+#include "tools/dump/LeagueDump.h"
 #include "tools/dump/PlayerDump.h"
+#include "tools/dump/ScoringDump.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -25,12 +30,21 @@ namespace fs = std::filesystem;
 constexpr tools::TableDump kDumps[] = {
     &tools::dumpReferenceTables,
     &tools::dumpPlayerTables,
+    &tools::dumpLeagueTables,
+    &tools::dumpScoringDefinitions,
 };
 
+// As the start-up does after a successful open: the league's season, then the league header's date.
+void selectOpenedSeason()
+{
+    SelectSeason(program().CurrentSeason);
+    program().LeagueDate = league().LeagueHead.leagueDate();
+}
+
 // The start-up's steps after a successful open, as far as they exist.
-constexpr void (*kAfterOpen[])() = {
+const std::array<void (*)(), 2> kAfterOpen = {
     &UpdatePlayerStatusAfterOpen,
-    // --- plug-in point: SelectSeason(CurrentSeason, LeagueDate) ---
+    &selectOpenedSeason,
 };
 
 const char* typeName(MessageType type)
@@ -90,7 +104,7 @@ int main(int argc, char** argv)
 
         RecordingUi recording;
         setUi(&recording);
-        InitializeProgramUnits();
+        InitializeProgramUnits({InitializeScoringUnit});
         p.LeagueFileName = leaguePath;
         if (OpenLeague()) {
             for (auto step : kAfterOpen) {

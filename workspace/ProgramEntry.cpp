@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/ProgramLoad.h"
+#include "scoring/ScoringUnit.h"
 #include "platform/ProgramDir.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
@@ -61,7 +62,7 @@ int runQuil99(int argc, char** argv)
 
     program().ProgramDir = programDir();
     try {
-        InitializeProgramUnits();
+        InitializeProgramUnits({InitializeScoringUnit});
     } catch (const std::exception& e) {
         showError(e.what()); // the program still starts
     }

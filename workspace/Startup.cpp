@@ -6,8 +6,10 @@
 #include "core/MainWindowPort.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/LeagueData.h"
 #include "league/LeagueOpen.h"
 #include "platform/SettingsStore.h"
+#include "scoring/StatsStore.h"
 #include "workspace/RegistryKeys.h"
 #include "workspace/TeamIdentity.h"
 
@@ -92,6 +94,9 @@ std::vector<std::pair<std::string, std::string>> shutdownValues(const SystemSett
 Startup::Startup(SettingsStore& store, std::vector<std::string> commandLine)
     : m_store(store), m_commandLine(std::move(commandLine))
 {
+    hooks.selectSeason = [](int season) { SelectSeason(season); };
+    hooks.leagueHeaderDate = [] { return league().LeagueHead.leagueDate(); };
+    hooks.saveSeasonStats = SaveStatsOnShutDown;
 }
 
 bool Startup::openLeague()
@@ -166,6 +171,9 @@ void Startup::shutdown()
         } catch (const std::exception& e) {
             showError(e.what());
         }
+    }
+    if (hooks.saveSeasonStats) {
+        hooks.saveSeasonStats(); // shows its own failure; the close goes on
     }
     if (!m_ran) {
         return;

@@ -32,6 +32,7 @@ struct StartupHooks
     std::function<DayNumber()> leagueHeaderDate;          // the open league's date
     std::function<void()> showOwnerInfo;                  // OwnerInf.RTF in the main window
     std::function<void()> saveReportSettings;             // the owner's personal report archive
+    std::function<void()> saveSeasonStats;                // the loaded season's edited statistics
     std::function<double()> logicalDpi;                   // of the main window's screen
 };
 

@@ -32,8 +32,7 @@ protected:
         program().CurrentSeason = 1999;
         program().CurrentWeek = 1;
         program().StatsSeason = 1999;
-        setScoringRuleCountAccess(std::nullopt);
-        scoringDefinitions().RuleCountStandIn = 0;
+        SetScoringRuleCount(0);
         ResetScoringDefinitions();
         statsStore() = StatsStore{};
         weekResults().ScoresCurrent = true;

@@ -3,6 +3,7 @@
 
 #include "league/Calendar.h"
 #include "platform/FileSystem.h"
+#include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
@@ -14,12 +15,12 @@ void writeSampleLeague(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     LeagueArchiveBuilder league;
-    league.member("ZELKDATA.LEG", MemberBuilder::leagueHeader(1, 2818, 1).zeros(2818).bytes());
+    BuildCalendar();
+    addSampleLeagueMembers(league, static_cast<int>(sampleScoringSystem().rules.size()));
     addSampleScoringAndStats(league, folder);
     league.writeTo((folder / "SAMPLE.ZZ9").string());
 
     // The pro schedule of the sample season: the calendar gives the week dates.
-    BuildCalendar();
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
     writeFileAtomic(folder / kProScheduleFileName, writeProSchedule(games, static_cast<std::int16_t>(games.size())));
     writeSampleProData(folder);

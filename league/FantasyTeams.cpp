@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+// Fantasy teams (ZELKDATA.TMS) and the per-season team history (ZELKDATA.TMH).
+#include "league/FantasyTeams.h"
+
+#include "core/Error.h"
+#include "league/LeagueData.h"
+#include "league/MemberReader.h"
+
+#include <string>
+
+namespace quil {
+namespace {
+
+constexpr int kTeamsVersion = 2;
+constexpr int kTeamHistoryVersion = 1;
+// Bytes that members before version 2 left undefined.
+constexpr std::size_t kClearedBeforeVersion2[] = {425, 426, 506, 507, 923, 924, 1004, 1005};
+
+template <typename Rec> void repairConferenceDivision(Rec& rec, std::size_t conferenceOff, std::size_t divisionOff)
+{
+    if (rec.u8(conferenceOff) == 0) {
+        rec.setU8(conferenceOff, 1);
+    }
+    if (rec.u8(divisionOff) == 0) {
+        rec.setU8(divisionOff, 1);
+    }
+}
+
+void setTeamIdentity(TFantasyTeam& team, int slot)
+{
+    team.setI16(TFantasyTeam::kId, static_cast<std::int16_t>(slot));
+    team.setI16(TFantasyTeam::kNumber, static_cast<std::int16_t>(slot));
+    team.setU8(TFantasyTeam::kDivision, 1);
+    team.setU8(TFantasyTeam::kConference, 1);
+}
+
+HeaderCount teamHistoryHeaderCount()
+{
+    return HeaderCount{
+        [] { return static_cast<long>(league().LeagueHead.count(TLeagueHeader::kTeamHistoryCount)); },
+        [](long n) { league().LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, static_cast<std::int32_t>(n)); }};
+}
+
+int recordsOfSeason(int season)
+{
+    const LeagueData& L = league();
+    int n = 0;
+    for (int i = 0; i < L.teamHistoryCount(); ++i) {
+        n += L.TeamHistory[i].season() == season ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+void SetTeamDefaults()
+{
+    LeagueData& L = league();
+    for (int slot = 1; slot <= kMaxTeams; ++slot) {
+        TFantasyTeam& team = L.FantasyTeams[slot];
+        team.clear();
+        setTeamIdentity(team, slot);
+    }
+}
+
+void ClearTeamHistory()
+{
+    LeagueData& L = league();
+    L.TeamHistory.reset();
+    L.LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, 0);
+}
+
+void LoadFantasyTeams(const ZipReader& zip, std::string_view member)
+{
+    SetTeamDefaults();
+    LeagueData& L = league();
+    MemberRule rule;
+    rule.member = member;
+    rule.tableRecordSize = TFantasyTeam::kSize;
+    rule.capacity = kMaxTeams;
+    rule.highestVersion = kTeamsVersion;
+    rule.sizeError = "Corrupt File: Incorrect Teams File Size ";
+    rule.versionKind = "Teams";
+    rule.overflowError = "The Teams file holds more than 64 teams.";
+    const MemberReadResult result = readMemberRecords(zip, rule, [&](std::size_t index, ByteView record) {
+        L.FantasyTeams[static_cast<long long>(index) + 1].overlay(record);
+    });
+    for (std::size_t i = 1; i <= result.recordsStored; ++i) {
+        TFantasyTeam& team = L.FantasyTeams[static_cast<long long>(i)];
+        if (result.version < 2) {
+            for (std::size_t off : kClearedBeforeVersion2) {
+                team.setU8(off, 0);
+            }
+        }
+        repairConferenceDivision(team, TFantasyTeam::kConference, TFantasyTeam::kDivision);
+    }
+}
+
+void LoadTeamHistory(const ZipReader& zip, std::string_view member)
+{
+    LeagueData& L = league();
+    L.TeamHistory.reset();
+    MemberRule rule;
+    rule.member = member;
+    rule.tableRecordSize = TTeamHistoryRec::kSize;
+    rule.capacity = kTeamHistoryCapacity;
+    rule.highestVersion = kTeamHistoryVersion;
+    rule.sizeError = "Corrupt File: Incorrect HistTeams File Size ";
+    rule.versionKind = "HistTeams";
+    rule.outOfSynch = "Fantasy Team History File is Out of Synch!\nZELK will attempt to fix it...";
+    rule.overflowError = "The HistTeams file holds more than 800 records.";
+    readMemberRecords(
+        zip, rule,
+        [&](std::size_t index, ByteView record) {
+            TTeamHistoryRec& rec = L.TeamHistory[static_cast<long long>(index)];
+            rec.overlay(record);
+            repairConferenceDivision(rec, TTeamHistoryRec::kConference, TTeamHistoryRec::kDivision);
+        },
+        teamHistoryHeaderCount());
+}
+
+void checkTeamHistoryRoom(int season)
+{
+    const LeagueData& L = league();
+    const int after = L.teamHistoryCount() - recordsOfSeason(season) + L.CurrentFanSeason.teamsInUse();
+    if (after > kTeamHistoryCapacity) {
+        throw RangeError("team history would hold " + std::to_string(after) + " records, more than 800");
+    }
+}
+
+void StoreTeamHistory(int season)
+{
+    checkTeamHistoryRoom(season);
+    LeagueData& L = league();
+    int count = L.teamHistoryCount();
+    // Remove the season's records: the last record moves into each hole.
+    for (int i = count - 1; i >= 0; --i) {
+        if (L.TeamHistory[i].season() == season) {
+            L.TeamHistory[i] = L.TeamHistory[count - 1];
+            L.TeamHistory[count - 1].clear();
+            --count;
+        }
+    }
+    for (int t = 1; t <= L.CurrentFanSeason.teamsInUse(); ++t) {
+        const TFantasyTeam& team = L.FantasyTeams[t];
+        TTeamHistoryRec& rec = L.TeamHistory[count];
+        rec.clear();
+        rec.setI16(TTeamHistoryRec::kSeason, static_cast<std::int16_t>(season));
+        copyField(rec, TTeamHistoryRec::kTeamId, team, TFantasyTeam::kId, 2);
+        copyField(rec, TTeamHistoryRec::kNumber, team, TFantasyTeam::kNumber, 2);
+        copyField(rec, TTeamHistoryRec::kDivision, team, TFantasyTeam::kDivision, 1);
+        copyField(rec, TTeamHistoryRec::kConference, team, TFantasyTeam::kConference, 1);
+        copyField(rec, TTeamHistoryRec::kAbbreviation, team, TFantasyTeam::kAbbreviation, 11);
+        copyField(rec, TTeamHistoryRec::kName, team, TFantasyTeam::kName, 31);
+        copyField(rec, TTeamHistoryRec::kOwnerName, team, TFantasyTeam::kOwner1, 31);
+        copyField(rec, TTeamHistoryRec::kFlag, team, TFantasyTeam::kFlag, 1);
+        copyField(rec, TTeamHistoryRec::kSalaryCap, team, TFantasyTeam::kSalaryCap, 8);
+        ++count;
+    }
+    L.LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, count);
+}
+
+void RestoreTeamHistory(int season)
+{
+    LeagueData& L = league();
+    for (int slot = 1; slot <= kMaxTeams; ++slot) {
+        TFantasyTeam& team = L.FantasyTeams[slot];
+        setTeamIdentity(team, slot);
+        for (std::size_t off : {TFantasyTeam::kAbbreviation, TFantasyTeam::kName, TFantasyTeam::kOwner1}) {
+            team.setU8(off, 0);
+        }
+        team.setU8(TFantasyTeam::kFlag, 0);
+        team.setF64(TFantasyTeam::kSalaryCap, 0.0);
+    }
+    for (int i = 0; i < L.teamHistoryCount(); ++i) {
+        const TTeamHistoryRec& rec = L.TeamHistory[i];
+        const int id = rec.teamId();
+        if (rec.season() != season || id < 1 || id > kMaxTeams) {
+            continue;
+        }
+        TFantasyTeam& team = L.FantasyTeams[id];
+        copyField(team, TFantasyTeam::kId, rec, TTeamHistoryRec::kTeamId, 2);
+        copyField(team, TFantasyTeam::kNumber, rec, TTeamHistoryRec::kNumber, 2);
+        copyField(team, TFantasyTeam::kDivision, rec, TTeamHistoryRec::kDivision, 1);
+        copyField(team, TFantasyTeam::kConference, rec, TTeamHistoryRec::kConference, 1);
+        copyField(team, TFantasyTeam::kAbbreviation, rec, TTeamHistoryRec::kAbbreviation, 11);
+        copyField(team, TFantasyTeam::kName, rec, TTeamHistoryRec::kName, 31);
+        copyField(team, TFantasyTeam::kOwner1, rec, TTeamHistoryRec::kOwnerName, 31);
+        copyField(team, TFantasyTeam::kFlag, rec, TTeamHistoryRec::kFlag, 1);
+        copyField(team, TFantasyTeam::kSalaryCap, rec, TTeamHistoryRec::kSalaryCap, 8);
+    }
+}
+
+} // namespace quil
