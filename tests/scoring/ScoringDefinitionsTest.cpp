@@ -229,6 +229,11 @@ struct MemberCase
     long rulesRead;
 };
 
+void PrintTo(const MemberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ScoringMemberMessages : public ScoringTest, public ::testing::WithParamInterface<MemberCase>
 {
 };

@@ -159,6 +159,11 @@ struct IndCase
     std::vector<std::string> messages;
 };
 
+void PrintTo(const IndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IndFileLoading : public ScoringTest, public ::testing::WithParamInterface<IndCase>
 {
 };
