@@ -41,25 +41,25 @@ def team_record(rec):
     return out
 
 
-def make(spec_path, folder):
-    spec = json.load(open(spec_path))
-    season = spec["season"]
-    ind = bytes(9) + b"".join(IND_RECORD.pack(*line) for line in spec.get("ind", []))
-    ind += bytes.fromhex(spec.get("ind_tail", ""))
+def make(desc_path, folder):
+    desc = json.load(open(desc_path))
+    season = desc["season"]
+    ind = bytes(9) + b"".join(IND_RECORD.pack(*line) for line in desc.get("ind", []))
+    ind += bytes.fromhex(desc.get("ind_tail", ""))
     team = b""
-    if "slots" in spec:
+    if "slots" in desc:
         # Canonical order: every slot of weeks 1..slots and teams 1..31, then the extra records.
-        listed = {(r["bytes"]["1"], r["bytes"]["0"]): r for r in spec.get("team", [])}
-        for week in range(1, spec["slots"] + 1):
+        listed = {(r["bytes"]["1"], r["bytes"]["0"]): r for r in desc.get("team", [])}
+        for week in range(1, desc["slots"] + 1):
             for t in range(1, 32):
                 r = listed.get((week, t))
                 team += team_record(r) if r else bytes(TEAM_SIZE)
-        for r in spec.get("team", []):
-            if r["bytes"]["1"] > spec["slots"]:
+        for r in desc.get("team", []):
+            if r["bytes"]["1"] > desc["slots"]:
                 team += team_record(r)
     else:
-        team = b"".join(team_record(r) for r in spec.get("team", []))
-    team += bytes.fromhex(spec.get("team_tail", ""))
+        team = b"".join(team_record(r) for r in desc.get("team", []))
+    team += bytes.fromhex(desc.get("team_tail", ""))
     with open(os.path.join(folder, "STATS%dInd.Z99" % season), "wb") as f:
         f.write(ind)
     with open(os.path.join(folder, "STATS%dTeam.Z99" % season), "wb") as f:
