@@ -3,7 +3,9 @@
 
 #include "league/LeagueData.h"
 #include "league/LoadSteps.h"
+#include "league/OwnerArchiveImport.h"
 #include "scoring/ScoringDefinitions.h"
+#include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
 
 namespace quil {
@@ -12,6 +14,16 @@ namespace {
 void clearComputedPoints()
 {
     weekPointsCache().ComputedSeason = 0;
+}
+
+// The weekly archive import writes edited statistics before new files replace them.
+void saveEditedStats()
+{
+    StatsStore& s = statsStore();
+    if (s.StatsChanged) {
+        SaveSeasonStats(s.LoadedStatsSeason, false);
+        s.StatsChanged = false;
+    }
 }
 
 } // namespace
@@ -27,6 +39,10 @@ void InitializeScoringUnit()
     hooks.storeSeasonScoring = StoreSeasonScoring;
     hooks.selectSeasonScoring = SelectSeasonScoring;
     hooks.clearComputedPoints = clearComputedPoints;
+
+    OwnerImportHooks& import = ownerImportHooks();
+    import.saveEditedStats = saveEditedStats;
+    import.reloadSeasonStats = ReloadSeasonStats;
 }
 
 } // namespace quil
