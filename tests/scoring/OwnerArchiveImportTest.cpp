@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "scoring/ScoringUnit.h"
 #include "scoring/StatsStore.h"
+#include "tests/support/OwnerArchiveFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
 #include "tests/support/SampleLeague.h"
 #include "tests/support/ScoringFixtures.h"
@@ -542,6 +543,18 @@ TEST_F(OwnerImport, anUnreadableArchiveChangesNothing)
     EXPECT_EQ(run(work / "missing.zip"), ImportOutcome::Aborted);
     EXPECT_THAT(shown(), ElementsAre(StartsWith("E:Error: Cannot Read Owner Zip File\r")));
     EXPECT_EQ(snapshot(sandbox), before);
+}
+
+// An archive from the program's own ZIP writer takes the same road.
+TEST_F(OwnerImport, importsAnArchiveOfTheProgramsZipWriter)
+{
+    const fs::path archive = work / "WRITER.ZIP";
+    writeFileAtomic(archive, sampleOwnerArchive());
+    EXPECT_EQ(run(archive), ImportOutcome::Opened);
+    EXPECT_EQ(program().LeagueFileName, (leagueDir / "LEAGUE.ZZ9").string());
+    EXPECT_EQ(proSchedule().gameCount, 16);
+    EXPECT_EQ(TeamWeekStats(1, 7).field(TTeamWeekStats::PointsScored), 17);
+    EXPECT_FALSE(hasTempFiles(sandbox));
 }
 
 } // namespace
