@@ -98,7 +98,16 @@ OwnerArchivePlan planOwnerArchive(const ZipReader& zip)
     const std::size_t count = zip.names().size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::optional<std::string> base = safeBaseName(zip.names()[i]);
-        if (!base || !isPlainFileEntry(zip, i)) {
+        if (!base) {
+            continue;
+        }
+        bool plain = true;
+        try {
+            plain = isPlainFileEntry(zip, i);
+        } catch (const std::exception&) {
+            // An entry the directory cannot describe stays a candidate: staging it fails and stops the import.
+        }
+        if (!plain) {
             continue;
         }
         const std::string upper = upperAscii(*base);
