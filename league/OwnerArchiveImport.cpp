@@ -34,8 +34,7 @@ public:
     {
         m_busy.emplace();
     }
-    template <typename Box>
-    auto withoutCursor(Box box)
+    template <typename Box> auto withoutCursor(Box box)
     {
         m_busy.reset();
         struct Restore

@@ -92,7 +92,6 @@ struct OwnerStagingError
 // returned in `error`.
 std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const OwnerArchivePlan& plan,
                                                     const std::filesystem::path& programDir,
-                                                    const std::filesystem::path& leagueDir,
-                                                    OwnerStagingError& error);
+                                                    const std::filesystem::path& leagueDir, OwnerStagingError& error);
 
 } // namespace quil

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The weekly owner archive import, end to end over real files: archives are built by python's zipfile
 // (tests/data/league/ownerzip.py), the program and league folders live in one sandbox folder.
+#include "league/OwnerArchiveImport.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueOpen.h"
-#include "league/OwnerArchiveImport.h"
 #include "league/ProSchedule.h"
 #include "league/ProgramLoad.h"
 #include "platform/FileSystem.h"
@@ -22,9 +22,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,7 +77,8 @@ std::string jsonString(const std::string& s)
 // Builds an archive with python's zipfile.
 void buildArchive(const fs::path& out, const std::vector<Entry>& entries, int many = 0)
 {
-    std::string spec = "{\"out\": " + jsonString(out.string()) + ", \"many\": " + std::to_string(many) + ", \"entries\": [";
+    std::string spec =
+        "{\"out\": " + jsonString(out.string()) + ", \"many\": " + std::to_string(many) + ", \"entries\": [";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         spec += i ? ", {" : "{";
@@ -124,7 +125,8 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
     return out;
 }
 
-std::map<std::string, std::string> without(std::map<std::string, std::string> all, const std::vector<std::string>& folders)
+std::map<std::string, std::string> without(std::map<std::string, std::string> all,
+                                           const std::vector<std::string>& folders)
 {
     std::erase_if(all, [&](const auto& kv) {
         for (const std::string& f : folders) {
@@ -205,10 +207,10 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& m : ui->messages) {
-            const char* tag = m.type == MessageType::Error           ? "E:"
-                              : m.type == MessageType::Warning       ? "W:"
+            const char* tag = m.type == MessageType::Error          ? "E:"
+                              : m.type == MessageType::Warning      ? "W:"
                               : m.type == MessageType::Confirmation ? "C:"
-                                                                     : "I:";
+                                                                    : "I:";
             out.push_back(tag + m.text);
         }
         return out;
@@ -282,7 +284,8 @@ TEST_F(OwnerImport, importsTheWeekOpensTheLeagueAndReloadsTheLoadedSeason)
     EXPECT_FALSE(hasTempFiles(sandbox));
 
     // The same archive again: one question, for the league file only.
-    const std::string question = "C:The League File\r" + (leagueDir / "SAMPLE.ZZ9").string() + "\ralready exists.  Replace it?";
+    const std::string question =
+        "C:The League File\r" + (leagueDir / "SAMPLE.ZZ9").string() + "\ralready exists.  Replace it?";
     EXPECT_EQ(run(archive, {Button::No}), ImportOutcome::LeagueMissing);
     EXPECT_THAT(shown(), ElementsAre(question, "E:Error: League File Missing"));
     EXPECT_EQ(program().LeagueFileName, (leagueDir / "SAMPLE.ZZ9").string());
@@ -413,30 +416,82 @@ std::vector<HostileCase> hostileCases()
 {
     const std::string patchCrc = R"("patch": {"crc": true})";
     std::vector<HostileCase> cases = {
-        {"parentFolder", {textEntry("../evil.Z99", "E1")}, 0, Setup::None, ImportOutcome::LeagueMissing, {kMissing},
-         {{"prog/evil.Z99", "E1"}}, {"evil.Z99"}},
-        {"absolutePath", {textEntry("/abs/path.Z99", "A1")}, 0, Setup::None, ImportOutcome::LeagueMissing, {kMissing},
-         {{"prog/path.Z99", "A1"}}, {}},
-        {"drivePath", {textEntry("C:\\x\\PLAYERS.Z99", "P1")}, 0, Setup::None, ImportOutcome::LeagueMissing,
-         {kMissing}, {{"prog/PLAYERS.Z99", "P1"}}, {}},
-        {"subFolders", {textEntry("sub/dir/PLAYERS.Z99", "P2")}, 0, Setup::None, ImportOutcome::LeagueMissing,
-         {kMissing}, {{"prog/PLAYERS.Z99", "P2"}}, {"prog/sub"}},
-        {"leagueBackslashes", {Entry{"a\\..\\..\\b.ZZ9", {}, "@SAMPLE", {}}}, 0, Setup::None, ImportOutcome::Opened,
-         {kZero}, {{"league/b.ZZ9", "@SAMPLE"}}, {}},
-        {"linkedTarget", {textEntry("PLAYERS.Z99", "P3")}, 0, Setup::LinkedPlayers, ImportOutcome::LeagueMissing,
-         {kMissing}, {{"prog/PLAYERS.Z99", "P3"}, {"outside/secret", "keep me"}}, {}},
-        {"otherCaseOnDisk", {textEntry("players.z99", "P4")}, 0, Setup::None, ImportOutcome::LeagueMissing,
-         {kMissing}, {{"prog/PLAYERS.Z99", "P4"}}, {"prog/players.z99"}},
-        {"twinsInTheArchive", {textEntry("PLAYERS.Z99", "P5"), textEntry("players.z99", "P6")}, 0, Setup::None,
-         ImportOutcome::LeagueMissing, {kMissing}, {{"prog/PLAYERS.Z99", "P6"}}, {"prog/players.z99"}},
+        {"parentFolder",
+         {textEntry("../evil.Z99", "E1")},
+         0,
+         Setup::None,
+         ImportOutcome::LeagueMissing,
+         {kMissing},
+         {{"prog/evil.Z99", "E1"}},
+         {"evil.Z99"}},
+        {"absolutePath",
+         {textEntry("/abs/path.Z99", "A1")},
+         0,
+         Setup::None,
+         ImportOutcome::LeagueMissing,
+         {kMissing},
+         {{"prog/path.Z99", "A1"}},
+         {}},
+        {"drivePath",
+         {textEntry("C:\\x\\PLAYERS.Z99", "P1")},
+         0,
+         Setup::None,
+         ImportOutcome::LeagueMissing,
+         {kMissing},
+         {{"prog/PLAYERS.Z99", "P1"}},
+         {}},
+        {"subFolders",
+         {textEntry("sub/dir/PLAYERS.Z99", "P2")},
+         0,
+         Setup::None,
+         ImportOutcome::LeagueMissing,
+         {kMissing},
+         {{"prog/PLAYERS.Z99", "P2"}},
+         {"prog/sub"}},
+        {"leagueBackslashes",
+         {Entry{"a\\..\\..\\b.ZZ9", {}, "@SAMPLE", {}}},
+         0,
+         Setup::None,
+         ImportOutcome::Opened,
+         {kZero},
+         {{"league/b.ZZ9", "@SAMPLE"}},
+         {}},
+        {"linkedTarget",
+         {textEntry("PLAYERS.Z99", "P3")},
+         0,
+         Setup::LinkedPlayers,
+         ImportOutcome::LeagueMissing,
+         {kMissing},
+         {{"prog/PLAYERS.Z99", "P3"}, {"outside/secret", "keep me"}},
+         {}},
+        {"otherCaseOnDisk",
+         {textEntry("players.z99", "P4")},
+         0,
+         Setup::None,
+         ImportOutcome::LeagueMissing,
+         {kMissing},
+         {{"prog/PLAYERS.Z99", "P4"}},
+         {"prog/players.z99"}},
+        {"twinsInTheArchive",
+         {textEntry("PLAYERS.Z99", "P5"), textEntry("players.z99", "P6")},
+         0,
+         Setup::None,
+         ImportOutcome::LeagueMissing,
+         {kMissing},
+         {{"prog/PLAYERS.Z99", "P6"}},
+         {"prog/players.z99"}},
     };
     // Entries that are passed over: nothing to import.
     const std::vector<Entry> ignored = {
         textEntry("C:PLAYERS.Z99", "x"),
         textEntry("x.Z99:ads", "x"),
         textEntry("PLAY\nERS.Z99", "x"),
-        textEntry("PLAY\x01" "ERS.Z99", "x"),
-        textEntry("PLAY\x7f" "ERS.Z99", "x"),
+        textEntry("PLAY\x01"
+                  "ERS.Z99",
+                  "x"),
+        textEntry("PLAY\x7f"
+                  "ERS.Z99",
+                  "x"),
         textEntry("dir/", ""),
         textEntry("D.Z99", "", R"("kind": "dir")"),
         textEntry("x/..", "x"),
@@ -445,7 +500,8 @@ std::vector<HostileCase> hostileCases()
         textEntry("LEAGUE.ZZ9", "../league", R"("kind": "symlink")"),
     };
     for (const Entry& e : ignored) {
-        cases.push_back({"ignored", {e}, 0, Setup::None, ImportOutcome::LeagueMissing, {kZero, kMissing}, {}, {}, true});
+        cases.push_back(
+            {"ignored", {e}, 0, Setup::None, ImportOutcome::LeagueMissing, {kZero, kMissing}, {}, {}, true});
     }
     // Damaged entries: nothing is replaced.
     const std::vector<std::pair<const char*, std::vector<Entry>>> damaged = {
@@ -454,18 +510,34 @@ std::vector<HostileCase> hostileCases()
         {"claimsHugeSize", {textEntry("BIG.Z99", "small", R"("patch": {"usize": 4000000000})")}},
         {"crc", {textEntry("PLAYERS.Z99", "P7", patchCrc)}},
         {"encrypted", {textEntry("PLAYERS.Z99", "P8", R"("patch": {"flag": 1})")}},
-        {"badAfterGood", {textEntry("GOOD1.Z99", "G1"), textEntry("INJURY.Z99", "G2"), textEntry("BAD.Z99", "B", patchCrc)}},
+        {"badAfterGood",
+         {textEntry("GOOD1.Z99", "G1"), textEntry("INJURY.Z99", "G2"), textEntry("BAD.Z99", "B", patchCrc)}},
         {"badLeague", {textEntry("INJURY.Z99", "G3"), Entry{"SAMPLE.ZZ9", {}, "@SAMPLE", patchCrc}}},
     };
     for (const auto& [label, entries] : damaged) {
         const std::string name = entries.back().name;
-        cases.push_back({label, entries, 0, Setup::None, ImportOutcome::Aborted, {kFailed + name + ": "}, {}, {}, true});
+        cases.push_back(
+            {label, entries, 0, Setup::None, ImportOutcome::Aborted, {kFailed + name + ": "}, {}, {}, true});
     }
     // The ZIP library refuses a directory naming an unknown method: the archive cannot be read at all.
-    cases.push_back({"unknownMethod", {textEntry("PLAYERS.Z99", "P9", R"("patch": {"method": 99})")}, 0, Setup::None,
-                     ImportOutcome::Aborted, {"E:Error: Cannot Read Owner Zip File\r@: "}, {}, {}, true});
-    cases.push_back({"tooManyEntries", {}, 10001, Setup::None, ImportOutcome::Aborted,
-                     {"E:Error: Cannot Read Owner Zip File\r@: "}, {}, {}, true});
+    cases.push_back({"unknownMethod",
+                     {textEntry("PLAYERS.Z99", "P9", R"("patch": {"method": 99})")},
+                     0,
+                     Setup::None,
+                     ImportOutcome::Aborted,
+                     {"E:Error: Cannot Read Owner Zip File\r@: "},
+                     {},
+                     {},
+                     true});
+    cases.push_back({"tooManyEntries",
+                     {},
+                     10001,
+                     Setup::None,
+                     ImportOutcome::Aborted,
+                     {"E:Error: Cannot Read Owner Zip File\r@: "},
+                     {},
+                     {},
+                     true});
     return cases;
 }
 

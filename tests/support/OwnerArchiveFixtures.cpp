@@ -47,9 +47,9 @@ std::vector<std::pair<std::string, Bytes>> ownerArchiveSeeds()
     seeds.emplace_back("sample.zip", sampleOwnerArchive());
 
     ZipWriter names;
-    for (const char* name : {"../evil.Z99", "/abs/path.Z99", "C:\\x\\PLAYERS.Z99", "C:PLAYERS.Z99", "x.Z99:ads",
-                             "PLAY\nERS.Z99", "dir/", "x/..", "players.z99", "PLAYERS.Z99", "a\\..\\..\\b.ZZ9",
-                             "SECOND.zz9"}) {
+    for (const char* name :
+         {"../evil.Z99", "/abs/path.Z99", "C:\\x\\PLAYERS.Z99", "C:PLAYERS.Z99", "x.Z99:ads", "PLAY\nERS.Z99", "dir/",
+          "x/..", "players.z99", "PLAYERS.Z99", "a\\..\\..\\b.ZZ9", "SECOND.zz9"}) {
         names.add(name, text, false);
     }
     seeds.emplace_back("hostile-names.zip", names.finish());
