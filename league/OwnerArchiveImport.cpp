@@ -196,12 +196,15 @@ ImportOutcome ImportOwnerZip()
     }
 
     bool proSchedule = false;
+    bool statsFiles = false;
     std::size_t committed = 0;
     for (StagedEntry& entry : staged->proFiles) {
         try {
             const fs::path written = entry.commit();
             ++committed;
-            proSchedule = proSchedule || equalsNoCase(written.filename().string(), kProScheduleFileName);
+            const std::string name = written.filename().string();
+            proSchedule = proSchedule || equalsNoCase(name, kProScheduleFileName);
+            statsFiles = statsFiles || upperAscii(name).starts_with("STATS");
         } catch (const std::exception& e) {
             error(kImportFailedText + entry.baseName() + ": " + e.what());
             return ImportOutcome::Aborted;
@@ -211,9 +214,21 @@ ImportOutcome ImportOwnerZip()
         cursor.withoutCursor([] { showWarning(kZeroFilesText); });
     }
 
-    if (!staged->league) {
+    // Without a league the player files and the league stay as they were; the statistics tables are read
+    // again when their files were replaced, so that no later save writes the old tables over the new files.
+    auto leagueMissing = [&] {
         error(kLeagueMissingText);
+        try {
+            if (statsFiles && ownerImportHooks().reloadLoadedStats) {
+                ownerImportHooks().reloadLoadedStats();
+            }
+        } catch (const std::exception& e) {
+            error(e.what());
+        }
         return ImportOutcome::LeagueMissing;
+    };
+    if (!staged->league) {
+        return leagueMissing();
     }
     StagedEntry& leagueEntry = *staged->league;
     const fs::path target = leagueEntry.targetPath();
@@ -225,8 +240,7 @@ ImportOutcome ImportOwnerZip()
         });
         if (!replace) {
             leagueEntry.discard();
-            error(kLeagueMissingText);
-            return ImportOutcome::LeagueMissing;
+            return leagueMissing();
         }
     }
     fs::path leaguePath;

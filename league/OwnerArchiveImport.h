@@ -40,6 +40,8 @@ struct OwnerImportHooks
     std::function<void()> saveEditedStats;
     // Drops the statistics tables and reads the season's files again.
     std::function<void(int season)> reloadSeasonStats;
+    // The same for the season loaded now, when one is.
+    std::function<void()> reloadLoadedStats;
 };
 OwnerImportHooks& ownerImportHooks();
 

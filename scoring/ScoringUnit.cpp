@@ -43,6 +43,11 @@ void InitializeScoringUnit()
     OwnerImportHooks& import = ownerImportHooks();
     import.saveEditedStats = saveEditedStats;
     import.reloadSeasonStats = ReloadSeasonStats;
+    import.reloadLoadedStats = [] {
+        if (statsStore().LoadedStatsSeason != 0) {
+            ReloadSeasonStats(statsStore().LoadedStatsSeason);
+        }
+    };
 }
 
 } // namespace quil

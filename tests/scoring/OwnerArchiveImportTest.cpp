@@ -365,6 +365,23 @@ TEST_F(OwnerImport, writesEditedStatisticsBeforeReplacingFiles)
     EXPECT_FALSE(statsStore().StatsChanged);
 }
 
+TEST_F(OwnerImport, aMissingLeagueStillShowsTheNewStatistics)
+{
+    LoadSeasonStats(1999, true);
+    ASSERT_NE(TeamWeekStats(1, 5).field(TTeamWeekStats::PointsScored), 42);
+    const fs::path week = work / "week";
+    fs::create_directories(week);
+    writeSeasonStatsFiles(week, 1999, {}, {teamWeek(1, 5, 7, 42)});
+    const fs::path archive = work / "STATS.zip";
+    buildArchive(archive, {Entry{"stats1999team.z99", {}, (week / "STATS1999Team.Z99").string(), {}}});
+
+    EXPECT_EQ(run(archive), ImportOutcome::LeagueMissing);
+    EXPECT_THAT(shown(), ElementsAre("E:Error: League File Missing"));
+    EXPECT_EQ(slurp(prog / "STATS1999Team.Z99"), slurp(week / "STATS1999Team.Z99"));
+    EXPECT_FALSE(fs::exists(prog / "stats1999team.z99"));
+    EXPECT_EQ(TeamWeekStats(1, 5).field(TTeamWeekStats::PointsScored), 42);
+}
+
 TEST_F(OwnerImport, aFailedSaveOfEditedStatisticsChangesNothing)
 {
     statsStore().LoadedStatsSeason = 1998;
