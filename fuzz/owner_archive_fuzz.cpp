@@ -17,29 +17,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One scratch folder per process, with a program and a league folder inside.
-const fs::path& scratch()
+// One scratch folder per process, with a program and a league folder inside; removed at exit.
+struct Scratch
 {
-    static const fs::path root = [] {
+    fs::path root;
+
+    Scratch()
+    {
         std::string pattern = (fs::temp_directory_path() / "quil-owner-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             __builtin_trap();
         }
-        fs::create_directories(fs::path(pattern) / "prog");
-        fs::create_directories(fs::path(pattern) / "league");
-        return fs::path(pattern);
-    }();
-    return root;
-}
-
-struct RemoveScratch
-{
-    ~RemoveScratch()
+        root = pattern;
+        fs::create_directories(root / "prog");
+        fs::create_directories(root / "league");
+    }
+    ~Scratch()
     {
         std::error_code ec;
-        fs::remove_all(scratch(), ec);
+        fs::remove_all(root, ec);
     }
-} g_removeScratch;
+};
+
+const fs::path& scratch()
+{
+    static Scratch s;
+    return s.root;
+}
 
 std::size_t filesIn(const fs::path& folder)
 {

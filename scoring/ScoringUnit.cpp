@@ -26,6 +26,13 @@ void saveEditedStats()
     }
 }
 
+void reloadLoadedStats()
+{
+    if (statsStore().LoadedStatsSeason != 0) {
+        ReloadSeasonStats(statsStore().LoadedStatsSeason);
+    }
+}
+
 } // namespace
 
 void InitializeScoringUnit()
@@ -43,11 +50,7 @@ void InitializeScoringUnit()
     OwnerImportHooks& import = ownerImportHooks();
     import.saveEditedStats = saveEditedStats;
     import.reloadSeasonStats = ReloadSeasonStats;
-    import.reloadLoadedStats = [] {
-        if (statsStore().LoadedStatsSeason != 0) {
-            ReloadSeasonStats(statsStore().LoadedStatsSeason);
-        }
-    };
+    import.reloadLoadedStats = reloadLoadedStats;
 }
 
 } // namespace quil
