@@ -197,6 +197,17 @@ ImportOutcome ImportOwnerZip()
 
     bool proSchedule = false;
     bool statsFiles = false;
+    // When the import stops short of the league, the statistics tables are read again if their files were
+    // replaced, so that no later save writes the old tables over the new files.
+    auto rereadStats = [&] {
+        try {
+            if (statsFiles && ownerImportHooks().reloadLoadedStats) {
+                ownerImportHooks().reloadLoadedStats();
+            }
+        } catch (const std::exception& e) {
+            error(e.what());
+        }
+    };
     std::size_t committed = 0;
     for (StagedEntry& entry : staged->proFiles) {
         try {
@@ -207,6 +218,7 @@ ImportOutcome ImportOwnerZip()
             statsFiles = statsFiles || upperAscii(name).starts_with("STATS");
         } catch (const std::exception& e) {
             error(kImportFailedText + entry.baseName() + ": " + e.what());
+            rereadStats();
             return ImportOutcome::Aborted;
         }
     }
@@ -214,17 +226,10 @@ ImportOutcome ImportOwnerZip()
         cursor.withoutCursor([] { showWarning(kZeroFilesText); });
     }
 
-    // Without a league the player files and the league stay as they were; the statistics tables are read
-    // again when their files were replaced, so that no later save writes the old tables over the new files.
+    // Without a league the player files and the league stay as they were.
     auto leagueMissing = [&] {
         error(kLeagueMissingText);
-        try {
-            if (statsFiles && ownerImportHooks().reloadLoadedStats) {
-                ownerImportHooks().reloadLoadedStats();
-            }
-        } catch (const std::exception& e) {
-            error(e.what());
-        }
+        rereadStats();
         return ImportOutcome::LeagueMissing;
     };
     if (!staged->league) {
@@ -248,6 +253,7 @@ ImportOutcome ImportOwnerZip()
         leaguePath = leagueEntry.commit();
     } catch (const std::exception& e) {
         error(kImportFailedText + leagueEntry.baseName() + ": " + e.what());
+        rereadStats();
         return ImportOutcome::Aborted;
     }
 

@@ -349,6 +349,23 @@ TEST_F(OwnerImport, aLeagueThatDoesNotOpenKeepsThePreviousLeague)
     EXPECT_EQ(slurp(prog / "INJURY.Z99"), "new injuries");
 }
 
+TEST_F(OwnerImport, aLeagueFileThatCannotBeReplacedStopsBeforeAnyReload)
+{
+    fs::create_directories(leagueDir / "sample.zz9" / "blocker");
+    const fs::path archive = work / "WEEK.zip";
+    buildArchive(archive, {textEntry("INJURY.Z99", "new injuries"), sampleEntry("SAMPLE.ZZ9", "SAMPLE.ZZ9")});
+
+    EXPECT_EQ(run(archive, {Button::Yes}), ImportOutcome::Aborted);
+    const std::vector<std::string> messages = shown();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_THAT(messages[0], StartsWith("C:The League File\r" + (leagueDir / "sample.zz9").string()));
+    EXPECT_THAT(messages[1], StartsWith("E:Error: Import Failed\rSAMPLE.ZZ9: "));
+    EXPECT_FALSE(program().LeagueLoaded);
+    EXPECT_TRUE(fs::is_directory(leagueDir / "sample.zz9" / "blocker"));
+    EXPECT_FALSE(hasTempFiles(sandbox));
+    EXPECT_EQ(ui->busyDepth, 0);
+}
+
 // ---- edited statistics
 
 TEST_F(OwnerImport, writesEditedStatisticsBeforeReplacingFiles)
