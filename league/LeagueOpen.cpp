@@ -236,14 +236,15 @@ bool OpenLeagueBytes(const std::string& path, Bytes archive)
     return keepPrevious();
 }
 
-void OpenLeagueFile(const std::string& path)
+bool OpenLeagueFile(const std::string& path)
 {
     program().LeagueFileName = path;
     if (OpenLeague()) {
         UpdatePlayerStatusAfterOpen();
-        return;
+        return true;
     }
     showError(kLeagueNotFoundText + path);
+    return false;
 }
 
 bool OpenLeagueDialog()

@@ -27,8 +27,9 @@ bool OpenLeague();
 bool OpenLeaguePath(const std::string& path);
 // The opening over archive bytes already in memory (the fuzz target); `path` is the league's name.
 bool OpenLeagueBytes(const std::string& path, Bytes archive);
-// Opens a path (the weekly archive import); "League Not Found: " + path when it fails.
-void OpenLeagueFile(const std::string& path);
+// Opens a path (the weekly archive import); "League Not Found: " + path when it fails. True when a
+// league is now in memory.
+bool OpenLeagueFile(const std::string& path);
 // The Open League command: the open dialog, then the opening.
 bool OpenLeagueDialog();
 // Resets every league table of every unit.

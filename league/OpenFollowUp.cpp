@@ -20,6 +20,11 @@ void RebuildAfterLeagueOpen()
     //     positions); UpdatePlayerStatus(LeagueDate) ---
 }
 
+void SaveReportSettingsBeforeImport()
+{
+    // --- plug-in point: SaveReportSettings(true) for the league in memory ---
+}
+
 void UpdatePlayerStatusAfterOpen()
 {
     // --- plug-in point: UpdatePlayerStatus(LeagueDate) ---

@@ -17,6 +17,10 @@ void ClearResultsComputed();
 // BuildPlayerIndex with the league's positions, UpdatePlayerStatus as of LeagueDate.
 void RebuildAfterLeagueOpen();
 
+// The weekly archive import, before it opens another league over the one in memory: SaveReportSettings(true),
+// writing only the personal report archive of the league in memory.
+void SaveReportSettingsBeforeImport();
+
 // OpenLeagueFile's follow-up on success: UpdatePlayerStatus as of LeagueDate.
 void UpdatePlayerStatusAfterOpen();
 

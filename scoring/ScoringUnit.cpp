@@ -3,7 +3,9 @@
 
 #include "league/LeagueData.h"
 #include "league/LoadSteps.h"
+#include "league/OwnerArchiveImport.h"
 #include "scoring/ScoringDefinitions.h"
+#include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
 
 namespace quil {
@@ -12,6 +14,23 @@ namespace {
 void clearComputedPoints()
 {
     weekPointsCache().ComputedSeason = 0;
+}
+
+// The weekly archive import writes edited statistics before new files replace them.
+void saveEditedStats()
+{
+    StatsStore& s = statsStore();
+    if (s.StatsChanged) {
+        SaveSeasonStats(s.LoadedStatsSeason, false);
+        s.StatsChanged = false;
+    }
+}
+
+void reloadLoadedStats()
+{
+    if (statsStore().LoadedStatsSeason != 0) {
+        ReloadSeasonStats(statsStore().LoadedStatsSeason);
+    }
 }
 
 } // namespace
@@ -27,6 +46,11 @@ void InitializeScoringUnit()
     hooks.storeSeasonScoring = StoreSeasonScoring;
     hooks.selectSeasonScoring = SelectSeasonScoring;
     hooks.clearComputedPoints = clearComputedPoints;
+
+    OwnerImportHooks& import = ownerImportHooks();
+    import.saveEditedStats = saveEditedStats;
+    import.reloadSeasonStats = ReloadSeasonStats;
+    import.reloadLoadedStats = reloadLoadedStats;
 }
 
 } // namespace quil

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
 // JSON object: leaguedump [--program-dir DIR] LEAGUE.ZZ9
+// or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
+// every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 #include "core/DayNumber.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/LeagueOpen.h"
 #include "league/OpenFollowUp.h"
+#include "league/OwnerArchiveImport.h"
 #include "league/ProgramLoad.h"
 #include "scoring/ScoringUnit.h"
 #include "tools/JsonWriter.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -62,6 +66,23 @@ const char* typeName(MessageType type)
     return "information";
 }
 
+const char* outcomeName(ImportOutcome outcome)
+{
+    switch (outcome) {
+    case ImportOutcome::Cancelled:
+        return "Cancelled";
+    case ImportOutcome::Aborted:
+        return "Aborted";
+    case ImportOutcome::LeagueMissing:
+        return "LeagueMissing";
+    case ImportOutcome::Opened:
+        return "Opened";
+    case ImportOutcome::OpenFailed:
+        return "OpenFailed";
+    }
+    return "Aborted";
+}
+
 std::string withSlash(std::string dir)
 {
     if (dir.empty() || dir.back() != '/') {
@@ -72,7 +93,8 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] LEAGUE.ZZ9\n");
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n");
     return 2;
 }
 
@@ -82,31 +104,47 @@ int main(int argc, char** argv)
 {
     std::string programDir;
     std::string leaguePath;
+    std::string importPath;
+    std::string leagueDir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
             programDir = argv[++i];
+        } else if (arg == "--import" && i + 1 < argc) {
+            importPath = argv[++i];
+        } else if (arg == "--league-dir" && i + 1 < argc) {
+            leagueDir = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
             leaguePath = arg;
         } else {
             return usage();
         }
     }
-    if (leaguePath.empty()) {
+    if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty())) {
         return usage();
     }
     try {
         ProgramState& p = program();
         if (programDir.empty()) {
-            programDir = fs::absolute(leaguePath).parent_path().string();
+            programDir = fs::absolute(importPath.empty() ? leaguePath : importPath).parent_path().string();
         }
         p.ProgramDir = withSlash(programDir);
+        p.Settings.LeagueDir = leagueDir.empty() ? programDir : leagueDir;
 
         RecordingUi recording;
         setUi(&recording);
         InitializeProgramUnits({InitializeScoringUnit});
-        p.LeagueFileName = leaguePath;
-        if (OpenLeague()) {
+        std::optional<ImportOutcome> outcome;
+        bool opened = false;
+        if (importPath.empty()) {
+            p.LeagueFileName = leaguePath;
+            opened = OpenLeague();
+        } else {
+            recording.fileAnswers = {importPath};
+            outcome = ImportOwnerZip();
+            opened = *outcome == ImportOutcome::Opened;
+        }
+        if (opened) {
             for (auto step : kAfterOpen) {
                 step();
             }
@@ -115,6 +153,9 @@ int main(int argc, char** argv)
 
         tools::JsonWriter json;
         json.beginObject();
+        if (outcome) {
+            json.field("importOutcome", outcomeName(*outcome));
+        }
         json.field("loaded", p.LeagueLoaded);
         json.field("memoryLeagueOpen", p.MemoryLeagueOpen);
         json.field("leagueFileName", p.LeagueFileName);

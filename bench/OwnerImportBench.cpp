@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// The weekly owner archive import: staging a full week's archive, the whole import of the sample week,
+// and how fast a bomb and an oversized directory are refused.
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "league/OwnerArchiveImport.h"
+#include "league/ProgramLoad.h"
+#include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
+#include "scoring/ScoringUnit.h"
+#include "tests/support/SampleLeague.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace quil;
+namespace fs = std::filesystem;
+
+// Bytes that deflate like real records: a counter pattern with some variety.
+Bytes recordLike(std::size_t size, std::uint32_t seed)
+{
+    Bytes out(size);
+    std::uint32_t x = seed;
+    for (std::size_t i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        out[i] = static_cast<std::byte>((i % 7 == 0) ? (x >> 24) : (i & 0x3F));
+    }
+    return out;
+}
+
+// About 5 MB of pro data files and statistics, and a 1 MB league entry.
+Bytes weekArchive()
+{
+    ZipWriter zip;
+    const char* names[] = {"PLAYERS.Z99", "INJURY.Z99",   "TRANSACT.Z99",     "GAMEPLAY.Z99",
+                           "HUDDLE.Z99",  "NFLSCHED.Z99", "STATS1999Ind.Z99", "STATS1999Team.Z99"};
+    std::uint32_t seed = 1;
+    for (const char* name : names) {
+        zip.add(name, recordLike(512 * 1024, seed++));
+    }
+    zip.add("LEAGUE.ZZ9", recordLike(1024 * 1024, seed));
+    return zip.finish();
+}
+
+void BM_StageWeekArchive(benchmark::State& state)
+{
+    test::TempDir dir;
+    const Bytes archive = weekArchive();
+    for (auto _ : state) {
+        ZipReader zip;
+        openOwnerArchive(zip, archive);
+        OwnerStagingError error;
+        auto staged = stageOwnerArchive(zip, planOwnerArchive(zip), dir.path(), dir.path(), error);
+        benchmark::DoNotOptimize(staged);
+    }
+}
+BENCHMARK(BM_StageWeekArchive)->Unit(benchmark::kMillisecond);
+
+// The whole import of the sample week: staging, commit, player files, league opening, statistics.
+void BM_ImportSampleWeek(benchmark::State& state)
+{
+    test::TempDir source;
+    test::TempDir prog;
+    test::writeSampleLeague(source.path());
+    ZipWriter zip;
+    for (const auto& e : fs::directory_iterator(source.path())) {
+        if (e.is_regular_file()) {
+            zip.add(e.path().filename().string(), readFile(e.path(), 64u << 20));
+        }
+    }
+    const fs::path archive = source / "OWNER.ZIP";
+    writeFileAtomic(archive, zip.finish());
+
+    ScopedRecordingUi ui;
+    program() = ProgramState{};
+    program().ProgramDir = prog.dirWithSlash();
+    program().Settings.LeagueDir = prog.path().string();
+    InitializeProgramUnits({InitializeScoringUnit});
+    for (auto _ : state) {
+        ui->clear();
+        ui->fileAnswers = {archive.string()};
+        if (ImportOwnerZip() != ImportOutcome::Opened) {
+            state.SkipWithError("the sample week did not open");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ImportSampleWeek)->Unit(benchmark::kMillisecond);
+
+// 300 MB of zeros in one entry: staging stops at the pro data file cap.
+void BM_RefuseBomb(benchmark::State& state)
+{
+    test::TempDir dir;
+    Bytes archive;
+    {
+        ZipWriter zip;
+        zip.add("BOMB.Z99", Bytes(300u << 20));
+        archive = zip.finish();
+    }
+    for (auto _ : state) {
+        ZipReader zip;
+        openOwnerArchive(zip, archive);
+        OwnerStagingError error;
+        benchmark::DoNotOptimize(stageOwnerArchive(zip, planOwnerArchive(zip), dir.path(), dir.path(), error));
+    }
+}
+BENCHMARK(BM_RefuseBomb)->Unit(benchmark::kMillisecond);
+
+// A directory of 20 000 entries is refused when it is read.
+void BM_RefuseHugeDirectory(benchmark::State& state)
+{
+    Bytes archive;
+    {
+        ZipWriter zip;
+        const Bytes one(1);
+        for (int i = 0; i < 20000; ++i) {
+            zip.add("E" + std::to_string(i) + ".Z99", one, false);
+        }
+        archive = zip.finish();
+    }
+    for (auto _ : state) {
+        ZipReader zip;
+        try {
+            openOwnerArchive(zip, archive);
+        } catch (const std::exception&) {
+            benchmark::ClobberMemory();
+        }
+    }
+}
+BENCHMARK(BM_RefuseHugeDirectory)->Unit(benchmark::kMillisecond);
+
+} // namespace

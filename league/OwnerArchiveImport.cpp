@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: MIT
+#include "league/OwnerArchiveImport.h"
+
+#include "core/Error.h"
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "league/LeagueOpen.h"
+#include "league/OpenFollowUp.h"
+#include "league/ProDataFiles.h"
+#include "league/ProSchedule.h"
+#include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace quil {
+namespace {
+
+bool endsWithNoCase(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && equalsNoCase(text.substr(text.size() - tail.size()), tail);
+}
+
+// The hourglass for the whole import, taken down while a box waits for the owner.
+class ImportCursor
+{
+public:
+    ImportCursor()
+    {
+        m_busy.emplace();
+    }
+    template <typename Box> auto withoutCursor(Box box)
+    {
+        m_busy.reset();
+        struct Restore
+        {
+            std::optional<BusyCursor>& busy;
+            ~Restore()
+            {
+                busy.emplace();
+            }
+        } restore{m_busy};
+        return box();
+    }
+
+private:
+    std::optional<BusyCursor> m_busy;
+};
+
+StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const fs::path& folder, std::uint64_t cap,
+                        std::uint64_t& used)
+{
+    const std::uint64_t room = kOwnerArchiveTotalCap - std::min(used, kOwnerArchiveTotalCap);
+    StagedEntry staged = stageEntry(zip, index, folder, std::min(cap, room));
+    used += staged.size();
+    // A directory that misstates an entry's size is a damaged archive, even when the bytes check out.
+    require(staged.size() == zip.entryInfo(index).size, ErrorCode::Corrupt,
+            "the entry holds " + std::to_string(staged.size()) + " bytes, the archive says " +
+                std::to_string(zip.entryInfo(index).size));
+    return staged;
+}
+
+} // namespace
+
+OwnerImportHooks& ownerImportHooks()
+{
+    static OwnerImportHooks hooks;
+    return hooks;
+}
+
+std::string leagueOverwriteQuestion(const std::string& path)
+{
+    return "The League File\r" + path + "\ralready exists.  Replace it?";
+}
+
+void openOwnerArchive(ZipReader& zip, Bytes archive)
+{
+    zip.open(std::move(archive));
+    if (zip.names().size() > kOwnerArchiveMaxEntries) {
+        const std::size_t count = zip.names().size();
+        zip.close();
+        raise(ErrorCode::TooLarge, "the archive lists " + std::to_string(count) + " entries, more than " +
+                                       std::to_string(kOwnerArchiveMaxEntries));
+    }
+}
+
+OwnerArchivePlan planOwnerArchive(const ZipReader& zip)
+{
+    OwnerArchivePlan plan;
+    // Upper-case base name -> the entry that supplies it (the later one wins).
+    std::map<std::string, std::size_t> proFiles;
+    const std::size_t count = zip.names().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<std::string> base = safeBaseName(zip.names()[i]);
+        if (!base) {
+            continue;
+        }
+        bool plain = true;
+        try {
+            plain = isPlainFileEntry(zip, i);
+        } catch (const std::exception&) {
+            // An entry the directory cannot describe stays a candidate: staging it fails and stops the import.
+        }
+        if (!plain) {
+            continue;
+        }
+        const std::string upper = upperAscii(*base);
+        if (endsWithNoCase(upper, ".Z99")) {
+            proFiles[upper] = i;
+        }
+        if (upper.find(".ZZ9") != std::string::npos) {
+            plan.league = i;
+        }
+    }
+    for (const auto& [name, index] : proFiles) {
+        plan.proFiles.push_back(index);
+    }
+    std::sort(plan.proFiles.begin(), plan.proFiles.end());
+    return plan;
+}
+
+std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const OwnerArchivePlan& plan,
+                                                    const fs::path& programDir, const fs::path& leagueDir,
+                                                    OwnerStagingError& error)
+{
+    StagedOwnerArchive staged;
+    std::uint64_t used = 0;
+    std::size_t current = 0;
+    try {
+        for (std::size_t index : plan.proFiles) {
+            current = index;
+            require(!programDir.empty(), ErrorCode::Io, "no program folder is set");
+            staged.proFiles.push_back(stageWithin(zip, index, programDir, kOwnerProFileCap, used));
+        }
+        if (plan.league) {
+            current = *plan.league;
+            require(!leagueDir.empty(), ErrorCode::Io, "no league folder is set");
+            staged.league.emplace(stageWithin(zip, *plan.league, leagueDir, kOwnerLeagueCap, used));
+        }
+    } catch (const std::exception& e) {
+        error.entry = current < zip.names().size() ? zip.names()[current] : std::string();
+        error.reason = e.what();
+        return std::nullopt; // the staged entries remove their files
+    }
+    return staged;
+}
+
+ImportOutcome ImportOwnerZip()
+{
+    ProgramState& p = program();
+    FileDialogRequest request;
+    request.title = kOwnerArchiveTitle;
+    request.initialDir = p.Settings.OwnerFileDir;
+    request.filter = kOwnerArchiveFilter;
+    const std::optional<std::string> chosen = ui().openFileDialog(request);
+    if (!chosen) {
+        return ImportOutcome::Cancelled;
+    }
+
+    ImportCursor cursor;
+    auto error = [&](const std::string& text) { cursor.withoutCursor([&] { showError(text); }); };
+
+    // The archive is read into a reader of this import only.
+    ZipReader zip;
+    try {
+        openOwnerArchive(zip, readFile(*chosen, kOwnerArchiveFileCap));
+    } catch (const std::exception& e) {
+        error(kCannotReadOwnerZipText + *chosen + ": " + e.what());
+        return ImportOutcome::Aborted;
+    }
+
+    // Everything is staged before anything is replaced: the pro data files never mix two weeks.
+    const OwnerArchivePlan plan = planOwnerArchive(zip);
+    OwnerStagingError failure;
+    std::optional<StagedOwnerArchive> staged =
+        stageOwnerArchive(zip, plan, fs::path(p.ProgramDir), fs::path(p.Settings.LeagueDir), failure);
+    if (!staged) {
+        error(kImportFailedNothingText + failure.entry + ": " + failure.reason);
+        return ImportOutcome::Aborted;
+    }
+
+    // Edited statistics are written before the archive's files replace them, so that no later save can
+    // put stale tables over the new files.
+    try {
+        if (ownerImportHooks().saveEditedStats) {
+            ownerImportHooks().saveEditedStats();
+        }
+    } catch (const std::exception& e) {
+        error(std::string(kImportFailedNothingText) + "Statistics: " + e.what());
+        return ImportOutcome::Aborted;
+    }
+
+    bool proSchedule = false;
+    bool statsFiles = false;
+    // When the import stops short of the league, the statistics tables are read again if their files were
+    // replaced, so that no later save writes the old tables over the new files.
+    auto rereadStats = [&] {
+        try {
+            if (statsFiles && ownerImportHooks().reloadLoadedStats) {
+                ownerImportHooks().reloadLoadedStats();
+            }
+        } catch (const std::exception& e) {
+            error(e.what());
+        }
+    };
+    std::size_t committed = 0;
+    for (StagedEntry& entry : staged->proFiles) {
+        try {
+            const fs::path written = entry.commit();
+            ++committed;
+            const std::string name = written.filename().string();
+            proSchedule = proSchedule || equalsNoCase(name, kProScheduleFileName);
+            statsFiles = statsFiles || upperAscii(name).starts_with("STATS");
+        } catch (const std::exception& e) {
+            error(kImportFailedText + entry.baseName() + ": " + e.what());
+            rereadStats();
+            return ImportOutcome::Aborted;
+        }
+    }
+    if (committed == 0) {
+        cursor.withoutCursor([] { showWarning(kZeroFilesText); });
+    }
+
+    // Without a league the player files and the league stay as they were.
+    auto leagueMissing = [&] {
+        error(kLeagueMissingText);
+        rereadStats();
+        return ImportOutcome::LeagueMissing;
+    };
+    if (!staged->league) {
+        return leagueMissing();
+    }
+    StagedEntry& leagueEntry = *staged->league;
+    const fs::path target = leagueEntry.targetPath();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        const bool replace = cursor.withoutCursor([&] {
+            return ui().messageBox(MessageType::Confirmation, leagueOverwriteQuestion(target.string()),
+                                   Buttons::YesNo) == Button::Yes;
+        });
+        if (!replace) {
+            leagueEntry.discard();
+            return leagueMissing();
+        }
+    }
+    fs::path leaguePath;
+    try {
+        leaguePath = leagueEntry.commit();
+    } catch (const std::exception& e) {
+        error(kImportFailedText + leagueEntry.baseName() + ": " + e.what());
+        rereadStats();
+        return ImportOutcome::Aborted;
+    }
+
+    bool opened = false;
+    try {
+        // The personal report definitions of the league in memory are kept before another league opens.
+        if (p.LeagueLoaded) {
+            SaveReportSettingsBeforeImport();
+        }
+        LoadPlayerFiles();
+        if (proSchedule) {
+            LoadProSchedule();
+        }
+        opened = OpenLeagueFile(leaguePath.string());
+    } catch (const std::exception& e) {
+        error(e.what());
+    }
+    // The statistics files on disk are new whether or not the league opened.
+    try {
+        if (ownerImportHooks().reloadSeasonStats) {
+            ownerImportHooks().reloadSeasonStats(p.CurrentSeason);
+        }
+    } catch (const std::exception& e) {
+        error(e.what());
+    }
+    return opened ? ImportOutcome::Opened : ImportOutcome::OpenFailed;
+}
+
+} // namespace quil
