@@ -27,7 +27,7 @@ TEST(PlayerRecordLayout, PlayerRecordMatchesHandComputedBytes)
     Bytes high(42);
     high[0] = std::byte{0x5A};  // offset 44
     high[41] = std::byte{0xA5}; // offset 85
-    const PlayerSpec spec{.number = 1234,
+    const PlayerSpec desc{.number = 1234,
                           .name = "ABC",
                           .position = 3,
                           .deliveredPosition = 9,
@@ -66,7 +66,7 @@ TEST(PlayerRecordLayout, PlayerRecordMatchesHandComputedBytes)
     // clang-format on
     expected.insert(expected.end(), high.begin(), high.end()); // 44 42 not used
     ASSERT_EQ(expected.size(), TPlayerRec::kSize);
-    const Bytes written = playerRecord(spec);
+    const Bytes written = playerRecord(desc);
     EXPECT_EQ(written, expected);
 
     TPlayerRec rec;

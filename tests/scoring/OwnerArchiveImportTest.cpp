@@ -77,28 +77,28 @@ std::string jsonString(const std::string& s)
 // Builds an archive with python's zipfile.
 void buildArchive(const fs::path& out, const std::vector<Entry>& entries, int many = 0)
 {
-    std::string spec =
+    std::string desc =
         "{\"out\": " + jsonString(out.string()) + ", \"many\": " + std::to_string(many) + ", \"entries\": [";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        spec += i ? ", {" : "{";
-        spec += "\"name\": " + jsonString(e.name);
+        desc += i ? ", {" : "{";
+        desc += "\"name\": " + jsonString(e.name);
         if (!e.file.empty()) {
-            spec += ", \"file\": " + jsonString(e.file);
+            desc += ", \"file\": " + jsonString(e.file);
         } else if (e.extra.find("\"zeros\"") == std::string::npos) {
-            spec += ", \"text\": " + jsonString(e.text);
+            desc += ", \"text\": " + jsonString(e.text);
         }
         if (!e.extra.empty()) {
-            spec += ", " + e.extra;
+            desc += ", " + e.extra;
         }
-        spec += "}";
+        desc += "}";
     }
-    spec += "]}";
+    desc += "]}";
     const fs::path specPath = out.string() + ".json";
-    std::ofstream(specPath) << spec;
+    std::ofstream(specPath) << desc;
     const std::string command =
         std::string("/usr/bin/python3 ") + QUIL_TESTDATA_DIR + "/league/ownerzip.py '" + specPath.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << spec;
+    ASSERT_EQ(std::system(command.c_str()), 0) << desc;
 }
 
 std::string slurp(const fs::path& path)

@@ -65,10 +65,10 @@ def patch(data, local, central, p):
 
 def main():
     with open(sys.argv[1]) as f:
-        spec = json.load(f)
+        desc = json.load(f)
     patches = []
-    with zipfile.ZipFile(spec["out"], "w") as zf:
-        for e in spec["entries"]:
+    with zipfile.ZipFile(desc["out"], "w") as zf:
+        for e in desc["entries"]:
             info = zipfile.ZipInfo(e["name"], date_time=(1999, 11, 3, 12, 0, 0))
             info.compress_type = zipfile.ZIP_STORED if e.get("stored") else zipfile.ZIP_DEFLATED
             kind = e.get("kind", "file")
@@ -87,15 +87,15 @@ def main():
                 zf.writestr(info, entry_bytes(e) or b"")
             if "patch" in e:
                 patches.append((zf.infolist()[-1].header_offset, e["patch"]))
-        for i in range(spec.get("many", 0)):
+        for i in range(desc.get("many", 0)):
             zf.writestr("MANY%05d.TXT" % i, b"x")
     if patches:
-        with open(spec["out"], "rb") as f:
+        with open(desc["out"], "rb") as f:
             data = bytearray(f.read())
         centrals = central_offsets(data)
         for local, p in patches:
             patch(data, local, centrals[local], p)
-        with open(spec["out"], "wb") as f:
+        with open(desc["out"], "wb") as f:
             f.write(data)
 
 
