@@ -36,6 +36,8 @@ LeagueDateField::LeagueDateField(QWidget* parent) : QToolButton(parent)
     setArrowType(Qt::DownArrow);
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The arrow is the whole button: no second menu arrow beside it.
+    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
 
     m_popup = new QMenu(this);
     auto* box = new QWidget(m_popup);
