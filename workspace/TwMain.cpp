@@ -83,6 +83,12 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
     };
 
     m_startup.hooks.showOwnerInfo = [this] { mViewZELKClick(); };
+    // Open League saves the personal report definitions the way the shut-down does.
+    m_model.hooks.saveReportSettings = [this] {
+        if (m_startup.hooks.saveReportSettings) {
+            m_startup.hooks.saveReportSettings();
+        }
+    };
     MainWindowPort& port = mainWindowPort();
     port.refreshMainWindow = [this] { RefreshMainWindow(); };
     port.setLeagueDateField = [this](DayNumber day) { setLeagueDateField(day); };

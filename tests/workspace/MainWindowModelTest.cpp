@@ -48,11 +48,11 @@ public:
         std::string initial;
         bool masked;
     };
-    std::optional<std::string> inputBox(std::string_view caption, std::string_view prompt, std::string_view initial,
+    std::optional<std::string> inputBox(std::string_view title, std::string_view prompt, std::string_view initial,
                                         bool masked) override
     {
-        asks.push_back({std::string(caption), std::string(prompt), std::string(initial), masked});
-        return RecordingUi::inputBox(caption, prompt, initial, masked);
+        asks.push_back({std::string(title), std::string(prompt), std::string(initial), masked});
+        return RecordingUi::inputBox(title, prompt, initial, masked);
     }
     std::vector<Ask> asks;
 };
