@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace quil {
@@ -382,20 +383,28 @@ bool TwMain::eventFilter(QObject* watched, QEvent* event)
 
 void TwMain::mViewZELKClick()
 {
-    sfText->clear();
-    sfText->show();
     const std::string& dir = program().ProgramDir;
     const std::string path = findOwnerInfo(dir);
     if (path.empty()) {
+        sfText->clear();
+        sfText->show();
         sfText->setPlainText(text(std::string(kFileNotFoundText) + dir + std::string(kOwnerInfoFileName)));
+        sfText->moveCursor(QTextCursor::Start);
         return;
     }
+    loadTextFile(path);
+}
+
+bool TwMain::loadTextFile(const std::string& path)
+{
+    sfText->clear();
+    sfText->show();
     Bytes bytes;
     try {
         bytes = readFile(path, kOwnerInfoCap);
     } catch (const std::exception& e) {
         showError(e.what());
-        return;
+        return false;
     }
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!looksLikeRtf(raw)) {
@@ -427,6 +436,22 @@ void TwMain::mViewZELKClick()
         }
     }
     sfText->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+void TwMain::setTextMargins(int twips)
+{
+    constexpr double kTwipsPerInch = 1440.0;
+    sfText->document()->setDocumentMargin(std::max(0, twips) / kTwipsPerInch * sfText->logicalDpiX());
+}
+
+void TwMain::setTextFont(const std::string& family, int pointSize)
+{
+    QFont f(text(family));
+    if (pointSize > 0) {
+        f.setPointSize(pointSize);
+    }
+    sfText->document()->setDefaultFont(f);
 }
 
 void TwMain::FormActivate()

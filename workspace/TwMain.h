@@ -57,6 +57,11 @@ public:
     void RefreshMainWindow();
     // Shows OwnerInf.RTF of the program folder in the text view.
     void mViewZELKClick();
+    // The text view for the report lists: a rich-text or plain (Windows-1252) file, cursor at the
+    // start; false, after saying why, when it cannot be read.
+    bool loadTextFile(const std::string& path);
+    void setTextMargins(int twips);
+    void setTextFont(const std::string& family, int pointSize);
 
 public slots:
     void mFileExitClick();

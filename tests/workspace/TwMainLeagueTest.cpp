@@ -182,6 +182,18 @@ TEST_F(TwMainLeagueTest, noLeagueShowsNoneAndMissingInformationText)
     EXPECT_EQ(program().LeagueDate, date);
 }
 
+TEST_F(TwMainLeagueTest, textViewLoadsPlainWindows1252AndSaysWhenAFileCannotBeRead)
+{
+    const auto w = started();
+    const auto plain = dir.path() / "report.txt";
+    std::ofstream(plain, std::ios::binary) << "Caf\xE9 \x80" << "5";
+    ASSERT_TRUE(w->loadTextFile(plain.string()));
+    EXPECT_EQ(str(w->findChild<QTextEdit*>(QStringLiteral("sfText"))->toPlainText()), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
+    ui->clear();
+    EXPECT_FALSE(w->loadTextFile((dir.path() / "gone.txt").string()));
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
 TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
 {
     const auto w = started();
