@@ -198,7 +198,8 @@ void MainWindowModel::changeSeason(int delta)
 {
     guarded([this, delta] {
         ProgramState& p = program();
-        if ((delta > 0 && p.CurrentSeason >= kLastNextSeason) || (delta < 0 && p.CurrentSeason <= kFirstPreviousSeason)) {
+        if ((delta > 0 && p.CurrentSeason >= kLastNextSeason) ||
+            (delta < 0 && p.CurrentSeason <= kFirstPreviousSeason)) {
             return;
         }
         BusyCursor busy;
@@ -257,7 +258,7 @@ void MainWindowModel::leagueDateChanged(DayNumber picked)
         // The preseason and postseason dates are kept in the season's settings, in the stored copy and
         // in the working copy that the next store copies over it.
         const int w = weeksOf(sw.season);
-        const std::size_t offset = sw.week == 0 ? TFanSeason::kWeek0Date
+        const std::size_t offset = sw.week == 0       ? TFanSeason::kWeek0Date
                                    : sw.week == w + 1 ? TFanSeason::kPostseasonDate
                                                       : 0;
         if (offset != 0 && sw.season >= kFirstFanSeason && sw.season <= kLastFanSeason) {

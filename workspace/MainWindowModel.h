@@ -27,7 +27,7 @@ inline constexpr std::string_view kOwnerInfoFileName = "OwnerInf.RTF";
 inline constexpr std::string_view kFileNotFoundText = "File Not Found: ";
 // The season whose labels keep the normal colours.
 inline constexpr int kHomeSeason = 1999;
-inline constexpr int kLastNextSeason = 2000;   // Next Season does nothing from here on
+inline constexpr int kLastNextSeason = 2000;      // Next Season does nothing from here on
 inline constexpr int kFirstPreviousSeason = 1990; // Previous Season does nothing from here down
 
 // How the weekly owner archive import ended.
@@ -62,12 +62,12 @@ struct CommandStates
 // Every text and look of the main window's labels.
 struct MainWindowTexts
 {
-    std::string season;          // "1999", or " 1998 " for any other season
-    bool homeSeasonLook = true;  // button-face colours; otherwise the dark window-frame colours
-    std::string week;            // "Week #n", "PreSeason" or "PostSeason"
-    bool weekInSeason = true;    // 14 pt plain; otherwise 12 pt underlined
+    std::string season;         // "1999", or " 1998 " for any other season
+    bool homeSeasonLook = true; // button-face colours; otherwise the dark window-frame colours
+    std::string week;           // "Week #n", "PreSeason" or "PostSeason"
+    bool weekInSeason = true;   // 14 pt plain; otherwise 12 pt underlined
     std::string version;
-    std::string league;          // league and commissioner, or "(none)"
+    std::string league; // league and commissioner, or "(none)"
     bool useCommishVisible = false;
     std::string today;           // "mm/dd/yyyy"
     std::string leagueDate;      // "mm/dd/yyyy"
@@ -93,19 +93,19 @@ public:
         // League and season (filled with the league unit's own by default).
         std::function<void(int)> storeSeason;
         std::function<void(int)> selectSeason;
-        std::function<void()> rebuildRosters;            // all teams
+        std::function<void()> rebuildRosters; // all teams
         std::function<void(DayNumber)> updatePlayerStatus;
         std::function<bool()> openLeagueDialog;
         // The weekly owner archive import; empty: the command says it is not available yet.
         std::function<ImportOutcome()> importOwnerZip;
-        std::function<void()> saveReportSettings;        // the owner's personal report definitions
+        std::function<void()> saveReportSettings; // the owner's personal report definitions
         std::function<bool()> useCommishReports;
         // Scores.
         std::function<void(int)> loadSeasonStats;
         std::function<void()> clearComputedPoints;
         std::function<void()> recalcTeamPoints;
         // Windows of other commands; empty: not available yet.
-        std::function<bool()> showPreferences;           // true on OK
+        std::function<bool()> showPreferences; // true on OK
         std::function<void()> showTransactions;
         std::function<std::optional<int>()> selectPlayer; // a player number, or nothing when cancelled
         std::function<void(int)> editTeamStats;

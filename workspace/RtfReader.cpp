@@ -17,11 +17,36 @@ constexpr std::size_t kMaxDigits = 10;
 constexpr int kMaxUnicodeSkip = 16;
 
 // Groups whose content is not text.
-constexpr std::array<std::string_view, 30> kSkippedDestinations = {
-    "fonttbl",   "colortbl",   "stylesheet", "info",      "pict",         "object",     "header",     "headerl",
-    "headerr",   "headerf",    "footer",     "footerl",   "footerr",      "footerf",    "footnote",   "fldinst",
-    "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator",  "themedata",  "colorschememapping",
-    "datastore", "latentstyles", "filetbl", "bkmkstart", "bkmkend",     "xmlnsdecl",  "shppict"};
+constexpr std::array<std::string_view, 30> kSkippedDestinations = {"fonttbl",
+                                                                   "colortbl",
+                                                                   "stylesheet",
+                                                                   "info",
+                                                                   "pict",
+                                                                   "object",
+                                                                   "header",
+                                                                   "headerl",
+                                                                   "headerr",
+                                                                   "headerf",
+                                                                   "footer",
+                                                                   "footerl",
+                                                                   "footerr",
+                                                                   "footerf",
+                                                                   "footnote",
+                                                                   "fldinst",
+                                                                   "listtable",
+                                                                   "listoverridetable",
+                                                                   "revtbl",
+                                                                   "rsidtbl",
+                                                                   "generator",
+                                                                   "themedata",
+                                                                   "colorschememapping",
+                                                                   "datastore",
+                                                                   "latentstyles",
+                                                                   "filetbl",
+                                                                   "bkmkstart",
+                                                                   "bkmkend",
+                                                                   "xmlnsdecl",
+                                                                   "shppict"};
 
 struct GroupState
 {
@@ -82,7 +107,9 @@ void appendUtf8(std::string& out, std::uint32_t cp)
 class Reader
 {
 public:
-    explicit Reader(std::string_view in) : m_in(in) {}
+    explicit Reader(std::string_view in) : m_in(in)
+    {
+    }
 
     RtfDocument read()
     {
@@ -226,8 +253,8 @@ private:
     void controlWord(const std::string& word, std::optional<long long> param, bool atGroupStart)
     {
         const bool on = !param || *param != 0;
-        if (atGroupStart && std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
-                                kSkippedDestinations.end()) {
+        if (atGroupStart &&
+            std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) != kSkippedDestinations.end()) {
             m_state.skip = true;
             return;
         }

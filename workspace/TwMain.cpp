@@ -14,13 +14,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QMouseEvent>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>

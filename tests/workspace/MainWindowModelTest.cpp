@@ -158,12 +158,30 @@ TEST_F(MainWindowModelTest, commandStatesFollowTheLeagueTheWeekAndTheSeasonSetti
         {"week W-1", true, false, 10, true, w - 1, 0, midWeek},
         {"week W", true, false, 10, true, w, 0, offWeek},
         {"week W+1", true, false, 10, true, w + 1, 0, offWeek},
-        {"no teams", true, false, 0, true, 5, 0,
+        {"no teams",
+         true,
+         false,
+         0,
+         true,
+         5,
+         0,
          {true, true, false, false, false, false, false, false, false, false, false, false, false}},
-        {"no position", true, false, 10, false, 5, 0,
+        {"no position",
+         true,
+         false,
+         10,
+         false,
+         5,
+         0,
          {true, true, false, false, false, false, false, false, false, false, false, false, false}},
         {"converted league in memory", false, true, 10, true, 5, 0, midWeek},
-        {"salary option 4735", true, false, 10, true, 5, TFanSeason::kSalaryOption2,
+        {"salary option 4735",
+         true,
+         false,
+         10,
+         true,
+         5,
+         TFanSeason::kSalaryOption2,
          {true, true, true, true, true, true, true, true, true, true, true, true, true}},
     };
     for (const Row& r : rows) {
@@ -246,7 +264,7 @@ TEST_F(MainWindowModelTest, weekCommandsStayWithinTheRegularWeeksAndReplayTheRos
         bool next;
         int after;
     };
-    const Row rows[] = {{0, false, 1}, {1, false, 1}, {12, true, 13}, {12, false, 11},
+    const Row rows[] = {{0, false, 1}, {1, false, 1},    {12, true, 13},   {12, false, 11},
                         {w, true, w},  {w + 1, true, w}, {w + 1, false, w}};
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.before) + (r.next ? " next" : " prev"));
@@ -524,8 +542,8 @@ TEST_F(MainWindowModelTest, openLeagueSavesFirstAndRunsTheAfterOpenStepsInOrder)
     };
     model.hooks.selectSeason = [this](int s) { calls.push_back("select:" + std::to_string(s)); };
     model.openLeague();
-    EXPECT_EQ(calls, (Calls{"saveReports", "dialog", "select:1999", "refresh", "field:10/05/1999", "refresh",
-                            "reportMenu"}));
+    EXPECT_EQ(calls,
+              (Calls{"saveReports", "dialog", "select:1999", "refresh", "field:10/05/1999", "refresh", "reportMenu"}));
     EXPECT_EQ(date(program().LeagueDate), "10/05/1999");
     EXPECT_EQ(program().Settings.TeamID, 2);
     EXPECT_EQ(program().Settings.TeamPassword, "pw2");
@@ -545,8 +563,8 @@ TEST_F(MainWindowModelTest, importRunsTheAfterOpenStepsUnlessItChangedNothing)
 {
     loadLeague();
     const std::pair<ImportOutcome, bool> rows[] = {
-        {ImportOutcome::Cancelled, false},    {ImportOutcome::Aborted, false}, {ImportOutcome::LeagueMissing, true},
-        {ImportOutcome::Opened, true},        {ImportOutcome::OpenFailed, true},
+        {ImportOutcome::Cancelled, false}, {ImportOutcome::Aborted, false},   {ImportOutcome::LeagueMissing, true},
+        {ImportOutcome::Opened, true},     {ImportOutcome::OpenFailed, true},
     };
     for (const auto& [outcome, after] : rows) {
         SCOPED_TRACE(static_cast<int>(outcome));

@@ -27,7 +27,8 @@ TEST(RtfReader, readsTextWithBoldRunsAndSkipsTheTables)
 TEST(RtfReader, groupsRestoreTheirFormatAndEscapesAreLiteral)
 {
     const RtfDocument doc = readRtf("{\\rtf1 a{\\i\\ul b}c\\\\\\{\\}{\\b\\plain d}\\uc2\\u-3913ZZe}");
-    EXPECT_EQ(doc.plainText(), "abc\\{}d\xEF\x82\xB7" "e");
+    EXPECT_EQ(doc.plainText(), "abc\\{}d\xEF\x82\xB7"
+                               "e");
     ASSERT_GE(doc.runs.size(), 3u);
     EXPECT_TRUE(doc.runs[1].italic);
     EXPECT_TRUE(doc.runs[1].underline);

@@ -186,9 +186,11 @@ TEST_F(TwMainLeagueTest, textViewLoadsPlainWindows1252AndSaysWhenAFileCannotBeRe
 {
     const auto w = started();
     const auto plain = dir.path() / "report.txt";
-    std::ofstream(plain, std::ios::binary) << "Caf\xE9 \x80" << "5";
+    std::ofstream(plain, std::ios::binary) << "Caf\xE9 \x80"
+                                           << "5";
     ASSERT_TRUE(w->loadTextFile(plain.string()));
-    EXPECT_EQ(str(w->findChild<QTextEdit*>(QStringLiteral("sfText"))->toPlainText()), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
+    EXPECT_EQ(str(w->findChild<QTextEdit*>(QStringLiteral("sfText"))->toPlainText()), "Caf\xC3\xA9 \xE2\x82\xAC"
+                                                                                      "5");
     ui->clear();
     EXPECT_FALSE(w->loadTextFile((dir.path() / "gone.txt").string()));
     EXPECT_EQ(ui->messages.size(), 1u);
@@ -198,9 +200,9 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
 {
     const auto w = started();
     ui->clear();
-    for (const char* name : {"mFileOpenZip", "mFileOpenZipBtn", "mCopyCommish", "Internet1", "mBrowsePlayers",
-                             "mBrowsePlayersBtn", "mStatsChecker", "mStatsCheckerBtn", "mViewStats", "About1",
-                             "mPlayerTransactions", "mTransBtn"}) {
+    for (const char* name :
+         {"mFileOpenZip", "mFileOpenZipBtn", "mCopyCommish", "Internet1", "mBrowsePlayers", "mBrowsePlayersBtn",
+          "mStatsChecker", "mStatsCheckerBtn", "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
         action(*w, name)->trigger();
