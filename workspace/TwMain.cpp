@@ -1,23 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/TwMain.h"
 
+#include "core/Clock.h"
+#include "core/Cp1252.h"
+#include "core/MainWindowPort.h"
 #include "core/UiPort.h"
+#include "platform/FileSystem.h"
 #include "workspace/FormState.h"
+#include "workspace/LeagueDateField.h"
 #include "workspace/RegistryKeys.h"
+#include "workspace/RtfReader.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace quil {
@@ -27,6 +36,14 @@ QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The information file is a few kilobytes; anything this large is not one.
+constexpr std::uint64_t kOwnerInfoCap = 16u << 20;
 
 QLabel* label(QWidget* parent, const char* name, const char* caption, bool bold, int pointSize = 0)
 {
@@ -48,7 +65,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, bool bold,
 
 TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
     : QMainWindow(parent), wRegistryStore(SettingsStore::defaultFile()),
-      m_startup(wRegistryStore, std::move(commandLine))
+      m_startup(wRegistryStore, std::move(commandLine)), m_model(wRegistryStore)
 {
     setObjectName(QStringLiteral("wMain"));
     setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
@@ -66,11 +83,27 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
         return s != nullptr ? s->logicalDotsPerInch() : kNormalDpi;
     };
 
+    m_startup.hooks.showOwnerInfo = [this] { mViewZELKClick(); };
+    // Open League saves the personal report definitions the way the shut-down does.
+    m_model.hooks.saveReportSettings = [this] {
+        if (m_startup.hooks.saveReportSettings) {
+            m_startup.hooks.saveReportSettings();
+        }
+    };
+    MainWindowPort& port = mainWindowPort();
+    port.refreshMainWindow = [this] { RefreshMainWindow(); };
+    port.setLeagueDateField = [this](DayNumber day) { setLeagueDateField(day); };
+    // The report menus keep their placeholders; their states come from the refresh.
+    port.createReportMenu = [this] { RefreshMainWindow(); };
+
     restoreFormState(*this, wRegistryStore, kMainSection);
     FormCreate();
 }
 
-TwMain::~TwMain() = default;
+TwMain::~TwMain()
+{
+    mainWindowPort() = MainWindowPort{};
+}
 
 QAction* TwMain::addCommand(QMenu* menu, const char* name, const char* caption)
 {
@@ -101,12 +134,15 @@ void TwMain::buildMenus()
     // Lists whose items come from the report definitions show one inactive line until they are filled.
     const auto placeholder = [](QMenu* m) { m->addAction(QStringLiteral("(not available yet)"))->setEnabled(false); };
     const auto later = [this](QAction* a) { connect(a, &QAction::triggered, this, &TwMain::notAvailable); };
+    const auto bind = [this](QAction* a, auto method) {
+        connect(a, &QAction::triggered, this, [this, method] { (m_model.*method)(); });
+    };
 
     QMenu* file = addMenu(nullptr, "mFile", "&File");
     QAction* open = addCommand(file, "mFileOpen", "&Open League...");
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    later(open);
-    later(addCommand(file, "mFileOpenZip", "&Open Weekly Owner Zip &File..."));
+    bind(open, &MainWindowModel::openLeague);
+    bind(addCommand(file, "mFileOpenZip", "&Open Weekly Owner Zip &File..."), &MainWindowModel::importOwnerZip);
     connect(addCommand(file, "mFileExit", "E&xit "), &QAction::triggered, this, &TwMain::mFileExitClick);
 
     QMenu* setup = addMenu(nullptr, "mSetup", "S&etup");
@@ -114,30 +150,31 @@ void TwMain::buildMenus()
     placeholder(addMenu(setup, "mNewReport", "Ne&w Report"));
     placeholder(addMenu(setup, "mDeleteReport", "&Delete Report"));
     setup->addSeparator();
-    later(addCommand(setup, "mUseCommish", "&Use Commish Reports"));
+    QAction* commish = addCommand(setup, "mUseCommish", "&Use Commish Reports");
+    commish->setCheckable(true);
     later(addCommand(setup, "mCopyCommish", "&Copy Commish Settings..."));
     setup->addSeparator();
     later(addCommand(setup, "Internet1", "&Internet..."));
-    later(addCommand(setup, "Preferences1", "P&references..."));
+    bind(addCommand(setup, "Preferences1", "P&references..."), &MainWindowModel::preferences);
     setup->addSeparator();
-    later(addCommand(setup, "NextSeason1", "&Next Season"));
-    later(addCommand(setup, "PreviousSeason1", "&Previous Season"));
+    bind(addCommand(setup, "NextSeason1", "&Next Season"), &MainWindowModel::nextSeason);
+    bind(addCommand(setup, "PreviousSeason1", "&Previous Season"), &MainWindowModel::previousSeason);
 
     QMenu* season = addMenu(nullptr, "mSeason", "&Season Tasks");
-    later(addCommand(season, "mPlayerTransactions", "&Starters..."));
+    bind(addCommand(season, "mPlayerTransactions", "&Starters..."), &MainWindowModel::starters);
     later(addCommand(season, "mBrowsePlayers", "&Browse Players..."));
     later(addCommand(season, "mStatsChecker", "Stats &Checker..."));
-    later(addCommand(season, "mViewStats", "&View Stats..."));
+    bind(addCommand(season, "mViewStats", "&View Stats..."), &MainWindowModel::viewStats);
     season->addSeparator();
-    later(addCommand(season, "mNextWeek", "&Next Week"));
-    later(addCommand(season, "mPrevWeek", "&Previous Week"));
+    bind(addCommand(season, "mNextWeek", "&Next Week"), &MainWindowModel::nextWeek);
+    bind(addCommand(season, "mPrevWeek", "&Previous Week"), &MainWindowModel::previousWeek);
     // Never shown; it carries its enable state.
     addCommand(season, "mSalary", "Salary Cap Management...")->setVisible(false);
 
     placeholder(addMenu(nullptr, "mReports", "&Reports"));
 
     QMenu* tools = addMenu(nullptr, "mTools", "&Tools");
-    later(addCommand(tools, "mToolsRecalc", "Re&calculate Scores"));
+    bind(addCommand(tools, "mToolsRecalc", "Re&calculate Scores"), &MainWindowModel::recalculateScores);
     addCommand(tools, "mToolsReset", "Re&set League...")->setVisible(false);
 
     placeholder(addMenu(nullptr, "mView", "&View"));
@@ -156,10 +193,13 @@ void TwMain::buildToolbar()
     sfToolbar->toggleViewAction()->setEnabled(false);
 
     const auto later = [this](QAction* a) { connect(a, &QAction::triggered, this, &TwMain::notAvailable); };
-    later(addButton("mFileOpenBtn", "Open", "Open League"));
-    later(addButton("mFileOpenZipBtn", "Open", "Open Weekly Owner ZIP file"));
+    const auto bind = [this](QAction* a, auto method) {
+        connect(a, &QAction::triggered, this, [this, method] { (m_model.*method)(); });
+    };
+    bind(addButton("mFileOpenBtn", "Open", "Open League"), &MainWindowModel::openLeague);
+    bind(addButton("mFileOpenZipBtn", "Open", "Open Weekly Owner ZIP file"), &MainWindowModel::importOwnerZip);
     sfToolbar->addSeparator();
-    later(addButton("mTransBtn", "Starters", "Select Starters"));
+    bind(addButton("mTransBtn", "Starters", "Select Starters"), &MainWindowModel::starters);
     later(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"));
     later(addButton("mBrowsePlayersBtn", "Players", "Browse Players"));
     sfToolbar->addSeparator();
@@ -180,30 +220,39 @@ void TwMain::buildClient()
     sfDatePanel->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(sfDatePanel);
     row->addWidget(label(sfDatePanel, nullptr, "Season:", false));
-    row->addWidget(label(sfDatePanel, "slSeason", "", true, 12));
+    slSeason = label(sfDatePanel, "slSeason", "", true, 12);
+    slSeason->setAutoFillBackground(true);
+    row->addWidget(slSeason);
     auto* prev = new QToolButton(sfDatePanel);
     prev->setObjectName(QStringLiteral("mPrevBtn"));
     prev->setArrowType(Qt::LeftArrow);
     prev->setToolTip(QStringLiteral("Previous Week"));
+    connect(prev, &QToolButton::clicked, this, [this] { m_model.previousWeek(); });
     row->addWidget(prev);
-    row->addWidget(label(sfDatePanel, "slWeek", "", false, 14));
+    slWeek = label(sfDatePanel, "slWeek", "", false, 14);
+    slWeek->setAutoFillBackground(true);
+    row->addWidget(slWeek);
     auto* next = new QToolButton(sfDatePanel);
     next->setObjectName(QStringLiteral("mNextBtn"));
     next->setArrowType(Qt::RightArrow);
     next->setToolTip(QStringLiteral("Next Week"));
+    connect(next, &QToolButton::clicked, this, [this] { m_model.nextWeek(); });
     row->addWidget(next);
     row->addStretch();
     row->addWidget(label(sfDatePanel, nullptr, "League Date:", false));
-    row->addWidget(label(sfDatePanel, "slLeagueDate", "", true));
-    auto* date = new QDateEdit(sfDatePanel);
-    date->setObjectName(QStringLiteral("sfLeagueDate"));
-    date->setCalendarPopup(true);
-    row->addWidget(date);
+    slLeagueDate = label(sfDatePanel, "slLeagueDate", "", true);
+    row->addWidget(slLeagueDate);
+    sfLeagueDate = new LeagueDateField(sfDatePanel);
+    sfLeagueDate->setObjectName(QStringLiteral("sfLeagueDate"));
+    connect(sfLeagueDate, &LeagueDateField::datePicked, this,
+            [this](const QDate& d) { sfLeagueDateChange(toDayNumber(d)); });
+    row->addWidget(sfLeagueDate);
     row->addStretch();
     row->addWidget(label(sfDatePanel, nullptr, "Today's Date:", false));
-    QLabel* today = label(sfDatePanel, "slTodaysDate", "", true);
-    today->setToolTip(QStringLiteral("Click to Transfer Today's Date to the League Date"));
-    row->addWidget(today);
+    slTodaysDate = label(sfDatePanel, "slTodaysDate", "", true);
+    slTodaysDate->setToolTip(QStringLiteral("Click to Transfer Today's Date to the League Date"));
+    slTodaysDate->installEventFilter(this);
+    row->addWidget(slTodaysDate);
     column->addWidget(sfDatePanel);
 
     slUseCommish =
@@ -233,11 +282,176 @@ void TwMain::FormCreate()
     for (const char* name :
          {"mFileOpen", "mSetup", "mSetupReports", "mSeason", "mSalary", "mReports", "mView", "mToolsReset",
           "mFileOpenBtn", "mSetupReportsBtn", "mTransBtn", "mKittyBtn", "mSalaryBtn"}) {
-        if (auto* a = findChild<QAction*>(text(name))) {
-            a->setEnabled(false);
-        }
+        setEnabled(name, false);
     }
     sfDatePanel->setEnabled(false);
+    // Their content is the report lists, which are not there yet.
+    setEnabled("mNewReport", false);
+    setEnabled("mUseCommish", false);
+}
+
+void TwMain::setEnabled(const char* name, bool on)
+{
+    if (auto* a = findChild<QAction*>(text(name))) {
+        a->setEnabled(on);
+    }
+}
+
+void TwMain::RefreshMainWindow()
+{
+    const MainWindowTexts t = m_model.texts();
+    slUseCommish->setVisible(t.useCommishVisible);
+    slVersion->setText(text(t.version));
+
+    slWeek->setText(text(t.week));
+    QFont weekFont = slWeek->font();
+    weekFont.setPointSize(t.weekInSeason ? 14 : 12);
+    weekFont.setUnderline(!t.weekInSeason);
+    slWeek->setFont(weekFont);
+
+    slTodaysDate->setText(text(t.today));
+    slSeason->setText(text(t.season));
+    // The home season on the button face; any other season stands out dark.
+    const QPalette base = sfDatePanel->palette();
+    QPalette look = base;
+    look.setColor(QPalette::Window, base.color(t.homeSeasonLook ? QPalette::Button : QPalette::WindowText));
+    look.setColor(QPalette::WindowText, t.homeSeasonLook ? QColor(Qt::black) : base.color(QPalette::Base));
+    slSeason->setPalette(look);
+    slWeek->setPalette(look);
+
+    slLeague->setText(text(t.league));
+    if (!t.leagueInMemory) {
+        setWindowTitle(text(kMainCaption));
+    }
+    // The label and the field always show the league date.
+    setLeagueDateField(program().LeagueDate);
+
+    const CommandStates c = m_model.states();
+    for (const char* name : {"mFileOpen", "mFileOpenBtn"}) {
+        setEnabled(name, c.openLeague);
+    }
+    setEnabled("mSetup", c.setupMenu);
+    sfDatePanel->setEnabled(c.setupMenu);
+    for (const char* name : {"mSetupReports", "mSetupReportsBtn", "mDeleteReport"}) {
+        setEnabled(name, c.modifyReport);
+    }
+    setEnabled("mSeason", c.seasonTasks);
+    for (const char* name : {"mPlayerTransactions", "mTransBtn"}) {
+        setEnabled(name, c.starters);
+    }
+    for (const char* name : {"mStatsChecker", "mStatsCheckerBtn"}) {
+        setEnabled(name, c.statsChecker);
+    }
+    setEnabled("mViewStats", c.viewStats);
+    setEnabled("mView", c.viewMenu);
+    for (const char* name : {"mBrowsePlayers", "mBrowsePlayersBtn"}) {
+        setEnabled(name, c.browsePlayers);
+    }
+    setEnabled("mReports", c.reports);
+    setEnabled("mToolsReset", c.resetLeague);
+    setEnabled("mKittyBtn", c.kittyButton);
+    for (const char* name : {"mSalary", "mSalaryBtn"}) {
+        setEnabled(name, c.salary);
+    }
+}
+
+void TwMain::setLeagueDateField(DayNumber day)
+{
+    sfLeagueDate->setDate(toQDate(day)); // never signals
+    slLeagueDate->setText(text(formatDate(day, "mm/dd/yyyy")));
+}
+
+void TwMain::sfLeagueDateChange(DayNumber day)
+{
+    m_model.leagueDateChanged(day);
+}
+
+bool TwMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on today's date moves the league date there, as a pick in the date field would.
+    if (watched == slTodaysDate && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (sfDatePanel->isEnabled()) {
+            const DayNumber today = Clock::today();
+            sfLeagueDate->setDate(toQDate(today));
+            sfLeagueDateChange(today);
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TwMain::mViewZELKClick()
+{
+    const std::string& dir = program().ProgramDir;
+    const std::string path = findOwnerInfo(dir);
+    if (path.empty()) {
+        sfText->clear();
+        sfText->show();
+        sfText->setPlainText(text(std::string(kFileNotFoundText) + dir + std::string(kOwnerInfoFileName)));
+        sfText->moveCursor(QTextCursor::Start);
+        return;
+    }
+    loadTextFile(path);
+}
+
+bool TwMain::loadTextFile(const std::string& path)
+{
+    sfText->clear();
+    sfText->show();
+    Bytes bytes;
+    try {
+        bytes = readFile(path, kOwnerInfoCap);
+    } catch (const std::exception& e) {
+        showError(e.what());
+        return false;
+    }
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!looksLikeRtf(raw)) {
+        sfText->setPlainText(text(cp1252ToUtf8(raw)));
+    } else {
+        QTextCursor cursor(sfText->document());
+        for (const RtfRun& run : readRtf(raw).runs) {
+            QTextBlockFormat block = cursor.blockFormat();
+            switch (run.alignment) {
+            case RtfAlignment::Left:
+                block.setAlignment(Qt::AlignLeft);
+                break;
+            case RtfAlignment::Centre:
+                block.setAlignment(Qt::AlignHCenter);
+                break;
+            case RtfAlignment::Right:
+                block.setAlignment(Qt::AlignRight);
+                break;
+            case RtfAlignment::Justify:
+                block.setAlignment(Qt::AlignJustify);
+                break;
+            }
+            cursor.setBlockFormat(block);
+            QTextCharFormat format;
+            format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+            format.setFontItalic(run.italic);
+            format.setFontUnderline(run.underline);
+            cursor.insertText(text(run.text), format);
+        }
+    }
+    sfText->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+void TwMain::setTextMargins(int twips)
+{
+    constexpr double kTwipsPerInch = 1440.0;
+    sfText->document()->setDocumentMargin(std::max(0, twips) / kTwipsPerInch * sfText->logicalDpiX());
+}
+
+void TwMain::setTextFont(const std::string& family, int pointSize)
+{
+    QFont f(text(family));
+    if (pointSize > 0) {
+        f.setPointSize(pointSize);
+    }
+    sfText->document()->setDefaultFont(f);
 }
 
 void TwMain::FormActivate()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/SettingsStore.h"
+#include "workspace/MainWindowModel.h"
 #include "workspace/Startup.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -17,6 +19,8 @@ class QTextEdit;
 class QToolBar;
 
 namespace quil {
+
+class LeagueDateField;
 
 inline constexpr std::string_view kMainCaption = "ZELK Rosterkeep 1999";
 
@@ -43,12 +47,28 @@ public:
     {
         return wRegistryStore;
     }
+    // The window's behaviour and its hooks into units linked in later.
+    MainWindowModel& model()
+    {
+        return m_model;
+    }
+
+    // Every label and command state from the program's state.
+    void RefreshMainWindow();
+    // Shows OwnerInf.RTF of the program folder in the text view.
+    void mViewZELKClick();
+    // The text view for the report lists: a rich-text or plain (Windows-1252) file, cursor at the
+    // start; false, after saying why, when it cannot be read.
+    bool loadTextFile(const std::string& path);
+    void setTextMargins(int twips);
+    void setTextFont(const std::string& family, int pointSize);
 
 public slots:
     void mFileExitClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     // Commands whose windows are not part of the program yet.
@@ -63,12 +83,21 @@ private:
     QAction* addButton(const char* name, const char* caption, const char* hint);
     void FormCreate();
     void FormClose();
+    void setEnabled(const char* name, bool on);
+    void setLeagueDateField(DayNumber day);
+    void sfLeagueDateChange(DayNumber day);
 
     SettingsStore wRegistryStore;
     Startup m_startup;
+    MainWindowModel m_model;
 
     QToolBar* sfToolbar = nullptr;
     QFrame* sfDatePanel = nullptr;
+    QLabel* slSeason = nullptr;
+    QLabel* slWeek = nullptr;
+    QLabel* slLeagueDate = nullptr;
+    QLabel* slTodaysDate = nullptr;
+    LeagueDateField* sfLeagueDate = nullptr;
     QLabel* slUseCommish = nullptr;
     QLabel* slVersion = nullptr;
     QLabel* slLeague = nullptr;

@@ -96,6 +96,14 @@ Bytes fanSeasonRecord(const FanSeasonDesc& d)
     le::putU8(r, 4470, static_cast<std::uint8_t>(d.lastRegularWeek + 1));
     le::putU8(r, 4471, static_cast<std::uint8_t>(d.lastWeek));
     le::putU8(r, 4485, 1);
+    for (const auto& [position, rosterMin, rosterMax, startMin, startMax] : d.positions) {
+        const std::size_t at = 4495 + static_cast<std::size_t>(position) * 7;
+        le::putU8(r, at, 1);
+        le::putU8(r, at + 1, static_cast<std::uint8_t>(rosterMin));
+        le::putU8(r, at + 2, static_cast<std::uint8_t>(rosterMax));
+        le::putU8(r, at + 3, static_cast<std::uint8_t>(startMin));
+        le::putU8(r, at + 4, static_cast<std::uint8_t>(startMax));
+    }
     le::putU8(r, 4678, static_cast<std::uint8_t>(d.rosterLimit));
     le::putU8(r, 4679, static_cast<std::uint8_t>(d.starters));
     le::putU8(r, 4680, static_cast<std::uint8_t>(d.starters));
@@ -440,6 +448,8 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
         s.draftDate = CivilDate{season, 9, 1};
         s.rosterStartDate = CivilDate{season, 9, 1};
         s.week0Date = CivilDate{season, 4, 20};
+        // QB, RB, WR, TE, K and team defense.
+        s.positions = {{2, 1, 3, 1, 1}, {3, 2, 5, 2, 2}, {5, 2, 5, 2, 3}, {6, 1, 3, 1, 1}, {7, 1, 2, 1, 1}, {11, 1, 2, 1, 1}};
         seasons.push_back(s);
     }
 

@@ -4,6 +4,7 @@
 #include "core/Bytes.h"
 #include "core/DayNumber.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -57,6 +58,8 @@ struct FanSeasonDesc
     int lastWeek = 17;
     int rosterLimit = 16;
     int starters = 8;
+    // Positions in use: position, roster min, roster max, starters min, starters max.
+    std::vector<std::array<int, 5>> positions;
 };
 Bytes fanSeasonRecord(const FanSeasonDesc& d);
 Bytes fanSeasonsMember(const std::vector<FanSeasonDesc>& seasons, std::int32_t version = 3);

@@ -24,6 +24,10 @@ void writeSampleLeague(const std::filesystem::path& folder)
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
     writeFileAtomic(folder / kProScheduleFileName, writeProSchedule(games, static_cast<std::int16_t>(games.size())));
     writeSampleProData(folder);
+
+    // The program's information text, as an installation puts it beside the program.
+    std::filesystem::copy_file(std::filesystem::path(QUIL_DATA_DIR) / "OwnerInf.RTF", folder / "OwnerInf.RTF",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace quil::test

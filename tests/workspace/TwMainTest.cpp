@@ -133,9 +133,10 @@ TEST_F(TwMainTest, formCreateDisablesExactlyTheCommandsThatNeedALeague)
             disabled.insert(name);
         }
     }
+    // The report lists' own items stay off until the report definitions exist.
     EXPECT_EQ(disabled, (std::set<std::string>{"mFileOpen", "mSetup", "mSetupReports", "mSeason", "mSalary", "mReports",
                                                "mView", "mToolsReset", "mFileOpenBtn", "mSetupReportsBtn", "mTransBtn",
-                                               "mKittyBtn", "mSalaryBtn"}));
+                                               "mKittyBtn", "mSalaryBtn", "mNewReport", "mUseCommish"}));
     const auto* panel = w.findChild<QFrame*>(QStringLiteral("sfDatePanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isEnabled());
@@ -151,20 +152,20 @@ TEST_F(TwMainTest, commandsNotYetBuiltSaySo)
 TEST_F(TwMainTest, firstActivationRunsOnceAndExitRunsTheShutdown)
 {
     int opened = 0;
-    int refreshed = 0;
-    mainWindowPort().refreshMainWindow = [&] { ++refreshed; };
+    int shown = 0;
     {
         TwMain w;
         w.startup().hooks.openLeague = [&] {
             ++opened;
             return false;
         };
+        w.startup().hooks.showOwnerInfo = [&] { ++shown; };
         w.startup().hooks.logicalDpi = [] { return 96.0; };
         w.show();
         w.FormActivate();
         w.FormActivate(); // a later activation, after a dialog
         EXPECT_EQ(opened, 1);
-        EXPECT_EQ(refreshed, 1);
+        EXPECT_EQ(shown, 1);
 
         w.findChild<QAction*>(QStringLiteral("mFileExit"))->trigger();
         EXPECT_FALSE(w.isVisible());

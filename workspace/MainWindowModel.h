@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/DayNumber.h"
+#include "core/ProgramState.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+class SettingsStore;
+struct TFanSeason;
+
+inline constexpr std::string_view kVersionText = "ZELK 1999 Rosterkeep - Version A";
+inline constexpr std::string_view kNoLeagueText = "(none)";
+inline constexpr std::string_view kNotAvailableText = "This command is not available yet.";
+inline constexpr std::string_view kScoresRecalculatedText = "The Stored Scores will be Recalculated.";
+inline constexpr std::string_view kIncorrectOwnerPasswordText = "Incorrect Team Owner Password.";
+inline constexpr std::string_view kIncorrectPasswordText = "Incorrect Team Password";
+inline constexpr std::string_view kPasswordCaption = "Enter Team Password";
+inline constexpr std::string_view kPasswordPrompt = "Password:";
+inline constexpr std::string_view kOwnerInfoFileName = "OwnerInf.RTF";
+inline constexpr std::string_view kFileNotFoundText = "File Not Found: ";
+// The season whose labels keep the normal colours.
+inline constexpr int kHomeSeason = 1999;
+inline constexpr int kLastNextSeason = 2000;      // Next Season does nothing from here on
+inline constexpr int kFirstPreviousSeason = 1990; // Previous Season does nothing from here down
+
+// How the weekly owner archive import ended.
+enum class ImportOutcome {
+    Cancelled,     // the owner cancelled a dialog: nothing changed
+    Aborted,       // the import stopped before touching the league in memory
+    LeagueMissing, // the archive held no league; the pro data files were extracted
+    Opened,        // the extracted league is open
+    OpenFailed,    // the extracted league could not be opened
+};
+
+// Which commands the state allows. Toolbar buttons follow their menu items.
+struct CommandStates
+{
+    bool openLeague = false;
+    bool setupMenu = false; // and the date panel
+    bool modifyReport = false;
+    bool seasonTasks = false;
+    bool starters = false;
+    bool statsChecker = false;
+    bool viewStats = false;
+    bool viewMenu = false;
+    bool browsePlayers = false;
+    bool reports = false;
+    bool resetLeague = false;
+    bool kittyButton = false;
+    bool salary = false;
+
+    friend bool operator==(const CommandStates&, const CommandStates&) = default;
+};
+
+// Every text and look of the main window's labels.
+struct MainWindowTexts
+{
+    std::string season;         // "1999", or " 1998 " for any other season
+    bool homeSeasonLook = true; // button-face colours; otherwise the dark window-frame colours
+    std::string week;           // "Week #n", "PreSeason" or "PostSeason"
+    bool weekInSeason = true;   // 14 pt plain; otherwise 12 pt underlined
+    std::string version;
+    std::string league; // league and commissioner, or "(none)"
+    bool useCommishVisible = false;
+    std::string today;           // "mm/dd/yyyy"
+    std::string leagueDate;      // "mm/dd/yyyy"
+    bool leagueInMemory = false; // otherwise the window shows the program's own caption
+
+    friend bool operator==(const MainWindowTexts&, const MainWindowTexts&) = default;
+};
+
+// The command states for a calendar position and season settings.
+CommandStates commandStates(const ProgramState& state, const TFanSeason& season);
+// The labels for the program's state and the open league; `today` from the clock.
+MainWindowTexts mainWindowTexts(const ProgramState& state, bool useCommishReports, DayNumber today);
+
+// The main window's behaviour without widgets: the week, season and date commands, the league
+// commands, the Starters password gate and the Preferences tail. The window binds its widgets to these
+// and shows what the main-window port asks. Each hook stands for a unit built elsewhere; an empty one
+// means that unit is not there yet.
+class MainWindowModel
+{
+public:
+    struct Hooks
+    {
+        // League and season (filled with the league unit's own by default).
+        std::function<void(int)> storeSeason;
+        std::function<void(int)> selectSeason;
+        std::function<void()> rebuildRosters; // all teams
+        std::function<void(DayNumber)> updatePlayerStatus;
+        std::function<bool()> openLeagueDialog;
+        // The weekly owner archive import; empty: the command says it is not available yet.
+        std::function<ImportOutcome()> importOwnerZip;
+        std::function<void()> saveReportSettings; // the owner's personal report definitions
+        std::function<bool()> useCommishReports;
+        // Scores.
+        std::function<void(int)> loadSeasonStats;
+        std::function<void()> clearComputedPoints;
+        std::function<void()> recalcTeamPoints;
+        // Windows of other commands; empty: not available yet.
+        std::function<bool()> showPreferences; // true on OK
+        std::function<void()> showTransactions;
+        std::function<std::optional<int>()> selectPlayer; // a player number, or nothing when cancelled
+        std::function<void(int)> editTeamStats;
+        std::function<void(int)> editIndividualStats;
+    };
+
+    explicit MainWindowModel(SettingsStore& store);
+
+    Hooks hooks;
+
+    MainWindowTexts texts() const;
+    CommandStates states() const;
+
+    // Commands. Each shows its own failure and leaves the program running.
+    void nextWeek();
+    void previousWeek();
+    void nextSeason();
+    void previousSeason();
+    // The owner picked a date (or a command set the date field with its handler attached).
+    void leagueDateChanged(DayNumber picked);
+    void openLeague();
+    void importOwnerZip();
+    void preferences();
+    void starters();
+    void viewStats();
+    void recalculateScores();
+
+    // The password gate alone: true when the line-up window may open.
+    bool passwordGate();
+
+private:
+    void weekChanged();
+    void changeSeason(int delta);
+    void afterLeagueOpen();
+    // The team id of the owner's team slot, or nothing when TeamID names no team of the season.
+    std::optional<int> ownerTeamId() const;
+    bool passwordMatches(int teamId) const;
+
+    SettingsStore& m_store;
+};
+
+// The clamp of picked dates: the league-year start of 1990 to the day before that of 2001.
+DayNumber clampLeagueDate(DayNumber day);
+
+// The information text file in the program folder, found without regard to case; empty when missing.
+std::string findOwnerInfo(const std::string& programDir);
+
+} // namespace quil
