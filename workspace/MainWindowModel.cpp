@@ -133,6 +133,7 @@ MainWindowModel::MainWindowModel(SettingsStore& store) : m_store(store)
         }
     };
     hooks.openLeagueDialog = [] { return OpenLeagueDialog(); };
+    hooks.importOwnerZip = [] { return ImportOwnerZip(); };
     hooks.loadSeasonStats = [](int season) { LoadSeasonStats(season, false); };
     hooks.clearComputedPoints = [] {
         WeekPointsCache& cache = weekPointsCache();

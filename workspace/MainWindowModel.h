@@ -3,6 +3,7 @@
 
 #include "core/DayNumber.h"
 #include "core/ProgramState.h"
+#include "league/OwnerArchiveImport.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,15 +30,6 @@ inline constexpr std::string_view kFileNotFoundText = "File Not Found: ";
 inline constexpr int kHomeSeason = 1999;
 inline constexpr int kLastNextSeason = 2000;      // Next Season does nothing from here on
 inline constexpr int kFirstPreviousSeason = 1990; // Previous Season does nothing from here down
-
-// How the weekly owner archive import ended.
-enum class ImportOutcome {
-    Cancelled,     // the owner cancelled a dialog: nothing changed
-    Aborted,       // the import stopped before touching the league in memory
-    LeagueMissing, // the archive held no league; the pro data files were extracted
-    Opened,        // the extracted league is open
-    OpenFailed,    // the extracted league could not be opened
-};
 
 // Which commands the state allows. Toolbar buttons follow their menu items.
 struct CommandStates

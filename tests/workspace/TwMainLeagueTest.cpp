@@ -201,7 +201,7 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
     const auto w = started();
     ui->clear();
     for (const char* name :
-         {"mFileOpenZip", "mFileOpenZipBtn", "mCopyCommish", "Internet1", "mBrowsePlayers", "mBrowsePlayersBtn",
+         {"mCopyCommish", "Internet1", "mBrowsePlayers", "mBrowsePlayersBtn",
           "mStatsChecker", "mStatsCheckerBtn", "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
@@ -209,6 +209,12 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
         EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
         ui->clear();
     }
+    // The import asks for the weekly archive; cancelling it changes nothing.
+    action(*w, "mFileOpenZip")->trigger();
+    ASSERT_FALSE(ui->fileRequests.empty());
+    EXPECT_EQ(ui->fileRequests.back().title, "Open Rosterkeep File");
+    EXPECT_TRUE(ui->texts().empty());
+    EXPECT_TRUE(program().LeagueLoaded);
     for (const char* name : {"mNewReport", "mUseCommish"}) {
         EXPECT_FALSE(action(*w, name)->isEnabled()) << name;
     }
