@@ -3,6 +3,7 @@
 
 #include "league/LeagueData.h"
 #include "league/LoadSteps.h"
+#include "scoring/ManualScores.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/WeekPoints.h"
 
@@ -21,6 +22,8 @@ void InitializeScoringUnit()
     ResetScoringDefinitions();
     setResetStep("scoring definitions", ResetScoringDefinitions);
     setReadStep("ZELKDATA.LSD", ReadScoringFile);
+    setResetStep("manual scores", ClearManualScores);
+    setReadStep("ZELKDATA.MSC", ReadManualScoresFile);
     setResetStep("computed points", clearComputedPoints);
 
     LeagueHooks& hooks = leagueHooks();
