@@ -17,8 +17,8 @@ namespace quil {
 namespace {
 
 // In `NewLeague`'s order: header, seasons, web settings and notes; fantasy teams and team history;
-// schedule; draft, transactions, kitty, salaries; scoring and manual scores; manual and changed players; reports;
-// rosters and player status; computed points.
+// schedule; draft, transactions, kitty, salaries; scoring and manual scores; manual and changed players;
+// reports; rosters and player status; computed points.
 std::array<ResetStep, 19> g_resetSteps = {{
     {"league header", SetLeagueHeaderDefaults},
     {"season settings", SetFanSeasonDefaults},
