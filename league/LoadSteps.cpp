@@ -47,18 +47,30 @@ void loadAllSchedules(const ZipReader& zip, std::string_view member)
 }
 
 // In the load order of the members.
+// clang-format off
 std::array<ReadStep, 20> g_readSteps = {{
-    {"ZELKDATA.LEG", LoadLeagueHeader},  {"ZELKDATA.FAS", LoadFanSeasons},
-    {"ZELKDATA.TMS", LoadFantasyTeams},  {"ZELKDATA.TMH", LoadTeamHistory},
-    {"ZELKDATA.SCH", loadAllSchedules},  {"ZELKDATA.DRA", LoadDraftHistory},
-    {"ZELKDATA.DPT", LoadDraftTimes},    {"ZELKDATA.TRA", LoadTransactions}, // with ZELKDATA.TRD and ZELKDATA.STA
-    {"ZELKDATA.LSD", nullptr},           {"ZELKDATA.KIT", LoadKitty},
-    {"ZELKDATA.PLM", LoadManualPlayers}, {"ZELKDATA.PLC", LoadChangedPlayers},
-    {"ZELKDATA.SAL", LoadSalaries},      {"ZELKDATA.PSL", LoadPredefinedSalaries},
-    {"ZELKDATA.MSC", nullptr},           {"ZELKDATA.RES", nullptr},
-    {"ZELKDATA.MST", nullptr},           {"ZELKDATA.CNT", LoadCommissionerNotes},
-    {"ZELKDATA.WEB", LoadWebSettings},   {"ZELKDATA.BRP", nullptr},
+    {"ZELKDATA.LEG", LoadLeagueHeader},
+    {"ZELKDATA.FAS", LoadFanSeasons},
+    {"ZELKDATA.TMS", LoadFantasyTeams},
+    {"ZELKDATA.TMH", LoadTeamHistory},
+    {"ZELKDATA.SCH", loadAllSchedules},
+    {"ZELKDATA.DRA", LoadDraftHistory},
+    {"ZELKDATA.DPT", LoadDraftTimes},
+    {"ZELKDATA.TRA", LoadTransactions}, // with ZELKDATA.TRD and ZELKDATA.STA
+    {"ZELKDATA.LSD", nullptr},
+    {"ZELKDATA.KIT", LoadKitty},
+    {"ZELKDATA.PLM", LoadManualPlayers},
+    {"ZELKDATA.PLC", LoadChangedPlayers},
+    {"ZELKDATA.SAL", LoadSalaries},
+    {"ZELKDATA.PSL", LoadPredefinedSalaries},
+    {"ZELKDATA.MSC", nullptr},
+    {"ZELKDATA.RES", nullptr},
+    {"ZELKDATA.MST", nullptr},
+    {"ZELKDATA.CNT", LoadCommissionerNotes},
+    {"ZELKDATA.WEB", LoadWebSettings},
+    {"ZELKDATA.BRP", nullptr},
 }};
+// clang-format on
 
 template <typename Step, std::size_t N, typename Fn>
 void fill(std::array<Step, N>& steps, std::string_view Step::*key, std::string_view name, Fn fn, Fn Step::*slot)
