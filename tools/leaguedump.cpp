@@ -11,6 +11,7 @@
 #include "scoring/ScoringUnit.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
+#include "tools/dump/HistoryDump.h"
 #include "tools/dump/LeagueDump.h"
 #include "tools/dump/PlayerDump.h"
 #include "tools/dump/ScoringDump.h"
@@ -32,6 +33,7 @@ constexpr tools::TableDump kDumps[] = {
     &tools::dumpPlayerTables,
     &tools::dumpLeagueTables,
     &tools::dumpScoringDefinitions,
+    &tools::dumpHistoryTables,
 };
 
 // As the start-up does after a successful open: the league's season, then the league header's date.
