@@ -98,8 +98,18 @@ TEST_F(HistoryMembersTest, ReadingRuleOverEveryMember)
         const bool wholeSalaries = m.countOffset == 0;
         const std::vector<Case> cases = {
             {"exact", 3, 0, 0, 0, -1, false, {}, 3, false, false, false},
-            {"two and a half records", 2, 0, 0, static_cast<std::size_t>(m.layoutSize / 2), -1, false, {}, 2, true,
-             false, false},
+            {"two and a half records",
+             2,
+             0,
+             0,
+             static_cast<std::size_t>(m.layoutSize / 2),
+             -1,
+             false,
+             {},
+             2,
+             true,
+             false,
+             false},
             {"newer version", 3, 1, 0, 0, -1, false, {}, 3, false, true, false},
             {"count differs", 3, 0, 0, 0, 7, false, {}, 3, false, false, true},
             {"absent", 0, 0, 0, 0, 5, true, {}, 0, false, false, m.countOffset != 0},
@@ -120,8 +130,8 @@ TEST_F(HistoryMembersTest, ReadingRuleOverEveryMember)
             archive.member("ZELKDATA.LEG", leagueHeaderMember(h));
             if (!c.absent) {
                 const std::int32_t size = c.fixedSize.value_or(m.layoutSize + c.sizeDelta);
-                archive.member(m.member, zeroRecords(m, c.records, m.maxVersion + c.versionDelta, size, c.trailing,
-                                                     headerCount));
+                archive.member(m.member,
+                               zeroRecords(m, c.records, m.maxVersion + c.versionDelta, size, c.trailing, headerCount));
             }
             ui.get().clear();
             ASSERT_TRUE(loadMembers(archive).completed);
@@ -303,8 +313,10 @@ TEST_F(HistoryMembersTest, SampleHistoryLoadsWithoutMessages)
 TEST_F(HistoryMembersTest, UnusedBytesAreKeptAndLengthBytesClamped)
 {
     LeagueHeaderDesc h;
-    h.historyCounts = {{TLeagueHeader::kStarterCount, 1}, {TLeagueHeader::kKittyCount, 1},
-                       {TLeagueHeader::kManualPlayerCount, 1}, {TLeagueHeader::kChangedPlayerCount, 1}};
+    h.historyCounts = {{TLeagueHeader::kStarterCount, 1},
+                       {TLeagueHeader::kKittyCount, 1},
+                       {TLeagueHeader::kManualPlayerCount, 1},
+                       {TLeagueHeader::kChangedPlayerCount, 1}};
     Bytes kit = kittyRecord({1, 9, 1, 0, 0, {1999, 9, 1}, 5.0, "x"});
     kit[21] = std::byte{200}; // length byte beyond the field
     Bytes plm = manualPlayerRecord({800, "AB", 1, 1});
