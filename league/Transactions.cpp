@@ -11,6 +11,7 @@
 #include "league/Salaries.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -73,6 +74,27 @@ void deleteSalaryWithId(std::int32_t id, bool quiet)
                 showInformation(kSalaryNotice);
             }
         }
+    }
+}
+
+// Orders records 0..count-1 by date, equal dates keeping their order: a bottom-up merge sort through one
+// buffer per record type, sized once to the table, so that sorting allocates nothing after the first call.
+template <typename It> void sortByDate(It first, int count)
+{
+    using Rec = typename std::iterator_traits<It>::value_type;
+    auto byDate = [](const Rec& a, const Rec& b) { return a.date() < b.date(); };
+    if (count < 2 || std::is_sorted(first, first + count, byDate)) {
+        return;
+    }
+    static thread_local std::vector<Rec> buffer;
+    buffer.resize(static_cast<std::size_t>(count));
+    for (int width = 1; width < count; width *= 2) {
+        for (int lo = 0; lo < count; lo += 2 * width) {
+            const int mid = std::min(lo + width, count);
+            const int hi = std::min(lo + 2 * width, count);
+            std::merge(first + lo, first + mid, first + mid, first + hi, buffer.begin() + lo, byDate);
+        }
+        std::copy(buffer.begin(), buffer.begin() + count, first);
     }
 }
 
@@ -281,15 +303,8 @@ bool DeleteTrade(int row, bool quiet)
 void SortTransactionsByDate()
 {
     TransactionTables& T = transactions();
-    auto byDate = [](const auto& a, const auto& b) { return a.date() < b.date(); };
-    const int nt = transactionCount();
-    if (!std::is_sorted(T.Transactions.begin(), T.Transactions.begin() + nt, byDate)) {
-        std::stable_sort(T.Transactions.begin(), T.Transactions.begin() + nt, byDate);
-    }
-    const int ns = starterCount();
-    if (!std::is_sorted(T.Starters.begin(), T.Starters.begin() + ns, byDate)) {
-        std::stable_sort(T.Starters.begin(), T.Starters.begin() + ns, byDate);
-    }
+    sortByDate(T.Transactions.begin(), transactionCount());
+    sortByDate(T.Starters.begin(), starterCount());
 }
 
 void PurgeOldStarters()

@@ -380,6 +380,25 @@ TEST_F(PurgeTest, SortKeepsEntryOrderForEqualDates)
     EXPECT_EQ(starterIds(), (std::vector<std::int32_t>{2, 4, 1, 3}));
 }
 
+TEST_F(PurgeTest, SortMatchesAStableSortOnRandomTables)
+{
+    std::mt19937 rng(11);
+    for (int n : {2, 3, 17, 64, 513}) {
+        std::vector<StarterDesc> list;
+        for (int i = 0; i < n; ++i) {
+            list.push_back({i + 1, civilDate(dayNumber(1999, 9, 1) + static_cast<DayNumber>(rng() % 20)), 1, 1, 1001});
+        }
+        setStarters(list);
+        std::vector<TStarterRec> reference(transactions().Starters.begin(), transactions().Starters.begin() + n);
+        std::stable_sort(reference.begin(), reference.end(),
+                         [](const TStarterRec& a, const TStarterRec& b) { return a.date() < b.date(); });
+        SortTransactionsByDate();
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_EQ(transactions().Starters[i].id(), reference[static_cast<std::size_t>(i - 1)].id()) << n;
+        }
+    }
+}
+
 TEST_F(TransactionsTest, RosterLimitChecks)
 {
     TFanSeason& fs = league().CurrentFanSeason;
