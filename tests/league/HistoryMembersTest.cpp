@@ -64,8 +64,8 @@ std::vector<HistoryMember> historyMembers()
 }
 
 // A member of `records` zero records with the given header fields and trailing bytes.
-Bytes zeroRecords(const HistoryMember& m, int records, std::int32_t version, std::int32_t recordSize,
-                  std::size_t trailing, std::optional<std::int32_t> at8 = std::nullopt)
+Bytes zeroRecords(int records, std::int32_t version, std::int32_t recordSize, std::size_t trailing,
+                  std::optional<std::int32_t> at8 = std::nullopt)
 {
     MemberBuilder b = MemberBuilder::rawHeader(version, recordSize, at8.value_or(records));
     b.zeros(static_cast<std::size_t>(std::max(recordSize, 0)) * static_cast<std::size_t>(records) + trailing);
@@ -131,7 +131,7 @@ TEST_F(HistoryMembersTest, ReadingRuleOverEveryMember)
             if (!c.absent) {
                 const std::int32_t size = c.fixedSize.value_or(m.layoutSize + c.sizeDelta);
                 archive.member(m.member,
-                               zeroRecords(m, c.records, m.maxVersion + c.versionDelta, size, c.trailing, headerCount));
+                               zeroRecords(c.records, m.maxVersion + c.versionDelta, size, c.trailing, headerCount));
             }
             ui.get().clear();
             ASSERT_TRUE(loadMembers(archive).completed);
