@@ -89,6 +89,21 @@ TEST_F(ManualScoresTest, LongDescriptionsAreClampedAndExtraRecordsDropped)
     EXPECT_TRUE(manualScores().ManualScores[0].isZero());
 }
 
+TEST_F(ManualScoresTest, AbsentMemberEmptiesTheTableAndCorrectsTheCount)
+{
+    manualScores().ManualScores[1].overlay(manualScoreRecord({1999, 1, 1001, "old", 1}));
+    league().LeagueHead.setCount(TLeagueHeader::kManualScoreCount, 5);
+    LeagueArchiveBuilder archive;
+    archive.member("ZELKDATA.LEG", Bytes(40));
+    ZipReader zip;
+    zip.open(archive.bytes());
+    ReadManualScoresFile(zip, "ZELKDATA.MSC");
+    EXPECT_TRUE(manualScores().ManualScores[1].isZero());
+    EXPECT_EQ(manualScoreCount(), 0);
+    EXPECT_THAT(ui->texts(), ElementsAre("Manual Scores are Out of Synch!\nZELK will attempt to fix it..."));
+    EXPECT_EQ(ui->messages[0].type, MessageType::Warning);
+}
+
 TEST_F(ManualScoresTest, TargetsAreChecked)
 {
     league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 12);
