@@ -3,8 +3,12 @@
 
 #include "core/Error.h"
 #include "league/DraftHistory.h"
+#include "league/Kitty.h"
 #include "league/LeagueData.h"
+#include "league/ManualPlayers.h"
+#include "league/Salaries.h"
 #include "league/Schedule.h"
+#include "league/Transactions.h"
 
 #include <array>
 #include <string>
@@ -13,9 +17,9 @@ namespace quil {
 namespace {
 
 // In `NewLeague`'s order: header, seasons, web settings and notes; fantasy teams and team history;
-// schedule; draft, transactions, kitty, salaries; scoring; manual and changed players; reports;
-// rosters and player status; computed points.
-std::array<ResetStep, 18> g_resetSteps = {{
+// schedule; draft, transactions, kitty, salaries; scoring and manual scores; manual and changed players;
+// reports; rosters and player status; computed points.
+std::array<ResetStep, 19> g_resetSteps = {{
     {"league header", SetLeagueHeaderDefaults},
     {"season settings", SetFanSeasonDefaults},
     {"web settings", SetWebDefaults},
@@ -24,12 +28,13 @@ std::array<ResetStep, 18> g_resetSteps = {{
     {"team history", ClearTeamHistory},
     {"schedule", ClearSchedule},
     {"draft history", SetDraftDefaults},
-    {"transactions", nullptr},
-    {"kitty", nullptr},
-    {"salaries", nullptr},
-    {"predefined salaries", nullptr},
+    {"transactions", ClearTransactionTables},
+    {"kitty", ClearKitty},
+    {"salaries", ClearSalaries},
+    {"predefined salaries", ClearPredefinedSalaries},
     {"scoring definitions", nullptr},
-    {"manual players", nullptr},
+    {"manual scores", nullptr},
+    {"manual players", ClearManualPlayers},
     {"reports", nullptr},
     {"rosters", nullptr},
     {"player status", nullptr},
@@ -42,6 +47,7 @@ void loadAllSchedules(const ZipReader& zip, std::string_view member)
 }
 
 // In the load order of the members.
+// clang-format off
 std::array<ReadStep, 20> g_readSteps = {{
     {"ZELKDATA.LEG", LoadLeagueHeader},
     {"ZELKDATA.FAS", LoadFanSeasons},
@@ -50,13 +56,13 @@ std::array<ReadStep, 20> g_readSteps = {{
     {"ZELKDATA.SCH", loadAllSchedules},
     {"ZELKDATA.DRA", LoadDraftHistory},
     {"ZELKDATA.DPT", LoadDraftTimes},
-    {"ZELKDATA.TRA", nullptr}, // with ZELKDATA.TRD and ZELKDATA.STA
+    {"ZELKDATA.TRA", LoadTransactions}, // with ZELKDATA.TRD and ZELKDATA.STA
     {"ZELKDATA.LSD", nullptr},
-    {"ZELKDATA.KIT", nullptr},
-    {"ZELKDATA.PLM", nullptr},
-    {"ZELKDATA.PLC", nullptr},
-    {"ZELKDATA.SAL", nullptr},
-    {"ZELKDATA.PSL", nullptr},
+    {"ZELKDATA.KIT", LoadKitty},
+    {"ZELKDATA.PLM", LoadManualPlayers},
+    {"ZELKDATA.PLC", LoadChangedPlayers},
+    {"ZELKDATA.SAL", LoadSalaries},
+    {"ZELKDATA.PSL", LoadPredefinedSalaries},
     {"ZELKDATA.MSC", nullptr},
     {"ZELKDATA.RES", nullptr},
     {"ZELKDATA.MST", nullptr},
@@ -64,6 +70,7 @@ std::array<ReadStep, 20> g_readSteps = {{
     {"ZELKDATA.WEB", LoadWebSettings},
     {"ZELKDATA.BRP", nullptr},
 }};
+// clang-format on
 
 template <typename Step, std::size_t N, typename Fn>
 void fill(std::array<Step, N>& steps, std::string_view Step::*key, std::string_view name, Fn fn, Fn Step::*slot)

@@ -78,6 +78,11 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                 const std::size_t keep =
                     static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, rule.tableRecordSize));
                 result.sizeError = body % recordSize != 0 || truncated;
+                if (rule.quietOverflow && truncated) {
+                    // Cut at one record past the capacity: the directory's size tells about leftover bytes.
+                    const std::uint64_t whole = zip.entryInfo(*index).size;
+                    result.sizeError = whole < kMemberHeaderSize || (whole - kMemberHeaderSize) % recordSize != 0;
+                }
                 const ByteView view(data);
                 for (std::uint64_t i = 0; i < records; ++i) {
                     if (i >= rule.capacity) {
@@ -85,7 +90,9 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                             // Load-ending: a range error, which no corrupt-file catch-all swallows.
                             raise(ErrorCode::Range, rule.overflowError);
                         }
-                        result.sizeError = true; // records past the capacity: skipped, one size error
+                        if (!rule.quietOverflow) {
+                            result.sizeError = true; // records past the capacity: skipped, one size error
+                        }
                         break;
                     }
                     const std::size_t at = kMemberHeaderSize + static_cast<std::size_t>(i * recordSize);

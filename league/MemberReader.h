@@ -43,6 +43,9 @@ struct MemberRule
     // Non-empty: more records than the capacity is a RangeError with this text that ends loading.
     // Empty: the records beyond the capacity are skipped and the size error is shown once.
     std::string overflowError;
+    // Records beyond the capacity are skipped without a message (the out-of-synch check still sees the
+    // number stored). Leftover bytes after the last whole record still give the size error.
+    bool quietOverflow = false;
 };
 
 // The header's count for the table, when the league header keeps one.

@@ -4,6 +4,7 @@
 #include "league/LeagueData.h"
 #include "league/LoadSteps.h"
 #include "league/OwnerArchiveImport.h"
+#include "scoring/ManualScores.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
@@ -40,6 +41,8 @@ void InitializeScoringUnit()
     ResetScoringDefinitions();
     setResetStep("scoring definitions", ResetScoringDefinitions);
     setReadStep("ZELKDATA.LSD", ReadScoringFile);
+    setResetStep("manual scores", ClearManualScores);
+    setReadStep("ZELKDATA.MSC", ReadManualScoresFile);
     setResetStep("computed points", clearComputedPoints);
 
     LeagueHooks& hooks = leagueHooks();

@@ -28,5 +28,10 @@ first = games[0]
 assert first["slot"] == 1 and first["gameDate"] == "09/12/1999", first
 weeks = {w["season"]: w["firstDayOfWeek"] for w in t["SeasonWeekDates"]}
 assert weeks[1999][1] == "09/11/1999" and weeks[1999][22] == "02/01/2000" and len(weeks[1993]) == 24
+assert t["TransactionsCount"] == 12 and t["TradesCount"] == 3 and t["StartersCount"] > 100
+assert t["Trades"][2]["draftPick"] == "Yr: 2000, Rd: 2, Pk: 4", t["Trades"][2]
+assert t["KittyCount"] == 33 and t["SalariesCount"] == 3 and t["PredefinedSalariesRead"] == 24
+assert t["ManualPlayers"][0]["name"].rstrip() == "RIVERS,OTTO" and t["ChangedPlayersCount"] == 2
+assert t["ManualScoresCount"] == 3
 print("leaguedump sample: ok")
 ' "$dir/dump.json"

@@ -14,6 +14,7 @@
 #include "scoring/ScoringUnit.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
+#include "tools/dump/HistoryDump.h"
 #include "tools/dump/LeagueDump.h"
 #include "tools/dump/PlayerDump.h"
 #include "tools/dump/ScoringDump.h"
@@ -36,6 +37,7 @@ constexpr tools::TableDump kDumps[] = {
     &tools::dumpPlayerTables,
     &tools::dumpLeagueTables,
     &tools::dumpScoringDefinitions,
+    &tools::dumpHistoryTables,
 };
 
 // As the start-up does after a successful open: the league's season, then the league header's date.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/LeagueFixtures.h"
 
+#include "tests/support/HistoryFixtures.h"
 #include "tests/support/MemberBuilder.h"
 
 #include "core/Cp1252.h"
@@ -63,6 +64,9 @@ Bytes leagueHeaderRecord(const LeagueHeaderDesc& d)
     le::putI32(r, 238, d.scoringRuleCount);
     le::putI32(r, 942, d.draftCount);
     le::putU8(r, 1209, d.rankingKind);
+    for (const auto& [off, value] : d.historyCounts) {
+        le::putI32(r, off, value);
+    }
     for (const auto& [team, password] : d.passwords) {
         text(r, 1399 + static_cast<std::size_t>(team) * 11, 10, password);
     }
@@ -116,6 +120,16 @@ Bytes fanSeasonRecord(const FanSeasonDesc& d)
     }
     if (d.week0Date) {
         le::putI32(r, 4767, day(*d.week0Date));
+    }
+    if (d.salaryStartDate) {
+        le::putI32(r, 4776, day(*d.salaryStartDate));
+    }
+    le::putU8(r, 4736, d.oneSalaryCap ? 1 : 0);
+    le::putF64(r, 4738, d.salaryCap);
+    le::putU8(r, 4792, d.irCounts);
+    le::putU8(r, 4793, d.protectedCounts);
+    for (const auto& [kind, rounds] : d.draftRounds) {
+        le::putI16(r, 4686 + 2 * static_cast<std::size_t>(kind - 1), static_cast<std::int16_t>(rounds));
     }
     return r;
 }
@@ -448,8 +462,8 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
         s.draftDate = CivilDate{season, 9, 1};
         s.rosterStartDate = CivilDate{season, 9, 1};
         s.week0Date = CivilDate{season, 4, 20};
-        // QB, RB, WR, TE, K and team defense.
-        s.positions = {{2, 1, 3, 1, 1}, {3, 2, 5, 2, 2}, {5, 2, 5, 2, 3}, {6, 1, 3, 1, 1}, {7, 1, 2, 1, 1}, {11, 1, 2, 1, 1}};
+        // QB, RB, WR, TE, K and team defense: in use, roster min and max, starters min and max.
+        s.positions = {{2, 1, 3, 1, 1}, {3, 2, 4, 2, 2}, {4, 2, 5, 2, 3}, {5, 1, 2, 1, 1}, {6, 1, 2, 1, 1}, {10, 1, 2, 1, 1}};
         seasons.push_back(s);
     }
 
@@ -464,6 +478,16 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
     web.pageCount = 2;
     web.pages = {{1, 1, 0, "Standings", "Scores and Standings"}, {2, 1, 1, "Rosters", "Team Rosters"}};
 
+    // The history: pickups, drops, a trade, line-up changes, money, a manual player and manual scores.
+    const SampleHistory historyTables = sampleHistory();
+    for (const auto& [off, value] : historyHeaderCounts(historyTables)) {
+        f.header.historyCounts[off] = value;
+    }
+    for (FanSeasonDesc& s : seasons) {
+        s.salaryStartDate = CivilDate{s.season, 8, 1};
+        s.draftRounds = {{1, 16}};
+    }
+
     f.header.scoringRuleCount = scoringRuleCount;
     archive.member("ZELKDATA.LEG", leagueHeaderMember(f.header));
     archive.member("ZELKDATA.FAS", fanSeasonsMember(seasons));
@@ -477,6 +501,7 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
                    notesMember({"Welcome to the 1999 season of the Riverbend league.", "Trades close after week 10.",
                                 "", "Playoffs: the top two teams of each conference."}));
     archive.member("ZELKDATA.WEB", webMember(web));
+    addHistoryMembers(archive, historyTables);
 }
 
 std::vector<std::pair<std::string, Bytes>> leagueMemberSeeds()

@@ -34,6 +34,8 @@ struct LeagueHeaderDesc
     int scoringRuleCount = 0;
     std::uint8_t rankingKind = 0;
     std::map<int, std::string> passwords; // by team id
+    // The history tables' counts and next ids: header offset (922..982) -> value.
+    std::map<std::size_t, std::int32_t> historyCounts;
 };
 Bytes leagueHeaderRecord(const LeagueHeaderDesc& d);
 // ZELKDATA.LEG: flag, record size, version, then the record cut or padded to `recordSize` bytes.
@@ -60,6 +62,13 @@ struct FanSeasonDesc
     int starters = 8;
     // Positions in use: position, roster min, roster max, starters min, starters max.
     std::vector<std::array<int, 5>> positions;
+    // Salary cap and roster-limit settings.
+    std::optional<CivilDate> salaryStartDate;
+    bool oneSalaryCap = false;
+    double salaryCap = 0;
+    std::uint8_t irCounts = 0;        // 4792
+    std::uint8_t protectedCounts = 0; // 4793
+    std::map<int, int> draftRounds;   // draft kind 1..8 -> rounds (4686, i16 each)
 };
 Bytes fanSeasonRecord(const FanSeasonDesc& d);
 Bytes fanSeasonsMember(const std::vector<FanSeasonDesc>& seasons, std::int32_t version = 3);
