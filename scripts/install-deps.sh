@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev fonts-dejavu-core
     libzip-dev zlib1g-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang clang-format libclang-rt-14-dev
     python3 python3-aiosmtpd unzip zip
 )
 
