@@ -13,15 +13,6 @@ namespace {
 
 using Span = std::span<std::byte>;
 
-DayNumber day(const CivilDate& d)
-{
-    const DayNumber n = dayNumber(d.year, d.month, d.day);
-    if (n == kNoDate) {
-        throw std::invalid_argument("fixture date is not a date");
-    }
-    return n;
-}
-
 std::int32_t i32(int v)
 {
     return static_cast<std::int32_t>(v);
@@ -73,7 +64,7 @@ Bytes transactionRecord(const TransactionDesc& d)
 {
     Bytes r(24);
     le::putI32(r, 0, d.id);
-    le::putI32(r, 4, day(d.date));
+    le::putI32(r, 4, fixtureDay(d.date));
     le::putU16(r, 8, d.unused8);
     le::putU16(r, 10, static_cast<std::uint16_t>(d.team));
     le::putU8(r, 12, static_cast<std::uint8_t>(d.type));
@@ -113,7 +104,7 @@ Bytes starterRecord(const StarterDesc& d)
 {
     Bytes r(17);
     le::putI32(r, 0, d.id);
-    le::putI32(r, 4, day(d.date));
+    le::putI32(r, 4, fixtureDay(d.date));
     le::putU16(r, 8, static_cast<std::uint16_t>(d.team));
     le::putU8(r, 10, static_cast<std::uint8_t>(d.status));
     le::putU16(r, 11, static_cast<std::uint16_t>(d.player));
@@ -134,7 +125,7 @@ Bytes kittyRecord(const KittyDesc& d)
     le::putU16(r, 5, static_cast<std::uint16_t>(d.team));
     le::putU8(r, 7, static_cast<std::uint8_t>(d.direction));
     le::putU8(r, 8, static_cast<std::uint8_t>(d.settled));
-    le::putI32(r, 9, day(d.date));
+    le::putI32(r, 9, fixtureDay(d.date));
     le::putF64(r, 13, d.amount);
     le::putShortString(r, 21, 40, d.description);
     return r;
@@ -151,7 +142,7 @@ Bytes salaryRecord(const SalaryDesc& d)
     le::putI32(r, 0, d.id);
     le::putU16(r, 4, static_cast<std::uint16_t>(d.player));
     le::putU16(r, 6, static_cast<std::uint16_t>(d.team));
-    le::putI32(r, 8, day(d.date));
+    le::putI32(r, 8, fixtureDay(d.date));
     le::putF64(r, 12, d.amount);
     le::putU8(r, 20, static_cast<std::uint8_t>(d.contract));
     le::putShortString(r, 21, 40, d.description);

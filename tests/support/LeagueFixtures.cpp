@@ -15,15 +15,6 @@ namespace {
 
 using Span = std::span<std::byte>;
 
-DayNumber day(const CivilDate& d)
-{
-    const DayNumber n = dayNumber(d.year, d.month, d.day);
-    if (n == kNoDate) {
-        throw std::invalid_argument("fixture date is not a date");
-    }
-    return n;
-}
-
 void text(Span b, std::size_t off, std::size_t maxLen, const std::string& utf8)
 {
     le::putShortString(b, off, maxLen, utf8);
@@ -55,7 +46,7 @@ Bytes leagueHeaderRecord(const LeagueHeaderDesc& d)
     Bytes r(2818);
     le::putI16(r, 51, static_cast<std::int16_t>(d.season));
     le::putU8(r, 53, static_cast<std::uint8_t>(d.week));
-    le::putI32(r, 54, day(d.date));
+    le::putI32(r, 54, fixtureDay(d.date));
     le::putI32(r, 80, d.reportCount);
     text(r, 84, 60, d.name);
     text(r, 145, 80, d.commissionerEmail);
@@ -112,17 +103,17 @@ Bytes fanSeasonRecord(const FanSeasonDesc& d)
     le::putU8(r, 4679, static_cast<std::uint8_t>(d.starters));
     le::putU8(r, 4680, static_cast<std::uint8_t>(d.starters));
     if (d.draftDate) {
-        le::putI32(r, 4681, day(*d.draftDate));
+        le::putI32(r, 4681, fixtureDay(*d.draftDate));
     }
     le::putU8(r, 4685, d.separateConferences ? 1 : 0);
     if (d.rosterStartDate) {
-        le::putI32(r, 4763, day(*d.rosterStartDate));
+        le::putI32(r, 4763, fixtureDay(*d.rosterStartDate));
     }
     if (d.week0Date) {
-        le::putI32(r, 4767, day(*d.week0Date));
+        le::putI32(r, 4767, fixtureDay(*d.week0Date));
     }
     if (d.salaryStartDate) {
-        le::putI32(r, 4776, day(*d.salaryStartDate));
+        le::putI32(r, 4776, fixtureDay(*d.salaryStartDate));
     }
     le::putU8(r, 4736, d.oneSalaryCap ? 1 : 0);
     le::putF64(r, 4738, d.salaryCap);

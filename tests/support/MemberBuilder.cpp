@@ -4,7 +4,18 @@
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 
+#include <stdexcept>
+
 namespace quil::test {
+
+DayNumber fixtureDay(const CivilDate& d)
+{
+    const DayNumber n = dayNumber(d.year, d.month, d.day);
+    if (n == kNoDate) {
+        throw std::invalid_argument("fixture date is not a date");
+    }
+    return n;
+}
 
 MemberBuilder MemberBuilder::rawHeader(std::int32_t at0, std::int32_t at4, std::int32_t at8)
 {

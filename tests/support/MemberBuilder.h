@@ -3,6 +3,7 @@
 
 #include "core/ByteReader.h"
 #include "core/Bytes.h"
+#include "core/DayNumber.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace quil::test {
+
+// The day number of a date a fixture names; a date that is no date is a mistake in the test.
+DayNumber fixtureDay(const CivilDate& d);
 
 // Builds the bytes of one league member: the 40-byte header, then records (or any bytes).
 class MemberBuilder
