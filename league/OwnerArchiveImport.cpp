@@ -58,10 +58,6 @@ StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const fs::path&
     const std::uint64_t room = kOwnerArchiveTotalCap - std::min(used, kOwnerArchiveTotalCap);
     StagedEntry staged = stageEntry(zip, index, folder, std::min(cap, room));
     used += staged.size();
-    // A directory that misstates an entry's size is a damaged archive, even when the bytes check out.
-    require(staged.size() == zip.entryInfo(index).size, ErrorCode::Corrupt,
-            "the entry holds " + std::to_string(staged.size()) + " bytes, the archive says " +
-                std::to_string(zip.entryInfo(index).size));
     return staged;
 }
 

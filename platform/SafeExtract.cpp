@@ -171,6 +171,9 @@ StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const fs::path& 
     const bool synced = ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     require(synced && closed, ErrorCode::Io, "cannot write " + staged.tempPath().string() + ": " + errnoText());
+    // A directory that misstates an entry's size is a damaged archive, even when the bytes check out.
+    require(size == info.size, ErrorCode::Corrupt,
+            "the entry holds " + std::to_string(size) + " bytes, the archive says " + std::to_string(info.size));
     staged.m_size = size;
     return staged;
 }
