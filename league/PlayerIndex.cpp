@@ -200,7 +200,7 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
     const int rankingKind = R.RankingKind;
     auto ranking = [&fantasy, rankingKind](int p) {
         const int r = rankingKind == 1 ? fantasy[p].ranking2 : fantasy[p].ranking1;
-        return r == 0 ? 255 : r;
+        return r == 0 ? 256 : r; // unranked last, after the ranking 255 as well
     };
     // Each comparison gives a three-way result; the player number settles every tie.
     auto compare = [&](int a, int b) -> int {
