@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace quil {
@@ -441,6 +442,88 @@ int ownerCountIn(const TPlayerFantasyRec& f, const TFanSeason& fs, int c, int d)
     }
 }
 
+// A fingerprint of everything the roster pass reads: the date, the history tables with their counts
+// (rejected flags included, as the pass leaves them), the settings of the seasons it may replay and the
+// current season. Equal fingerprints give equal passes, so the last pass is reused; single-team
+// rebuilds in a loop then cost one pass, not one per team.
+struct Fingerprint
+{
+    std::uint64_t h = 1469598103934665603ULL;
+
+    void word(std::uint64_t v)
+    {
+        h = (h ^ v) * 1099511628211ULL;
+        h ^= h >> 29;
+    }
+    void bytes(ByteView b)
+    {
+        std::size_t i = 0;
+        for (; i + 8 <= b.size(); i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, b.data() + i, 8);
+            word(v);
+        }
+        std::uint64_t rest = 0;
+        std::memcpy(&rest, b.data() + i, b.size() - i);
+        word(rest ^ (static_cast<std::uint64_t>(b.size()) << 56));
+    }
+};
+
+std::uint64_t rosterPassFingerprint(DayNumber asOf)
+{
+    Fingerprint f;
+    f.word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(asOf)));
+    f.word(static_cast<std::uint64_t>(program().CurrentSeason));
+    const int season = DateToSeasonWeek(asOf).season;
+    for (int s = season - 1; s <= season; ++s) {
+        if (s >= kFirstFanSeason && s <= kLastFanSeason) {
+            f.bytes(seasonSettings(s).bytes());
+        }
+    }
+    const TransactionTables& T = transactions();
+    f.word(static_cast<std::uint64_t>(transactionCount()));
+    for (int i = 1; i <= transactionCount(); ++i) {
+        f.bytes(T.Transactions[i].bytes());
+    }
+    f.word(static_cast<std::uint64_t>(tradeCount()));
+    for (int i = 1; i <= tradeCount(); ++i) {
+        f.bytes(T.Trades[i].bytes());
+    }
+    f.word(static_cast<std::uint64_t>(starterCount()));
+    for (int i = 1; i <= starterCount(); ++i) {
+        f.bytes(T.Starters[i].bytes());
+    }
+    f.word(static_cast<std::uint64_t>(salaryCount()));
+    for (int i = 1; i <= salaryCount(); ++i) {
+        f.bytes(salaries().Salaries[i].bytes());
+    }
+    const DraftData& D = draft();
+    f.word(static_cast<std::uint64_t>(D.historyCount()));
+    for (int i = 1; i <= D.historyCount(); ++i) {
+        const TDraftRec& r = D.DraftHistory[i];
+        std::uint64_t salaryBits = 0;
+        std::memcpy(&salaryBits, &r.salary, 8);
+        f.word(static_cast<std::uint64_t>(r.season) | static_cast<std::uint64_t>(r.round) << 16 |
+               static_cast<std::uint64_t>(r.pick) << 24 | static_cast<std::uint64_t>(r.team) << 32 |
+               static_cast<std::uint64_t>(r.player) << 48);
+        f.word(salaryBits ^ r.contract);
+    }
+    return f.h;
+}
+
+struct LastPass
+{
+    bool valid = false;
+    std::uint64_t fingerprint = 0;
+    bool replayed = false;
+};
+
+LastPass& lastPass()
+{
+    static LastPass last;
+    return last;
+}
+
 } // namespace
 
 void RebuildRosters(int team, DayNumber asOf)
@@ -449,13 +532,18 @@ void RebuildRosters(int team, DayNumber asOf)
     if (asOf == 0) {
         asOf = program().LeagueDate;
     }
-    clearRejectedFlags();
     RosterReplay& replay = rosterReplay();
-    replay.reset();
     const int season = DateToSeasonWeek(asOf).season;
-    const bool replayed = replayWindows(asOf, replay);
-    if (replayed) {
-        applyStarterChanges(replay.work, asOf);
+    LastPass& last = lastPass();
+    if (!last.valid || last.fingerprint != rosterPassFingerprint(asOf)) {
+        clearRejectedFlags();
+        replay.reset();
+        last.replayed = replayWindows(asOf, replay);
+        if (last.replayed) {
+            applyStarterChanges(replay.work, asOf);
+        }
+        last.fingerprint = rosterPassFingerprint(asOf);
+        last.valid = true;
     }
     RosterState& R = rosterState();
     auto write = [&](int t) {

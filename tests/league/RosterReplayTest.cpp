@@ -523,3 +523,31 @@ TEST_F(RosterReplayTest, engineAgreesWithALiteralPerTeamReplay)
 
 } // namespace
 } // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+TEST_F(RosterReplayTest, aRebuildAtTheSameDateSeesEveryEditOfTheHistory)
+{
+    assign(1999, 1, 1001, 0, 0, 5, 2);
+    const int row = move(day(1999, 9, 14), 1, T::Pickup, 1003);
+    RebuildRosters(1, day(1999, 9, 21));
+    ASSERT_NE(slotOf(1, 1003), nullptr);
+
+    transactions().Transactions[row].setU16(TTransactionRec::kPlayer, 1004); // edited in place
+    RebuildRosters(1, day(1999, 9, 21));
+    EXPECT_EQ(slotOf(1, 1003), nullptr);
+    EXPECT_NE(slotOf(1, 1004), nullptr);
+
+    draft().DraftHistory[1].salary = 9;
+    RebuildRosters(1, day(1999, 9, 21));
+    EXPECT_EQ(slotOf(1, 1001)->salary, 9);
+
+    current().setI32(TFanSeason::kDraftDate, day(1999, 9, 25)); // the working copy's dates count
+    starterChange(day(1999, 9, 21), 1, 1001, 1);
+    RebuildRosters(1, day(1999, 9, 21));
+    EXPECT_EQ(slotOf(1, 1001)->status, 1);
+}
+
+} // namespace
+} // namespace quil::test
