@@ -189,6 +189,33 @@ void BM_RebuildAllRosters(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildAllRosters)->Unit(benchmark::kMillisecond);
 
+// Two dates in turn: every call replays the whole history.
+void BM_RebuildAllRostersFreshPass(benchmark::State& state)
+{
+    buildCapacityLeague();
+    const DayNumber dates[] = {program().LeagueDate, program().LeagueDate - 7};
+    int k = 0;
+    for (auto _ : state) {
+        RebuildRosters(0, dates[k ^= 1]);
+        benchmark::DoNotOptimize(rosterState().Rosters[1].count);
+    }
+}
+BENCHMARK(BM_RebuildAllRostersFreshPass)->Unit(benchmark::kMillisecond);
+
+// A line-up change: one starter change added, then the team rebuilt.
+void BM_LineupChangeRebuild(benchmark::State& state)
+{
+    buildCapacityLeague();
+    TransactionTables& T = transactions();
+    for (auto _ : state) {
+        TStarterRec& rec = T.Starters[kStarterCapacity];
+        rec.setU8(TStarterRec::kStatus, static_cast<std::uint8_t>(rec.status() ^ 1));
+        RebuildRosters(5, 0);
+        benchmark::DoNotOptimize(rosterState().Rosters[5].count);
+    }
+}
+BENCHMARK(BM_LineupChangeRebuild)->Unit(benchmark::kMillisecond);
+
 // The week results' loop: every team rebuilt on its own at one date.
 void BM_RebuildEachTeam(benchmark::State& state)
 {

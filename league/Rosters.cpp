@@ -19,6 +19,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace quil {
 namespace {
@@ -448,24 +449,50 @@ int ownerCountIn(const TPlayerFantasyRec& f, const TFanSeason& fs, int c, int d)
 // rebuilds in a loop then cost one pass, not one per team.
 struct Fingerprint
 {
-    std::uint64_t h = 1469598103934665603ULL;
+    // Four independent lanes, so the multiplications overlap.
+    std::array<std::uint64_t, 4> lanes{1469598103934665603ULL, 0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL,
+                                       0x165667b19e3779f9ULL};
 
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t v)
+    {
+        h = (h ^ v) * 0xff51afd7ed558ccdULL;
+        return h ^ (h >> 32);
+    }
     void word(std::uint64_t v)
     {
-        h = (h ^ v) * 1099511628211ULL;
-        h ^= h >> 29;
+        lanes[0] = mix(lanes[0], v);
     }
-    void bytes(ByteView b)
+    void bytes(const std::byte* data, std::size_t size)
     {
         std::size_t i = 0;
-        for (; i + 8 <= b.size(); i += 8) {
-            std::uint64_t v = 0;
-            std::memcpy(&v, b.data() + i, 8);
-            word(v);
+        for (; i + 32 <= size; i += 32) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, data + i + 8 * k, 8);
+                lanes[k] = mix(lanes[k], v);
+            }
         }
-        std::uint64_t rest = 0;
-        std::memcpy(&rest, b.data() + i, b.size() - i);
-        word(rest ^ (static_cast<std::uint64_t>(b.size()) << 56));
+        for (; i < size; i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, data + i, std::min<std::size_t>(8, size - i));
+            lanes[0] = mix(lanes[0], v);
+        }
+        word(size);
+    }
+    // Records 1..count of a table of raw records, which lie side by side without padding.
+    template <typename Table>
+    void records(const Table& table, int count)
+    {
+        using Rec = std::remove_cvref_t<decltype(table[1])>;
+        static_assert(sizeof(Rec) == sizeof(Rec::raw), "raw records lie side by side");
+        word(static_cast<std::uint64_t>(count));
+        if (count > 0) {
+            bytes(table[1].raw.data(), static_cast<std::size_t>(count) * sizeof(Rec));
+        }
+    }
+    std::uint64_t value() const
+    {
+        return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
     }
 };
 
@@ -477,29 +504,19 @@ std::uint64_t rosterPassFingerprint(DayNumber asOf)
     const int season = DateToSeasonWeek(asOf).season;
     for (int s = season - 1; s <= season; ++s) {
         if (s >= kFirstFanSeason && s <= kLastFanSeason) {
-            f.bytes(seasonSettings(s).bytes());
+            const ByteView settings = seasonSettings(s).bytes();
+            f.bytes(settings.data(), settings.size());
         }
     }
     const TransactionTables& T = transactions();
-    f.word(static_cast<std::uint64_t>(transactionCount()));
-    for (int i = 1; i <= transactionCount(); ++i) {
-        f.bytes(T.Transactions[i].bytes());
-    }
-    f.word(static_cast<std::uint64_t>(tradeCount()));
-    for (int i = 1; i <= tradeCount(); ++i) {
-        f.bytes(T.Trades[i].bytes());
-    }
-    f.word(static_cast<std::uint64_t>(starterCount()));
-    for (int i = 1; i <= starterCount(); ++i) {
-        f.bytes(T.Starters[i].bytes());
-    }
-    f.word(static_cast<std::uint64_t>(salaryCount()));
-    for (int i = 1; i <= salaryCount(); ++i) {
-        f.bytes(salaries().Salaries[i].bytes());
-    }
+    f.records(T.Transactions, transactionCount());
+    f.records(T.Trades, tradeCount());
+    f.records(T.Starters, starterCount());
+    f.records(salaries().Salaries, salaryCount());
     const DraftData& D = draft();
-    f.word(static_cast<std::uint64_t>(D.historyCount()));
-    for (int i = 1; i <= D.historyCount(); ++i) {
+    const int draftCount = D.historyCount();
+    f.word(static_cast<std::uint64_t>(draftCount));
+    for (int i = 1; i <= draftCount; ++i) {
         const TDraftRec& r = D.DraftHistory[i];
         std::uint64_t salaryBits = 0;
         std::memcpy(&salaryBits, &r.salary, 8);
@@ -508,7 +525,7 @@ std::uint64_t rosterPassFingerprint(DayNumber asOf)
                static_cast<std::uint64_t>(r.player) << 48);
         f.word(salaryBits ^ r.contract);
     }
-    return f.h;
+    return f.value();
 }
 
 struct LastPass
