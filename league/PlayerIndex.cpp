@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
+#include <vector>
 
 namespace quil {
 namespace {
@@ -195,64 +197,85 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
     const auto& fantasy = players().PlayerFantasy;
     auto begin = R.PlayerIndex.begin();
     auto end = begin + R.PlayerIndexCount;
-    auto order = [&data](int p) { return positionDisplayOrder(data[p].position()); };
-    auto name = [&data](int a, int b) { return ComparePackedNames(data[a].packedName(), data[b].packedName()); };
-    const int rankingKind = R.RankingKind;
-    auto ranking = [&fantasy, rankingKind](int p) {
-        const int r = rankingKind == 1 ? fantasy[p].ranking2 : fantasy[p].ranking1;
-        return r == 0 ? 256 : r; // unranked last, after the ranking 255 as well
-    };
-    // Each comparison gives a three-way result; the player number settles every tie.
-    auto compare = [&](int a, int b) -> int {
-        switch (static_cast<PlayerSort>(kind)) {
-        case PlayerSort::Name:
-            return name(a, b);
-        case PlayerSort::PositionName:
-            if (order(a) != order(b)) {
-                return order(a) - order(b);
-            }
-            return name(a, b);
-        case PlayerSort::ProTeamName:
-            if (fantasy[a].proTeam != fantasy[b].proTeam) {
-                return fantasy[a].proTeam - fantasy[b].proTeam;
-            }
-            return name(a, b);
-        case PlayerSort::ProTeamPositionName:
-            if (fantasy[a].proTeam != fantasy[b].proTeam) {
-                return fantasy[a].proTeam - fantasy[b].proTeam;
-            }
-            if (order(a) != order(b)) {
-                return order(a) - order(b);
-            }
-            return name(a, b);
-        case PlayerSort::SeasonPoints:
-            if (fantasy[a].seasonPoints != fantasy[b].seasonPoints) {
-                return fantasy[a].seasonPoints > fantasy[b].seasonPoints ? -1 : 1;
-            }
-            if (data[a].draftRound() != data[b].draftRound()) {
-                return data[a].draftRound() - data[b].draftRound();
-            }
-            return data[a].draftPick() - data[b].draftPick();
-        case PlayerSort::Ranking:
-            return ranking(a) - ranking(b);
-        case PlayerSort::DraftYear:
-            if (data[a].draftYear() != data[b].draftYear()) {
-                return data[a].draftYear() - data[b].draftYear();
-            }
-            if (data[a].draftRound() != data[b].draftRound()) {
-                return data[a].draftRound() - data[b].draftRound();
-            }
-            return data[a].draftPick() - data[b].draftPick();
-        case PlayerSort::Number:
-            return 0;
-        }
-        return 0;
-    };
     if (kind >= 1 && kind <= 8) {
-        std::sort(begin, end, [&](std::uint16_t a, std::uint16_t b) {
-            const int c = compare(a, b);
-            return c != 0 ? c < 0 : a < b;
+        // The keys of every entry are taken once; the sort compares plain numbers and packed bytes.
+        struct Key
+        {
+            double points;
+            int k1;
+            int k2;
+            int k3;
+            const std::byte* name;
+            std::uint16_t player;
+        };
+        static std::vector<Key> keys;
+        keys.clear();
+        keys.reserve(kPlayerIndexCapacity);
+        const bool byName = kind <= 4;
+        for (auto it = begin; it != end; ++it) {
+            const int p = *it;
+            const TPlayerRec& d = data[p];
+            const TPlayerFantasyRec& f = fantasy[p];
+            Key k{0, 0, 0, 0, d.packedName().data(), static_cast<std::uint16_t>(p)};
+            const int order = positionDisplayOrder(d.position());
+            switch (static_cast<PlayerSort>(kind)) {
+            case PlayerSort::PositionName:
+                k.k1 = order;
+                break;
+            case PlayerSort::ProTeamName:
+                k.k1 = f.proTeam;
+                break;
+            case PlayerSort::ProTeamPositionName:
+                k.k1 = f.proTeam;
+                k.k2 = order;
+                break;
+            case PlayerSort::SeasonPoints:
+                k.points = std::isnan(f.seasonPoints) ? 0.0 : -f.seasonPoints; // keeps the order strict
+                k.k1 = d.draftRound();
+                k.k2 = d.draftPick();
+                break;
+            case PlayerSort::Ranking: {
+                const int r = R.RankingKind == 1 ? f.ranking2 : f.ranking1;
+                k.k1 = r == 0 ? 256 : r; // unranked last, after the ranking 255 as well
+                break;
+            }
+            case PlayerSort::DraftYear:
+                k.k1 = d.draftYear();
+                k.k2 = d.draftRound();
+                k.k3 = d.draftPick();
+                break;
+            default:
+                break;
+            }
+            keys.push_back(k);
+        }
+        // The player number settles every tie.
+        std::sort(keys.begin(), keys.end(), [byName](const Key& a, const Key& b) {
+            if (a.points != b.points) {
+                return a.points < b.points;
+            }
+            if (a.k1 != b.k1) {
+                return a.k1 < b.k1;
+            }
+            if (a.k2 != b.k2) {
+                return a.k2 < b.k2;
+            }
+            if (a.k3 != b.k3) {
+                return a.k3 < b.k3;
+            }
+            if (byName) {
+                const int c = ComparePackedNames(std::span<const std::byte>(a.name, kPackedNameField),
+                                                 std::span<const std::byte>(b.name, kPackedNameField));
+                if (c != 0) {
+                    return c < 0;
+                }
+            }
+            return a.player < b.player;
         });
+        auto out = begin;
+        for (const Key& k : keys) {
+            *out++ = k.player;
+        }
         if (!ascending) {
             std::reverse(begin, end);
         }
