@@ -6,6 +6,7 @@
 #include "league/Kitty.h"
 #include "league/LeagueData.h"
 #include "league/ManualPlayers.h"
+#include "league/Rosters.h"
 #include "league/Salaries.h"
 #include "league/Schedule.h"
 #include "league/Transactions.h"
@@ -36,8 +37,8 @@ std::array<ResetStep, 19> g_resetSteps = {{
     {"manual scores", nullptr},
     {"manual players", ClearManualPlayers},
     {"reports", nullptr},
-    {"rosters", nullptr},
-    {"player status", nullptr},
+    {"rosters", ClearRosterTables},
+    {"player status", ClearPlayerStatus},
     {"computed points", nullptr},
 }};
 

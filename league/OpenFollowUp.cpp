@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "league/OpenFollowUp.h"
 
+#include "league/PlayerIndex.h"
+#include "league/Rosters.h"
+
 namespace quil {
 
 void LoadReportSettingsAfterMembers()
@@ -16,8 +19,9 @@ void ClearResultsComputed()
 
 void RebuildAfterLeagueOpen()
 {
-    // --- plug-in point: RebuildRosters(all teams, LeagueDate); BuildPlayerIndex(league
-    //     positions); UpdatePlayerStatus(LeagueDate) ---
+    RebuildRosters(0, 0);
+    BuildPlayerIndex(false);
+    UpdatePlayerStatus(0, kStatusByDate);
 }
 
 void SaveReportSettingsBeforeImport()
@@ -27,7 +31,7 @@ void SaveReportSettingsBeforeImport()
 
 void UpdatePlayerStatusAfterOpen()
 {
-    // --- plug-in point: UpdatePlayerStatus(LeagueDate) ---
+    UpdatePlayerStatus(0, kStatusByDate);
 }
 
 } // namespace quil

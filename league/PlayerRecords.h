@@ -277,18 +277,19 @@ struct TPlayerFantasyRec
     std::uint8_t ranking1 = 0;        // HUDDLE rankings, 0 unranked
     std::uint8_t ranking2 = 0;
     std::uint8_t workFlag = 0; // scratch flag of the statistics checker
-    std::array<std::array<std::int8_t, kMaxDivision>, kMaxConference> ownerCounts{};
+    // Owner counters by conference and division; wide enough that no history can wrap them.
+    std::array<std::array<std::int16_t, kMaxDivision>, kMaxConference> ownerCounts{};
     std::uint8_t atOwnerLimit = 0;
     double seasonPoints = 0;
     double predefinedSalary = 0;
 
     // Fantasy teams of conference c and division d (1..8 each) that hold the player; checked.
-    std::int8_t& owners(int conference, int division)
+    std::int16_t& owners(int conference, int division)
     {
         checkOwnerIndex(conference, division);
         return ownerCounts[static_cast<std::size_t>(conference - 1)][static_cast<std::size_t>(division - 1)];
     }
-    std::int8_t owners(int conference, int division) const
+    std::int16_t owners(int conference, int division) const
     {
         checkOwnerIndex(conference, division);
         return ownerCounts[static_cast<std::size_t>(conference - 1)][static_cast<std::size_t>(division - 1)];

@@ -35,6 +35,11 @@ PositionsState& positions()
     return state;
 }
 
+std::uint8_t positionDisplayOrder(int id)
+{
+    return id >= 0 && id <= 23 ? kPositions[id].order : 0;
+}
+
 void BuildPositions()
 {
     auto& table = positions().Positions;

@@ -33,6 +33,10 @@ struct PositionsState
 
 PositionsState& positions();
 
+// The display order of position `id` from the fixed reference table, whatever order `Positions` is
+// in; 0 for an id outside 0..23.
+std::uint8_t positionDisplayOrder(int id);
+
 // Fills the 24 positions in id order.
 void BuildPositions();
 // Sorts entries 0..22 (never 23) by id when `byId`, else by display order.

@@ -7,6 +7,7 @@
 #include "league/LeagueOpen.h"
 #include "league/PlayerTables.h"
 #include "league/ReferenceTables.h"
+#include "league/Rosters.h"
 #include "platform/ZipArchive.h"
 
 namespace quil {
@@ -24,6 +25,7 @@ void InitializeProgramUnits(std::initializer_list<void (*)()> upperUnits)
     // Step 3: the league-data units, the scoring units and the report units, then the college table.
     InitializePlayerUnit();
     InitializeLeagueUnit();
+    InitializeRosterUnit();
     for (void (*initialize)() : upperUnits) {
         initialize();
     }

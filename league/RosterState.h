@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The roster state replayed from the history tables. Only what the roster-limit check reads is here;
-// the replay itself fills it.
+// The roster state replayed from the history tables and the player index built on the player
+// database. Memory only: nothing here is ever stored.
 
 #include "core/FixedTable.h"
 
@@ -13,20 +13,33 @@ namespace quil {
 
 inline constexpr int kRosterSlots = 64;
 inline constexpr int kRosterPositions = 24; // positions 0..23
+inline constexpr int kPlayerIndexCapacity = 6000;
 
+// One player on a roster. Filled by the replay only.
 struct TRosterSlot
 {
     std::uint16_t player = 0;
-    std::uint8_t status = 0; // 0 bench, 1 starter, 2.. backup order
+    std::uint8_t status = 0;         // 0 bench, 1 starter, 2.. backup order
+    std::uint8_t injuredReserve = 0; // 0 or 1
+    std::uint8_t protectedFlag = 0;  // 0 or 1
+    std::uint8_t unused = 0;
+    std::uint8_t draftRound = 0; // 0 when acquired otherwise
+    std::uint8_t draftPick = 0;  // 1 for players assigned without a pick
+    double salary = 0;
+    std::uint8_t contract = 0; // years
+
+    friend bool operator==(const TRosterSlot&, const TRosterSlot&) = default;
 };
 
-// One team's roster as of a date.
+// One team's roster as of a date; slots past the count are zero.
 struct TRosterRec
 {
-    int count = 0;          // players on the roster
-    int injuredCount = 0;   // of them on injured reserve
-    int protectedCount = 0; // of them in the protected pool
+    std::uint8_t count = 0;          // players on the roster, 0..64
+    std::uint8_t injuredCount = 0;   // slots with the injured-reserve flag
+    std::uint8_t protectedCount = 0; // slots with the protected flag
     std::array<TRosterSlot, kRosterSlots> slots{};
+
+    friend bool operator==(const TRosterRec&, const TRosterRec&) = default;
 };
 
 struct RosterState
@@ -34,6 +47,17 @@ struct RosterState
     FixedTable<TRosterRec, 1, 64> Rosters;
     // Players per position on the roster of the team being edited (filled by the line-up window).
     FixedTable<int, 0, kRosterPositions - 1> PositionCounts;
+
+    // The players the league uses, in the order of the last sort.
+    FixedTable<std::uint16_t, 1, kPlayerIndexCapacity> PlayerIndex;
+    int PlayerIndexCount = 0;
+    int PlayerIndexSort = 0; // the sort kind the index is in; 0 not sorted yet
+    bool PlayerIndexAscending = true;
+    // The index entries whose position is shown, in index order.
+    FixedTable<std::uint16_t, 1, kPlayerIndexCapacity> FilteredPlayerIndex;
+    int FilteredPlayerCount = 0;
+    // Which ranking sort kind 6 uses: 0 the first, 1 the second.
+    std::uint8_t RankingKind = 0;
 };
 
 RosterState& rosterState();

@@ -33,5 +33,10 @@ assert t["Trades"][2]["draftPick"] == "Yr: 2000, Rd: 2, Pk: 4", t["Trades"][2]
 assert t["KittyCount"] == 33 and t["SalariesCount"] == 3 and t["PredefinedSalariesRead"] == 24
 assert t["ManualPlayers"][0]["name"].rstrip() == "RIVERS,OTTO" and t["ChangedPlayersCount"] == 2
 assert t["ManualScoresCount"] == 3
+rosters = t["Rosters"]
+assert len(rosters) == 12 and all(14 <= r["count"] <= 20 for r in rosters), [r["count"] for r in rosters]
+assert all(any(s["status"] == 1 for s in r["slots"]) for r in rosters)
+assert t["RejectedTransactions"] == 0 and t["RejectedTradeRows"] == 0
+assert t["PlayerIndexCount"] > 0 and t["OwnedPlayerCount"] > 0
 print("leaguedump sample: ok")
 ' "$dir/dump.json"

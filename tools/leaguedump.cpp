@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] LEAGUE.ZZ9
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9
+// (--as-of adds "asOf": the rosters and player status replayed as of that date)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 #include "core/DayNumber.h"
@@ -11,12 +12,14 @@
 #include "league/OpenFollowUp.h"
 #include "league/OwnerArchiveImport.h"
 #include "league/ProgramLoad.h"
+#include "league/Rosters.h"
 #include "scoring/ScoringUnit.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
 #include "tools/dump/LeagueDump.h"
 #include "tools/dump/PlayerDump.h"
+#include "tools/dump/RosterDump.h"
 #include "tools/dump/ScoringDump.h"
 
 #include <array>
@@ -38,6 +41,7 @@ constexpr tools::TableDump kDumps[] = {
     &tools::dumpLeagueTables,
     &tools::dumpScoringDefinitions,
     &tools::dumpHistoryTables,
+    &tools::dumpRosterTables,
 };
 
 // As the start-up does after a successful open: the league's season, then the league header's date.
@@ -95,7 +99,7 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] LEAGUE.ZZ9\n"
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n");
     return 2;
 }
@@ -108,12 +112,15 @@ int main(int argc, char** argv)
     std::string leaguePath;
     std::string importPath;
     std::string leagueDir;
+    std::string asOfText;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
             programDir = argv[++i];
         } else if (arg == "--import" && i + 1 < argc) {
             importPath = argv[++i];
+        } else if (arg == "--as-of" && i + 1 < argc) {
+            asOfText = argv[++i];
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
@@ -179,6 +186,20 @@ int main(int argc, char** argv)
             dump(json);
         }
         json.endObject();
+        if (!asOfText.empty() && p.LeagueLoaded) {
+            const DayNumber asOf = parseDate(asOfText, "mm/dd/yyyy");
+            if (asOf <= 0) {
+                std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
+                return 2;
+            }
+            RebuildRosters(0, asOf);
+            UpdatePlayerStatus(asOf, kStatusByDate);
+            json.key("asOf");
+            json.beginObject();
+            json.date("date", asOf);
+            tools::dumpRosterTables(json);
+            json.endObject();
+        }
         json.endObject();
         std::fputs(json.str().c_str(), stdout);
     } catch (const std::exception& e) {

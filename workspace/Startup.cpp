@@ -8,6 +8,8 @@
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/LeagueOpen.h"
+#include "league/PlayerIndex.h"
+#include "league/Rosters.h"
 #include "platform/SettingsStore.h"
 #include "scoring/StatsStore.h"
 #include "workspace/RegistryKeys.h"
@@ -95,6 +97,8 @@ Startup::Startup(SettingsStore& store, std::vector<std::string> commandLine)
     : m_store(store), m_commandLine(std::move(commandLine))
 {
     hooks.selectSeason = [](int season) { SelectSeason(season); };
+    hooks.buildPlayerIndex = [] { BuildPlayerIndex(true); };
+    hooks.updatePlayerStatus = [](DayNumber date) { UpdatePlayerStatus(date, kStatusByDate); };
     hooks.leagueHeaderDate = [] { return league().LeagueHead.leagueDate(); };
     hooks.saveSeasonStats = SaveStatsOnShutDown;
 }

@@ -20,7 +20,7 @@ std::string nameText(const TPlayerRec& rec)
 bool isZero(const TPlayerFantasyRec& f)
 {
     for (const auto& row : f.ownerCounts) {
-        for (std::int8_t n : row) {
+        for (std::int16_t n : row) {
             if (n != 0) {
                 return false;
             }
@@ -85,7 +85,7 @@ void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
         w.beginArray();
         for (const auto& row : f.ownerCounts) {
             w.beginArray();
-            for (std::int8_t n : row) {
+            for (std::int16_t n : row) {
                 w.value(static_cast<int>(n));
             }
             w.endArray();

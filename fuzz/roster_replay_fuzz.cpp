@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// Feeds arbitrary bytes as one history member that the roster replay reads (draft history, transactions,
+// trade rows, starter changes, salaries, manual and changed players) to its reader, then replays the
+// rosters, the player status and the player index over whatever was read, at several dates.
+// Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/roster_replay.
+#include "core/Error.h"
+#include "core/ProgramState.h"
+#include "core/UiPort.h"
+#include "league/Calendar.h"
+#include "league/DraftHistory.h"
+#include "league/LeagueData.h"
+#include "league/LoadSteps.h"
+#include "league/ManualPlayers.h"
+#include "league/PlayerIndex.h"
+#include "league/PlayerTables.h"
+#include "league/Positions.h"
+#include "league/Rosters.h"
+#include "league/Salaries.h"
+#include "league/Transactions.h"
+#include "platform/ZipArchive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+using namespace quil;
+
+namespace {
+
+struct Reader
+{
+    const char* member;   // the name in the archive
+    const char* readWith; // the name the reader is called with
+    ReadFn read;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) {
+        return 0;
+    }
+    static const bool calendarBuilt = [] {
+        BuildCalendar();
+        BuildPositions();
+        return true;
+    }();
+    (void)calendarBuilt;
+    ScopedRecordingUi ui;
+    program() = ProgramState{};
+    program().CurrentSeason = 1999;
+    program().LeagueDate = dayNumber(1999, 10, 6);
+    InitializeLeagueUnit();
+    for (const ResetStep& step : newLeagueResetSteps()) {
+        if (step.reset != nullptr) {
+            step.reset();
+        }
+    }
+    league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 12);
+    league().CurrentFanSeason.setI32(TFanSeason::kRosterStartDate, dayNumber(1999, 9, 1));
+    league().CurrentFanSeason.setI32(TFanSeason::kDraftDate, dayNumber(1999, 9, 4));
+
+    static const Reader kReaders[] = {
+        {"ZELKDATA.DRA", "ZELKDATA.DRA", LoadDraftHistory},
+        {"ZELKDATA.TRA", "ZELKDATA.TRA", LoadTransactions},
+        {"ZELKDATA.TRD", "ZELKDATA.TRA", LoadTransactions},
+        {"ZELKDATA.STA", "ZELKDATA.TRA", LoadTransactions},
+        {"ZELKDATA.SAL", "ZELKDATA.SAL", LoadSalaries},
+        {"ZELKDATA.PLM", "ZELKDATA.PLM", LoadManualPlayers},
+        {"ZELKDATA.PLC", "ZELKDATA.PLC", LoadChangedPlayers},
+    };
+    const Reader& reader = kReaders[data[0] % std::size(kReaders)];
+
+    ZipWriter writer;
+    Bytes member(size - 1);
+    for (std::size_t i = 1; i < size; ++i) {
+        member[i - 1] = std::byte{data[i]};
+    }
+    writer.add(reader.member, member, false);
+    ZipReader zip;
+    zip.open(writer.finish());
+
+    try {
+        reader.read(zip, reader.readWith);
+    } catch (const RangeError&) {
+        return 0; // a load-ending member: the program shows it and goes on
+    }
+    for (const DayNumber asOf : {dayNumber(1999, 8, 31), dayNumber(1999, 9, 3), dayNumber(1999, 10, 6),
+                                 dayNumber(2001, 6, 1), dayNumber(1989, 1, 1)}) {
+        RebuildRosters(0, asOf);
+        RebuildRosters(1, asOf);
+        UpdatePlayerStatus(asOf, kStatusByDate);
+    }
+    BuildPlayerIndex(false);
+    BuildPositionIndex();
+    for (int kind = 1; kind <= 8; ++kind) {
+        SortPlayerIndex(kind, kind % 2 == 0, true);
+    }
+    FlagPlayersAtOwnerLimit(1, 1);
+    for (int p = 400; p <= 6000; p += 7) {
+        (void)FindRosterOfPlayer(p, 1, 1);
+        (void)PlayerOwnerCount(p, 1);
+    }
+    UnassignExcludedPlayers(ExcludedPlayerSwitches{false, false, false, false, false, false, false, false});
+    BuildPlayerIndex(true);
+    return 0;
+}

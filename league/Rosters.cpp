@@ -1,0 +1,763 @@
+// SPDX-License-Identifier: MIT
+// The roster, ownership and pro-status replays.
+#include "league/Rosters.h"
+
+#include "core/Error.h"
+#include "core/ProgramState.h"
+#include "league/Calendar.h"
+#include "league/DraftHistory.h"
+#include "league/LeagueData.h"
+#include "league/ManualPlayers.h"
+#include "league/PackedName.h"
+#include "league/PlayerIndex.h"
+#include "league/PlayerTables.h"
+#include "league/Positions.h"
+#include "league/Salaries.h"
+#include "league/Transactions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace quil {
+namespace {
+
+constexpr int kMaxConf = TPlayerFantasyRec::kMaxConference;
+constexpr int kMaxDiv = TPlayerFantasyRec::kMaxDivision;
+
+bool validTeam(int team)
+{
+    return team >= 1 && team <= kMaxTeams;
+}
+bool validPlayer(int player)
+{
+    return player >= 1 && player <= kMaxPlayer;
+}
+
+void requireRange(long long value, long long lo, long long hi, const char* what)
+{
+    if (value < lo || value > hi) {
+        throw RangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(lo) +
+                         ".." + std::to_string(hi));
+    }
+}
+
+// The settings of a replayed season: the working copy for the current season, else the stored one.
+const TFanSeason& seasonSettings(int season)
+{
+    const LeagueData& L = league();
+    if (season == program().CurrentSeason) {
+        return L.CurrentFanSeason;
+    }
+    return L.FanSeasons[season];
+}
+
+// Trade rows ordered by trade number (then row), built once per pass.
+struct TradeRowIndex
+{
+    std::array<std::uint16_t, kTradeCapacity> rows{};
+    int count = 0;
+
+    void build()
+    {
+        const TransactionTables& T = transactions();
+        count = tradeCount();
+        for (int i = 0; i < count; ++i) {
+            rows[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i + 1);
+        }
+        std::stable_sort(rows.begin(), rows.begin() + count, [&T](std::uint16_t a, std::uint16_t b) {
+            return T.Trades[a].tradeNumber() < T.Trades[b].tradeNumber();
+        });
+    }
+    // The rows carrying `number`, in table order.
+    std::pair<const std::uint16_t*, const std::uint16_t*> of(std::uint16_t number) const
+    {
+        const TransactionTables& T = transactions();
+        const std::uint16_t* first = rows.data();
+        const std::uint16_t* last = rows.data() + count;
+        const std::uint16_t* lo = std::lower_bound(
+            first, last, number, [&T](std::uint16_t row, std::uint16_t n) { return T.Trades[row].tradeNumber() < n; });
+        const std::uint16_t* hi = std::upper_bound(
+            lo, last, number, [&T](std::uint16_t n, std::uint16_t row) { return n < T.Trades[row].tradeNumber(); });
+        return {lo, hi};
+    }
+};
+
+TradeRowIndex& tradeRowIndex()
+{
+    static TradeRowIndex index;
+    return index;
+}
+
+// Replays the season windows that lead to `asOf`, handing every event to `v`. False when the date lies
+// in a season without settings: nothing was replayed.
+template <typename Visitor>
+bool replayWindows(DayNumber asOf, Visitor& v)
+{
+    const SeasonWeek sw = DateToSeasonWeek(asOf);
+    const int s = sw.season;
+    if (s < kFirstFanSeason || s > kLastFanSeason) {
+        return false;
+    }
+    const bool previous = asOf < seasonSettings(s).rosterStartDate();
+    if (previous && s - 1 < kFirstFanSeason) {
+        return false;
+    }
+    const int season = previous ? s - 1 : s;
+    const TFanSeason& fs = seasonSettings(season);
+    const DayNumber start = fs.rosterStartDate();
+    const DayNumber draftDate = fs.draftDate();
+
+    tradeRowIndex().build();
+    const DraftData& D = draft();
+    const int draftCount = D.historyCount();
+    auto assignments = [&](bool drafted) {
+        for (int i = 1; i <= draftCount; ++i) {
+            const TDraftRec& rec = D.DraftHistory[i];
+            if (rec.season != season || rec.team == 0 || rec.player == 0) {
+                continue;
+            }
+            const bool noPick = rec.round == 0 && rec.pick == 0;
+            if ((drafted && rec.round != 0) || (!drafted && noPick)) {
+                if (validTeam(rec.team) && validPlayer(rec.player)) {
+                    v.assignment(rec);
+                }
+            }
+        }
+    };
+    auto window = [&](DayNumber a, DayNumber b) {
+        TransactionTables& T = transactions();
+        const int n = transactionCount();
+        for (int i = 1; i <= n; ++i) {
+            TTransactionRec& rec = T.Transactions[i];
+            const DayNumber date = rec.date();
+            if (date < a || date > b) {
+                continue;
+            }
+            const int type = rec.type();
+            if (type >= 1 && type <= 6) {
+                if (validTeam(rec.team())) {
+                    v.transaction(rec);
+                }
+            } else if (type == static_cast<int>(TransactionType::Trade) && rec.player() != 0) {
+                const auto [first, last] = tradeRowIndex().of(rec.player());
+                for (const std::uint16_t* row = first; row != last; ++row) {
+                    TTradeRec& trade = T.Trades[*row];
+                    if (trade.player() != 0) {
+                        v.tradeRow(trade);
+                    }
+                }
+            }
+        }
+        const SalaryTables& S = salaries();
+        const int m = salaryCount();
+        for (int i = 1; i <= m; ++i) {
+            const TSalaryRec& rec = S.Salaries[i];
+            const DayNumber date = rec.date();
+            if (date >= a && date <= b && validTeam(rec.team()) && validPlayer(rec.player())) {
+                v.salary(rec);
+            }
+        }
+    };
+
+    assignments(false);
+    if (!previous && asOf < draftDate) {
+        window(start, asOf);
+    } else {
+        if (start < draftDate) {
+            window(start, draftDate - 1);
+        }
+        assignments(true);
+        window(draftDate, asOf);
+    }
+    return true;
+}
+
+// The roster replay: every team's roster at once, unsorted.
+struct RosterReplay
+{
+    std::array<TRosterRec, kMaxTeams + 1> work{};
+
+    void reset()
+    {
+        for (TRosterRec& r : work) {
+            r = TRosterRec{};
+        }
+    }
+    static int findSlot(const TRosterRec& r, int player)
+    {
+        for (int k = 0; k < r.count; ++k) {
+            if (r.slots[static_cast<std::size_t>(k)].player == player) {
+                return k;
+            }
+        }
+        return -1;
+    }
+    static bool append(TRosterRec& r, const TRosterSlot& slot)
+    {
+        if (r.count >= kRosterSlots) {
+            return false;
+        }
+        r.slots[r.count] = slot;
+        ++r.count;
+        return true;
+    }
+    static void remove(TRosterRec& r, int k)
+    {
+        const int last = r.count - 1;
+        r.slots[static_cast<std::size_t>(k)] = r.slots[static_cast<std::size_t>(last)];
+        r.slots[static_cast<std::size_t>(last)] = TRosterSlot{};
+        --r.count;
+    }
+
+    void assignment(const TDraftRec& rec)
+    {
+        TRosterSlot slot;
+        slot.player = rec.player;
+        const bool noPick = rec.round == 0 && rec.pick == 0;
+        slot.draftRound = rec.round;
+        slot.draftPick = noPick ? 1 : rec.pick;
+        slot.salary = rec.salary;
+        slot.contract = rec.contract;
+        append(work[rec.team], slot); // the 65th and later assignments are refused
+    }
+    void transaction(TTransactionRec& rec)
+    {
+        TRosterRec& r = work[rec.team()];
+        const int player = rec.player();
+        bool ok = validPlayer(player);
+        if (ok) {
+            const int k = findSlot(r, player);
+            switch (rec.type()) {
+            case 1: {
+                TRosterSlot slot;
+                slot.player = static_cast<std::uint16_t>(player);
+                ok = append(r, slot);
+                break;
+            }
+            case 2:
+                ok = k >= 0;
+                if (ok) {
+                    remove(r, k);
+                }
+                break;
+            default:
+                ok = k >= 0;
+                if (ok) {
+                    TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
+                    switch (rec.type()) {
+                    case 3: s.injuredReserve = 1; break;
+                    case 4: s.injuredReserve = 0; break;
+                    case 5: s.protectedFlag = 1; break;
+                    default: s.protectedFlag = 0; break;
+                    }
+                }
+                break;
+            }
+        }
+        if (!ok) {
+            rec.setU8(TTransactionRec::kRejected, 1);
+        }
+    }
+    void tradeRow(TTradeRec& row)
+    {
+        const int player = row.player();
+        if (!validPlayer(player)) {
+            row.setU8(TTradeRec::kRejected, 1);
+            return;
+        }
+        bool ok = true;
+        std::uint8_t round = 0;
+        std::uint8_t pick = 0;
+        if (validTeam(row.fromTeam())) {
+            TRosterRec& giver = work[row.fromTeam()];
+            const int k = findSlot(giver, player);
+            if (k >= 0) {
+                round = giver.slots[static_cast<std::size_t>(k)].draftRound;
+                pick = giver.slots[static_cast<std::size_t>(k)].draftPick;
+                remove(giver, k);
+            } else {
+                ok = false;
+            }
+        }
+        if (validTeam(row.toTeam())) {
+            TRosterSlot slot;
+            slot.player = static_cast<std::uint16_t>(player);
+            slot.draftRound = round;
+            slot.draftPick = pick;
+            ok = append(work[row.toTeam()], slot) && ok;
+        }
+        if (!ok) {
+            row.setU8(TTradeRec::kRejected, 1);
+        }
+    }
+    void salary(const TSalaryRec& rec)
+    {
+        TRosterRec& r = work[rec.team()];
+        const int k = findSlot(r, rec.player());
+        if (k < 0) {
+            return;
+        }
+        TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
+        s.salary += rec.amount();
+        if (!(s.salary >= 0)) {
+            s.salary = 0;
+        }
+        s.contract = rec.contract();
+    }
+};
+
+RosterReplay& rosterReplay()
+{
+    static RosterReplay replay;
+    return replay;
+}
+
+void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber asOf)
+{
+    const int season = DateToSeasonWeek(asOf).season;
+    const DayNumber week1 = calendar().SeasonWeekDates[season][1];
+    if (week1 == 0 || asOf < week1) {
+        return;
+    }
+    const TransactionTables& T = transactions();
+    const int n = starterCount();
+    for (int i = 1; i <= n; ++i) {
+        const TStarterRec& rec = T.Starters[i];
+        const DayNumber date = rec.date();
+        if (date < week1 || date > asOf || !validTeam(rec.team())) {
+            continue;
+        }
+        TRosterRec& r = work[rec.team()];
+        const int k = RosterReplay::findSlot(r, rec.player());
+        if (k >= 0) {
+            r.slots[static_cast<std::size_t>(k)].status = rec.status();
+        }
+    }
+}
+
+// Recounts the flags and orders the slots by position display order, then packed name (stable).
+void finishRoster(TRosterRec& r)
+{
+    int ir = 0;
+    int prot = 0;
+    for (int k = 0; k < r.count; ++k) {
+        ir += r.slots[static_cast<std::size_t>(k)].injuredReserve != 0 ? 1 : 0;
+        prot += r.slots[static_cast<std::size_t>(k)].protectedFlag != 0 ? 1 : 0;
+    }
+    r.injuredCount = static_cast<std::uint8_t>(ir);
+    r.protectedCount = static_cast<std::uint8_t>(prot);
+    const auto& data = players().PlayerData;
+    std::stable_sort(r.slots.begin(), r.slots.begin() + r.count, [&data](const TRosterSlot& a, const TRosterSlot& b) {
+        const int oa = positionDisplayOrder(data[a.player].position());
+        const int ob = positionDisplayOrder(data[b.player].position());
+        if (oa != ob) {
+            return oa < ob;
+        }
+        return ComparePackedNames(data[a.player].packedName(), data[b.player].packedName()) < 0;
+    });
+}
+
+void clearRejectedFlags()
+{
+    TransactionTables& T = transactions();
+    for (int i = 1; i <= transactionCount(); ++i) {
+        T.Transactions[i].setU8(TTransactionRec::kRejected, 0);
+    }
+    for (int i = 1; i <= tradeCount(); ++i) {
+        T.Trades[i].setU8(TTradeRec::kRejected, 0);
+    }
+}
+
+// The owner-counter replay: counters by the conference and division of the team concerned.
+struct CounterReplay
+{
+    static void add(int player, int team, int delta)
+    {
+        if (!validTeam(team) || player < kFirstTeamUnit || player > kMaxPlayer) {
+            return;
+        }
+        const TFantasyTeam& t = league().FantasyTeams[team];
+        const int c = t.conference();
+        const int d = t.division();
+        if (c < 1 || c > kMaxConf || d < 1 || d > kMaxDiv) {
+            return;
+        }
+        players().PlayerFantasy[player].owners(c, d) =
+            static_cast<std::int16_t>(players().PlayerFantasy[player].owners(c, d) + delta);
+    }
+    void assignment(const TDraftRec& rec)
+    {
+        add(rec.player, rec.team, 1);
+    }
+    void transaction(TTransactionRec& rec)
+    {
+        if (rec.type() == 1) {
+            add(rec.player(), rec.team(), 1);
+        } else if (rec.type() == 2) {
+            add(rec.player(), rec.team(), -1);
+        }
+    }
+    void tradeRow(TTradeRec& row)
+    {
+        add(row.player(), row.fromTeam(), -1);
+        add(row.player(), row.toTeam(), 1);
+    }
+    void salary(const TSalaryRec&) {}
+};
+
+// The owner count of a player within a scope, for a team of conference c and division d.
+int ownerCountIn(const TPlayerFantasyRec& f, const TFanSeason& fs, int c, int d)
+{
+    const int conferences = std::clamp<int>(fs.conferenceCount(), 0, kMaxConf);
+    const int divisions = std::clamp<int>(fs.divisionCount(), 0, kMaxDiv);
+    switch (fs.u8(TFanSeason::kOwnershipScope)) {
+    case 0: {
+        int sum = 0;
+        for (int ci = 1; ci <= conferences; ++ci) {
+            for (int di = 1; di <= divisions; ++di) {
+                sum += f.owners(ci, di);
+            }
+        }
+        return sum;
+    }
+    case 1: {
+        if (c < 1 || c > kMaxConf) {
+            return 0;
+        }
+        int sum = 0;
+        for (int di = 1; di <= divisions; ++di) {
+            sum += f.owners(c, di);
+        }
+        return sum;
+    }
+    case 2:
+        if (c < 1 || c > kMaxConf || d < 1 || d > kMaxDiv) {
+            return 0;
+        }
+        return f.owners(c, d);
+    default:
+        return 0;
+    }
+}
+
+// A fingerprint of everything the roster pass reads: the date, the history tables with their counts
+// (rejected flags included, as the pass leaves them), the settings of the seasons it may replay and the
+// current season. Equal fingerprints give equal passes, so the last pass is reused; single-team
+// rebuilds in a loop then cost one pass, not one per team.
+struct Fingerprint
+{
+    // Four independent lanes, so the multiplications overlap.
+    std::array<std::uint64_t, 4> lanes{1469598103934665603ULL, 0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL,
+                                       0x165667b19e3779f9ULL};
+
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t v)
+    {
+        h = (h ^ v) * 0xff51afd7ed558ccdULL;
+        return h ^ (h >> 32);
+    }
+    void word(std::uint64_t v)
+    {
+        lanes[0] = mix(lanes[0], v);
+    }
+    void bytes(const std::byte* data, std::size_t size)
+    {
+        std::size_t i = 0;
+        for (; i + 32 <= size; i += 32) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, data + i + 8 * k, 8);
+                lanes[k] = mix(lanes[k], v);
+            }
+        }
+        for (; i < size; i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, data + i, std::min<std::size_t>(8, size - i));
+            lanes[0] = mix(lanes[0], v);
+        }
+        word(size);
+    }
+    // Records 1..count of a table of raw records, which lie side by side without padding.
+    template <typename Table>
+    void records(const Table& table, int count)
+    {
+        using Rec = std::remove_cvref_t<decltype(table[1])>;
+        static_assert(sizeof(Rec) == sizeof(Rec::raw), "raw records lie side by side");
+        word(static_cast<std::uint64_t>(count));
+        if (count > 0) {
+            bytes(table[1].raw.data(), static_cast<std::size_t>(count) * sizeof(Rec));
+        }
+    }
+    std::uint64_t value() const
+    {
+        return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
+    }
+};
+
+std::uint64_t rosterPassFingerprint(DayNumber asOf)
+{
+    Fingerprint f;
+    f.word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(asOf)));
+    f.word(static_cast<std::uint64_t>(program().CurrentSeason));
+    const int season = DateToSeasonWeek(asOf).season;
+    for (int s = season - 1; s <= season; ++s) {
+        if (s >= kFirstFanSeason && s <= kLastFanSeason) {
+            const ByteView settings = seasonSettings(s).bytes();
+            f.bytes(settings.data(), settings.size());
+        }
+    }
+    const TransactionTables& T = transactions();
+    f.records(T.Transactions, transactionCount());
+    f.records(T.Trades, tradeCount());
+    f.records(T.Starters, starterCount());
+    f.records(salaries().Salaries, salaryCount());
+    const DraftData& D = draft();
+    const int draftCount = D.historyCount();
+    f.word(static_cast<std::uint64_t>(draftCount));
+    for (int i = 1; i <= draftCount; ++i) {
+        const TDraftRec& r = D.DraftHistory[i];
+        std::uint64_t salaryBits = 0;
+        std::memcpy(&salaryBits, &r.salary, 8);
+        f.word(static_cast<std::uint64_t>(r.season) | static_cast<std::uint64_t>(r.round) << 16 |
+               static_cast<std::uint64_t>(r.pick) << 24 | static_cast<std::uint64_t>(r.team) << 32 |
+               static_cast<std::uint64_t>(r.player) << 48);
+        f.word(salaryBits ^ r.contract);
+    }
+    return f.value();
+}
+
+struct LastPass
+{
+    bool valid = false;
+    std::uint64_t fingerprint = 0;
+    bool replayed = false;
+};
+
+LastPass& lastPass()
+{
+    static LastPass last;
+    return last;
+}
+
+} // namespace
+
+void RebuildRosters(int team, DayNumber asOf)
+{
+    requireRange(team, 0, kMaxTeams, "team");
+    if (asOf == 0) {
+        asOf = program().LeagueDate;
+    }
+    RosterReplay& replay = rosterReplay();
+    const int season = DateToSeasonWeek(asOf).season;
+    LastPass& last = lastPass();
+    if (!last.valid || last.fingerprint != rosterPassFingerprint(asOf)) {
+        clearRejectedFlags();
+        replay.reset();
+        last.replayed = replayWindows(asOf, replay);
+        if (last.replayed) {
+            applyStarterChanges(replay.work, asOf);
+        }
+        last.fingerprint = rosterPassFingerprint(asOf);
+        last.valid = true;
+    }
+    RosterState& R = rosterState();
+    auto write = [&](int t) {
+        R.Rosters[t] = replay.work[static_cast<std::size_t>(t)];
+        finishRoster(R.Rosters[t]);
+    };
+    if (team != 0) {
+        write(team);
+        return;
+    }
+    const bool known = season >= kFirstFanSeason && season <= kLastFanSeason;
+    const int teams = known ? seasonSettings(season).teamsInUse() : kMaxTeams;
+    for (int t = 1; t <= teams; ++t) {
+        write(t);
+    }
+}
+
+void UpdatePlayerStatus(int dateOrSeason, int week)
+{
+    const CalendarState& C = calendar();
+    DayNumber date = 0;
+    if (week == kStatusByDate) {
+        date = dateOrSeason == 0 ? program().LeagueDate : dateOrSeason;
+    } else {
+        requireRange(dateOrSeason, kFirstSeason, kLastSeason, "season");
+        requireRange(week, 0, kLastWeekSlot, "week");
+        date = C.SeasonWeekDates[dateOrSeason][week];
+        if (date == 0) {
+            throw RangeError("week " + std::to_string(week) + " of " + std::to_string(dateOrSeason) +
+                             " has no date");
+        }
+    }
+    const int season = DateToSeasonWeek(date).season;
+    PlayerUnitState& P = players();
+    for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
+        TPlayerFantasyRec& f = P.PlayerFantasy[p];
+        f.proTeam = 0;
+        f.health = 0;
+        f.bodyPart = 0;
+        f.ownerCounts = {};
+        f.seasonPoints = 0;
+    }
+    const DayNumber leagueYear = C.SeasonWeekDates[season][0];
+    const int proCount = std::clamp(P.ProTransactionCount, 0, kMaxProTransactions);
+    for (int i = 1; i <= proCount; ++i) {
+        const TProTransactionRec& rec = P.ProTransactions[i];
+        if (rec.date() > date) {
+            continue;
+        }
+        const int player = rec.player();
+        if (player < kFirstTeamUnit || player > kMaxPlayer || rec.team() > kMaxProTeam) {
+            continue;
+        }
+        TPlayerFantasyRec& f = P.PlayerFantasy[player];
+        switch (rec.type()) {
+        case 1:
+        case 7:
+        case 8:
+            f.proTeam = rec.team();
+            break;
+        case 2:
+        case 9:
+            f.proTeam = 0;
+            break;
+        case 3:
+            if (rec.date() >= leagueYear) {
+                f.health = 5;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    const int injuryCount = std::clamp(P.InjuryCount, 0, kMaxInjuries);
+    for (int i = 1; i <= injuryCount; ++i) {
+        const TInjuryRec& rec = P.Injuries[i];
+        const int player = rec.player();
+        if (rec.date() != date || player < kFirstTeamUnit || player > kMaxPlayer || rec.status() > 5 ||
+            rec.bodyPart() > 50) {
+            continue;
+        }
+        P.PlayerFantasy[player].health = rec.status();
+        P.PlayerFantasy[player].bodyPart = rec.bodyPart();
+    }
+    // Manual players keep the pro team of their league record.
+    for (int p = kFirstManualPlayer; p <= kLastManualPlayer; ++p) {
+        P.PlayerFantasy[p].proTeam = 0;
+    }
+    const ManualPlayerTables& M = manualPlayers();
+    for (int k = 1; k <= manualPlayerCount(); ++k) {
+        const TManualPlayerRec& rec = M.ManualPlayers[k];
+        if (rec.number() >= kFirstManualPlayer && rec.number() <= kLastManualPlayer) {
+            P.PlayerFantasy[rec.number()].proTeam = rec.proTeam() <= kMaxProTeam ? rec.proTeam() : 0;
+        }
+    }
+    CounterReplay counters;
+    replayWindows(date, counters);
+}
+
+int PlayerOwnerCount(int player, int team)
+{
+    requireRange(player, 0, kMaxPlayer, "player");
+    requireRange(team, 0, kMaxTeams, "team");
+    const TFanSeason& fs = league().CurrentFanSeason;
+    const int scope = fs.u8(TFanSeason::kOwnershipScope);
+    if (team == 0 && scope != 0) {
+        return 0;
+    }
+    int c = 0;
+    int d = 0;
+    if (team != 0) {
+        c = league().FantasyTeams[team].conference();
+        d = league().FantasyTeams[team].division();
+    }
+    return ownerCountIn(players().PlayerFantasy[player], fs, c, d);
+}
+
+void FlagPlayersAtOwnerLimit(int conference, int division)
+{
+    const TFanSeason& fs = league().CurrentFanSeason;
+    const int scope = fs.u8(TFanSeason::kOwnershipScope);
+    if (scope == 1 || scope == 2) {
+        requireRange(conference, 1, kMaxConf, "conference");
+    }
+    if (scope == 2) {
+        requireRange(division, 1, kMaxDiv, "division");
+    }
+    const int limit = fs.u8(TFanSeason::kOwnersPerPlayer);
+    PlayerUnitState& P = players();
+    for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
+        TPlayerFantasyRec& f = P.PlayerFantasy[p];
+        f.atOwnerLimit = (scope <= 2 && ownerCountIn(f, fs, conference, division) >= limit) ? 1 : 0;
+    }
+}
+
+int FindRosterOfPlayer(int player, int conference, int division)
+{
+    requireRange(player, 0, kMaxPlayer, "player");
+    if (players().PlayerFantasy[player].atOwnerLimit == 0) {
+        return 0;
+    }
+    const TFanSeason& fs = league().CurrentFanSeason;
+    const int scope = fs.u8(TFanSeason::kOwnershipScope);
+    const LeagueData& L = league();
+    int found = 0;
+    for (int t = 1; t <= fs.teamsInUse(); ++t) {
+        const TFantasyTeam& team = L.FantasyTeams[t];
+        if (scope == 1 && team.conference() != conference) {
+            continue;
+        }
+        if (scope == 2 && (team.conference() != conference || team.division() != division)) {
+            continue;
+        }
+        if (FindRosterSlot(player, t) != 0) {
+            found = t;
+        }
+    }
+    return found;
+}
+
+int FindRosterSlot(int player, int team)
+{
+    requireRange(player, 0, kMaxPlayer, "player");
+    requireRange(team, 1, kMaxTeams, "team");
+    const TRosterRec& r = rosterState().Rosters[team];
+    for (int k = 0; k < r.count; ++k) {
+        if (r.slots[static_cast<std::size_t>(k)].player == player) {
+            return k + 1;
+        }
+    }
+    return 0;
+}
+
+void ClearRosterTables()
+{
+    rosterState().Rosters.reset();
+    ClearManualPlayers();
+}
+
+void ClearPlayerStatus()
+{
+    for (TPlayerFantasyRec& f : players().PlayerFantasy) {
+        f.proTeam = 0;
+        f.health = 0;
+        f.bodyPart = 0;
+        f.ownerCounts = {};
+        f.atOwnerLimit = 0;
+    }
+}
+
+void InitializeRosterUnit()
+{
+    LeagueHooks& hooks = leagueHooks();
+    hooks.buildPlayerIndex = [] { BuildPlayerIndex(false); };
+    hooks.rebuildRosters = [] { RebuildRosters(0, 0); };
+    hooks.updatePlayerStatus = [](DayNumber date) { UpdatePlayerStatus(date, kStatusByDate); };
+    hooks.setRankingKind = [](std::uint8_t kind) { rosterState().RankingKind = kind <= 1 ? kind : 0; };
+}
+
+} // namespace quil
