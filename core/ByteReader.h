@@ -13,8 +13,7 @@ namespace quil {
 class ByteReader
 {
 public:
-    explicit ByteReader(ByteView bytes)
-        : m_bytes(bytes)
+    explicit ByteReader(ByteView bytes) : m_bytes(bytes)
     {
     }
 

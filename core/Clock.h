@@ -3,7 +3,6 @@
 
 #include "core/DayNumber.h"
 
-
 namespace quil {
 
 // "Today" for the program; tests and the sample league set a fixed day.

@@ -3,14 +3,11 @@
 
 namespace quil {
 
-QuilError::QuilError(ErrorCode code, const std::string& message)
-    : std::runtime_error(message)
-    , m_code(code)
+QuilError::QuilError(ErrorCode code, const std::string& message) : std::runtime_error(message), m_code(code)
 {
 }
 
-RangeError::RangeError(const std::string& message)
-    : QuilError(ErrorCode::Range, message)
+RangeError::RangeError(const std::string& message) : QuilError(ErrorCode::Range, message)
 {
 }
 

@@ -9,12 +9,12 @@ namespace quil {
 
 // What went wrong while reading or writing outside bytes.
 enum class ErrorCode {
-    Truncated,     // fewer bytes than a field needs
-    BadValue,      // a value outside its allowed range
-    TooLarge,      // a size above its cap
-    Corrupt,       // structure that cannot be right (bad ZIP, bad header)
-    Io,            // the file system refused
-    Range,         // a table index outside its range
+    Truncated, // fewer bytes than a field needs
+    BadValue,  // a value outside its allowed range
+    TooLarge,  // a size above its cap
+    Corrupt,   // structure that cannot be right (bad ZIP, bad header)
+    Io,        // the file system refused
+    Range,     // a table index outside its range
 };
 
 // The one error type of the core. Carries a code and where it happened.

@@ -11,8 +11,7 @@ namespace quil {
 
 // A fixed-capacity table indexed from Lo to Hi (most tables from 1, slot 0 unused elsewhere).
 // Every index is checked: one outside the range throws RangeError, never touches memory outside.
-template <typename T, int Lo, int Hi>
-class FixedTable
+template <typename T, int Lo, int Hi> class FixedTable
 {
     static_assert(Lo <= Hi);
 
@@ -21,8 +20,7 @@ public:
     static constexpr int kHigh = Hi;
     static constexpr std::size_t kCapacity = static_cast<std::size_t>(Hi - Lo + 1);
 
-    FixedTable()
-        : m_items(kCapacity)
+    FixedTable() : m_items(kCapacity)
     {
     }
 

@@ -29,8 +29,7 @@ Button defaultAnswer(Buttons buttons)
     return Button::Ok;
 }
 
-template <typename T>
-std::optional<T> next(std::vector<T>& script)
+template <typename T> std::optional<T> next(std::vector<T>& script)
 {
     if (script.empty()) {
         return std::nullopt;
@@ -145,8 +144,7 @@ void RecordingUi::clear()
     *this = RecordingUi{};
 }
 
-ScopedRecordingUi::ScopedRecordingUi()
-    : m_previous(g_port)
+ScopedRecordingUi::ScopedRecordingUi() : m_previous(g_port)
 {
     setUi(&m_ui);
 }

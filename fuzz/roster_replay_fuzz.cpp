@@ -62,12 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     league().CurrentFanSeason.setI32(TFanSeason::kDraftDate, dayNumber(1999, 9, 4));
 
     static const Reader kReaders[] = {
-        {"ZELKDATA.DRA", "ZELKDATA.DRA", LoadDraftHistory},
-        {"ZELKDATA.TRA", "ZELKDATA.TRA", LoadTransactions},
-        {"ZELKDATA.TRD", "ZELKDATA.TRA", LoadTransactions},
-        {"ZELKDATA.STA", "ZELKDATA.TRA", LoadTransactions},
-        {"ZELKDATA.SAL", "ZELKDATA.SAL", LoadSalaries},
-        {"ZELKDATA.PLM", "ZELKDATA.PLM", LoadManualPlayers},
+        {"ZELKDATA.DRA", "ZELKDATA.DRA", LoadDraftHistory},   {"ZELKDATA.TRA", "ZELKDATA.TRA", LoadTransactions},
+        {"ZELKDATA.TRD", "ZELKDATA.TRA", LoadTransactions},   {"ZELKDATA.STA", "ZELKDATA.TRA", LoadTransactions},
+        {"ZELKDATA.SAL", "ZELKDATA.SAL", LoadSalaries},       {"ZELKDATA.PLM", "ZELKDATA.PLM", LoadManualPlayers},
         {"ZELKDATA.PLC", "ZELKDATA.PLC", LoadChangedPlayers},
     };
     const Reader& reader = kReaders[data[0] % std::size(kReaders)];

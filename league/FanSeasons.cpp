@@ -2,9 +2,9 @@
 // The season settings (ZELKDATA.FAS): defaults and reader.
 #include "core/Error.h"
 #include "core/ProgramState.h"
+#include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
-#include "league/Calendar.h"
 
 #include <string>
 
@@ -91,8 +91,7 @@ TFanSeason fanSeasonDefaults(int season)
     fs.setI32(TFanSeason::kDraftDate, weekBeforeOpening);
     fs.setI32(TFanSeason::kRosterStartDate, weekBeforeOpening);
     fs.setI32(TFanSeason::kWeek0Date, calendar().LeagueYearStart[season]);
-    fs.setI32(TFanSeason::kPostseasonDate,
-              calendar().SeasonWeekDates[season][calendar().WeeksPerSeason[season] + 1]);
+    fs.setI32(TFanSeason::kPostseasonDate, calendar().SeasonWeekDates[season][calendar().WeeksPerSeason[season] + 1]);
     fs.setI32(TFanSeason::kSalaryStartDate, weekBeforeOpening);
     return fs;
 }

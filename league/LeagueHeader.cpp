@@ -3,9 +3,9 @@
 #include "core/Error.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
-#include "league/Calendar.h"
 #include "platform/ZipArchive.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "league/PlayerTables.h"
 
-#include "league/PackedName.h"
 #include "league/Calendar.h"
-#include "league/ProTeams.h"
+#include "league/PackedName.h"
 #include "league/ProDataFiles.h"
+#include "league/ProTeams.h"
 
 #include <array>
 #include <string_view>

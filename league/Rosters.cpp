@@ -39,8 +39,8 @@ bool validPlayer(int player)
 void requireRange(long long value, long long lo, long long hi, const char* what)
 {
     if (value < lo || value > hi) {
-        throw RangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(lo) +
-                         ".." + std::to_string(hi));
+        throw RangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(lo) + ".." +
+                         std::to_string(hi));
     }
 }
 
@@ -93,8 +93,7 @@ TradeRowIndex& tradeRowIndex()
 
 // Replays the season windows that lead to `asOf`, handing every event to `v`. False when the date lies
 // in a season without settings: nothing was replayed.
-template <typename Visitor>
-bool replayWindows(DayNumber asOf, Visitor& v)
+template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
 {
     const SeasonWeek sw = DateToSeasonWeek(asOf);
     const int s = sw.season;
@@ -248,10 +247,18 @@ struct RosterReplay
                 if (ok) {
                     TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
                     switch (rec.type()) {
-                    case 3: s.injuredReserve = 1; break;
-                    case 4: s.injuredReserve = 0; break;
-                    case 5: s.protectedFlag = 1; break;
-                    default: s.protectedFlag = 0; break;
+                    case 3:
+                        s.injuredReserve = 1;
+                        break;
+                    case 4:
+                        s.injuredReserve = 0;
+                        break;
+                    case 5:
+                        s.protectedFlag = 1;
+                        break;
+                    default:
+                        s.protectedFlag = 0;
+                        break;
                     }
                 }
                 break;
@@ -405,7 +412,9 @@ struct CounterReplay
         add(row.player(), row.fromTeam(), -1);
         add(row.player(), row.toTeam(), 1);
     }
-    void salary(const TSalaryRec&) {}
+    void salary(const TSalaryRec&)
+    {
+    }
 };
 
 // The owner count of a player within a scope, for a team of conference c and division d.
@@ -480,8 +489,7 @@ struct Fingerprint
         word(size);
     }
     // Records 1..count of a table of raw records, which lie side by side without padding.
-    template <typename Table>
-    void records(const Table& table, int count)
+    template <typename Table> void records(const Table& table, int count)
     {
         using Rec = std::remove_cvref_t<decltype(table[1])>;
         static_assert(sizeof(Rec) == sizeof(Rec::raw), "raw records lie side by side");
@@ -589,8 +597,7 @@ void UpdatePlayerStatus(int dateOrSeason, int week)
         requireRange(week, 0, kLastWeekSlot, "week");
         date = C.SeasonWeekDates[dateOrSeason][week];
         if (date == 0) {
-            throw RangeError("week " + std::to_string(week) + " of " + std::to_string(dateOrSeason) +
-                             " has no date");
+            throw RangeError("week " + std::to_string(week) + " of " + std::to_string(dateOrSeason) + " has no date");
         }
     }
     const int season = DateToSeasonWeek(date).season;

@@ -4,9 +4,9 @@
 
 #include "core/Error.h"
 #include "core/UiPort.h"
+#include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
-#include "league/Calendar.h"
 
 #include <algorithm>
 #include <string>

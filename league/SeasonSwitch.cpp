@@ -3,10 +3,10 @@
 #include "core/Error.h"
 #include "core/MainWindowPort.h"
 #include "core/ProgramState.h"
+#include "league/Calendar.h"
 #include "league/FantasyTeams.h"
 #include "league/LeagueData.h"
 #include "league/Schedule.h"
-#include "league/Calendar.h"
 
 #include <algorithm>
 #include <string>

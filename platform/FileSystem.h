@@ -24,8 +24,10 @@ bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view name
 Bytes readFile(const std::filesystem::path& path, std::uint64_t cap);
 
 // Replaces a file atomically: a temporary beside it, flushed and renamed into place.
-void writeFileAtomic(const std::filesystem::path& path, ByteView data, std::filesystem::perms perms =
-                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                         std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+void writeFileAtomic(const std::filesystem::path& path, ByteView data,
+                     std::filesystem::perms perms = std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
 
 } // namespace quil

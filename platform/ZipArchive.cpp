@@ -170,8 +170,7 @@ void ZipReader::streamAt(std::size_t index, std::uint64_t cap, const std::functi
     }
 }
 
-bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit,
-                               const std::function<void(ByteView)>& sink) const
+bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit, const std::function<void(ByteView)>& sink) const
 {
     require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
     const std::string& name = m_impl->names[index];

@@ -100,8 +100,8 @@ int TTeamWeekStats::playCount() const
 ScoringPlay TTeamWeekStats::play(int k) const
 {
     const std::size_t off = kPlays + kPlaySize * element(k, 1, kMaxPlays, "scoring play");
-    return ScoringPlay{le::u8(raw, off), le::u8(raw, off + 1), le::i16(raw, off + 2),
-                       le::u8(raw, off + 4), le::u8(raw, off + 5)};
+    return ScoringPlay{le::u8(raw, off), le::u8(raw, off + 1), le::i16(raw, off + 2), le::u8(raw, off + 4),
+                       le::u8(raw, off + 5)};
 }
 
 void TTeamWeekStats::setPlay(int k, const ScoringPlay& play)

@@ -5,9 +5,9 @@
 #include "core/Error.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/Calendar.h"
 #include "platform/FileSystem.h"
 #include "scoring/ScoringDefinitions.h"
-#include "league/Calendar.h"
 #include "scoring/StatsFiles.h"
 
 #include <algorithm>

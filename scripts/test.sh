@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-qt-free.sh
+scripts/check-format.sh
 scripts/build.sh asan
 ctest --preset asan

@@ -42,8 +42,7 @@ public:
     void null();
 
     // key + value in one call.
-    template <typename T>
-    void field(std::string_view name, const T& v)
+    template <typename T> void field(std::string_view name, const T& v)
     {
         key(name);
         value(v);

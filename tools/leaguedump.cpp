@@ -4,6 +4,7 @@
 // (--as-of adds "asOf": the rosters and player status replayed as of that date)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
+#include "tools/dump/LeagueDump.h"
 #include "core/DayNumber.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
@@ -17,7 +18,6 @@
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
-#include "tools/dump/LeagueDump.h"
 #include "tools/dump/PlayerDump.h"
 #include "tools/dump/RosterDump.h"
 #include "tools/dump/ScoringDump.h"
@@ -36,12 +36,8 @@ namespace fs = std::filesystem;
 
 // Every unit's tables, in the program's load order; each later unit adds its dump with one line.
 constexpr tools::TableDump kDumps[] = {
-    &tools::dumpReferenceTables,
-    &tools::dumpPlayerTables,
-    &tools::dumpLeagueTables,
-    &tools::dumpScoringDefinitions,
-    &tools::dumpHistoryTables,
-    &tools::dumpRosterTables,
+    &tools::dumpReferenceTables,    &tools::dumpPlayerTables,  &tools::dumpLeagueTables,
+    &tools::dumpScoringDefinitions, &tools::dumpHistoryTables, &tools::dumpRosterTables,
 };
 
 // As the start-up does after a successful open: the league's season, then the league header's date.

@@ -25,15 +25,15 @@ inline constexpr double kNormalDpi = 96.0;
 // and the window refresh go through the main-window port.
 struct StartupHooks
 {
-    std::function<void()> buildPlayerIndex;               // with every position included
-    std::function<bool()> openLeague;                     // opens LeagueFileName; true on success
-    std::function<void(DayNumber)> updatePlayerStatus;    // player status as of a date
-    std::function<void(int season)> selectSeason;         //
-    std::function<DayNumber()> leagueHeaderDate;          // the open league's date
-    std::function<void()> showOwnerInfo;                  // OwnerInf.RTF in the main window
-    std::function<void()> saveReportSettings;             // the owner's personal report archive
-    std::function<void()> saveSeasonStats;                // the loaded season's edited statistics
-    std::function<double()> logicalDpi;                   // of the main window's screen
+    std::function<void()> buildPlayerIndex;            // with every position included
+    std::function<bool()> openLeague;                  // opens LeagueFileName; true on success
+    std::function<void(DayNumber)> updatePlayerStatus; // player status as of a date
+    std::function<void(int season)> selectSeason;      //
+    std::function<DayNumber()> leagueHeaderDate;       // the open league's date
+    std::function<void()> showOwnerInfo;               // OwnerInf.RTF in the main window
+    std::function<void()> saveReportSettings;          // the owner's personal report archive
+    std::function<void()> saveSeasonStats;             // the loaded season's edited statistics
+    std::function<double()> logicalDpi;                // of the main window's screen
 };
 
 // The league named by the command line: all parameters joined by single blanks, so that a path with

@@ -70,7 +70,9 @@ TEST(Cp1252, roundTripsEveryDefinedByteAndReplacesTheRest)
     }
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
     EXPECT_EQ(utf8ToCp1252("\xE4\xB8\xAD"), "?"); // a CJK character has no Windows-1252 form
-    EXPECT_EQ(utf8ToCp1252("\xFF" "A"), "?A");     // invalid UTF-8
+    EXPECT_EQ(utf8ToCp1252("\xFF"
+                           "A"),
+              "?A"); // invalid UTF-8
 }
 
 TEST(ByteWriter, writesWhatTheReaderReads)

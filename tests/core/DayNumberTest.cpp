@@ -31,10 +31,8 @@ TEST(DayNumber, parsesAndFormatsByMask)
         int y, m, d;
     };
     const Case cases[] = {
-        {"09/12/99", "mm/dd/yy", 1999, 9, 12},
-        {"04/01/00", "mm/dd/yy", 2000, 4, 1},
-        {"01/01/19", "mm/dd/yy", 2019, 1, 1},
-        {"01/01/20", "mm/dd/yy", 1920, 1, 1},
+        {"09/12/99", "mm/dd/yy", 1999, 9, 12},     {"04/01/00", "mm/dd/yy", 2000, 4, 1},
+        {"01/01/19", "mm/dd/yy", 2019, 1, 1},      {"01/01/20", "mm/dd/yy", 1920, 1, 1},
         {"02/29/2000", "mm/dd/yyyy", 2000, 2, 29},
     };
     for (const Case& c : cases) {

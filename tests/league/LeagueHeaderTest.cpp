@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/league/LeagueLoading.h"
 
-
 #include <gmock/gmock.h>
 
 namespace quil::test {

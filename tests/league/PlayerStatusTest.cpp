@@ -64,7 +64,7 @@ TEST_F(PlayerStatusTest, proTeamAndHealthFollowTheProHistory)
     proMove(1002, 7, day(1999, 9, 22), 9); // after the date
     proMove(1002, 2, day(1999, 9, 22), 0);
     proMove(1003, 3, day(1999, 5, 1), 0);
-    proMove(1004, 3, day(1999, 4, 1), 0); // before the league year (17 Apr)
+    proMove(1004, 3, day(1999, 4, 1), 0);  // before the league year (17 Apr)
     proMove(1005, 1, day(1999, 6, 1), 40); // no such pro team
     injury(1006, d, 3, 23);
     injury(1007, day(1999, 9, 14), 3, 23);

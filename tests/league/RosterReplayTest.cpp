@@ -88,8 +88,7 @@ TEST_F(RosterReplayTest, replaysTheHistoryAsOfEachDate)
              EXPECT_FALSE(rejected(row));
              EXPECT_FALSE(rejected(row2));
          }},
-        {"a drop of a player never rostered", [&] { row = move(day(1999, 9, 14), 1, T::Drop, 1004); },
-         day(1999, 9, 14),
+        {"a drop of a player never rostered", [&] { row = move(day(1999, 9, 14), 1, T::Drop, 1004); }, day(1999, 9, 14),
          [&] {
              EXPECT_TRUE(rejected(row));
              EXPECT_THAT(playersOf(1), UnorderedElementsAre(1001, 1002));
@@ -251,7 +250,7 @@ TEST_F(RosterReplayTest, replaysTheHistoryAsOfEachDate)
 
 TEST_F(RosterReplayTest, slotsFollowPositionDisplayOrderThenName)
 {
-    player(1010, "ABLE,AB", 14);  // FB
+    player(1010, "ABLE,AB", 14); // FB
     player(1011, "AARON,AA", 3); // RB
     for (int p : {1002, 1001, 1010, 1011}) {
         assign(1999, 1, p, 0, 0);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/ProgramState.h"
-#include "league/Calendar.h"
 #include "core/UiPort.h"
+#include "league/Calendar.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"

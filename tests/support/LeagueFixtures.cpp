@@ -454,7 +454,8 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
         s.rosterStartDate = CivilDate{season, 9, 1};
         s.week0Date = CivilDate{season, 4, 20};
         // QB, RB, WR, TE, K and team defense: in use, roster min and max, starters min and max.
-        s.positions = {{2, 1, 3, 1, 1}, {3, 2, 4, 2, 2}, {4, 2, 5, 2, 3}, {5, 1, 2, 1, 1}, {6, 1, 2, 1, 1}, {10, 1, 2, 1, 1}};
+        s.positions = {{2, 1, 3, 1, 1}, {3, 2, 4, 2, 2}, {4, 2, 5, 2, 3},
+                       {5, 1, 2, 1, 1}, {6, 1, 2, 1, 1}, {10, 1, 2, 1, 1}};
         seasons.push_back(s);
     }
 

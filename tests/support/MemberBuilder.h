@@ -27,8 +27,7 @@ public:
     static MemberBuilder rawHeader(std::int32_t at0, std::int32_t at4, std::int32_t at8);
 
     // A record of `size` bytes, zero-filled then patched by `fill`.
-    template <typename Fill>
-    MemberBuilder& record(std::size_t size, Fill fill)
+    template <typename Fill> MemberBuilder& record(std::size_t size, Fill fill)
     {
         Bytes rec(size);
         fill(std::span<std::byte>(rec));

@@ -200,9 +200,8 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
 {
     const auto w = started();
     ui->clear();
-    for (const char* name :
-         {"mCopyCommish", "Internet1", "mBrowsePlayers", "mBrowsePlayersBtn",
-          "mStatsChecker", "mStatsCheckerBtn", "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
+    for (const char* name : {"mCopyCommish", "Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "mStatsChecker",
+                             "mStatsCheckerBtn", "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
         action(*w, name)->trigger();
