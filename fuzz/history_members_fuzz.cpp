@@ -3,7 +3,9 @@
 // predefined salaries, manual and changed players, manual scores) to its reader, then runs the operations
 // over whatever was read: sorting, purging, deleting, balances, caps, the manual-player copy.
 // Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/history_members,
-// written by historyMemberSeeds() of the test fixtures (tests/league/HistoryFuzzSeedsTest.cpp).
+// written by historyMemberSeeds() of the test fixtures (tests/league/FuzzSeedsTest.cpp).
+#include "fuzz/HistoryMemberFuzz.h"
+
 #include "core/Error.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
@@ -23,41 +25,16 @@
 
 using namespace quil;
 
-namespace {
-
-struct Reader
-{
-    const char* member;   // the name in the archive
-    const char* readWith; // the name the reader is called with
-    ReadFn read;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1) {
         return 0;
     }
-    static const bool calendarBuilt = [] {
-        BuildCalendar();
-        return true;
-    }();
-    (void)calendarBuilt;
     ScopedRecordingUi ui;
-    program() = ProgramState{};
-    program().CurrentSeason = 1999;
-    program().LeagueDate = dayNumber(1999, 10, 6);
-    InitializeLeagueUnit();
-    for (const ResetStep& step : newLeagueResetSteps()) {
-        if (step.reset != nullptr) {
-            step.reset();
-        }
-    }
+    fuzz::resetFuzzLeague();
     ClearManualScores();
-    league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 12);
 
-    static const Reader kReaders[] = {
+    static const fuzz::MemberReader kReaders[] = {
         {"ZELKDATA.TRA", "ZELKDATA.TRA", LoadTransactions},
         {"ZELKDATA.TRD", "ZELKDATA.TRA", LoadTransactions},
         {"ZELKDATA.STA", "ZELKDATA.TRA", LoadTransactions},
@@ -68,19 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"ZELKDATA.PLC", "ZELKDATA.PLC", LoadChangedPlayers},
         {"ZELKDATA.MSC", "ZELKDATA.MSC", ReadManualScoresFile},
     };
-    const Reader& reader = kReaders[data[0] % std::size(kReaders)];
-
-    ZipWriter writer;
-    Bytes member(size - 1);
-    for (std::size_t i = 1; i < size; ++i) {
-        member[i - 1] = std::byte{data[i]};
-    }
-    writer.add(reader.member, member, false);
-    ZipReader zip;
-    zip.open(writer.finish());
-
     try {
-        reader.read(zip, reader.readWith);
+        fuzz::readFuzzMember(kReaders, data, size);
         SortTransactionsByDate();
         PurgeOldStarters();
         CalcKittyBalances(0);

@@ -3,6 +3,8 @@
 // trade rows, starter changes, salaries, manual and changed players) to its reader, then replays the
 // rosters, the player status and the player index over whatever was read, at several dates.
 // Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/roster_replay.
+#include "fuzz/HistoryMemberFuzz.h"
+
 #include "core/Error.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
@@ -25,61 +27,24 @@
 
 using namespace quil;
 
-namespace {
-
-struct Reader
-{
-    const char* member;   // the name in the archive
-    const char* readWith; // the name the reader is called with
-    ReadFn read;
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1) {
         return 0;
     }
-    static const bool calendarBuilt = [] {
-        BuildCalendar();
-        BuildPositions();
-        return true;
-    }();
-    (void)calendarBuilt;
     ScopedRecordingUi ui;
-    program() = ProgramState{};
-    program().CurrentSeason = 1999;
-    program().LeagueDate = dayNumber(1999, 10, 6);
-    InitializeLeagueUnit();
-    for (const ResetStep& step : newLeagueResetSteps()) {
-        if (step.reset != nullptr) {
-            step.reset();
-        }
-    }
-    league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 12);
+    fuzz::resetFuzzLeague();
     league().CurrentFanSeason.setI32(TFanSeason::kRosterStartDate, dayNumber(1999, 9, 1));
     league().CurrentFanSeason.setI32(TFanSeason::kDraftDate, dayNumber(1999, 9, 4));
 
-    static const Reader kReaders[] = {
+    static const fuzz::MemberReader kReaders[] = {
         {"ZELKDATA.DRA", "ZELKDATA.DRA", LoadDraftHistory},   {"ZELKDATA.TRA", "ZELKDATA.TRA", LoadTransactions},
         {"ZELKDATA.TRD", "ZELKDATA.TRA", LoadTransactions},   {"ZELKDATA.STA", "ZELKDATA.TRA", LoadTransactions},
         {"ZELKDATA.SAL", "ZELKDATA.SAL", LoadSalaries},       {"ZELKDATA.PLM", "ZELKDATA.PLM", LoadManualPlayers},
         {"ZELKDATA.PLC", "ZELKDATA.PLC", LoadChangedPlayers},
     };
-    const Reader& reader = kReaders[data[0] % std::size(kReaders)];
-
-    ZipWriter writer;
-    Bytes member(size - 1);
-    for (std::size_t i = 1; i < size; ++i) {
-        member[i - 1] = std::byte{data[i]};
-    }
-    writer.add(reader.member, member, false);
-    ZipReader zip;
-    zip.open(writer.finish());
-
     try {
-        reader.read(zip, reader.readWith);
+        fuzz::readFuzzMember(kReaders, data, size);
     } catch (const RangeError&) {
         return 0; // a load-ending member: the program shows it and goes on
     }
