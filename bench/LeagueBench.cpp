@@ -4,6 +4,7 @@
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
+#include "league/LeagueOpen.h"
 #include "league/LoadSteps.h"
 #include "league/Schedule.h"
 #include "platform/ZipArchive.h"
@@ -72,11 +73,11 @@ Bytes fullLeague()
 
 void loadInto(const ZipReader& zip)
 {
-    for (const ResetStep& step : newLeagueResetSteps()) {
-        step.reset();
-    }
+    NewLeague();
     for (const ReadStep& step : leagueReadSteps()) {
-        step.read(zip, step.member);
+        if (step.read != nullptr) {
+            step.read(zip, step.member);
+        }
     }
 }
 

@@ -6,8 +6,10 @@
 #include "core/Error.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
+#include "league/LeagueOpen.h"
 #include "league/LoadSteps.h"
 #include "league/Schedule.h"
 #include "platform/ZipArchive.h"
@@ -23,12 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
+    static const bool calendarBuilt = [] {
+        BuildCalendar();
+        return true;
+    }();
+    (void)calendarBuilt;
     ScopedRecordingUi ui;
     program() = ProgramState{};
     InitializeLeagueUnit();
-    for (const ResetStep& step : newLeagueResetSteps()) {
-        step.reset();
-    }
+    NewLeague();
     // The selector indexes this list, not the program's load order, so the seeds keep their meaning.
     static const ReadStep kReaders[] = {
         {"ZELKDATA.LEG", LoadLeagueHeader},

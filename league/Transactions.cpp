@@ -12,11 +12,28 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 namespace quil {
 namespace {
+
+constexpr const char* kIdsUsedUpText = "No identifiers are left for new entries in this league.\r";
+
+// Takes the next identifier of a header counter; none once the counter has reached its end, so an
+// identifier is never handed out twice.
+std::optional<std::int32_t> takeNextId(std::size_t counter)
+{
+    TLeagueHeader& head = league().LeagueHead;
+    const std::int32_t last = head.count(counter);
+    if (last >= std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    head.setCount(counter, last + 1);
+    return last + 1;
+}
 
 constexpr std::int32_t kTransactionVersion = 2;
 constexpr char kKittyNotice[] = "A Matching Kitty Transaction was Deleted";
@@ -211,12 +228,14 @@ bool AddTransaction(const TTransactionRec& record)
         showError("The Transaction table is full (5000 entries).\rThe transaction was not added.");
         return false;
     }
-    TLeagueHeader& head = league().LeagueHead;
-    head.setCount(TLeagueHeader::kTransactionCount, count + 1);
-    const std::int32_t id = head.count(TLeagueHeader::kNextTransaction) + 1;
-    head.setCount(TLeagueHeader::kNextTransaction, id);
+    const std::optional<std::int32_t> id = takeNextId(TLeagueHeader::kNextTransaction);
+    if (!id) {
+        showError(kIdsUsedUpText + std::string("The transaction was not added."));
+        return false;
+    }
+    league().LeagueHead.setCount(TLeagueHeader::kTransactionCount, count + 1);
     TTransactionRec rec = record;
-    rec.setI32(TTransactionRec::kId, id);
+    rec.setI32(TTransactionRec::kId, *id);
     rec.setI32(TTransactionRec::kDate, program().LeagueDate);
     transactions().Transactions[count + 1] = rec;
     return true;
@@ -231,12 +250,14 @@ bool AddStarter(const TStarterRec& record)
     }
     const SeasonWeek sw = DateToSeasonWeek(program().LeagueDate);
     const DayNumber weekStart = calendar().SeasonWeekDates[sw.season][sw.week];
-    TLeagueHeader& head = league().LeagueHead;
-    head.setCount(TLeagueHeader::kStarterCount, count + 1);
-    const std::int32_t id = head.count(TLeagueHeader::kNextStarter) + 1;
-    head.setCount(TLeagueHeader::kNextStarter, id);
+    const std::optional<std::int32_t> id = takeNextId(TLeagueHeader::kNextStarter);
+    if (!id) {
+        showError(kIdsUsedUpText + std::string("The line-up change was not added."));
+        return false;
+    }
+    league().LeagueHead.setCount(TLeagueHeader::kStarterCount, count + 1);
     TStarterRec rec = record;
-    rec.setI32(TStarterRec::kId, id);
+    rec.setI32(TStarterRec::kId, *id);
     rec.setI32(TStarterRec::kDate, weekStart);
     transactions().Starters[count + 1] = rec;
     return true;

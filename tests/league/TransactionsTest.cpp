@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <random>
 
 namespace quil::test {
@@ -149,6 +150,21 @@ TEST_F(TransactionsTest, FullTablesRefuseTheAddition)
     EXPECT_EQ(head.count(TLeagueHeader::kNextTransaction), 7000);
     EXPECT_EQ(head.count(TLeagueHeader::kStarterCount), kStarterCapacity);
     EXPECT_EQ(head.count(TLeagueHeader::kNextStarter), 15000);
+}
+
+TEST_F(TransactionsTest, UsedUpIdentifiersRefuseTheAddition)
+{
+    TLeagueHeader& head = league().LeagueHead;
+    const std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    head.setCount(TLeagueHeader::kNextTransaction, last);
+    head.setCount(TLeagueHeader::kNextStarter, last);
+    EXPECT_FALSE(AddTransaction(pickup(1, 1001)));
+    EXPECT_FALSE(AddStarter(starter(1, 1001, 1)));
+    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(transactionCount(), 0);
+    EXPECT_EQ(starterCount(), 0);
+    EXPECT_EQ(head.count(TLeagueHeader::kNextTransaction), last);
+    EXPECT_EQ(head.count(TLeagueHeader::kNextStarter), last);
 }
 
 class DeleteTest : public TransactionsTest
