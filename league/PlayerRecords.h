@@ -7,6 +7,7 @@
 #include "core/Bytes.h"
 #include "core/DayNumber.h"
 #include "core/Error.h"
+#include "core/RawRecord.h"
 
 #include <array>
 #include <cstddef>
@@ -16,9 +17,8 @@
 namespace quil {
 
 // One 86-byte player record (PLAYERS.Z99 and `PlayerData`).
-struct TPlayerRec
+struct TPlayerRec : RawRecord<86>
 {
-    static constexpr std::size_t kSize = 86;
     // clang-format off
     static constexpr std::size_t kNumber = 0;             // i16; 0 = empty record
     static constexpr std::size_t kName = 6;               // 19-byte packed name
@@ -37,8 +37,6 @@ struct TPlayerRec
     static constexpr std::size_t kDraftPick = 42;         // u16
     static constexpr std::size_t kTeamUnitFill = 58;      // 28 bytes, 16 in team units
     // clang-format on
-
-    std::array<std::byte, kSize> raw{};
 
     ByteView bytes() const noexcept
     {
@@ -59,104 +57,103 @@ struct TPlayerRec
 
     std::int16_t number() const
     {
-        return le::i16(raw, kNumber);
+        return i16(kNumber);
     }
     std::uint8_t position() const
     {
-        return le::u8(raw, kPosition);
+        return u8(kPosition);
     }
     std::uint8_t deliveredPosition() const
     {
-        return le::u8(raw, kDeliveredPosition);
+        return u8(kDeliveredPosition);
     }
     std::uint8_t jersey() const
     {
-        return le::u8(raw, kJersey);
+        return u8(kJersey);
     }
     std::uint16_t finalSeason() const
     {
-        return le::u16(raw, kFinalSeason);
+        return u16(kFinalSeason);
     }
     std::uint8_t height() const
     {
-        return le::u8(raw, kHeight);
+        return u8(kHeight);
     }
     std::uint8_t weightLess100() const
     {
-        return le::u8(raw, kWeight);
+        return u8(kWeight);
     }
     DayNumber birthDate() const
     {
-        return le::i32(raw, kBirthDate);
+        return i32(kBirthDate);
     }
     std::uint8_t college1() const
     {
-        return le::u8(raw, kCollege1);
+        return u8(kCollege1);
     }
     std::uint8_t college2() const
     {
-        return le::u8(raw, kCollege2);
+        return u8(kCollege2);
     }
     std::uint8_t draftTeam() const
     {
-        return le::u8(raw, kDraftTeam);
+        return u8(kDraftTeam);
     }
     std::uint16_t draftYear() const
     {
-        return le::u16(raw, kDraftYear);
+        return u16(kDraftYear);
     }
     std::uint8_t draftRound() const
     {
-        return le::u8(raw, kDraftRound);
+        return u8(kDraftRound);
     }
     std::uint16_t draftPick() const
     {
-        return le::u16(raw, kDraftPick);
+        return u16(kDraftPick);
     }
 
     void setNumber(std::int16_t v)
     {
-        le::putI16(raw, kNumber, v);
+        setI16(kNumber, v);
     }
     void setPosition(std::uint8_t v)
     {
-        le::putU8(raw, kPosition, v);
+        setU8(kPosition, v);
     }
     void setDeliveredPosition(std::uint8_t v)
     {
-        le::putU8(raw, kDeliveredPosition, v);
+        setU8(kDeliveredPosition, v);
     }
     void setJersey(std::uint8_t v)
     {
-        le::putU8(raw, kJersey, v);
+        setU8(kJersey, v);
     }
     void setFinalSeason(std::uint16_t v)
     {
-        le::putU16(raw, kFinalSeason, v);
+        setU16(kFinalSeason, v);
     }
     void setDraftTeam(std::uint8_t v)
     {
-        le::putU8(raw, kDraftTeam, v);
+        setU8(kDraftTeam, v);
     }
     void setDraftYear(std::uint16_t v)
     {
-        le::putU16(raw, kDraftYear, v);
+        setU16(kDraftYear, v);
     }
     void setDraftRound(std::uint8_t v)
     {
-        le::putU8(raw, kDraftRound, v);
+        setU8(kDraftRound, v);
     }
     void setDraftPick(std::uint16_t v)
     {
-        le::putU16(raw, kDraftPick, v);
+        setU16(kDraftPick, v);
     }
 };
 
 // One pro transaction (TRANSACT.Z99, 9 bytes). `derived` is memory only: the record was made from the
 // player database at load, not read from a file.
-struct TProTransactionRec
+struct TProTransactionRec : RawRecord<9>
 {
-    static constexpr std::size_t kSize = 9;
     // clang-format off
     static constexpr std::size_t kPlayer = 0; // i16
     static constexpr std::size_t kType = 2;   // u8
@@ -165,35 +162,33 @@ struct TProTransactionRec
     static constexpr std::size_t kSource = 8; // u8; 5 and 6 in derived records
     // clang-format on
 
-    std::array<std::byte, kSize> raw{};
     bool derived = false;
 
     std::int16_t player() const
     {
-        return le::i16(raw, kPlayer);
+        return i16(kPlayer);
     }
     std::uint8_t type() const
     {
-        return le::u8(raw, kType);
+        return u8(kType);
     }
     DayNumber date() const
     {
-        return le::i32(raw, kDate);
+        return i32(kDate);
     }
     std::uint8_t team() const
     {
-        return le::u8(raw, kTeam);
+        return u8(kTeam);
     }
     std::uint8_t source() const
     {
-        return le::u8(raw, kSource);
+        return u8(kSource);
     }
 };
 
 // One injury report (INJURY.Z99, 8 bytes).
-struct TInjuryRec
+struct TInjuryRec : RawRecord<8>
 {
-    static constexpr std::size_t kSize = 8;
     // clang-format off
     static constexpr std::size_t kPlayer = 0;   // i16
     static constexpr std::size_t kDate = 2;     // i32 day number of the report's week
@@ -201,30 +196,27 @@ struct TInjuryRec
     static constexpr std::size_t kBodyPart = 7; // u8, 0..50
     // clang-format on
 
-    std::array<std::byte, kSize> raw{};
-
     std::int16_t player() const
     {
-        return le::i16(raw, kPlayer);
+        return i16(kPlayer);
     }
     DayNumber date() const
     {
-        return le::i32(raw, kDate);
+        return i32(kDate);
     }
     std::uint8_t status() const
     {
-        return le::u8(raw, kStatus);
+        return u8(kStatus);
     }
     std::uint8_t bodyPart() const
     {
-        return le::u8(raw, kBodyPart);
+        return u8(kBodyPart);
     }
 };
 
 // One games-played entry (GAMEPLAY.Z99, 6 bytes).
-struct TGamePlayedRec
+struct TGamePlayedRec : RawRecord<6>
 {
-    static constexpr std::size_t kSize = 6;
     // clang-format off
     static constexpr std::size_t kPlayer = 0; // i16
     static constexpr std::size_t kSeason = 2; // u16
@@ -232,23 +224,21 @@ struct TGamePlayedRec
     static constexpr std::size_t kValue = 5;  // u8, copied into PlayedFlags
     // clang-format on
 
-    std::array<std::byte, kSize> raw{};
-
     std::int16_t player() const
     {
-        return le::i16(raw, kPlayer);
+        return i16(kPlayer);
     }
     std::uint16_t season() const
     {
-        return le::u16(raw, kSeason);
+        return u16(kSeason);
     }
     std::uint8_t week() const
     {
-        return le::u8(raw, kWeek);
+        return u8(kWeek);
     }
     std::uint8_t value() const
     {
-        return le::u8(raw, kValue);
+        return u8(kValue);
     }
 };
 
