@@ -278,4 +278,9 @@ void QtUi::setMainCaption(std::string_view caption)
     }
 }
 
+void QtUi::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
 } // namespace quil
