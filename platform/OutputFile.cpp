@@ -135,10 +135,15 @@ OutputFile::~OutputFile()
 std::size_t OutputFile::write(ByteView data)
 {
     require(m_fd >= 0, ErrorCode::Io, "cannot write " + m_path.string() + ": the file is closed");
-    const std::uint64_t allowed = ScopedWriteQuota::take(m_path, data.size());
+    // Only bytes that make the file longer take room on the disk.
+    const std::uint64_t end = position() + data.size();
+    const std::uint64_t length = size();
+    const std::uint64_t growth = end > length ? end - std::max(length, position()) : 0;
+    const std::uint64_t grantedGrowth = ScopedWriteQuota::take(m_path, growth);
+    const std::size_t allowed = data.size() - static_cast<std::size_t>(growth - grantedGrowth);
     std::size_t done = 0;
     while (done < allowed) {
-        const ssize_t n = ::write(m_fd, data.data() + done, static_cast<std::size_t>(allowed) - done);
+        const ssize_t n = ::write(m_fd, data.data() + done, allowed - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -147,12 +152,12 @@ std::size_t OutputFile::write(ByteView data)
         }
         if (n <= 0) {
             const std::string why = n < 0 ? errnoText() : std::string("nothing written");
-            ScopedWriteQuota::giveBack(m_path, allowed - done);
+            ScopedWriteQuota::giveBack(m_path, std::min<std::uint64_t>(grantedGrowth, allowed - done));
             raise(ErrorCode::Io, "cannot write " + m_path.string() + ": " + why);
         }
         done += static_cast<std::size_t>(n);
     }
-    ScopedWriteQuota::giveBack(m_path, allowed - done);
+    ScopedWriteQuota::giveBack(m_path, std::min<std::uint64_t>(grantedGrowth, allowed - done));
     return done;
 }
 

@@ -77,8 +77,8 @@ private:
 std::filesystem::perms permissionsOrDefault(const std::filesystem::path& path,
                                             std::filesystem::perms fallback = OutputFile::kDefaultPerms);
 
-// Test hook standing for a small disk: writes to files below `folder` may place `bytes` more bytes in
-// all; the write that would pass that is short. Nests; the innermost quota holding a file counts.
+// Test hook standing for a small disk: writes to files below `folder` may make them `bytes` longer in
+// all (overwriting within a file takes no room); the write that would pass that is short. Nests; the innermost quota holding a file counts.
 class ScopedWriteQuota
 {
 public:

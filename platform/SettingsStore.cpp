@@ -356,11 +356,13 @@ std::vector<Fault>& faults()
     return list;
 }
 
-void checkFault(const fs::path& file, std::string_view normalisedKey)
+// `wholeTree`: the change removes the key's subkeys too, so a refused key below it refuses it.
+void checkFault(const fs::path& file, std::string_view normalisedKey, bool wholeTree)
 {
     for (const Fault& f : faults()) {
         if (!f.failNextSave && f.file == file &&
-            (equalsNoCase(normalisedKey, f.keyPrefix) || isBelow(normalisedKey, f.keyPrefix))) {
+            (equalsNoCase(normalisedKey, f.keyPrefix) || isBelow(normalisedKey, f.keyPrefix) ||
+             (wholeTree && isBelow(f.keyPrefix, normalisedKey)))) {
             raise(ErrorCode::Io, "the registry refuses to change " + std::string(normalisedKey));
         }
     }
@@ -418,9 +420,10 @@ private:
     int m_fd = -1;
 };
 
-template <typename Change> bool modify(const fs::path& file, std::string_view normalisedKey, Change change)
+template <typename Change>
+bool modify(const fs::path& file, std::string_view normalisedKey, Change change, bool wholeTree = false)
 {
-    checkFault(file, normalisedKey);
+    checkFault(file, normalisedKey, wholeTree);
     ensureFolder(file);
     const FileLock lock(file);
     Loaded loaded = load(file);
@@ -645,7 +648,7 @@ bool SettingsStore::deleteKey(std::string_view key)
                              }) > 0;
         reg.reindex();
         return removed;
-    });
+    }, true);
 }
 
 namespace {
