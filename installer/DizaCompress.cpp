@@ -584,8 +584,13 @@ void TDizaCompress::Extract()
         }
         resetTotals(total);
         const std::vector<std::string> entries = m_filesToProcess;
-        for (const std::string& entry : entries) {
-            extractOne(entry);
+        try {
+            for (const std::string& entry : entries) {
+                extractOne(entry);
+            }
+        } catch (...) {
+            TargetName.clear(); // it named the member that failed
+            throw;
         }
     });
     m_operation = 0;
