@@ -100,7 +100,7 @@ public:
     std::vector<int> helpContexts;
     std::string caption;
     int busyDepth = 0;
-    int busyShown = 0; // how many times the hourglass was put up
+    int busyShown = 0;       // how many times the hourglass was put up
     int eventsProcessed = 0; // calls of processEvents
 
     std::vector<std::string> texts() const;

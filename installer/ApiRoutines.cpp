@@ -45,7 +45,9 @@ std::optional<fs::path> safeTempFolder(const std::string& windowsPath)
         }
         fs::permissions(*native, fs::perms::owner_all, ec);
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(native->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
         (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         return std::nullopt;

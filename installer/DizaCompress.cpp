@@ -532,8 +532,8 @@ void TDizaCompress::extractOne(const std::string& entry)
         fail(kCannotSetDate);
     }
     if (existsAt(target.native)) {
-        const Decision d = IsFileNewerByInfo(*installer().versionResource, header.FileVersion(), target.path,
-                                             Overwrite, header.FileDate());
+        const Decision d = IsFileNewerByInfo(*installer().versionResource, header.FileVersion(), target.path, Overwrite,
+                                             header.FileDate());
         if (d == Decision::Error) {
             fail(kCompareFailed);
         }
@@ -551,10 +551,13 @@ void TDizaCompress::extractOne(const std::string& entry)
     }
     makeFolder(target);
     OutputFile temp = temporaryFor(target);
-    inflateMember(header, [&](ByteView bytes) {
-        writeChecked(temp, bytes);
-        return bytes.size();
-    }, true);
+    inflateMember(
+        header,
+        [&](ByteView bytes) {
+            writeChecked(temp, bytes);
+            return bytes.size();
+        },
+        true);
     if (!temp.setLastWriteTime(*date)) {
         fail(kCannotSetDate);
     }
@@ -866,8 +869,7 @@ void TDizaCompress::SpreadToDisks(const std::string& folder, const std::string& 
             fail(kCannotOpenArchive, {m_compressedFile});
         }
         const auto diskName = [&](int disk) {
-            return fileNamePart(disk == 1 ? firstDiskName
-                                          : changeExtension(firstDiskName, "." + std::to_string(disk)));
+            return fileNamePart(disk == 1 ? firstDiskName : changeExtension(firstDiskName, "." + std::to_string(disk)));
         };
         std::string diskFolder = folder;
         const auto createDisk = [&](int disk) {
@@ -899,7 +901,8 @@ void TDizaCompress::SpreadToDisks(const std::string& folder, const std::string& 
             le::putU8(block, archive::kFlagOffset, archive::kDisks);
             for (std::size_t i = 0; i < headers.size(); ++i) {
                 std::copy(headers[i].raw.begin(), headers[i].raw.end(),
-                          block.begin() + static_cast<std::ptrdiff_t>(archive::kFirstHeader + i * archive::kHeaderSize));
+                          block.begin() +
+                              static_cast<std::ptrdiff_t>(archive::kFirstHeader + i * archive::kHeaderSize));
             }
             return block;
         };

@@ -9,7 +9,8 @@ namespace quil {
 TFileHeader& TFileHeaders::GetFileHeaders(int index)
 {
     if (index < 0 || index >= count()) {
-        throw EDizaCompress(formatMessage("%d is an invalid TFileHeader index in TFileHeaders.GetFileHeaders", {index}));
+        throw EDizaCompress(
+            formatMessage("%d is an invalid TFileHeader index in TFileHeaders.GetFileHeaders", {index}));
     }
     return m_headers[static_cast<std::size_t>(index)];
 }

@@ -93,7 +93,9 @@ std::optional<std::int64_t> readableFileTime(const std::optional<fs::path>& nati
     if (fd < 0) {
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     if (!regular) {
@@ -133,8 +135,8 @@ Decision byDate(std::optional<std::int64_t> source, std::optional<std::int64_t> 
 
 // The table shared by both decisions; the source's version and date are asked for only when needed.
 template <typename SourceVersion, typename SourceTime>
-Decision decide(TVersionResource& versions, std::string_view target, TOverwriteType mode,
-                SourceVersion sourceVersion, SourceTime sourceTime)
+Decision decide(TVersionResource& versions, std::string_view target, TOverwriteType mode, SourceVersion sourceVersion,
+                SourceTime sourceTime)
 {
     const std::optional<fs::path> native = existing(target);
     switch (mode) {
@@ -180,8 +182,7 @@ Decision IsFileNewerByInfo(TVersionResource& versions, std::string_view sourceVe
                            TOverwriteType mode, double sourceDate)
 {
     return decide(
-        versions, target, mode, [&] { return std::string(sourceVersion); },
-        [&] { return fromSerialDate(sourceDate); });
+        versions, target, mode, [&] { return std::string(sourceVersion); }, [&] { return fromSerialDate(sourceDate); });
 }
 
 Decision IsFileNewerByName(TVersionResource& versions, std::string_view source, std::string_view target,

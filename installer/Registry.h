@@ -95,10 +95,8 @@ private:
 void WriteRegString(int rootIndex, std::string_view keyPath, std::string_view name, std::string_view text);
 // Raises EIRCannotWriteValue with the key path as its message.
 void WriteRegInteger(int rootIndex, std::string_view keyPath, std::string_view name, std::int32_t value);
-std::string ReadRegString(int rootIndex, std::string_view keyPath, std::string_view name,
-                          std::string_view defaultText);
-std::int32_t ReadRegInteger(int rootIndex, std::string_view keyPath, std::string_view name,
-                            std::int32_t defaultValue);
+std::string ReadRegString(int rootIndex, std::string_view keyPath, std::string_view name, std::string_view defaultText);
+std::int32_t ReadRegInteger(int rootIndex, std::string_view keyPath, std::string_view name, std::int32_t defaultValue);
 // Never fails.
 void DeleteRegKeyTree(int rootIndex, std::string_view keyPath);
 

@@ -78,7 +78,9 @@ void writeFileAtomic(const fs::path& path, ByteView data, fs::perms perms)
 
 std::optional<std::int64_t> lastWriteTime(const fs::path& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0) {
         return std::nullopt;
     }

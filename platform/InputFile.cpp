@@ -19,7 +19,9 @@ std::optional<InputFile> InputFile::open(const std::filesystem::path& path)
     if (fd < 0) {
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return std::nullopt;
@@ -55,7 +57,8 @@ std::size_t InputFile::readAt(std::uint64_t offset, std::span<std::byte> buffer)
 {
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t got = ::pread(m_fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(m_fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) {
             continue;
         }

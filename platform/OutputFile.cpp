@@ -81,7 +81,9 @@ OutputFile OutputFile::openForUpdate(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     require(fd >= 0, ErrorCode::Io, "cannot open " + path.string() + ": " + errnoText());
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         raise(ErrorCode::Io, "cannot open " + path.string() + ": not a regular file");
@@ -176,7 +178,9 @@ std::uint64_t OutputFile::position() const
 
 std::uint64_t OutputFile::size() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     require(::fstat(m_fd, &st) == 0, ErrorCode::Io, "cannot read the size of " + m_path.string());
     return static_cast<std::uint64_t>(st.st_size);
 }
@@ -253,7 +257,9 @@ void OutputFile::discard() noexcept
 
 fs::perms permissionsOrDefault(const fs::path& path, fs::perms fallback)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         return static_cast<fs::perms>(st.st_mode & 07777);
     }

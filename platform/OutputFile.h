@@ -18,8 +18,8 @@ class OutputFile
 {
 public:
     static constexpr std::filesystem::perms kDefaultPerms =
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-        std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read |
+        std::filesystem::perms::others_read;
 
     static OutputFile createNew(const std::filesystem::path& path, std::filesystem::perms perms = kDefaultPerms);
     static OutputFile openForUpdate(const std::filesystem::path& path);
@@ -78,7 +78,8 @@ std::filesystem::perms permissionsOrDefault(const std::filesystem::path& path,
                                             std::filesystem::perms fallback = OutputFile::kDefaultPerms);
 
 // Test hook standing for a small disk: writes to files below `folder` may make them `bytes` longer in
-// all (overwriting within a file takes no room); the write that would pass that is short. Nests; the innermost quota holding a file counts.
+// all (overwriting within a file takes no room); the write that would pass that is short. Nests; the innermost quota
+// holding a file counts.
 class ScopedWriteQuota
 {
 public:

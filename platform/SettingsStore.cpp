@@ -642,13 +642,16 @@ bool SettingsStore::deleteKey(std::string_view key)
     if (path.empty()) {
         return false; // the root is not a key one can delete
     }
-    return modify(m_file, path, [&](Registry& reg) {
-        const bool removed = std::erase_if(reg.keys, [&](const Key& k) {
-                                 return equalsNoCase(k.path, path) || isBelow(k.path, path);
-                             }) > 0;
-        reg.reindex();
-        return removed;
-    }, true);
+    return modify(
+        m_file, path,
+        [&](Registry& reg) {
+            const bool removed = std::erase_if(reg.keys, [&](const Key& k) {
+                                     return equalsNoCase(k.path, path) || isBelow(k.path, path);
+                                 }) > 0;
+            reg.reindex();
+            return removed;
+        },
+        true);
 }
 
 namespace {

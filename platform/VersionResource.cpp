@@ -194,9 +194,9 @@ std::optional<VersionResourceData> parseVersionBlock(ByteView data)
     VersionResourceData out;
     ByteReader fixed(data.subspan(root->valueStart, kFixedInfoSize));
     FixedFileInfo& f = out.fixed;
-    for (std::uint32_t* field : {&f.signature, &f.structVersion, &f.fileVersionMS, &f.fileVersionLS,
-                                 &f.productVersionMS, &f.productVersionLS, &f.fileFlagsMask, &f.fileFlags, &f.fileOS,
-                                 &f.fileType, &f.fileSubtype, &f.fileDateMS, &f.fileDateLS}) {
+    for (std::uint32_t* field :
+         {&f.signature, &f.structVersion, &f.fileVersionMS, &f.fileVersionLS, &f.productVersionMS, &f.productVersionLS,
+          &f.fileFlagsMask, &f.fileFlags, &f.fileOS, &f.fileType, &f.fileSubtype, &f.fileDateMS, &f.fileDateLS}) {
         *field = fixed.u32();
     }
     if (f.signature != FixedFileInfo::kSignature) {
@@ -290,8 +290,8 @@ std::optional<VersionResourceData> readResource(const InputFile& file)
     if (!types) {
         return std::nullopt;
     }
-    const auto type = std::find_if(types->begin(), types->end(),
-                                   [](const DirEntry& e) { return e.name == kVersionType; });
+    const auto type =
+        std::find_if(types->begin(), types->end(), [](const DirEntry& e) { return e.name == kVersionType; });
     if (type == types->end() || (type->offset & kSubdirectoryBit) == 0) {
         return std::nullopt;
     }

@@ -110,8 +110,8 @@ std::string dateText(double serial)
 TOverwriteType overwriteMode(const std::string& name)
 {
     static const std::map<std::string, TOverwriteType> modes = {
-        {"always", TOverwriteType::owAlways},   {"never", TOverwriteType::owNever},
-        {"version", TOverwriteType::owVersion}, {"date", TOverwriteType::owDate},
+        {"always", TOverwriteType::owAlways},           {"never", TOverwriteType::owNever},
+        {"version", TOverwriteType::owVersion},         {"date", TOverwriteType::owDate},
         {"versiondate", TOverwriteType::owVersionDate},
     };
     const auto it = modes.find(name);

@@ -41,11 +41,12 @@ private:
 TEST(SerialDate, CountsDaysSinceTheEndOf1899)
 {
     const ScopedZone utc("UTC");
-    EXPECT_EQ(fromSerialDate(0.0), -2209161600);       // 1899-12-30 00:00:00
-    EXPECT_EQ(fromSerialDate(36526.5), 946728000);     // 2000-01-01 12:00:00
+    EXPECT_EQ(fromSerialDate(0.0), -2209161600);   // 1899-12-30 00:00:00
+    EXPECT_EQ(fromSerialDate(36526.5), 946728000); // 2000-01-01 12:00:00
     EXPECT_EQ(toSerialDate(946728000), 36526.5);
     EXPECT_EQ(fromSerialDate(36526.5 + 0.7 / 86400), 946728000); // sub-seconds equal their second
-    for (std::int64_t t : {std::int64_t{0}, std::int64_t{946728001}, std::int64_t{-2209161599}, std::int64_t{4102444799}}) {
+    for (std::int64_t t :
+         {std::int64_t{0}, std::int64_t{946728001}, std::int64_t{-2209161599}, std::int64_t{4102444799}}) {
         EXPECT_EQ(fromSerialDate(toSerialDate(t)), t) << t;
     }
     EXPECT_EQ(fromSerialDate(std::nan("")), std::nullopt);

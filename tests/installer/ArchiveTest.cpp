@@ -192,10 +192,10 @@ TEST_F(ArchiveTest, CompressedMembersReadAsThePythonReaderReadsThem)
                                                quoted(native(files[i])));
             EXPECT_EQ(d.at(m + "sha256"), sha);
             if (l.zlib != 0) {
-                const std::string zsha = runCommand(
-                    "/usr/bin/python3 -c \"import hashlib,sys,zlib; print(hashlib.sha256(zlib.compress(open("
-                    "sys.argv[1],'rb').read(), int(sys.argv[2]))).hexdigest(), end='')\" " +
-                    quoted(native(files[i])) + " " + std::to_string(l.zlib));
+                const std::string zsha =
+                    runCommand("/usr/bin/python3 -c \"import hashlib,sys,zlib; print(hashlib.sha256(zlib.compress(open("
+                               "sys.argv[1],'rb').read(), int(sys.argv[2]))).hexdigest(), end='')\" " +
+                               quoted(native(files[i])) + " " + std::to_string(l.zlib));
                 EXPECT_EQ(d.at(m + "stream_sha256"), zsha) << files[i];
             }
         }
@@ -213,8 +213,7 @@ TEST_F(ArchiveTest, PythonArchivesExtractWithTheirDates)
                                      {"D:\\ZELK99\\OwnerInf.RTF", text, 1, 36000.25},
                                      {"D:\\ZELK99\\empty", {}, 0, 35000.0}};
     pyMake("files.1", members);
-    EXPECT_EQ(extract("files.1", {"D:\\ZELK99\\Players.z99", "d:\\zelk99\\ownerinf.rtf;x;y", "D:\\ZELK99\\empty"}),
-              "");
+    EXPECT_EQ(extract("files.1", {"D:\\ZELK99\\Players.z99", "d:\\zelk99\\ownerinf.rtf;x;y", "D:\\ZELK99\\empty"}), "");
     EXPECT_EQ(readBytes(native("dest/Players.z99")), random);
     EXPECT_EQ(readBytes(native("dest/OwnerInf.RTF")), text);
     EXPECT_EQ(fs::file_size(native("dest/empty")), 0u);
@@ -332,7 +331,9 @@ TEST_F(ArchiveTest, OverwriteRulesAndReplacedTargets)
     archive.Overwrite = TOverwriteType::owAlways;
     std::vector<std::string> renames = {"x.new", "..\\y", ".."};
     int replaced = 0;
-    archive.OnReplace = [&](TDizaCompress&, std::string& name) { name = renames[static_cast<std::size_t>(replaced++)]; };
+    archive.OnReplace = [&](TDizaCompress&, std::string& name) {
+        name = renames[static_cast<std::size_t>(replaced++)];
+    };
     archive.setFilesToProcess({"D:\\x"});
     archive.Extract();
     EXPECT_EQ(toString(readBytes(native("dest/x.new"))), "new");
@@ -366,8 +367,8 @@ TEST_F(ArchiveTest, OverwriteRulesAndReplacedTargets)
     EXPECT_EQ(toString(readBytes(native("dest/x"))), "new");
     EXPECT_EQ(toString(readBytes(dir.path() / "outside.txt")), "outside");
     EXPECT_EQ(toString(readBytes(native("dest/QUIL99.EXE"))), "program");
-    EXPECT_FALSE(fs::exists(native("dest/Quil99.exe")) && !fs::equivalent(native("dest/Quil99.exe"),
-                                                                          native("dest/QUIL99.EXE")));
+    EXPECT_FALSE(fs::exists(native("dest/Quil99.exe")) &&
+                 !fs::equivalent(native("dest/Quil99.exe"), native("dest/QUIL99.EXE")));
     EXPECT_EQ(fs::status(native("dest/QUIL99.EXE")).permissions() & fs::perms::all, static_cast<fs::perms>(0755));
     EXPECT_EQ(fs::status(native("dest/x")).permissions() & fs::perms::all, static_cast<fs::perms>(0644));
 }
@@ -434,7 +435,10 @@ TEST_F(ArchiveTest, HostileArchivesEndWithTheirMessageAndHarmNothing)
         {"count one more", {member("{}")}, 2, "target", kHeaders},
         {"next at itself", {member("{\"next_header\": 5}"), member("{}", "b")}, std::nullopt, "target", kHeaders},
         {"next backwards", {member("{\"next_header\": 3}"), member("{}", "b")}, std::nullopt, "target", kHeaders},
-        {"next past the end", {member("{\"next_header\": 100000}"), member("{}", "b")}, std::nullopt, "target",
+        {"next past the end",
+         {member("{\"next_header\": 100000}"), member("{}", "b")},
+         std::nullopt,
+         "target",
          kHeaders},
         {"data end past the end", {member("{\"data_end\": 100000}")}, std::nullopt, "target", kHeaders},
         {"data start in the header", {member("{\"data_start\": 100}")}, std::nullopt, "target", kHeaders},
@@ -446,7 +450,10 @@ TEST_F(ArchiveTest, HostileArchivesEndWithTheirMessageAndHarmNothing)
         {"NaN date", {nanDate}, std::nullopt, "target", "Cannot set the date of the file just extracted."},
         {"empty path", {member("{}", "")}, std::nullopt, "", kHeaders},
         {"disk 3 in a single file", {member("{\"last_disk\": 3}")}, std::nullopt, "target", kHeaders},
-        {"first disk after the last", {member("{\"first_disk\": 2, \"last_disk\": 1}")}, std::nullopt, "target",
+        {"first disk after the last",
+         {member("{\"first_disk\": 2, \"last_disk\": 1}")},
+         std::nullopt,
+         "target",
          kHeaders},
         {"dot dot", {member("{}", "..")}, std::nullopt, "..", "Cannot create the file C:\\dest\\.."},
         {"trailing backslash", {member("{}", "x\\")}, std::nullopt, "x\\", "Cannot create the file C:\\dest\\"},
@@ -623,9 +630,8 @@ TEST_F(ArchiveTest, AbortFromTheStatusEventStopsEveryOperationCleanly)
 
 TEST_F(ArchiveTest, SpreadingOverDisksAndExtractingFromThem)
 {
-    const std::vector<PyMember> members = {{"D:\\a", randomBytes(2500, 1)},
-                                           {"D:\\b", toBytes(std::string(9000, 'b'))},
-                                           {"D:\\c", randomBytes(4000, 2)}};
+    const std::vector<PyMember> members = {
+        {"D:\\a", randomBytes(2500, 1)}, {"D:\\b", toBytes(std::string(9000, 'b'))}, {"D:\\c", randomBytes(4000, 2)}};
     pyMake("setup.exe", members, 777);
     fs::create_directories(native("floppy"));
     installer().drives.mount('A', native("floppy"));

@@ -93,7 +93,9 @@ void setFileTime(const fs::path& file, std::int64_t unixSeconds)
 
 std::int64_t fileTime(const fs::path& file)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     ::stat(file.c_str(), &st);
     return st.st_mtim.tv_sec;
 }

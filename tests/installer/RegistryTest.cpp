@@ -224,8 +224,7 @@ TEST_F(RegistryTest, AnOlderFileReadsUnchangedAndRewritesToTheSameBytes)
     fs::create_directories(dir.path() / "registry");
     writeText(file(RegistryRoot::CurrentUser), old);
     SettingsStore store = SettingsStore::forUser();
-    EXPECT_EQ(store.readValue("Software\\Brackwater Software\\Quillan1999\\QuillanMain", "Percent"),
-              "%dword:00000001");
+    EXPECT_EQ(store.readValue("Software\\Brackwater Software\\Quillan1999\\QuillanMain", "Percent"), "%dword:00000001");
     EXPECT_EQ(store.readValue("Software\\Brackwater Software\\Quillan1999\\QuillanMain", "Scrambled.CID"),
               "\x01\x1f\x7f=%[x]");
     store.writeString("Software\\Other", "=name", "v"); // a write that changes nothing
