@@ -69,11 +69,19 @@ Bytes readFile(const fs::path& path, std::uint64_t cap)
 
 void writeFileAtomic(const fs::path& path, ByteView data, fs::perms perms)
 {
-    OutputFile out = OutputFile::temporaryBeside(path, "." + path.filename().string() + ".tmp", perms);
-    if (out.write(data) != data.size()) {
-        raise(ErrorCode::Io, "cannot write " + path.string() + ": the disk is full");
+    try {
+        OutputFile out = OutputFile::temporaryBeside(path, "." + path.filename().string() + ".tmp", perms);
+        if (out.write(data) != data.size()) {
+            raise(ErrorCode::Io, "the disk is full");
+        }
+        out.commit(path);
+    } catch (const QuilError& e) {
+        // The reason, without the temporary file's name.
+        const std::string what = e.what();
+        const std::size_t colon = what.rfind(": ");
+        raise(ErrorCode::Io,
+              "cannot write " + path.string() + ": " + (colon == std::string::npos ? what : what.substr(colon + 2)));
     }
-    out.commit(path);
 }
 
 std::optional<std::int64_t> lastWriteTime(const fs::path& path)
