@@ -83,10 +83,13 @@ protected:
 
     // The python writer's archive at <C>/name.
     fs::path pyMake(const std::string& name, const std::vector<PyMember>& members, std::size_t offset = 0,
-                    std::optional<int> count = std::nullopt)
+                    std::optional<int> count = std::nullopt, std::optional<int> diskSize = std::nullopt)
     {
         std::ostringstream json;
         json << "{\"prefix_hex\": \"" << hexOf(randomBytes(offset, 7)) << "\", ";
+        if (diskSize) {
+            json << "\"disk_size\": " << *diskSize << ", ";
+        }
         if (count) {
             json << "\"count\": " << *count << ", ";
         }
@@ -709,6 +712,24 @@ TEST_F(ArchiveTest, SpreadingOverDisksAndExtractingFromThem)
     EXPECT_EQ(failure([&] { lost.Extract(); }),
               "Cannot open the compressed file C:\\nowhere\\files." + std::to_string(disks - 1));
     EXPECT_EQ(attempts, 4);
+}
+
+TEST_F(ArchiveTest, PythonDiskSetsExtract)
+{
+    const std::vector<PyMember> members = {
+        {"a", randomBytes(2500, 1)}, {"b", toBytes(std::string(9000, 'b'))}, {"c", randomBytes(4000, 2)}};
+    fs::create_directories(native("set"));
+    pyMake("set/files.1", members, 0, std::nullopt, 3000);
+    ASSERT_TRUE(fs::exists(native("set/files.3")));
+    EXPECT_FALSE(fs::exists(native("set/files.4")));
+    TDizaCompress archive;
+    archive.setCompressedFile(onC("set\\files.1"));
+    archive.ExtractDirectory = onC("dest");
+    archive.setFilesToProcess({"a", "b", "c"});
+    archive.Extract();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(readBytes(native("dest") / members[i].path), members[i].data);
+    }
 }
 
 TEST_F(ArchiveTest, ADiskTooSmallIsReported)

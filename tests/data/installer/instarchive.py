@@ -7,7 +7,7 @@
   instarchive.py join DISK1 [OFFSET]     reads a disk set (DISK1, then .2, .3, ...) and prints it as dump does
   instarchive.py flat dump|join FILE [OFFSET]   the same as "key=value" lines, members as m<i>.<field>
 
-DESCRIPTION: {"offset": N, "prefix_hex": "...", "members": [{"path": "...", "data_hex": "..." | "data_text": "...",
+DESCRIPTION: {"disk_size": N (a disk set: OUT, then its name with .2, .3, ...), "prefix_hex": "...", "members": [{"path": "...", "data_hex": "..." | "data_text": "...",
        "level": 9, "date": 36526.5, "version": "1.2.3.4", "unique_id": 0, "sequence": 1,
        "raw": {"field": value, ...}, "stream_hex": "..."}], "count": N}
 "raw" overrides any header field after the layout is computed; "stream_hex" replaces the zlib stream.
@@ -64,6 +64,34 @@ def make(description):
         out += pack_header(fields)
         out += stream
     return bytes(out)
+
+
+def make_disks(description, out_path):
+    """A disk set: every header on disk 1, then the data running on over disks of disk_size bytes."""
+    members = description['members']
+    size = description['disk_size']
+    streams = [zlib.compress(member_bytes(m), m.get('level', 9)) for m in members]
+    block = 5 + 172 * len(members)
+    headers = []
+    pos = block
+    for i, (m, stream) in enumerate(zip(members, streams)):
+        start, end = pos, pos + len(stream) - 1
+        fields = {
+            'sequence': m.get('sequence', 1), 'date': m.get('date', 36526.5),
+            'last_disk': end // size + 1, 'data_end': end % size, 'source_path': m['path'],
+            'next_header': 5 + 172 * (i + 1), 'uncompressed_size': len(member_bytes(m)),
+            'data_start': start % size, 'archive_size': end + 1, 'first_disk': start // size + 1,
+            'unique_id': m.get('unique_id', i), 'file_version': m.get('version', ''),
+        }
+        fields.update(m.get('raw', {}))
+        headers.append(pack_header(fields))
+        pos = end + 1
+    whole = struct.pack('<iB', len(members), 1) + b''.join(headers) + b''.join(streams)
+    stem = out_path[:out_path.rfind('.')]
+    for disk in range((len(whole) + size - 1) // size):
+        name = out_path if disk == 0 else '%s.%d' % (stem, disk + 1)
+        with open(name, 'wb') as f:
+            f.write(whole[disk * size:(disk + 1) * size])
 
 
 def pack_header(f):
@@ -138,8 +166,11 @@ def main():
     if cmd == 'make':
         with open(sys.argv[2]) as f:
             description = json.load(f)
-        with open(sys.argv[3], 'wb') as f:
-            f.write(make(description))
+        if 'disk_size' in description:
+            make_disks(description, sys.argv[3])
+        else:
+            with open(sys.argv[3], 'wb') as f:
+                f.write(make(description))
     elif cmd == 'dump':
         with open(sys.argv[2], 'rb') as f:
             archive = f.read()
