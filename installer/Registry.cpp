@@ -72,13 +72,13 @@ std::string TysflRegistry::resolve(std::string_view path) const
 bool TysflRegistry::OpenKey(std::string_view path, bool canCreate)
 {
     const std::string key = resolve(path);
-    const SettingsStore s = store();
+    SettingsStore s = store();
     if (!key.empty() && !s.keyExists(key)) {
         if (!canCreate) {
             return false;
         }
         try {
-            SettingsStore(s).createKey(key);
+            s.createKey(key);
         } catch (const QuilError&) {
             return false;
         }

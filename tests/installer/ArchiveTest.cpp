@@ -82,8 +82,9 @@ protected:
     }
 
     // The python writer's archive at <C>/name.
-    fs::path pyMake(const std::string& name, const std::vector<PyMember>& members, std::size_t offset = 0,
-                    std::optional<int> count = std::nullopt, std::optional<int> diskSize = std::nullopt)
+    // The description of an archive for the python writer.
+    std::string describe(const std::vector<PyMember>& members, std::size_t offset = 0,
+                         std::optional<int> count = std::nullopt, std::optional<int> diskSize = std::nullopt)
     {
         std::ostringstream json;
         json << "{\"prefix_hex\": \"" << hexOf(randomBytes(offset, 7)) << "\", ";
@@ -106,13 +107,27 @@ protected:
             json << "}";
         }
         json << "]}";
-        const fs::path description = dir.path() / (name + ".json");
-        writeText(description, json.str());
-        const fs::path out = native(name);
+        return json.str();
+    }
+    // Archives the python writer makes (native path, description), one run for all of them.
+    void pyMakeAll(const std::vector<std::pair<fs::path, std::string>>& archives)
+    {
+        std::string args;
+        int n = 0;
+        for (const auto& [name, json] : archives) {
+            const fs::path description = dir.path() / ("archive" + std::to_string(n++) + ".json");
+            writeText(description, json);
+            args += " " + quoted(description) + " " + quoted(name);
+        }
         int rc = 0;
-        runCommand(script("instarchive.py") + " make " + quoted(description) + " " + quoted(out), &rc);
+        runCommand(script("instarchive.py") + " make" + args, &rc);
         EXPECT_EQ(rc, 0);
-        return out;
+    }
+    fs::path pyMake(const std::string& name, const std::vector<PyMember>& members, std::size_t offset = 0,
+                    std::optional<int> count = std::nullopt, std::optional<int> diskSize = std::nullopt)
+    {
+        pyMakeAll({{native(name), describe(members, offset, count, diskSize)}});
+        return native(name);
     }
     std::map<std::string, std::string> pyDump(const fs::path& file, std::size_t offset = 0)
     {
@@ -149,7 +164,17 @@ protected:
     }
 };
 
-TEST_F(ArchiveTest, CompressedMembersReadAsThePythonReaderReadsThem)
+struct LevelRow
+{
+    TCompressionLevel level;
+    int zlib;
+};
+
+class CompressedLevels : public ArchiveTest, public ::testing::WithParamInterface<LevelRow>
+{
+};
+
+TEST_P(CompressedLevels, ReadAsThePythonReaderReadsThem)
 {
     writeText(native("src/empty.txt"), "");
     writeBytes(native("src/random.bin"), randomBytes(200 * 1024, 1));
@@ -158,16 +183,9 @@ TEST_F(ArchiveTest, CompressedMembersReadAsThePythonReaderReadsThem)
     for (const char* f : {"src/empty.txt", "src/random.bin", "src/prog.dll"}) {
         setFileTime(native(f), when);
     }
-    const struct
+    const char* const files0[] = {"src/empty.txt", "src/random.bin", "src/prog.dll"};
     {
-        TCompressionLevel level;
-        int zlib;
-    } levels[] = {{TCompressionLevel::colNone, 0},
-                  {TCompressionLevel::colFastest, 1},
-                  {TCompressionLevel::colDefault, -1},
-                  {TCompressionLevel::colMax, 9}};
-    for (const auto& l : levels) {
-        SCOPED_TRACE(l.zlib);
+        const LevelRow l = GetParam();
         const std::string name = "files" + std::to_string(l.zlib + 1) + ".1";
         TDizaCompress archive;
         archive.setCompressedFile(onC(name));
@@ -178,10 +196,13 @@ TEST_F(ArchiveTest, CompressedMembersReadAsThePythonReaderReadsThem)
             archive.Compress(true, id++);
         }
         const std::map<std::string, std::string> d = pyDump(native(name));
+        const std::map<std::string, std::string> sums = parseFlat(
+            runCommand(script("instarchive.py") + " sha256 " + std::to_string(l.zlib) + " " +
+                       quoted(native(files0[0])) + " " + quoted(native(files0[1])) + " " + quoted(native(files0[2]))));
         EXPECT_EQ(d.at("count"), "3");
         EXPECT_EQ(d.at("flag"), "0");
-        const char* files[] = {"src/empty.txt", "src/random.bin", "src/prog.dll"};
         for (int i = 0; i < 3; ++i) {
+            const char* const* files = files0;
             const std::string m = "m" + std::to_string(i) + ".";
             EXPECT_EQ(d.at(m + "sequence"), "1");
             EXPECT_EQ(d.at(m + "padding_zero"), "True");
@@ -207,6 +228,12 @@ TEST_F(ArchiveTest, CompressedMembersReadAsThePythonReaderReadsThem)
         EXPECT_EQ(d.at("m1.file_version"), "");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLevel, CompressedLevels,
+    ::testing::Values(LevelRow{TCompressionLevel::colNone, 0}, LevelRow{TCompressionLevel::colFastest, 1},
+                      LevelRow{TCompressionLevel::colDefault, -1}, LevelRow{TCompressionLevel::colMax, 9}),
+    [](const ::testing::TestParamInfo<LevelRow>& row) { return "zlib" + std::to_string(row.index); });
 
 TEST_F(ArchiveTest, PythonArchivesExtractWithTheirDates)
 {
@@ -465,11 +492,17 @@ TEST_F(ArchiveTest, HostileArchivesEndWithTheirMessageAndHarmNothing)
         {"drive path", {member("{}", "C:\\Windows\\x")}, std::nullopt, "C:\\Windows\\x", "", {"target", "x"}},
         {"slash path", {member("{}", "a/../b")}, std::nullopt, "a/../b", "", {"b", "target"}},
     };
-    for (const HostileRow& row : rows) {
+    std::vector<std::pair<fs::path, std::string>> archives;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        archives.emplace_back(dir.path() / (std::to_string(i) + ".1"), describe(rows[i].members, 0, rows[i].count));
+    }
+    pyMakeAll(archives);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HostileRow& row = rows[i];
         SCOPED_TRACE(row.what);
         fs::remove_all(native("dest"));
         writeText(native("dest/target"), "old target");
-        pyMake("files.1", row.members, 0, row.count);
+        fs::copy_file(archives[i].first, native("files.1"), fs::copy_options::overwrite_existing);
         if (row.what == std::string("first disk after the last")) {
             // A disk set's flag.
             Bytes bytes = readBytes(native("files.1"));
@@ -495,7 +528,7 @@ TEST_F(ArchiveTest, ABombStopsAtItsDeclaredSize)
     PyMember bomb{"bomb", {}};
     const fs::path stream = dir.path() / "bomb.z";
     runCommand("/usr/bin/python3 -c \"import sys,zlib; open(sys.argv[1],'wb').write(zlib.compress(bytes(100000000), "
-               "9))\" " +
+               "1))\" " +
                quoted(stream));
     bomb.stream = readBytes(stream);
     bomb.raw = "{\"uncompressed_size\": 1024}";

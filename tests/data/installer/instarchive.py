@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 """An independent writer and reader of the install archive "files.1", written from its layout tables.
 
-  instarchive.py make DESCRIPTION.json OUT      writes an archive (or a disk set) from a JSON description
+  instarchive.py make DESCRIPTION.json OUT [DESCRIPTION.json OUT]...  writes archives (or disk sets)
   instarchive.py dump ARCHIVE [OFFSET]   prints an archive as JSON: fields, chain, padding, SHA-256
   instarchive.py join DISK1 [OFFSET]     reads a disk set (DISK1, then .2, .3, ...) and prints it as dump does
+  instarchive.py sha256 LEVEL FILE...     "FILE=<sha of its bytes> <sha of zlib.compress at LEVEL>" lines
   instarchive.py flat dump|join FILE [OFFSET]   the same as "key=value" lines, members as m<i>.<field>
 
 DESCRIPTION: {"disk_size": N (a disk set: OUT, then its name with .2, .3, ...), "prefix_hex": "...", "members": [{"path": "...", "data_hex": "..." | "data_text": "...",
@@ -164,17 +165,25 @@ def join(first, offset=0):
 def main():
     cmd = sys.argv[1]
     if cmd == 'make':
-        with open(sys.argv[2]) as f:
-            description = json.load(f)
-        if 'disk_size' in description:
-            make_disks(description, sys.argv[3])
-        else:
-            with open(sys.argv[3], 'wb') as f:
-                f.write(make(description))
+        for i in range(2, len(sys.argv) - 1, 2):
+            with open(sys.argv[i]) as f:
+                description = json.load(f)
+            if 'disk_size' in description:
+                make_disks(description, sys.argv[i + 1])
+            else:
+                with open(sys.argv[i + 1], 'wb') as f:
+                    f.write(make(description))
     elif cmd == 'dump':
         with open(sys.argv[2], 'rb') as f:
             archive = f.read()
         print(json.dumps(dump(archive, int(sys.argv[3]) if len(sys.argv) > 3 else 0)))
+    elif cmd == 'sha256':
+        # sha256 LEVEL FILE...: per file, the SHA-256 of its bytes and of zlib.compress at LEVEL
+        level = int(sys.argv[2])
+        for name in sys.argv[3:]:
+            data = open(name, 'rb').read()
+            print('%s=%s %s' % (name, hashlib.sha256(data).hexdigest(),
+                                hashlib.sha256(zlib.compress(data, level)).hexdigest()))
     elif cmd == 'join':
         print(json.dumps(join(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 0)))
     elif cmd == 'flat':
