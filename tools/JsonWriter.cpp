@@ -14,8 +14,50 @@ void JsonWriter::newline()
     m_out.append(m_first.size() * 2, ' ');
 }
 
+// In summary mode a container opened as a key's value at depth 2 is counted instead of written.
+bool JsonWriter::beginCounted()
+{
+    if (counting()) {
+        if (m_first.size() == m_countDepth && !m_afterKey) {
+            ++m_count;
+        }
+        m_afterKey = false;
+        m_first.push_back(true);
+        return true;
+    }
+    if (m_summary && m_afterKey && m_first.size() == 2) {
+        m_afterKey = false;
+        m_first.push_back(true);
+        m_countDepth = m_first.size();
+        m_count = 0;
+        return true;
+    }
+    return false;
+}
+
+bool JsonWriter::endCounted()
+{
+    if (!counting()) {
+        return false;
+    }
+    const bool last = m_first.size() == m_countDepth;
+    m_first.pop_back();
+    if (last) {
+        m_countDepth = 0;
+        m_out += std::to_string(m_count);
+    }
+    return true;
+}
+
 void JsonWriter::beforeValue()
 {
+    if (counting()) {
+        if (m_first.size() == m_countDepth && !m_afterKey) {
+            ++m_count;
+        }
+        m_afterKey = false;
+        return;
+    }
     if (m_afterKey) {
         m_afterKey = false;
         return;
@@ -31,6 +73,9 @@ void JsonWriter::beforeValue()
 
 void JsonWriter::beginObject()
 {
+    if (beginCounted()) {
+        return;
+    }
     beforeValue();
     m_out += '{';
     m_first.push_back(true);
@@ -38,6 +83,9 @@ void JsonWriter::beginObject()
 
 void JsonWriter::endObject()
 {
+    if (endCounted()) {
+        return;
+    }
     const bool empty = m_first.back();
     m_first.pop_back();
     if (!empty) {
@@ -51,6 +99,9 @@ void JsonWriter::endObject()
 
 void JsonWriter::beginArray()
 {
+    if (beginCounted()) {
+        return;
+    }
     beforeValue();
     m_out += '[';
     m_first.push_back(true);
@@ -58,6 +109,9 @@ void JsonWriter::beginArray()
 
 void JsonWriter::endArray()
 {
+    if (endCounted()) {
+        return;
+    }
     const bool empty = m_first.back();
     m_first.pop_back();
     if (!empty) {
@@ -69,14 +123,20 @@ void JsonWriter::endArray()
 void JsonWriter::key(std::string_view name)
 {
     beforeValue();
+    m_afterKey = true;
+    if (counting()) {
+        return;
+    }
     writeString(name);
     m_out += ": ";
-    m_afterKey = true;
 }
 
 void JsonWriter::value(std::string_view text)
 {
     beforeValue();
+    if (counting()) {
+        return;
+    }
     writeString(text);
 }
 
@@ -117,18 +177,27 @@ void JsonWriter::writeString(std::string_view text)
 void JsonWriter::value(bool b)
 {
     beforeValue();
+    if (counting()) {
+        return;
+    }
     m_out += b ? "true" : "false";
 }
 
 void JsonWriter::value(std::int64_t n)
 {
     beforeValue();
+    if (counting()) {
+        return;
+    }
     m_out += std::to_string(n);
 }
 
 void JsonWriter::value(double d)
 {
     beforeValue();
+    if (counting()) {
+        return;
+    }
     if (!std::isfinite(d)) {
         m_out += "null";
         return;
@@ -141,6 +210,9 @@ void JsonWriter::value(double d)
 void JsonWriter::null()
 {
     beforeValue();
+    if (counting()) {
+        return;
+    }
     m_out += "null";
 }
 

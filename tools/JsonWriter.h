@@ -13,6 +13,13 @@ namespace quil::tools {
 class JsonWriter
 {
 public:
+    JsonWriter() = default;
+    // In summary mode every array or object given as a key's value at the second level (each table of
+    // "tables") is written as the number of its elements; everything above it is written as usual.
+    explicit JsonWriter(bool summary) : m_summary(summary)
+    {
+    }
+
     void beginObject();
     void endObject();
     void beginArray();
@@ -60,9 +67,20 @@ private:
     void writeString(std::string_view text);
     void newline();
 
+    // Summary mode: true while inside a container written as its count.
+    bool counting() const
+    {
+        return m_countDepth != 0;
+    }
+    bool beginCounted();
+    bool endCounted();
+
     std::string m_out;
     std::vector<bool> m_first; // one per open container: nothing written into it yet
     bool m_afterKey = false;
+    bool m_summary = false;
+    std::size_t m_countDepth = 0; // the depth of the counted container, 0 when none
+    std::int64_t m_count = 0;
 };
 
 } // namespace quil::tools

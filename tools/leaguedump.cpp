@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9
-// (--as-of adds "asOf": the rosters and player status replayed as of that date)
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9
+// (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
+// way and prints each table as its number of records)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 #include "tools/dump/LeagueDump.h"
@@ -95,8 +96,8 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n");
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n");
     return 2;
 }
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     std::string importPath;
     std::string leagueDir;
     std::string asOfText;
+    bool summary = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -117,6 +119,8 @@ int main(int argc, char** argv)
             importPath = argv[++i];
         } else if (arg == "--as-of" && i + 1 < argc) {
             asOfText = argv[++i];
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
@@ -156,7 +160,7 @@ int main(int argc, char** argv)
         }
         setUi(nullptr);
 
-        tools::JsonWriter json;
+        tools::JsonWriter json(summary);
         json.beginObject();
         if (outcome) {
             json.field("importOutcome", outcomeName(*outcome));
