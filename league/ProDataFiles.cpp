@@ -6,6 +6,7 @@
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/PlayerTables.h"
+#include "league/UpdateMerge.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -75,13 +76,17 @@ void warnSkipped(std::string_view fileName, int skipped)
 }
 
 // Appends a file's records to a counted table, or (update) withdraws each stored record equal to an
-// update record and adds the update record only when none was withdrawn.
+// update record and adds the update record only when none was withdrawn (see UpdateMerge).
 template <typename Rec, int Hi>
 void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, bool update, std::string_view fileName,
                   bool (*keep)(const Rec&))
 {
     if (!update) {
         count = 0;
+    }
+    std::optional<UpdateMerge<Rec, Hi>> merge;
+    if (update) {
+        merge.emplace(table, count, bytes.size() / Rec::kSize);
     }
     int skipped = 0;
     forEachRecord(bytes, Rec::kSize, [&](ByteView raw) {
@@ -91,25 +96,13 @@ void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, boo
             ++skipped;
             return;
         }
-        if (!update) {
-            if (keep == nullptr || keep(rec)) {
-                if (count < Hi) {
-                    table[++count] = rec;
-                } else {
-                    ++skipped;
-                }
+        if (merge) {
+            if (!merge->apply(rec)) {
+                ++skipped;
             }
             return;
         }
-        bool removed = false;
-        for (int i = count; i >= 1; --i) {
-            if (table[i].raw == rec.raw) {
-                table[i] = table[count];
-                --count;
-                removed = true;
-            }
-        }
-        if (!removed) {
+        if (keep == nullptr || keep(rec)) {
             if (count < Hi) {
                 table[++count] = rec;
             } else {
