@@ -3,15 +3,62 @@
 
 #include "core/DayNumber.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace quil::tools {
+namespace {
+
+// Two decimal digits of 0..99.
+void twoDigits(char* out, int n)
+{
+    out[0] = static_cast<char>('0' + n / 10);
+    out[1] = static_cast<char>('0' + n % 10);
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(std::ostream& out, bool summary) : m_out(out), m_buffer(kBufferSize, '\0'), m_summary(summary)
+{
+}
+
+JsonWriter::~JsonWriter()
+{
+    flush();
+}
+
+bool JsonWriter::flush()
+{
+    drain();
+    m_out.flush();
+    return static_cast<bool>(m_out);
+}
+
+void JsonWriter::drain()
+{
+    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_used));
+    m_used = 0;
+}
+
+void JsonWriter::put(std::string_view text)
+{
+    while (!text.empty()) {
+        if (m_used == kBufferSize) {
+            drain();
+        }
+        const std::size_t n = std::min(text.size(), kBufferSize - m_used);
+        text.copy(m_buffer.data() + m_used, n);
+        m_used += n;
+        text.remove_prefix(n);
+    }
+}
 
 void JsonWriter::newline()
 {
-    m_out += '\n';
-    m_out.append(m_first.size() * 2, ' ');
+    put('\n');
+    for (std::size_t i = m_first.size(); i > 0; --i) {
+        put("  ");
+    }
 }
 
 // In summary mode a container opened as a key's value at depth 2 is counted instead of written.
@@ -44,7 +91,7 @@ bool JsonWriter::endCounted()
     m_first.pop_back();
     if (last) {
         m_countDepth = 0;
-        m_out += std::to_string(m_count);
+        writeInteger(m_count);
     }
     return true;
 }
@@ -64,7 +111,7 @@ void JsonWriter::beforeValue()
     }
     if (!m_first.empty()) {
         if (!m_first.back()) {
-            m_out += ',';
+            put(',');
         }
         m_first.back() = false;
         newline();
@@ -77,7 +124,7 @@ void JsonWriter::beginObject()
         return;
     }
     beforeValue();
-    m_out += '{';
+    put('{');
     m_first.push_back(true);
 }
 
@@ -91,9 +138,9 @@ void JsonWriter::endObject()
     if (!empty) {
         newline();
     }
-    m_out += '}';
+    put('}');
     if (m_first.empty()) {
-        m_out += '\n';
+        put('\n');
     }
 }
 
@@ -103,7 +150,7 @@ void JsonWriter::beginArray()
         return;
     }
     beforeValue();
-    m_out += '[';
+    put('[');
     m_first.push_back(true);
 }
 
@@ -117,7 +164,7 @@ void JsonWriter::endArray()
     if (!empty) {
         newline();
     }
-    m_out += ']';
+    put(']');
 }
 
 void JsonWriter::key(std::string_view name)
@@ -128,7 +175,7 @@ void JsonWriter::key(std::string_view name)
         return;
     }
     writeString(name);
-    m_out += ": ";
+    put(": ");
 }
 
 void JsonWriter::value(std::string_view text)
@@ -142,36 +189,40 @@ void JsonWriter::value(std::string_view text)
 
 void JsonWriter::writeString(std::string_view text)
 {
-    m_out += '"';
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    put('"');
+    std::size_t plain = 0; // the start of the run of characters written as they are
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x20 && u != '"' && u != '\\') {
+            continue;
+        }
+        put(text.substr(plain, i - plain));
+        plain = i + 1;
+        switch (u) {
         case '"':
-            m_out += "\\\"";
+            put("\\\"");
             break;
         case '\\':
-            m_out += "\\\\";
+            put("\\\\");
             break;
         case '\n':
-            m_out += "\\n";
+            put("\\n");
             break;
         case '\r':
-            m_out += "\\r";
+            put("\\r");
             break;
         case '\t':
-            m_out += "\\t";
+            put("\\t");
             break;
-        default:
-            if (u < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", u);
-                m_out += buf;
-            } else {
-                m_out += c;
-            }
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xF]};
+            put(std::string_view(escape, sizeof escape));
+        }
         }
     }
-    m_out += '"';
+    put(text.substr(plain));
+    put('"');
 }
 
 void JsonWriter::value(bool b)
@@ -180,7 +231,13 @@ void JsonWriter::value(bool b)
     if (counting()) {
         return;
     }
-    m_out += b ? "true" : "false";
+    put(b ? "true" : "false");
+}
+
+void JsonWriter::writeInteger(std::int64_t n)
+{
+    char* at = reserve(24);
+    m_used += static_cast<std::size_t>(std::to_chars(at, at + 24, n).ptr - at);
 }
 
 void JsonWriter::value(std::int64_t n)
@@ -189,7 +246,7 @@ void JsonWriter::value(std::int64_t n)
     if (counting()) {
         return;
     }
-    m_out += std::to_string(n);
+    writeInteger(n);
 }
 
 void JsonWriter::value(double d)
@@ -199,12 +256,11 @@ void JsonWriter::value(double d)
         return;
     }
     if (!std::isfinite(d)) {
-        m_out += "null";
+        put("null");
         return;
     }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    m_out += buf;
+    char* at = reserve(32);
+    m_used += static_cast<std::size_t>(std::to_chars(at, at + 32, d).ptr - at);
 }
 
 void JsonWriter::null()
@@ -213,13 +269,38 @@ void JsonWriter::null()
     if (counting()) {
         return;
     }
-    m_out += "null";
+    put("null");
 }
 
 void JsonWriter::date(std::string_view name, std::int32_t day)
 {
     key(name);
-    value(formatDate(day));
+    dateValue(day);
+}
+
+void JsonWriter::dateValue(std::int32_t day)
+{
+    beforeValue();
+    if (counting()) {
+        return;
+    }
+    if (day < 0) {
+        put("\"\"");
+        return;
+    }
+    const CivilDate c = civilDate(day);
+    if (c.year < 0 || c.year > 9999) {
+        put('"');
+        put(formatDate(day));
+        put('"');
+        return;
+    }
+    char text[12] = {'"', 0, 0, '/', 0, 0, '/', 0, 0, 0, 0, '"'};
+    twoDigits(text + 1, c.month);
+    twoDigits(text + 4, c.day);
+    twoDigits(text + 7, c.year / 100);
+    twoDigits(text + 9, c.year % 100);
+    put(std::string_view(text, sizeof text));
 }
 
 } // namespace quil::tools

@@ -2,23 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quil::tools {
 
-// A small streaming JSON writer for leaguedump: objects, arrays, keys and values, with commas and
-// indentation handled here. Text must be UTF-8.
+// A streaming JSON writer for leaguedump: objects, arrays, keys and values, with commas and indentation
+// handled here. Text must be UTF-8. Output goes to the stream through a buffer of its own as it is
+// written, never the whole document at once; integers and doubles are spelled by std::to_chars (a double
+// in the shortest form that reads back exactly, a non-finite one as null).
 class JsonWriter
 {
 public:
-    JsonWriter() = default;
     // In summary mode every array or object given as a key's value at the second level (each table of
     // "tables") is written as the number of its elements; everything above it is written as usual.
-    explicit JsonWriter(bool summary) : m_summary(summary)
-    {
-    }
+    explicit JsonWriter(std::ostream& out, bool summary = false);
+    ~JsonWriter();
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void beginObject();
     void endObject();
@@ -56,16 +59,33 @@ public:
     }
     // A day number as "mm/dd/yyyy" ("" for no date).
     void date(std::string_view name, std::int32_t day);
+    void dateValue(std::int32_t day);
 
-    const std::string& str() const
-    {
-        return m_out;
-    }
+    // Hands what is buffered to the stream; false when the stream failed.
+    bool flush();
 
 private:
     void beforeValue();
     void writeString(std::string_view text);
+    void writeInteger(std::int64_t n);
     void newline();
+    void put(char c)
+    {
+        if (m_used == kBufferSize) {
+            drain();
+        }
+        m_buffer[m_used++] = c;
+    }
+    void put(std::string_view text);
+    // Room for n more bytes (n at most kReserve).
+    char* reserve(std::size_t n)
+    {
+        if (kBufferSize - m_used < n) {
+            drain();
+        }
+        return m_buffer.data() + m_used;
+    }
+    void drain();
 
     // Summary mode: true while inside a container written as its count.
     bool counting() const
@@ -75,7 +95,10 @@ private:
     bool beginCounted();
     bool endCounted();
 
-    std::string m_out;
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    std::ostream& m_out;
+    std::string m_buffer;
+    std::size_t m_used = 0;
     std::vector<bool> m_first; // one per open container: nothing written into it yet
     bool m_afterKey = false;
     bool m_summary = false;

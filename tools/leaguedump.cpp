@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -132,6 +133,12 @@ int main(int argc, char** argv)
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty())) {
         return usage();
     }
+    // Checked before anything is written: the JSON goes out as it is made.
+    const DayNumber asOf = asOfText.empty() ? kNoDate : parseDate(asOfText, "mm/dd/yyyy");
+    if (!asOfText.empty() && asOf <= 0) {
+        std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
+        return 2;
+    }
     try {
         ProgramState& p = program();
         if (programDir.empty()) {
@@ -160,7 +167,7 @@ int main(int argc, char** argv)
         }
         setUi(nullptr);
 
-        tools::JsonWriter json(summary);
+        tools::JsonWriter json(std::cout, summary);
         json.beginObject();
         if (outcome) {
             json.field("importOutcome", outcomeName(*outcome));
@@ -187,11 +194,6 @@ int main(int argc, char** argv)
         }
         json.endObject();
         if (!asOfText.empty() && p.LeagueLoaded) {
-            const DayNumber asOf = parseDate(asOfText, "mm/dd/yyyy");
-            if (asOf <= 0) {
-                std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
-                return 2;
-            }
             RebuildRosters(0, asOf);
             UpdatePlayerStatus(asOf, kStatusByDate);
             json.key("asOf");
@@ -201,7 +203,10 @@ int main(int argc, char** argv)
             json.endObject();
         }
         json.endObject();
-        std::fputs(json.str().c_str(), stdout);
+        if (!json.flush()) {
+            std::fprintf(stderr, "leaguedump: the output could not be written\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "leaguedump: %s\n", e.what());
         return 1;
