@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -349,9 +351,19 @@ void DeriveProTransactions()
                     " derived records outside the table limits were skipped.");
     }
     if (s.ProTransactionCount >= 2) {
-        auto first = s.ProTransactions.begin();
-        std::stable_sort(first, first + s.ProTransactionCount,
-                         [](const TProTransactionRec& a, const TProTransactionRec& b) { return a.date() < b.date(); });
+        // A stable sort by date: each date decoded once, ties kept in slot order.
+        std::vector<std::pair<DayNumber, int>> order;
+        order.reserve(static_cast<std::size_t>(s.ProTransactionCount));
+        for (int i = 1; i <= s.ProTransactionCount; ++i) {
+            order.emplace_back(s.ProTransactions[i].date(), i);
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<TProTransactionRec> sorted;
+        sorted.reserve(order.size());
+        for (const auto& [date, slot] : order) {
+            sorted.push_back(s.ProTransactions[slot]);
+        }
+        std::copy(sorted.begin(), sorted.end(), s.ProTransactions.begin());
     }
 }
 
