@@ -3,8 +3,10 @@
 
 #include "core/DayNumber.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace quil::tools {
 namespace {
@@ -40,7 +42,7 @@ void JsonWriter::drain()
     m_used = 0;
 }
 
-void JsonWriter::put(std::string_view text)
+void JsonWriter::putLong(std::string_view text)
 {
     while (!text.empty()) {
         if (m_used == kBufferSize) {
@@ -55,10 +57,25 @@ void JsonWriter::put(std::string_view text)
 
 void JsonWriter::newline()
 {
-    put('\n');
-    for (std::size_t i = m_first.size(); i > 0; --i) {
-        put("  ");
+    // A newline and two spaces a level, copied from a constant run whose fixed length the compiler inlines.
+    static constexpr std::size_t kRun = 64;
+    static constexpr std::array<char, kRun> kIndent = [] {
+        std::array<char, kRun> run{};
+        run.fill(' ');
+        run[0] = '\n';
+        return run;
+    }();
+    const std::size_t n = 1 + 2 * m_first.size();
+    if (n > kRun) {
+        put('\n');
+        for (std::size_t i = m_first.size(); i > 0; --i) {
+            put("  ");
+        }
+        return;
     }
+    char* at = reserve(kRun);
+    std::memcpy(at, kIndent.data(), kRun);
+    m_used += n;
 }
 
 // In summary mode a container opened as a key's value at depth 2 is counted instead of written.
@@ -69,12 +86,12 @@ bool JsonWriter::beginCounted()
             ++m_count;
         }
         m_afterKey = false;
-        m_first.push_back(true);
+        m_first.push_back(1);
         return true;
     }
     if (m_summary && m_afterKey && m_first.size() == 2) {
         m_afterKey = false;
-        m_first.push_back(true);
+        m_first.push_back(1);
         m_countDepth = m_first.size();
         m_count = 0;
         return true;
@@ -113,7 +130,7 @@ void JsonWriter::beforeValue()
         if (!m_first.back()) {
             put(',');
         }
-        m_first.back() = false;
+        m_first.back() = 0;
         newline();
     }
 }
@@ -125,7 +142,7 @@ void JsonWriter::beginObject()
     }
     beforeValue();
     put('{');
-    m_first.push_back(true);
+    m_first.push_back(1);
 }
 
 void JsonWriter::endObject()
@@ -151,7 +168,7 @@ void JsonWriter::beginArray()
     }
     beforeValue();
     put('[');
-    m_first.push_back(true);
+    m_first.push_back(1);
 }
 
 void JsonWriter::endArray()
@@ -167,7 +184,7 @@ void JsonWriter::endArray()
     put(']');
 }
 
-void JsonWriter::key(std::string_view name)
+void JsonWriter::writeKey(std::string_view name)
 {
     beforeValue();
     m_afterKey = true;
@@ -178,7 +195,7 @@ void JsonWriter::key(std::string_view name)
     put(": ");
 }
 
-void JsonWriter::value(std::string_view text)
+void JsonWriter::writeValue(std::string_view text)
 {
     beforeValue();
     if (counting()) {
@@ -187,45 +204,102 @@ void JsonWriter::value(std::string_view text)
     writeString(text);
 }
 
-void JsonWriter::writeString(std::string_view text)
+namespace {
+
+// How a byte is written inside a JSON string: 0 as it is, 1 with a short escape, 2 as \u00XX.
+constexpr std::array<std::uint8_t, 256> kEscapes = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 0x20; ++c) {
+        table[static_cast<std::size_t>(c)] = 2;
+    }
+    for (unsigned char c : {'"', '\\', '\n', '\r', '\t'}) {
+        table[c] = 1;
+    }
+    return table;
+}();
+
+// Writes one escaped byte at out; returns the end.
+char* escape(char* out, unsigned char u)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    put('"');
-    std::size_t plain = 0; // the start of the run of characters written as they are
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto u = static_cast<unsigned char>(text[i]);
-        if (u >= 0x20 && u != '"' && u != '\\') {
-            continue;
-        }
-        put(text.substr(plain, i - plain));
-        plain = i + 1;
-        switch (u) {
-        case '"':
-            put("\\\"");
-            break;
-        case '\\':
-            put("\\\\");
-            break;
-        case '\n':
-            put("\\n");
-            break;
-        case '\r':
-            put("\\r");
-            break;
-        case '\t':
-            put("\\t");
-            break;
-        default: {
-            const char escape[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xF]};
-            put(std::string_view(escape, sizeof escape));
-        }
-        }
+    *out++ = '\\';
+    switch (u) {
+    case '"':
+        *out++ = '"';
+        break;
+    case '\\':
+        *out++ = '\\';
+        break;
+    case '\n':
+        *out++ = 'n';
+        break;
+    case '\r':
+        *out++ = 'r';
+        break;
+    case '\t':
+        *out++ = 't';
+        break;
+    default:
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = kHex[u >> 4];
+        *out++ = kHex[u & 0xF];
     }
-    put(text.substr(plain));
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// True when one of the eight bytes of w needs an escape: below 0x20, '"' or '\\'.
+bool anyEscape(std::uint64_t w)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const auto hasZero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHigh) != 0; };
+    return ((w - kOnes * 0x20) & ~w & kHigh) != 0 || hasZero(w ^ (kOnes * '"')) || hasZero(w ^ (kOnes * '\\'));
+}
+
+} // namespace
+
+void JsonWriter::writeString(std::string_view text)
+{
+    // Written straight into the buffer, each piece no longer than its worst case of six bytes a byte; eight
+    // bytes at a time while none needs an escape.
+    constexpr std::size_t kPiece = 4096;
+    put('"');
+    while (!text.empty()) {
+        const std::string_view piece = text.substr(0, kPiece);
+        text.remove_prefix(piece.size());
+        char* const start = reserve(piece.size() * 6);
+        char* out = start;
+        std::size_t i = 0;
+        while (i < piece.size()) {
+            if (piece.size() - i >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, piece.data() + i, 8);
+                if (!anyEscape(w)) {
+                    std::memcpy(out, &w, 8);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+            const auto u = static_cast<unsigned char>(piece[i++]);
+            if (kEscapes[u] == 0) {
+                *out++ = static_cast<char>(u);
+            } else {
+                out = escape(out, u);
+            }
+        }
+        m_used += static_cast<std::size_t>(out - start);
+    }
     put('"');
 }
 
-void JsonWriter::value(bool b)
+void JsonWriter::writeValue(bool b)
 {
     beforeValue();
     if (counting()) {
@@ -240,7 +314,7 @@ void JsonWriter::writeInteger(std::int64_t n)
     m_used += static_cast<std::size_t>(std::to_chars(at, at + 24, n).ptr - at);
 }
 
-void JsonWriter::value(std::int64_t n)
+void JsonWriter::writeValue(std::int64_t n)
 {
     beforeValue();
     if (counting()) {
@@ -249,7 +323,7 @@ void JsonWriter::value(std::int64_t n)
     writeInteger(n);
 }
 
-void JsonWriter::value(double d)
+void JsonWriter::writeValue(double d)
 {
     beforeValue();
     if (counting()) {
@@ -272,13 +346,7 @@ void JsonWriter::null()
     put("null");
 }
 
-void JsonWriter::date(std::string_view name, std::int32_t day)
-{
-    key(name);
-    dateValue(day);
-}
-
-void JsonWriter::dateValue(std::int32_t day)
+void JsonWriter::writeDate(std::int32_t day)
 {
     beforeValue();
     if (counting()) {

@@ -27,9 +27,20 @@ public:
     void endObject();
     void beginArray();
     void endArray();
-    void key(std::string_view name);
+    // Inside a counted table (summary mode) a record's own fields are passed over here, without a call.
+    void key(std::string_view name)
+    {
+        if (!insideCountedRecord()) {
+            writeKey(name);
+        }
+    }
 
-    void value(std::string_view text);
+    void value(std::string_view text)
+    {
+        if (!insideCountedRecord()) {
+            writeValue(text);
+        }
+    }
     void value(const char* text)
     {
         value(std::string_view(text));
@@ -38,8 +49,18 @@ public:
     {
         value(std::string_view(text));
     }
-    void value(bool b);
-    void value(std::int64_t n);
+    void value(bool b)
+    {
+        if (!insideCountedRecord()) {
+            writeValue(b);
+        }
+    }
+    void value(std::int64_t n)
+    {
+        if (!insideCountedRecord()) {
+            writeValue(n);
+        }
+    }
     void value(int n)
     {
         value(static_cast<std::int64_t>(n));
@@ -48,7 +69,12 @@ public:
     {
         value(static_cast<std::int64_t>(n));
     }
-    void value(double d);
+    void value(double d)
+    {
+        if (!insideCountedRecord()) {
+            writeValue(d);
+        }
+    }
     void null();
 
     // key + value in one call.
@@ -58,13 +84,32 @@ public:
         value(v);
     }
     // A day number as "mm/dd/yyyy" ("" for no date).
-    void date(std::string_view name, std::int32_t day);
-    void dateValue(std::int32_t day);
+    void date(std::string_view name, std::int32_t day)
+    {
+        key(name);
+        dateValue(day);
+    }
+    void dateValue(std::int32_t day)
+    {
+        if (!insideCountedRecord()) {
+            writeDate(day);
+        }
+    }
 
     // Hands what is buffered to the stream; false when the stream failed.
     bool flush();
 
 private:
+    bool insideCountedRecord() const
+    {
+        return m_countDepth != 0 && m_first.size() > m_countDepth;
+    }
+    void writeKey(std::string_view name);
+    void writeValue(std::string_view text);
+    void writeValue(bool b);
+    void writeValue(std::int64_t n);
+    void writeValue(double d);
+    void writeDate(std::int32_t day);
     void beforeValue();
     void writeString(std::string_view text);
     void writeInteger(std::int64_t n);
@@ -76,8 +121,17 @@ private:
         }
         m_buffer[m_used++] = c;
     }
-    void put(std::string_view text);
-    // Room for n more bytes (n at most kReserve).
+    void put(std::string_view text)
+    {
+        if (kBufferSize - m_used >= text.size()) {
+            text.copy(m_buffer.data() + m_used, text.size());
+            m_used += text.size();
+        } else {
+            putLong(text);
+        }
+    }
+    void putLong(std::string_view text);
+    // Room for n more bytes (n at most kBufferSize).
     char* reserve(std::size_t n)
     {
         if (kBufferSize - m_used < n) {
@@ -99,7 +153,7 @@ private:
     std::ostream& m_out;
     std::string m_buffer;
     std::size_t m_used = 0;
-    std::vector<bool> m_first; // one per open container: nothing written into it yet
+    std::vector<std::uint8_t> m_first; // one per open container: 1 while nothing is written into it yet
     bool m_afterKey = false;
     bool m_summary = false;
     std::size_t m_countDepth = 0; // the depth of the counted container, 0 when none
