@@ -15,6 +15,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -31,7 +33,7 @@ public:
         const std::size_t keys = static_cast<std::size_t>(count) + updateRecords;
         m_slots.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * keys)), kEmpty);
         for (int i = 1; i <= m_count; ++i) {
-            link(i);
+            link(i, find(m_table[i]));
         }
     }
 
@@ -47,7 +49,7 @@ public:
             return false;
         }
         m_table[++m_count] = rec;
-        link(m_count);
+        link(m_count, slot);
         return true;
     }
 
@@ -58,11 +60,15 @@ private:
 
     static std::uint64_t hashOf(const Rec& rec)
     {
-        std::uint64_t h = 0xcbf29ce484222325ull;
-        for (std::byte b : rec.raw) {
-            h = (h ^ std::to_integer<std::uint64_t>(b)) * 0x100000001b3ull;
+        // The record's bytes as 64-bit words, each mixed in by a multiply.
+        std::uint64_t h = 0;
+        for (std::size_t at = 0; at < Rec::kSize; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, rec.raw.data() + at, std::min<std::size_t>(8, Rec::kSize - at));
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
         }
-        return h ^ (h >> 29);
+        return h;
     }
 
     // The slot holding rec's key, or else the slot where it would be inserted (the first tombstone passed).
@@ -85,10 +91,9 @@ private:
         }
     }
 
-    // Puts table slot i, which now holds its record, at the head of its key's list.
-    void link(int i)
+    // Puts table slot i, which now holds its record, at the head of its key's list (index slot `slot`).
+    void link(int i, std::size_t slot)
     {
-        const std::size_t slot = find(m_table[i]);
         const int head = m_slots[slot] >= 0 ? m_slots[slot] : kNone;
         m_prev[i] = kNone;
         m_next[i] = head;
@@ -117,18 +122,29 @@ private:
     // Withdraws every stored record of the key at `slot`, from the highest table slot down.
     void withdraw(std::size_t slot)
     {
+        const int head = m_slots[slot];
+        m_slots[slot] = kTombstone;
+        if (m_next[head] == kNone) { // one record: the common case
+            removeAt(head);
+            return;
+        }
         m_positions.clear();
-        for (int i = m_slots[slot]; i != kNone; i = m_next[i]) {
+        for (int i = head; i != kNone; i = m_next[i]) {
             m_positions.push_back(i);
         }
         std::sort(m_positions.begin(), m_positions.end(), std::greater<>());
-        m_slots[slot] = kTombstone;
         for (int i : m_positions) {
-            if (i != m_count) {
-                move(m_count, i);
-            }
-            --m_count;
+            removeAt(i);
         }
+    }
+
+    // Table slot i leaves the table: the last record takes its place.
+    void removeAt(int i)
+    {
+        if (i != m_count) {
+            move(m_count, i);
+        }
+        --m_count;
     }
 
     FixedTable<Rec, 1, Hi>& m_table;
