@@ -96,6 +96,12 @@ public:
         }
     }
 
+    // False inside a record of a counted table (summary mode): a dump may pass over the record's fields.
+    bool writesFields() const
+    {
+        return !insideCountedRecord();
+    }
+
     // Hands what is buffered to the stream; false when the stream failed.
     bool flush();
 
