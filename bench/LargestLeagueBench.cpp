@@ -2,26 +2,24 @@
 // The largest league: opening it against inflating its archive, the pro data files with and without the
 // largest update files, and every reader over inputs of 1, 4 and 16 sixteenths of the largest, so that
 // growth shows (4 to 16 should take four times as long).
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
 #include "league/Kitty.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
 #include "league/ManualPlayers.h"
-#include "league/OpenFollowUp.h"
 #include "league/OwnerArchiveImport.h"
 #include "league/PlayerTables.h"
 #include "league/ProDataFiles.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
 #include "league/Salaries.h"
 #include "league/Schedule.h"
 #include "league/Transactions.h"
+#include "owner/LeagueOpen.h"
+#include "owner/ProgramLoad.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 #include "scoring/ManualScores.h"
 #include "scoring/ScoringDefinitions.h"
-#include "scoring/ScoringUnit.h"
 #include "scoring/StatsStore.h"
 #include "tests/support/LargestLeague.h"
 #include "tests/support/PlayerFixtures.h"
@@ -65,7 +63,7 @@ Largest& largest()
 void startOnLargest()
 {
     program().ProgramDir = largest().withUpdates.dirWithSlash();
-    InitializeProgramUnits({InitializeScoringUnit});
+    InitializeProgramUnits();
 }
 
 // The program started once over the largest league, for the readers that need only its units initialised.
@@ -75,14 +73,11 @@ void startOnce()
     benchmark::DoNotOptimize(started);
 }
 
-// The open and the start-up's steps after it, as leaguedump and Quil99 run them.
+// The whole open sequence as Quil99 runs it at start-up: the open, player status, the season selected.
 void openLargest(const std::string& path)
 {
-    if (OpenLeaguePath(path)) {
-        UpdatePlayerStatusAfterOpen();
-        SelectSeason(program().CurrentSeason);
-        program().LeagueDate = league().LeagueHead.leagueDate();
-    }
+    program().LeagueFileName = path;
+    OpenLeagueAtStartup();
 }
 
 void BM_OpenLargestLeague(benchmark::State& state)
