@@ -2,6 +2,7 @@
 // The largest league: opening it against inflating its archive, the pro data files with and without the
 // largest update files, and every reader over inputs of 1, 4 and 16 sixteenths of the largest, so that
 // growth shows (4 to 16 should take four times as long).
+#include "bench/InflateArchive.h"
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
 #include "league/Kitty.h"
@@ -16,7 +17,6 @@
 #include "league/Transactions.h"
 #include "owner/LeagueOpen.h"
 #include "owner/ProgramLoad.h"
-#include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 #include "scoring/ManualScores.h"
 #include "scoring/ScoringDefinitions.h"
@@ -98,13 +98,7 @@ void BM_InflateLargestArchive(benchmark::State& state)
 {
     const std::string path = largest().league;
     for (auto _ : state) {
-        ZipReader zip;
-        zip.open(readFile(path, kLeagueArchiveCap));
-        std::size_t total = 0;
-        for (std::size_t i = 0; i < zip.names().size(); ++i) {
-            total += zip.extractAt(i, kLeagueArchiveCap).size();
-        }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(bench::inflateEveryMember(path));
     }
 }
 BENCHMARK(BM_InflateLargestArchive)->Unit(benchmark::kMillisecond);

@@ -159,16 +159,18 @@ TEST_F(ProDataFiles, PlayerRecordsReplaceByNumberAndKeepTheirUnusedBytes)
     EXPECT_TRUE(std::equal(high.begin(), high.end(), two.raw.begin() + 44));
 }
 
-// The add-and-withdraw rule, over each counted file's reader.
-TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
+// The three counted files with an update file: each one's reader and its table's records as bytes.
+struct CountedKind
 {
-    struct Kind
-    {
-        std::string name;
-        std::size_t size;
-        std::function<void(ByteView, bool)> read;
-        std::function<std::vector<Bytes>()> table;
-    };
+    std::string name;
+    std::size_t size;
+    std::size_t capacity;
+    std::function<void(ByteView, bool)> read;
+    std::function<std::vector<Bytes>()> table;
+};
+
+std::vector<CountedKind> countedKinds()
+{
     auto rows = [](auto& table, int count) {
         std::vector<Bytes> out;
         for (int i = 1; i <= count; ++i) {
@@ -176,16 +178,20 @@ TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
         }
         return out;
     };
-    PlayerUnitState& s = players();
-    const std::vector<Kind> kinds = {
-        {"INJURY", 8, [](ByteView b, bool u) { ReadInjuryBytes(b, u, "INJURY"); },
-         [&] { return rows(s.Injuries, s.InjuryCount); }},
-        {"TRANSACT", 9, [](ByteView b, bool u) { ReadTransactionBytes(b, u, "TRANSACT"); },
-         [&] { return rows(s.ProTransactions, s.ProTransactionCount); }},
-        {"GAMEPLAY", 6, [](ByteView b, bool u) { ReadGamesPlayedBytes(b, u, "GAMEPLAY"); },
-         [&] { return rows(s.GamesPlayed, s.GamesPlayedCount); }},
+    return {
+        {"INJURY", 8, kMaxInjuries, [](ByteView b, bool u) { ReadInjuryBytes(b, u, "INJURY"); },
+         [=] { return rows(players().Injuries, players().InjuryCount); }},
+        {"TRANSACT", 9, kMaxProTransactions, [](ByteView b, bool u) { ReadTransactionBytes(b, u, "TRANSACT"); },
+         [=] { return rows(players().ProTransactions, players().ProTransactionCount); }},
+        {"GAMEPLAY", 6, kMaxGamesPlayed, [](ByteView b, bool u) { ReadGamesPlayedBytes(b, u, "GAMEPLAY"); },
+         [=] { return rows(players().GamesPlayed, players().GamesPlayedCount); }},
     };
-    for (const Kind& k : kinds) {
+}
+
+// The add-and-withdraw rule, over each counted file's reader.
+TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
+{
+    for (const CountedKind& k : countedKinds()) {
         SCOPED_TRACE(k.name);
         auto rec = [&](int player, int tag) {
             Bytes r(k.size);
@@ -245,32 +251,8 @@ std::vector<Bytes> mergeOneByOne(std::vector<Bytes> table, const std::vector<Byt
 // a few distinct records (so that most records repeat), some players out of range, tables filled to capacity.
 TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
 {
-    struct Kind
-    {
-        std::string name;
-        std::size_t size;
-        std::size_t capacity;
-        std::function<void(ByteView, bool)> read;
-        std::function<std::vector<Bytes>()> table;
-    };
-    auto rows = [](auto& table, int count) {
-        std::vector<Bytes> out;
-        for (int i = 1; i <= count; ++i) {
-            out.emplace_back(table[i].raw.begin(), table[i].raw.end());
-        }
-        return out;
-    };
-    PlayerUnitState& s = players();
-    const std::vector<Kind> kinds = {
-        {"INJURY", 8, kMaxInjuries, [](ByteView b, bool u) { ReadInjuryBytes(b, u, "INJURY"); },
-         [&] { return rows(s.Injuries, s.InjuryCount); }},
-        {"TRANSACT", 9, kMaxProTransactions, [](ByteView b, bool u) { ReadTransactionBytes(b, u, "TRANSACT"); },
-         [&] { return rows(s.ProTransactions, s.ProTransactionCount); }},
-        {"GAMEPLAY", 6, kMaxGamesPlayed, [](ByteView b, bool u) { ReadGamesPlayedBytes(b, u, "GAMEPLAY"); },
-         [&] { return rows(s.GamesPlayed, s.GamesPlayedCount); }},
-    };
     std::mt19937 random(20261217);
-    for (const Kind& k : kinds) {
+    for (const CountedKind& k : countedKinds()) {
         for (int round = 0; round < 12; ++round) {
             SCOPED_TRACE(k.name + " round " + std::to_string(round));
             const int distinct = 1 + static_cast<int>(random() % 12);
