@@ -26,6 +26,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -324,10 +325,12 @@ int main(int argc, char** argv)
     using namespace quil;
     RecordingUi recording; // nothing is shown
     setUi(&recording);
-    JsonWriter j;
-    j.beginObject();
-    int first = 1;
+    // The document is kept until the command has succeeded, so a failure prints only the error.
+    std::ostringstream document;
     try {
+        JsonWriter j(document);
+        j.beginObject();
+        int first = 1;
         while (first + 1 < argc && std::string(argv[first]) == "--drive") {
             const std::string mountText = argv[first + 1];
             if (mountText.size() < 3 || mountText[1] != '=') {
@@ -341,15 +344,16 @@ int main(int argc, char** argv)
         }
         const std::string command = argv[first];
         run(command, parse(argc, argv, first + 1, {"--append"}), j);
+        j.endObject();
     } catch (const std::exception& e) {
-        JsonWriter err;
-        err.beginObject();
-        err.field("error", std::string(e.what()));
-        err.endObject();
-        std::cout << err.str() << "\n";
+        {
+            JsonWriter err(std::cout);
+            err.beginObject();
+            err.field("error", std::string(e.what()));
+            err.endObject();
+        }
         return 1;
     }
-    j.endObject();
-    std::cout << j.str() << "\n";
+    std::cout << document.str();
     return 0;
 }
