@@ -3,6 +3,7 @@
 
 #include "core/ByteReader.h"
 #include "core/Bytes.h"
+#include "core/Cp1252.h"
 #include "core/Error.h"
 #include "platform/InputFile.h"
 #include "platform/ZipArchive.h"
@@ -84,25 +85,6 @@ std::optional<std::vector<DirEntry>> readDirectory(const InputFile& file, const 
         out.push_back({name, offset});
     }
     return out;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // UTF-16 text from `pos` to its NUL or `end`; `next` gets the position after the NUL (or `end`).
