@@ -2,6 +2,7 @@
 // The draft history (ZELKDATA.DRA), the round time limits (ZELKDATA.DPT) and the draft board.
 #include "league/DraftHistory.h"
 
+#include "core/Revision.h"
 #include "core/Error.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
@@ -68,6 +69,7 @@ void encodeDraftRec(const TDraftRec& rec, std::span<std::byte> out)
 
 void SetDraftDefaults()
 {
+    draft().Revision = newRevision();
     DraftData& D = draft();
     D.DraftHistory.reset();
     setHistoryCount(0);
@@ -79,6 +81,7 @@ void SetDraftDefaults()
 
 void LoadDraftHistory(const ZipReader& zip, std::string_view member)
 {
+    draft().Revision = newRevision();
     DraftData& D = draft();
     D.DraftHistory.reset();
     MemberRule rule;
@@ -118,6 +121,7 @@ void LoadDraftTimes(const ZipReader& zip, std::string_view member)
 
 void appendDraftRecord(const TDraftRec& rec)
 {
+    draft().Revision = newRevision();
     DraftData& D = draft();
     const int count = D.historyCount();
     if (count >= kDraftCapacity) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The season settings (ZELKDATA.FAS): defaults and reader.
+#include "core/Revision.h"
 #include "core/Error.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
@@ -98,6 +99,7 @@ TFanSeason fanSeasonDefaults(int season)
 
 void SetFanSeasonDefaults()
 {
+    league().Revision = newRevision();
     LeagueData& L = league();
     for (int s = kFirstFanSeason; s <= kLastFanSeason; ++s) {
         L.FanSeasons[s] = fanSeasonDefaults(s);
@@ -107,6 +109,7 @@ void SetFanSeasonDefaults()
 
 void LoadFanSeasons(const ZipReader& zip, std::string_view member)
 {
+    league().Revision = newRevision();
     LeagueData& L = league();
     for (int s = kFirstFanSeason; s <= kLastFanSeason; ++s) {
         L.FanSeasons[s] = fanSeasonDefaults(s);

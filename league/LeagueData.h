@@ -44,6 +44,8 @@ struct LeagueData
     int TeamOrderCount = 0;
     TeamNameWidthsRec TeamNameWidths;
     std::vector<std::string> TeamNameFormats;
+    // Raised by every writer of the league header or the season settings (see core/Revision.h).
+    std::uint64_t Revision = 0;
 
     int teamHistoryCount() const;
 };

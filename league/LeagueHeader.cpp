@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The league header (ZELKDATA.LEG): defaults, reader, and the program-load state of the league unit.
+#include "core/Revision.h"
 #include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
@@ -55,6 +56,7 @@ void InitializeLeagueUnit()
 
 void SetLeagueHeaderDefaults()
 {
+    league().Revision = newRevision();
     TLeagueHeader& h = league().LeagueHead;
     const int season = program().CurrentSeason;
     h.clear();
@@ -80,6 +82,7 @@ void SetLeagueHeaderDefaults()
 
 void LoadLeagueHeader(const ZipReader& zip, std::string_view member)
 {
+    league().Revision = newRevision();
     TLeagueHeader& h = league().LeagueHead;
     readGuarded("League file is Corrupt.  Some data may be missing.", [&] {
         const auto bytes = extractMember(zip, member, kLeagueMemberCap);

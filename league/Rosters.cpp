@@ -17,9 +17,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
-#include <type_traits>
 
 namespace quil {
 namespace {
@@ -54,41 +52,32 @@ const TFanSeason& seasonSettings(int season)
     return L.FanSeasons[season];
 }
 
-// Trade rows ordered by trade number (then row), built once per pass.
-struct TradeRowIndex
+// Trade rows ordered by trade number (then row), built once per pass into the replay's memory.
+void buildTradeRows(std::vector<std::uint16_t>& rows)
 {
-    std::array<std::uint16_t, kTradeCapacity> rows{};
-    int count = 0;
-
-    void build()
-    {
-        const TransactionTables& T = transactions();
-        count = tradeCount();
-        for (int i = 0; i < count; ++i) {
-            rows[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i + 1);
-        }
-        std::stable_sort(rows.begin(), rows.begin() + count, [&T](std::uint16_t a, std::uint16_t b) {
-            return T.Trades[a].tradeNumber() < T.Trades[b].tradeNumber();
-        });
+    const TransactionTables& T = transactions();
+    const int count = tradeCount();
+    rows.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        rows[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i + 1);
     }
-    // The rows carrying `number`, in table order.
-    std::pair<const std::uint16_t*, const std::uint16_t*> of(std::uint16_t number) const
-    {
-        const TransactionTables& T = transactions();
-        const std::uint16_t* first = rows.data();
-        const std::uint16_t* last = rows.data() + count;
-        const std::uint16_t* lo = std::lower_bound(
-            first, last, number, [&T](std::uint16_t row, std::uint16_t n) { return T.Trades[row].tradeNumber() < n; });
-        const std::uint16_t* hi = std::upper_bound(
-            lo, last, number, [&T](std::uint16_t n, std::uint16_t row) { return n < T.Trades[row].tradeNumber(); });
-        return {lo, hi};
-    }
-};
+    std::stable_sort(rows.begin(), rows.end(), [&T](std::uint16_t a, std::uint16_t b) {
+        return T.Trades[a].tradeNumber() < T.Trades[b].tradeNumber();
+    });
+}
 
-TradeRowIndex& tradeRowIndex()
+// The rows carrying `number`, in table order.
+std::pair<const std::uint16_t*, const std::uint16_t*> tradeRowsOf(const std::vector<std::uint16_t>& rows,
+                                                                   std::uint16_t number)
 {
-    static TradeRowIndex index;
-    return index;
+    const TransactionTables& T = transactions();
+    const std::uint16_t* first = rows.data();
+    const std::uint16_t* last = rows.data() + rows.size();
+    const std::uint16_t* lo = std::lower_bound(
+        first, last, number, [&T](std::uint16_t row, std::uint16_t n) { return T.Trades[row].tradeNumber() < n; });
+    const std::uint16_t* hi = std::upper_bound(
+        lo, last, number, [&T](std::uint16_t n, std::uint16_t row) { return n < T.Trades[row].tradeNumber(); });
+    return {lo, hi};
 }
 
 // Replays the season windows that lead to `asOf`, handing every event to `v`. False when the date lies
@@ -109,7 +98,8 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     const DayNumber start = fs.rosterStartDate();
     const DayNumber draftDate = fs.draftDate();
 
-    tradeRowIndex().build();
+    std::vector<std::uint16_t>& tradeRows = rosterState().Replay.tradeRows;
+    buildTradeRows(tradeRows);
     const DraftData& D = draft();
     const int draftCount = D.historyCount();
     auto assignments = [&](bool drafted) {
@@ -141,7 +131,7 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
                     v.transaction(rec);
                 }
             } else if (type == static_cast<int>(TransactionType::Trade) && rec.player() != 0) {
-                const auto [first, last] = tradeRowIndex().of(rec.player());
+                const auto [first, last] = tradeRowsOf(tradeRows, rec.player());
                 for (const std::uint16_t* row = first; row != last; ++row) {
                     TTradeRec& trade = T.Trades[*row];
                     if (trade.player() != 0) {
@@ -174,10 +164,10 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     return true;
 }
 
-// The roster replay: every team's roster at once, unsorted.
+// The roster replay: every team's roster at once, unsorted, into the replay's memory.
 struct RosterReplay
 {
-    std::array<TRosterRec, kMaxTeams + 1> work{};
+    std::array<TRosterRec, kMaxTeams + 1>& work;
 
     void reset()
     {
@@ -316,12 +306,6 @@ struct RosterReplay
     }
 };
 
-RosterReplay& rosterReplay()
-{
-    static RosterReplay replay;
-    return replay;
-}
-
 void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber asOf)
 {
     const int season = DateToSeasonWeek(asOf).season;
@@ -452,102 +436,87 @@ int ownerCountIn(const TPlayerFantasyRec& f, const TFanSeason& fs, int c, int d)
     }
 }
 
-// A fingerprint of everything the roster pass reads: the date, the history tables with their counts
-// (rejected flags included, as the pass leaves them), the settings of the seasons it may replay and the
-// current season. Equal fingerprints give equal passes, so the last pass is reused; single-team
-// rebuilds in a loop then cost one pass, not one per team.
-struct Fingerprint
+// Both replays in one pass over the history: the rosters and the owner counters.
+struct RosterAndCounterReplay
 {
-    // Four independent lanes, so the multiplications overlap.
-    std::array<std::uint64_t, 4> lanes{1469598103934665603ULL, 0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL,
-                                       0x165667b19e3779f9ULL};
+    RosterReplay& rosters;
+    CounterReplay& counters;
 
-    static std::uint64_t mix(std::uint64_t h, std::uint64_t v)
+    void assignment(const TDraftRec& rec)
     {
-        h = (h ^ v) * 0xff51afd7ed558ccdULL;
-        return h ^ (h >> 32);
+        rosters.assignment(rec);
+        counters.assignment(rec);
     }
-    void word(std::uint64_t v)
+    void transaction(TTransactionRec& rec)
     {
-        lanes[0] = mix(lanes[0], v);
+        rosters.transaction(rec);
+        counters.transaction(rec);
     }
-    void bytes(const std::byte* data, std::size_t size)
+    void tradeRow(TTradeRec& row)
     {
-        std::size_t i = 0;
-        for (; i + 32 <= size; i += 32) {
-            for (std::size_t k = 0; k < 4; ++k) {
-                std::uint64_t v = 0;
-                std::memcpy(&v, data + i + 8 * k, 8);
-                lanes[k] = mix(lanes[k], v);
-            }
-        }
-        for (; i < size; i += 8) {
-            std::uint64_t v = 0;
-            std::memcpy(&v, data + i, std::min<std::size_t>(8, size - i));
-            lanes[0] = mix(lanes[0], v);
-        }
-        word(size);
+        counters.tradeRow(row); // reads the row only; the roster replay may flag it
+        rosters.tradeRow(row);
     }
-    // Records 1..count of a table of raw records, which lie side by side without padding.
-    template <typename Table> void records(const Table& table, int count)
+    void salary(const TSalaryRec& rec)
     {
-        using Rec = std::remove_cvref_t<decltype(table[1])>;
-        static_assert(sizeof(Rec) == sizeof(Rec::raw), "raw records lie side by side");
-        word(static_cast<std::uint64_t>(count));
-        if (count > 0) {
-            bytes(table[1].raw.data(), static_cast<std::size_t>(count) * sizeof(Rec));
-        }
-    }
-    std::uint64_t value() const
-    {
-        return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
+        rosters.salary(rec);
     }
 };
 
-std::uint64_t rosterPassFingerprint(DayNumber asOf)
+RosterPassKey rosterPassKey(DayNumber asOf)
 {
-    Fingerprint f;
-    f.word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(asOf)));
-    f.word(static_cast<std::uint64_t>(program().CurrentSeason));
+    return RosterPassKey{asOf,
+                         program().CurrentSeason,
+                         league().Revision,
+                         transactions().Revision,
+                         salaries().Revision,
+                         draft().Revision};
+}
+
+// The pass itself: the rejected flags recomputed, every roster replayed, the starter changes applied.
+// With `counters` the owner counters are replayed in the same pass.
+void rosterPass(DayNumber asOf, CounterReplay* counters)
+{
+    RosterReplayCache& cache = rosterState().Replay;
+    clearRejectedFlags();
+    RosterReplay replay{cache.work};
+    replay.reset();
+    if (counters != nullptr) {
+        RosterAndCounterReplay both{replay, *counters};
+        cache.replayed = replayWindows(asOf, both);
+    } else {
+        cache.replayed = replayWindows(asOf, replay);
+    }
+    if (cache.replayed) {
+        applyStarterChanges(cache.work, asOf);
+    }
+    cache.key = rosterPassKey(asOf);
+    cache.valid = true;
+}
+
+// Writes the rosters of the last pass: one team, or every team of the date's season (0).
+void writeRosters(int team, DayNumber asOf)
+{
+    RosterState& R = rosterState();
+    R.RostersAsOf = asOf;
+    auto write = [&](int t) {
+        R.Rosters[t] = R.Replay.work[static_cast<std::size_t>(t)];
+        finishRoster(R.Rosters[t]);
+    };
+    if (team != 0) {
+        write(team);
+        return;
+    }
     const int season = DateToSeasonWeek(asOf).season;
-    for (int s = season - 1; s <= season; ++s) {
-        if (s >= kFirstFanSeason && s <= kLastFanSeason) {
-            const ByteView settings = seasonSettings(s).bytes();
-            f.bytes(settings.data(), settings.size());
-        }
+    const bool known = season >= kFirstFanSeason && season <= kLastFanSeason;
+    const int teams = known ? seasonSettings(season).teamsInUse() : kMaxTeams;
+    for (int t = 1; t <= teams; ++t) {
+        write(t);
     }
-    const TransactionTables& T = transactions();
-    f.records(T.Transactions, transactionCount());
-    f.records(T.Trades, tradeCount());
-    f.records(T.Starters, starterCount());
-    f.records(salaries().Salaries, salaryCount());
-    const DraftData& D = draft();
-    const int draftCount = D.historyCount();
-    f.word(static_cast<std::uint64_t>(draftCount));
-    for (int i = 1; i <= draftCount; ++i) {
-        const TDraftRec& r = D.DraftHistory[i];
-        std::uint64_t salaryBits = 0;
-        std::memcpy(&salaryBits, &r.salary, 8);
-        f.word(static_cast<std::uint64_t>(r.season) | static_cast<std::uint64_t>(r.round) << 16 |
-               static_cast<std::uint64_t>(r.pick) << 24 | static_cast<std::uint64_t>(r.team) << 32 |
-               static_cast<std::uint64_t>(r.player) << 48);
-        f.word(salaryBits ^ r.contract);
-    }
-    return f.value();
 }
 
-struct LastPass
-{
-    bool valid = false;
-    std::uint64_t fingerprint = 0;
-    bool replayed = false;
-};
-
-LastPass& lastPass()
-{
-    static LastPass last;
-    return last;
-}
+// Player status up to the owner counters: pro team, health and body part as of `date`.
+void statusBeforeCounters(DayNumber date);
 
 } // namespace
 
@@ -557,34 +526,22 @@ void RebuildRosters(int team, DayNumber asOf)
     if (asOf == 0) {
         asOf = program().LeagueDate;
     }
-    RosterReplay& replay = rosterReplay();
-    const int season = DateToSeasonWeek(asOf).season;
-    LastPass& last = lastPass();
-    if (!last.valid || last.fingerprint != rosterPassFingerprint(asOf)) {
-        clearRejectedFlags();
-        replay.reset();
-        last.replayed = replayWindows(asOf, replay);
-        if (last.replayed) {
-            applyStarterChanges(replay.work, asOf);
-        }
-        last.fingerprint = rosterPassFingerprint(asOf);
-        last.valid = true;
+    const RosterReplayCache& cache = rosterState().Replay;
+    if (!cache.valid || cache.key != rosterPassKey(asOf)) {
+        rosterPass(asOf, nullptr);
     }
-    RosterState& R = rosterState();
-    R.RostersAsOf = asOf;
-    auto write = [&](int t) {
-        R.Rosters[t] = replay.work[static_cast<std::size_t>(t)];
-        finishRoster(R.Rosters[t]);
-    };
-    if (team != 0) {
-        write(team);
-        return;
+    writeRosters(team, asOf);
+}
+
+void RebuildRostersAndStatus(DayNumber asOf)
+{
+    if (asOf == 0) {
+        asOf = program().LeagueDate;
     }
-    const bool known = season >= kFirstFanSeason && season <= kLastFanSeason;
-    const int teams = known ? seasonSettings(season).teamsInUse() : kMaxTeams;
-    for (int t = 1; t <= teams; ++t) {
-        write(t);
-    }
+    statusBeforeCounters(asOf);
+    CounterReplay counters;
+    rosterPass(asOf, &counters);
+    writeRosters(0, asOf);
 }
 
 void UpdatePlayerStatus(int dateOrSeason, int week)
@@ -601,6 +558,16 @@ void UpdatePlayerStatus(int dateOrSeason, int week)
             throw RangeError("week " + std::to_string(week) + " of " + std::to_string(dateOrSeason) + " has no date");
         }
     }
+    statusBeforeCounters(date);
+    CounterReplay counters;
+    replayWindows(date, counters);
+}
+
+namespace {
+
+void statusBeforeCounters(DayNumber date)
+{
+    const CalendarState& C = calendar();
     const int season = DateToSeasonWeek(date).season;
     rosterState().StatusAsOf = date;
     PlayerUnitState& P = players();
@@ -665,9 +632,9 @@ void UpdatePlayerStatus(int dateOrSeason, int week)
             P.PlayerFantasy[rec.number()].proTeam = rec.proTeam() <= kMaxProTeam ? rec.proTeam() : 0;
         }
     }
-    CounterReplay counters;
-    replayWindows(date, counters);
 }
+
+} // namespace
 
 int PlayerOwnerCount(int player, int team)
 {

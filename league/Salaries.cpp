@@ -2,6 +2,7 @@
 // Salary entries (ZELKDATA.SAL), predefined salaries (ZELKDATA.PSL) and the remaining salary caps.
 #include "league/Salaries.h"
 
+#include "core/Revision.h"
 #include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
@@ -153,6 +154,7 @@ int salaryCount()
 
 void ClearSalaries()
 {
+    salaries().Revision = newRevision();
     salaries().Salaries.reset();
     salaries().SalaryTotals.fill(0.0);
     league().LeagueHead.setCount(TLeagueHeader::kSalaryCount, 0);
@@ -169,6 +171,7 @@ void ClearPredefinedSalaries()
 
 void LoadSalaries(const ZipReader& zip, std::string_view member)
 {
+    salaries().Revision = newRevision();
     SalaryTables& S = salaries();
     S.Salaries.reset();
     MemberRule rule;
@@ -240,6 +243,7 @@ void LoadPredefinedSalaries(const ZipReader& zip, std::string_view member)
 
 void DeleteSalaryEntry(int index)
 {
+    salaries().Revision = newRevision();
     const int count = salaryCount();
     if (index < 1 || index > count) {
         throw RangeError("salary entry " + std::to_string(index) + " outside 1.." + std::to_string(count));

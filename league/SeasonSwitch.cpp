@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The league's own steps of a season change: the working copies go back into their season's history and
 // come out of it.
+#include "core/Revision.h"
 #include "core/Error.h"
 #include "league/Calendar.h"
 #include "league/FantasyTeams.h"
@@ -32,6 +33,7 @@ void checkStoreSeason(int season)
 
 void StoreLeagueSeason(int season)
 {
+    league().Revision = newRevision();
     requireFanSeason(season);
     LeagueData& L = league();
     L.FanSeasons[season] = L.CurrentFanSeason;
@@ -40,6 +42,7 @@ void StoreLeagueSeason(int season)
 
 void SelectLeagueSeason(int season)
 {
+    league().Revision = newRevision();
     requireFanSeason(season);
     LeagueData& L = league();
     ProgramState& p = program();

@@ -2,6 +2,7 @@
 // Fantasy transactions (ZELKDATA.TRA), trade rows (.TRD) and starter changes (.STA).
 #include "league/Transactions.h"
 
+#include "core/Revision.h"
 #include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
@@ -148,6 +149,7 @@ TransactionSnapshot takeTransactionSnapshot()
 void restoreTransactionSnapshot(const TransactionSnapshot& snapshot)
 {
     transactions() = snapshot.tables;
+    transactions().Revision = newRevision();
     TLeagueHeader& head = league().LeagueHead;
     head.setCount(TLeagueHeader::kTransactionCount, snapshot.transactionCount);
     head.setCount(TLeagueHeader::kTradeCount, snapshot.tradeCount);
@@ -156,6 +158,7 @@ void restoreTransactionSnapshot(const TransactionSnapshot& snapshot)
 
 void ClearTransactionTables()
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     T.Transactions.reset();
     T.Trades.reset();
@@ -168,6 +171,7 @@ void ClearTransactionTables()
 
 void LoadTransactions(const ZipReader& zip, std::string_view member)
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     T.Transactions.reset();
     T.Trades.reset();
@@ -223,6 +227,7 @@ void LoadTransactions(const ZipReader& zip, std::string_view member)
 
 bool AddTransaction(const TTransactionRec& record)
 {
+    transactions().Revision = newRevision();
     const int count = transactionCount();
     if (count >= kTransactionCapacity) {
         showError("The Transaction table is full (5000 entries).\rThe transaction was not added.");
@@ -243,6 +248,7 @@ bool AddTransaction(const TTransactionRec& record)
 
 bool AddStarter(const TStarterRec& record)
 {
+    transactions().Revision = newRevision();
     const int count = starterCount();
     if (count >= kStarterCapacity) {
         showError("The Starter table is full (12000 entries).\rThe line-up change was not added.");
@@ -265,6 +271,7 @@ bool AddStarter(const TStarterRec& record)
 
 void DeleteTransaction(std::int32_t identifier, bool quiet)
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     const int count = transactionCount();
     int found = 0;
@@ -290,6 +297,7 @@ void DeleteTransaction(std::int32_t identifier, bool quiet)
 
 bool DeleteTrade(int row, bool quiet)
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     const int count = tradeCount();
     if (row < 1 || row > count) {
@@ -323,6 +331,7 @@ bool DeleteTrade(int row, bool quiet)
 
 void SortTransactionsByDate()
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     sortByDate(T.Transactions.begin(), transactionCount());
     sortByDate(T.Starters.begin(), starterCount());
@@ -330,6 +339,7 @@ void SortTransactionsByDate()
 
 void PurgeOldStarters()
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     const int count = starterCount();
     if (count < 2) {

@@ -177,6 +177,8 @@ struct TransactionTables
     FixedTable<TTransactionRec, 1, kTransactionCapacity> Transactions;
     FixedTable<TTradeRec, 1, kTradeCapacity> Trades;
     FixedTable<TStarterRec, 1, kStarterCapacity> Starters;
+    // Raised by every writer of the three tables or their counts (see core/Revision.h).
+    std::uint64_t Revision = 0;
 };
 
 TransactionTables& transactions();

@@ -25,8 +25,7 @@ void SelectSeason(int season)
     SelectLeagueSeason(season);
     ProgramState& p = program();
     BuildPlayerIndex(false);
-    RebuildRosters(0, 0);
-    UpdatePlayerStatus(p.LeagueDate, kStatusByDate);
+    RebuildRostersAndStatus(p.LeagueDate);
     SelectSeasonScoring(season);
     ExtractSeasonSchedule(season);
     // The season's results come out of the results history here, once the results are built.

@@ -171,8 +171,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
                 return 2;
             }
-            RebuildRosters(0, asOf);
-            UpdatePlayerStatus(asOf, kStatusByDate);
+            RebuildRostersAndStatus(asOf);
             json.key("asOf");
             json.beginObject();
             json.date("date", asOf);

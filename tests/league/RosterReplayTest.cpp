@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Rosters replayed from the history: the season windows, moves, trades, salaries, starters and order.
+#include "core/Revision.h"
 #include "tests/league/RosterReplayFixture.h"
 
 #include <gmock/gmock.h>
@@ -533,16 +534,20 @@ TEST_F(RosterReplayTest, aRebuildAtTheSameDateSeesEveryEditOfTheHistory)
     RebuildRosters(1, day(1999, 9, 21));
     ASSERT_NE(slotOf(1, 1003), nullptr);
 
-    transactions().Transactions[row].setU16(TTransactionRec::kPlayer, 1004); // edited in place
+    // Edited in place: a writer raises the table's revision.
+    transactions().Transactions[row].setU16(TTransactionRec::kPlayer, 1004);
+    transactions().Revision = newRevision();
     RebuildRosters(1, day(1999, 9, 21));
     EXPECT_EQ(slotOf(1, 1003), nullptr);
     EXPECT_NE(slotOf(1, 1004), nullptr);
 
     draft().DraftHistory[1].salary = 9;
+    draft().Revision = newRevision();
     RebuildRosters(1, day(1999, 9, 21));
     EXPECT_EQ(slotOf(1, 1001)->salary, 9);
 
     current().setI32(TFanSeason::kDraftDate, day(1999, 9, 25)); // the working copy's dates count
+    league().Revision = newRevision();
     starterChange(day(1999, 9, 21), 1, 1001, 1);
     RebuildRosters(1, day(1999, 9, 21));
     EXPECT_EQ(slotOf(1, 1001)->status, 1);
