@@ -2,8 +2,8 @@
 // The draft history (ZELKDATA.DRA), the round time limits (ZELKDATA.DPT) and the draft board.
 #include "league/DraftHistory.h"
 
-#include "core/Revision.h"
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
 #include "league/ProgramState.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The season settings (ZELKDATA.FAS): defaults and reader.
-#include "core/Revision.h"
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"

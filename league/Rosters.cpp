@@ -68,7 +68,7 @@ void buildTradeRows(std::vector<std::uint16_t>& rows)
 
 // The rows carrying `number`, in table order.
 std::pair<const std::uint16_t*, const std::uint16_t*> tradeRowsOf(const std::vector<std::uint16_t>& rows,
-                                                                   std::uint16_t number)
+                                                                  std::uint16_t number)
 {
     const TransactionTables& T = transactions();
     const std::uint16_t* first = rows.data();

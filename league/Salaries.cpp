@@ -2,8 +2,8 @@
 // Salary entries (ZELKDATA.SAL), predefined salaries (ZELKDATA.PSL) and the remaining salary caps.
 #include "league/Salaries.h"
 
-#include "core/Revision.h"
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
 #include "league/HeaderCounts.h"

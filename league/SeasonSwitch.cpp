@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The league's own steps of a season change: the working copies go back into their season's history and
 // come out of it.
-#include "core/Revision.h"
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/FantasyTeams.h"
 #include "league/LeagueData.h"

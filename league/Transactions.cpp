@@ -2,8 +2,8 @@
 // Fantasy transactions (ZELKDATA.TRA), trade rows (.TRD) and starter changes (.STA).
 #include "league/Transactions.h"
 
-#include "core/Revision.h"
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/HeaderCounts.h"

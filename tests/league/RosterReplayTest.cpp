@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <tuple>
 
 namespace quil::test {
 namespace {
@@ -372,6 +373,43 @@ TEST_F(RosterReplayTest, singleTeamRebuildsInAnyOrderEqualTheAllTeamRebuild)
         }
         for (int t = 1; t <= 6; ++t) {
             EXPECT_EQ(roster(t), all[static_cast<std::size_t>(t - 1)]) << "team " << t;
+        }
+        EXPECT_EQ(allFlags(), flags);
+    }
+}
+
+TEST_F(RosterReplayTest, onePassForRostersAndStatusEqualsTheTwoReplays)
+{
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 6);
+        for (int t = 1; t <= 6; ++t) {
+            league().FantasyTeams[t].setU8(TFantasyTeam::kConference, static_cast<std::uint8_t>((t - 1) / 3 + 1));
+            league().FantasyTeams[t].setU8(TFantasyTeam::kDivision, 1);
+        }
+        std::mt19937 rng(seed);
+        randomHistory(rng);
+        const DayNumber asOf = day(1999, 9, 1) + static_cast<int>(seed * 5);
+        RebuildRosters(0, asOf);
+        UpdatePlayerStatus(asOf, kStatusByDate);
+        const auto rosters = rosterState().Rosters;
+        const auto fantasy = players().PlayerFantasy;
+        const auto flags = allFlags();
+
+        rosterState().Rosters.reset();
+        players().PlayerFantasy.reset();
+        transactions().Revision = newRevision(); // no reuse of the pass just made
+        RebuildRostersAndStatus(asOf);
+        for (int t = 1; t <= 6; ++t) {
+            EXPECT_EQ(roster(t), rosters[t]) << "team " << t;
+        }
+        for (int p = 0; p <= kMaxPlayer; ++p) {
+            const TPlayerFantasyRec& now = players().PlayerFantasy[p];
+            const TPlayerFantasyRec& was = fantasy[p];
+            ASSERT_EQ(std::tie(now.proTeam, now.health, now.bodyPart, now.ownerCounts, now.seasonPoints),
+                      std::tie(was.proTeam, was.health, was.bodyPart, was.ownerCounts, was.seasonPoints))
+                << "player " << p;
         }
         EXPECT_EQ(allFlags(), flags);
     }
