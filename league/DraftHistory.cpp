@@ -25,12 +25,6 @@ void setHistoryCount(int n)
 
 } // namespace
 
-DraftData& draft()
-{
-    static DraftData data;
-    return data;
-}
-
 int DraftData::historyCount() const
 {
     return std::clamp(league().LeagueHead.count(TLeagueHeader::kDraftCount), 0, kDraftCapacity);

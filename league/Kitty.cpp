@@ -17,12 +17,6 @@ constexpr std::int32_t kKittyVersion = 1;
 
 } // namespace
 
-KittyTables& kitty()
-{
-    static KittyTables tables;
-    return tables;
-}
-
 int kittyCount()
 {
     return headerCountClamped(TLeagueHeader::kKittyCount, kKittyCapacity);

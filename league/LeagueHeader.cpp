@@ -36,12 +36,6 @@ void requireFanSeason(int season)
 
 } // namespace
 
-LeagueData& league()
-{
-    static LeagueData data;
-    return data;
-}
-
 int LeagueData::teamHistoryCount() const
 {
     return std::clamp(LeagueHead.count(TLeagueHeader::kTeamHistoryCount), 0, kTeamHistoryCapacity);

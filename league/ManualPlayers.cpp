@@ -21,12 +21,6 @@ constexpr std::uint16_t kManualDraftYear = 1988;
 
 } // namespace
 
-ManualPlayerTables& manualPlayers()
-{
-    static ManualPlayerTables tables;
-    return tables;
-}
-
 int manualPlayerCount()
 {
     return headerCountClamped(TLeagueHeader::kManualPlayerCount, kManualPlayerCapacity);

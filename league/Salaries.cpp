@@ -141,12 +141,6 @@ void subtractDraftedSalaries(int season, int kind)
 
 } // namespace
 
-SalaryTables& salaries()
-{
-    static SalaryTables tables;
-    return tables;
-}
-
 int salaryCount()
 {
     return headerCountClamped(TLeagueHeader::kSalaryCount, kSalaryCapacity);

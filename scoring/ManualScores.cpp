@@ -17,12 +17,6 @@ constexpr int kLastStatsWeek = 22;
 
 } // namespace
 
-ManualScoreTables& manualScores()
-{
-    static ManualScoreTables tables;
-    return tables;
-}
-
 int manualScoreCount()
 {
     return headerCountClamped(TLeagueHeader::kManualScoreCount, kManualScoreCapacity);

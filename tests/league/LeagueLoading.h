@@ -10,6 +10,7 @@
 #include "league/ProgramState.h"
 #include "league/Schedule.h"
 #include "owner/LeagueOpen.h"
+#include "owner/ProgramUnits.h"
 #include "owner/SeasonSwitch.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/LeagueFixtures.h"
@@ -58,8 +59,8 @@ class LeagueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProgramState();
         BuildCalendar();
-        program() = ProgramState{};
         InitializeLeagueUnit();
         resetLeague();
         ui.get().clear();
