@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The season settings (ZELKDATA.FAS): defaults and reader.
+#include "league/FanSeasons.h"
+
 #include "core/Error.h"
 #include "core/Revision.h"
 #include "league/Calendar.h"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The league header (ZELKDATA.LEG): defaults, reader, and the program-load state of the league unit.
+#include "league/LeagueHeader.h"
+
 #include "core/Error.h"
 #include "core/Revision.h"
 #include "core/UiPort.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The league's own steps of a season change: the working copies go back into their season's history and
 // come out of it.
+#include "league/SeasonSwitch.h"
+
 #include "core/Error.h"
 #include "core/Revision.h"
 #include "league/Calendar.h"

@@ -6,6 +6,7 @@
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Schedule.h"
+#include "league/SeasonSwitch.h"
 #include "owner/MainWindowView.h"
 #include "scoring/ScoringDefinitions.h"
 

@@ -41,16 +41,18 @@ using enum SettingType;
 // QuillanMain: the program's settings, in the order the shut-down writes them.
 inline constexpr Setting SMTPhost{kMainSection, "SMTPhost", Text, "", &SystemSettings::SMTPhost, nullptr, true, true};
 inline constexpr Setting Email{kMainSection, "Email", Text, "", &SystemSettings::Email, nullptr, true, true};
-inline constexpr Setting LeagueDir{kMainSection, "LeagueDir", Folder, "", &SystemSettings::LeagueDir, nullptr, true, true};
-inline constexpr Setting ReportDir{kMainSection, "ReportDir", Folder, "", &SystemSettings::ReportDir, nullptr, true, true};
+inline constexpr Setting LeagueDir{kMainSection, "LeagueDir", Folder, "", &SystemSettings::LeagueDir,
+                                   nullptr,      true,        true};
+inline constexpr Setting ReportDir{kMainSection, "ReportDir", Folder, "", &SystemSettings::ReportDir,
+                                   nullptr,      true,        true};
 inline constexpr Setting TemplateDir{kMainSection, "TemplateDir", Folder, "Template/", &SystemSettings::TemplateDir,
                                      nullptr,      true,          true};
 inline constexpr Setting OwnerFileDir{kMainSection, "OwnerFileDir", Folder, "", &SystemSettings::OwnerFileDir,
                                       nullptr,      true,           true};
-inline constexpr Setting AutoOpenFile{kMainSection, "AutoOpenFile", Flag, "0", nullptr, &SystemSettings::AutoOpenFile,
-                                      true,         true};
-inline constexpr Setting AutoOpenFileName{kMainSection, "AutoOpenFileName", Text, "", &SystemSettings::AutoOpenFileName,
-                                          nullptr,      true,               true};
+inline constexpr Setting AutoOpenFile{
+    kMainSection, "AutoOpenFile", Flag, "0", nullptr, &SystemSettings::AutoOpenFile, true, true};
+inline constexpr Setting AutoOpenFileName{
+    kMainSection, "AutoOpenFileName", Text, "", &SystemSettings::AutoOpenFileName, nullptr, true, true};
 inline constexpr Setting AutoOpenLastLeague{
     kMainSection, "AutoOpenLastLeague", Flag, "0", nullptr, &SystemSettings::AutoOpenLastLeague, true, true};
 inline constexpr Setting LastLeagueFileName{
@@ -59,10 +61,10 @@ inline constexpr Setting LastLeagueFileName{
 inline constexpr Setting ShowSpaces{kMainSection, "ShowSpaces", Flag, "0", nullptr, &SystemSettings::ShowSpaces,
                                     false,        true};
 inline constexpr Setting ShowTabs{kMainSection, "ShowTabs", Flag, "0", nullptr, &SystemSettings::ShowTabs, false, true};
-inline constexpr Setting ShowParagraphs{kMainSection, "ShowParagraphs", Flag, "0", nullptr,
-                                        &SystemSettings::ShowParagraphs, false, true};
-inline constexpr Setting UseLastSeason{kMainSection, "UseLastSeason", Flag, "0", nullptr, &SystemSettings::UseLastSeason,
-                                       true,         true};
+inline constexpr Setting ShowParagraphs{
+    kMainSection, "ShowParagraphs", Flag, "0", nullptr, &SystemSettings::ShowParagraphs, false, true};
+inline constexpr Setting UseLastSeason{
+    kMainSection, "UseLastSeason", Flag, "0", nullptr, &SystemSettings::UseLastSeason, true, true};
 
 // Read where they are used.
 inline constexpr Setting ScrambleKey{kMainSection, "ScrambleKey", Text, "vqmrz"}; // the team password's key
@@ -81,12 +83,17 @@ inline constexpr Setting WindowHeight{{}, "WindowHeight", Number, ""};
 
 // Every setting, the program's in their shut-down order first.
 inline constexpr std::array<const Setting*, 22> kSettingsTable = {
-    &settings::SMTPhost,       &settings::Email,        &settings::LeagueDir,         &settings::ReportDir,
-    &settings::TemplateDir,    &settings::OwnerFileDir, &settings::AutoOpenFile,      &settings::AutoOpenFileName,
-    &settings::AutoOpenLastLeague, &settings::LastLeagueFileName, &settings::ShowSpaces, &settings::ShowTabs,
-    &settings::ShowParagraphs, &settings::UseLastSeason, &settings::ScrambleKey,      &settings::LeagueTeamId,
-    &settings::LeagueTeamPassword, &settings::WindowState, &settings::WindowLeft,     &settings::WindowTop,
-    &settings::WindowWidth,    &settings::WindowHeight,
+    &settings::SMTPhost,           &settings::Email,
+    &settings::LeagueDir,          &settings::ReportDir,
+    &settings::TemplateDir,        &settings::OwnerFileDir,
+    &settings::AutoOpenFile,       &settings::AutoOpenFileName,
+    &settings::AutoOpenLastLeague, &settings::LastLeagueFileName,
+    &settings::ShowSpaces,         &settings::ShowTabs,
+    &settings::ShowParagraphs,     &settings::UseLastSeason,
+    &settings::ScrambleKey,        &settings::LeagueTeamId,
+    &settings::LeagueTeamPassword, &settings::WindowState,
+    &settings::WindowLeft,         &settings::WindowTop,
+    &settings::WindowWidth,        &settings::WindowHeight,
 };
 
 } // namespace quil

@@ -7,6 +7,7 @@
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
+#include "league/LeagueHeader.h"
 #include "league/ProgramState.h"
 #include "league/Schedule.h"
 #include "owner/LeagueOpen.h"
