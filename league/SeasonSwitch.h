@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-
 namespace quil {
 
 // The league's own steps of a season switch (the whole sequence is the owner program's StoreSeason and

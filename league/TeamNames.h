@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 namespace quil {
 
 // A team's name in one of the team-name formats, padded to the format's width when `pad`.
