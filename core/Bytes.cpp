@@ -13,19 +13,8 @@ namespace {
 void check(std::size_t size, std::size_t off, std::size_t n)
 {
     if (off > size || n > size - off) {
-        raise(ErrorCode::Truncated, "field at offset " + std::to_string(off) + " of " + std::to_string(n) +
-                                        " bytes lies past the end (" + std::to_string(size) + " bytes)");
+        fieldPastEnd(size, off, n);
     }
-}
-
-std::uint64_t load(ByteView b, std::size_t off, std::size_t n)
-{
-    check(b.size(), off, n);
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        v |= std::uint64_t{std::to_integer<std::uint8_t>(b[off + i])} << (8 * i);
-    }
-    return v;
 }
 
 void store(std::span<std::byte> b, std::size_t off, std::size_t n, std::uint64_t v)
@@ -38,33 +27,10 @@ void store(std::span<std::byte> b, std::size_t off, std::size_t n, std::uint64_t
 
 } // namespace
 
-std::uint8_t u8(ByteView b, std::size_t off)
+void fieldPastEnd(std::size_t size, std::size_t off, std::size_t n)
 {
-    return static_cast<std::uint8_t>(load(b, off, 1));
-}
-std::uint16_t u16(ByteView b, std::size_t off)
-{
-    return static_cast<std::uint16_t>(load(b, off, 2));
-}
-std::int16_t i16(ByteView b, std::size_t off)
-{
-    return static_cast<std::int16_t>(u16(b, off));
-}
-std::uint32_t u32(ByteView b, std::size_t off)
-{
-    return static_cast<std::uint32_t>(load(b, off, 4));
-}
-std::int32_t i32(ByteView b, std::size_t off)
-{
-    return static_cast<std::int32_t>(u32(b, off));
-}
-float f32(ByteView b, std::size_t off)
-{
-    return std::bit_cast<float>(u32(b, off));
-}
-double f64(ByteView b, std::size_t off)
-{
-    return std::bit_cast<double>(load(b, off, 8));
+    raise(ErrorCode::Truncated, "field at offset " + std::to_string(off) + " of " + std::to_string(n) +
+                                    " bytes lies past the end (" + std::to_string(size) + " bytes)");
 }
 
 void putU8(std::span<std::byte> b, std::size_t off, std::uint8_t v)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,13 +18,50 @@ using ByteView = std::span<const std::byte>;
 // accessors. Every access is bounds-checked and throws QuilError(Truncated) past the end.
 namespace le {
 
-std::uint8_t u8(ByteView b, std::size_t off);
-std::uint16_t u16(ByteView b, std::size_t off);
-std::int16_t i16(ByteView b, std::size_t off);
-std::uint32_t u32(ByteView b, std::size_t off);
-std::int32_t i32(ByteView b, std::size_t off);
-float f32(ByteView b, std::size_t off);
-double f64(ByteView b, std::size_t off);
+// Throws Truncated: a field of `n` bytes at `off` does not fit in `size` bytes.
+[[noreturn]] void fieldPastEnd(std::size_t size, std::size_t off, std::size_t n);
+
+// The readers are inline: the record accessors read fields at fixed offsets, millions of times in a replay.
+inline std::uint64_t load(ByteView b, std::size_t off, std::size_t n)
+{
+    if (off > b.size() || n > b.size() - off) {
+        fieldPastEnd(b.size(), off, n);
+    }
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        v |= std::uint64_t{std::to_integer<std::uint8_t>(b[off + i])} << (8 * i);
+    }
+    return v;
+}
+
+inline std::uint8_t u8(ByteView b, std::size_t off)
+{
+    return static_cast<std::uint8_t>(load(b, off, 1));
+}
+inline std::uint16_t u16(ByteView b, std::size_t off)
+{
+    return static_cast<std::uint16_t>(load(b, off, 2));
+}
+inline std::int16_t i16(ByteView b, std::size_t off)
+{
+    return static_cast<std::int16_t>(u16(b, off));
+}
+inline std::uint32_t u32(ByteView b, std::size_t off)
+{
+    return static_cast<std::uint32_t>(load(b, off, 4));
+}
+inline std::int32_t i32(ByteView b, std::size_t off)
+{
+    return static_cast<std::int32_t>(u32(b, off));
+}
+inline float f32(ByteView b, std::size_t off)
+{
+    return std::bit_cast<float>(u32(b, off));
+}
+inline double f64(ByteView b, std::size_t off)
+{
+    return std::bit_cast<double>(load(b, off, 8));
+}
 
 void putU8(std::span<std::byte> b, std::size_t off, std::uint8_t v);
 void putU16(std::span<std::byte> b, std::size_t off, std::uint16_t v);

@@ -67,6 +67,7 @@ struct RosterReplayCache
 {
     std::array<TRosterRec, 65> work{};
     std::vector<std::uint16_t> tradeRows;
+    std::vector<std::uint8_t> slotOf; // (team, player) -> slot + 1 while the starter changes apply
     bool valid = false;
     bool replayed = false; // false: the date lies in a season without settings
     RosterPassKey key;

@@ -313,18 +313,37 @@ void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber 
     if (week1 == 0 || asOf < week1) {
         return;
     }
+    // Every (team, player) of the rosters to its first slot + 1, so that each change finds its slot at once.
+    std::vector<std::uint8_t>& slotOf = rosterState().Replay.slotOf;
+    slotOf.resize(static_cast<std::size_t>(kMaxTeams + 1) * (kMaxPlayer + 1));
+    auto at = [](int team, int player) {
+        return static_cast<std::size_t>(team) * (kMaxPlayer + 1) + static_cast<std::size_t>(player);
+    };
+    for (int t = 1; t <= kMaxTeams; ++t) {
+        const TRosterRec& r = work[static_cast<std::size_t>(t)];
+        for (int k = r.count - 1; k >= 0; --k) {
+            slotOf[at(t, r.slots[static_cast<std::size_t>(k)].player)] = static_cast<std::uint8_t>(k + 1);
+        }
+    }
     const TransactionTables& T = transactions();
     const int n = starterCount();
     for (int i = 1; i <= n; ++i) {
         const TStarterRec& rec = T.Starters[i];
         const DayNumber date = rec.date();
-        if (date < week1 || date > asOf || !validTeam(rec.team())) {
+        const int team = rec.team();
+        const int player = rec.player();
+        if (date < week1 || date > asOf || !validTeam(team) || player < 0 || player > kMaxPlayer) {
             continue;
         }
-        TRosterRec& r = work[rec.team()];
-        const int k = RosterReplay::findSlot(r, rec.player());
-        if (k >= 0) {
-            r.slots[static_cast<std::size_t>(k)].status = rec.status();
+        if (const int k = slotOf[at(team, player)]; k != 0) {
+            work[static_cast<std::size_t>(team)].slots[static_cast<std::size_t>(k - 1)].status = rec.status();
+        }
+    }
+    // Clean for the next pass.
+    for (int t = 1; t <= kMaxTeams; ++t) {
+        const TRosterRec& r = work[static_cast<std::size_t>(t)];
+        for (int k = 0; k < r.count; ++k) {
+            slotOf[at(t, r.slots[static_cast<std::size_t>(k)].player)] = 0;
         }
     }
 }
@@ -340,15 +359,29 @@ void finishRoster(TRosterRec& r)
     }
     r.injuredCount = static_cast<std::uint8_t>(ir);
     r.protectedCount = static_cast<std::uint8_t>(prot);
+    // Each slot's sort key, taken once.
+    struct Keyed
+    {
+        int order;
+        ByteView name;
+        TRosterSlot slot;
+    };
+    std::array<Keyed, kRosterSlots> keyed;
     const auto& data = players().PlayerData;
-    std::stable_sort(r.slots.begin(), r.slots.begin() + r.count, [&data](const TRosterSlot& a, const TRosterSlot& b) {
-        const int oa = positionDisplayOrder(data[a.player].position());
-        const int ob = positionDisplayOrder(data[b.player].position());
-        if (oa != ob) {
-            return oa < ob;
+    for (int k = 0; k < r.count; ++k) {
+        const TRosterSlot& slot = r.slots[static_cast<std::size_t>(k)];
+        const TPlayerRec& player = data[slot.player];
+        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), player.packedName(), slot};
+    }
+    std::stable_sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
+        if (a.order != b.order) {
+            return a.order < b.order;
         }
-        return ComparePackedNames(data[a.player].packedName(), data[b.player].packedName()) < 0;
+        return ComparePackedNames(a.name, b.name) < 0;
     });
+    for (int k = 0; k < r.count; ++k) {
+        r.slots[static_cast<std::size_t>(k)] = keyed[static_cast<std::size_t>(k)].slot;
+    }
 }
 
 void clearRejectedFlags()
@@ -365,19 +398,32 @@ void clearRejectedFlags()
 // The owner-counter replay: counters by the conference and division of the team concerned.
 struct CounterReplay
 {
-    static void add(int player, int team, int delta)
+    // Each team's conference and division, taken once; 0 when out of range (the team counts nowhere).
+    std::array<std::pair<int, int>, kMaxTeams + 1> scope{};
+    PlayerUnitState& playerUnit = players();
+
+    CounterReplay()
+    {
+        const LeagueData& L = league();
+        for (int t = 1; t <= kMaxTeams; ++t) {
+            const int c = L.FantasyTeams[t].conference();
+            const int d = L.FantasyTeams[t].division();
+            if (c >= 1 && c <= kMaxConf && d >= 1 && d <= kMaxDiv) {
+                scope[static_cast<std::size_t>(t)] = {c, d};
+            }
+        }
+    }
+    void add(int player, int team, int delta)
     {
         if (!validTeam(team) || player < kFirstTeamUnit || player > kMaxPlayer) {
             return;
         }
-        const TFantasyTeam& t = league().FantasyTeams[team];
-        const int c = t.conference();
-        const int d = t.division();
-        if (c < 1 || c > kMaxConf || d < 1 || d > kMaxDiv) {
+        const auto [c, d] = scope[static_cast<std::size_t>(team)];
+        if (c == 0) {
             return;
         }
-        players().PlayerFantasy[player].owners(c, d) =
-            static_cast<std::int16_t>(players().PlayerFantasy[player].owners(c, d) + delta);
+        std::int16_t& owners = playerUnit.PlayerFantasy[player].owners(c, d);
+        owners = static_cast<std::int16_t>(owners + delta);
     }
     void assignment(const TDraftRec& rec)
     {
