@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9
-// (--as-of adds "asOf": the rosters and player status replayed as of that date)
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9
+// (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
+// way and prints each table as its number of records)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 #include "tools/dump/LeagueDump.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -80,8 +82,8 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n");
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n");
     return 2;
 }
 
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
     std::string importPath;
     std::string leagueDir;
     std::string asOfText;
+    bool summary = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -102,6 +105,8 @@ int main(int argc, char** argv)
             importPath = argv[++i];
         } else if (arg == "--as-of" && i + 1 < argc) {
             asOfText = argv[++i];
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
@@ -112,6 +117,12 @@ int main(int argc, char** argv)
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty())) {
         return usage();
+    }
+    // Checked before anything is written: the JSON goes out as it is made.
+    const DayNumber asOf = asOfText.empty() ? kNoDate : parseDate(asOfText, "mm/dd/yyyy");
+    if (!asOfText.empty() && asOf <= 0) {
+        std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
+        return 2;
     }
     try {
         ProgramState& p = program();
@@ -139,7 +150,7 @@ int main(int argc, char** argv)
         }
         setUi(nullptr);
 
-        tools::JsonWriter json;
+        tools::JsonWriter json(std::cout, summary);
         json.beginObject();
         if (outcome) {
             json.field("importOutcome", outcomeName(*outcome));
@@ -166,11 +177,6 @@ int main(int argc, char** argv)
         }
         json.endObject();
         if (!asOfText.empty() && p.LeagueLoaded) {
-            const DayNumber asOf = parseDate(asOfText, "mm/dd/yyyy");
-            if (asOf <= 0) {
-                std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
-                return 2;
-            }
             RebuildRostersAndStatus(asOf);
             json.key("asOf");
             json.beginObject();
@@ -179,7 +185,10 @@ int main(int argc, char** argv)
             json.endObject();
         }
         json.endObject();
-        std::fputs(json.str().c_str(), stdout);
+        if (!json.flush()) {
+            std::fprintf(stderr, "leaguedump: the output could not be written\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "leaguedump: %s\n", e.what());
         return 1;
