@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "league/LeagueUnits.h"
 
-#include <memory>
+#include "core/ResetInPlace.h"
 
 namespace quil {
 
@@ -13,10 +13,7 @@ LeagueUnits& leagueUnits()
 
 void ResetLeagueUnits()
 {
-    // In place: the tables are far too large for a temporary on the stack.
-    LeagueUnits& units = leagueUnits();
-    std::destroy_at(&units);
-    std::construct_at(&units);
+    resetInPlace(leagueUnits());
 }
 
 ProgramState& program()

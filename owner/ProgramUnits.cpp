@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "owner/ProgramUnits.h"
 
-#include <memory>
+#include "core/ResetInPlace.h"
 
 namespace quil {
 
@@ -15,9 +15,7 @@ void ResetProgramState()
 {
     ResetLeagueUnits();
     ResetScoringUnits();
-    OwnerUnits& units = ownerUnits();
-    std::destroy_at(&units);
-    std::construct_at(&units);
+    resetInPlace(ownerUnits());
 }
 
 LeagueOpenState& leagueOpenState()

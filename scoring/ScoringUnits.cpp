@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scoring/ScoringUnits.h"
 
-#include <memory>
+#include "core/ResetInPlace.h"
 
 namespace quil {
 
@@ -13,9 +13,7 @@ ScoringUnits& scoringUnits()
 
 void ResetScoringUnits()
 {
-    ScoringUnits& units = scoringUnits();
-    std::destroy_at(&units);
-    std::construct_at(&units);
+    resetInPlace(scoringUnits());
 }
 
 ScoringDefinitions& scoringDefinitions()
