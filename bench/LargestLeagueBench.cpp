@@ -245,6 +245,7 @@ void BM_DeriveProTransactions(benchmark::State& state)
 {
     ScopedRecordingUi ui;
     const int sixteenths = static_cast<int>(state.range(0));
+    players().reset(); // only this input's players, whatever ran before
     readProFile(ProFile::Players, proFileBytes(ProFile::Players, sixteenths, false), false);
     const Bytes transactions = proFileBytes(ProFile::Transactions, sixteenths, false);
     for (auto _ : state) {
