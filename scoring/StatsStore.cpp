@@ -255,7 +255,7 @@ void RecalcTeamPoints()
     }
 }
 
-std::span<const TIndStatEntry> WeekStatLines(int week)
+std::span<const TIndStatEntry> IndStatEntries(int week)
 {
     const WeekStatEntries& w = statsStore().IndStats[week];
     return {&w.entries[1], static_cast<std::size_t>(w.count)};

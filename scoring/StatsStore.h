@@ -55,7 +55,7 @@ void AddIndividualStatEntry();
 void RecalcTeamPoints();
 
 // Read access for the points engine, the results and the reports.
-std::span<const TIndStatEntry> WeekStatLines(int week);
+std::span<const TIndStatEntry> IndStatEntries(int week);
 const TTeamWeekStats& TeamWeekStats(int week, int team);
 
 // Shut-down: saves the loaded season when it was edited; a failure is shown and the close goes on.

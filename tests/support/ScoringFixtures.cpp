@@ -213,12 +213,12 @@ TResultSettings seasonResults(int season)
     return r;
 }
 
-Bytes buildIndStatsFile(const std::vector<WeekStatLine>& lines)
+Bytes buildIndStatsFile(const std::vector<IndStatLine>& lines)
 {
     ByteWriter w;
     w.zeros(kIndHeaderSize);
     std::array<std::byte, TIndStatEntry::kSize> entry{};
-    for (const WeekStatLine& l : lines) {
+    for (const IndStatLine& l : lines) {
         w.u8(static_cast<std::uint8_t>(l.week));
         l.entry.encode(entry);
         w.bytes(entry);
@@ -235,7 +235,7 @@ Bytes buildTeamStatsFile(const std::vector<TTeamWeekStats>& records)
     return w.take();
 }
 
-void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<WeekStatLine>& lines,
+void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<IndStatLine>& lines,
                            const std::vector<TTeamWeekStats>& records)
 {
     std::filesystem::create_directories(folder);
@@ -332,9 +332,9 @@ ScoringMemberDescription sampleScoringSystem()
     return d;
 }
 
-std::vector<WeekStatLine> sampleIndStats(int weeksPlayed)
+std::vector<IndStatLine> sampleIndStats(int weeksPlayed)
 {
-    std::vector<WeekStatLine> lines;
+    std::vector<IndStatLine> lines;
     for (int week = 1; week <= weeksPlayed; ++week) {
         for (int team = 1; team <= kProTeams; ++team) {
             const int opponent = opponentOf(week, team);

@@ -40,7 +40,7 @@ TScoringSettings seasonSettings(int season);
 TResultSettings seasonResults(int season);
 
 // One line of individual statistics with its week, in file order.
-struct WeekStatLine
+struct IndStatLine
 {
     int week;
     TIndStatEntry entry;
@@ -48,9 +48,9 @@ struct WeekStatLine
 
 // The files' bytes: "STATS<year>Ind.Z99" (9 zero bytes, then week + entry records) and
 // "STATS<year>Team.Z99" (the records one after the other).
-Bytes buildIndStatsFile(const std::vector<WeekStatLine>& lines);
+Bytes buildIndStatsFile(const std::vector<IndStatLine>& lines);
 Bytes buildTeamStatsFile(const std::vector<TTeamWeekStats>& records);
-void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<WeekStatLine>& lines,
+void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<IndStatLine>& lines,
                            const std::vector<TTeamWeekStats>& records);
 
 // A team-week record naming its team and week, with an opponent and a final score.
@@ -61,7 +61,7 @@ TTeamWeekStats teamWeek(int week, int team, int opponent, int pointsScored);
 inline constexpr int kSampleStatsSeason = 1999;
 inline constexpr int kSampleWeeksPlayed = 9;
 ScoringMemberDescription sampleScoringSystem();
-std::vector<WeekStatLine> sampleIndStats(int weeksPlayed);
+std::vector<IndStatLine> sampleIndStats(int weeksPlayed);
 std::vector<TTeamWeekStats> sampleTeamStats(int weeksPlayed);
 
 // Adds the LSD member to the sample league archive and writes the 1999 statistics files beside it.
