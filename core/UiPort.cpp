@@ -139,6 +139,11 @@ std::vector<std::string> RecordingUi::texts() const
     return out;
 }
 
+void RecordingUi::beep()
+{
+    ++beeps;
+}
+
 void RecordingUi::clear()
 {
     *this = RecordingUi{};

@@ -43,6 +43,8 @@ public:
     virtual void showHelp(int context) = 0;
     // The main window's caption, set by the league opening.
     virtual void setMainCaption(std::string_view caption) = 0;
+    // The system's warning sound.
+    virtual void beep() = 0;
 };
 
 // The program-wide port. There is always one: before any is installed, a RecordingUi that answers
@@ -85,6 +87,7 @@ public:
     void setBusy(bool busy) override;
     void showHelp(int context) override;
     void setMainCaption(std::string_view caption) override;
+    void beep() override;
 
     // Script: the answers given in order; when a list runs out the default answer is given.
     std::vector<Button> buttonAnswers;
@@ -98,6 +101,7 @@ public:
     std::string caption;
     int busyDepth = 0;
     int busyShown = 0; // how many times the hourglass was put up
+    int beeps = 0;
 
     std::vector<std::string> texts() const;
     void clear();

@@ -46,6 +46,7 @@ ManualScoreTarget manualScoreTarget(const TManualScore& score)
 void ClearManualScores()
 {
     manualScores().ManualScores.reset();
+    ++manualScores().Revision;
     league().LeagueHead.setCount(TLeagueHeader::kManualScoreCount, 0);
 }
 
@@ -53,6 +54,7 @@ void ReadManualScoresFile(const ZipReader& zip, std::string_view member)
 {
     ManualScoreTables& M = manualScores();
     M.ManualScores.reset();
+    ++M.Revision;
     MemberRule rule;
     rule.member = member;
     rule.tableRecordSize = TManualScore::kSize;

@@ -54,6 +54,7 @@ struct TManualScore : RawRecord<40>
 struct ManualScoreTables
 {
     FixedTable<TManualScore, 0, kManualScoreCapacity> ManualScores; // slot 0 never filled
+    std::uint64_t Revision = 0;                                     // raised whenever the table is replaced
 };
 
 ManualScoreTables& manualScores();

@@ -141,7 +141,8 @@ void ResetScoringDefinitions()
     }
     d.PositionCategories.reset();
     d.RuleIndex.reset();
-    weekPointsCache().WeekComputed.reset();
+    ++d.Revision;
+    ClearWeekComputed();
 }
 
 void ReadScoringMember(std::optional<ByteView> member)
@@ -225,6 +226,7 @@ void ReadScoringFile(const ZipReader& zip, std::string_view member)
 void BuildScoringIndex()
 {
     ScoringDefinitions& d = scoringDefinitions();
+    ++d.Revision;
     d.RuleIndex.reset();
     d.PositionCategories.reset();
     const long count = std::clamp<long>(ScoringRuleCount(), 0, kMaxScoringRules);
@@ -246,6 +248,7 @@ void BuildScoringIndex()
 void SortScoringCategories()
 {
     ScoringDefinitions& d = scoringDefinitions();
+    ++d.Revision;
     for (int position = 1; position <= 22; ++position) {
         PositionCategoryList& list = d.PositionCategories[position];
         std::stable_sort(list.ids.begin(), list.ids.begin() + list.count,

@@ -12,11 +12,6 @@
 namespace quil {
 namespace {
 
-void clearComputedPoints()
-{
-    weekPointsCache().ComputedSeason = 0;
-}
-
 // The weekly archive import writes edited statistics before new files replace them.
 void saveEditedStats()
 {
@@ -43,12 +38,12 @@ void InitializeScoringUnit()
     setReadStep("ZELKDATA.LSD", ReadScoringFile);
     setResetStep("manual scores", ClearManualScores);
     setReadStep("ZELKDATA.MSC", ReadManualScoresFile);
-    setResetStep("computed points", clearComputedPoints);
+    setResetStep("computed points", ResetComputedSeason);
 
     LeagueHooks& hooks = leagueHooks();
     hooks.storeSeasonScoring = StoreSeasonScoring;
     hooks.selectSeasonScoring = SelectSeasonScoring;
-    hooks.clearComputedPoints = clearComputedPoints;
+    hooks.clearComputedPoints = ResetComputedSeason;
 
     OwnerImportHooks& import = ownerImportHooks();
     import.saveEditedStats = saveEditedStats;

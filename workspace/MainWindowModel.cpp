@@ -136,14 +136,8 @@ MainWindowModel::MainWindowModel(SettingsStore& store) : m_store(store)
     hooks.importOwnerZip = [] { return ImportOwnerZip(); };
     hooks.loadSeasonStats = [](int season) { LoadSeasonStats(season, false); };
     hooks.clearComputedPoints = [] {
-        WeekPointsCache& cache = weekPointsCache();
-        for (int w = 1; w <= 22; ++w) {
-            cache.WeekComputed[w] = 0;
-        }
-        cache.ComputedSeason = 0;
-        if (leagueHooks().clearComputedPoints) {
-            leagueHooks().clearComputedPoints();
-        }
+        ClearWeekComputed();
+        ResetComputedSeason();
     };
     hooks.recalcTeamPoints = [] { RecalcTeamPoints(); };
 }

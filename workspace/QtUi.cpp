@@ -278,4 +278,9 @@ void QtUi::setMainCaption(std::string_view caption)
     }
 }
 
+void QtUi::beep()
+{
+    QApplication::beep();
+}
+
 } // namespace quil

@@ -32,6 +32,7 @@ public:
     void setBusy(bool busy) override;
     void showHelp(int context) override;
     void setMainCaption(std::string_view caption) override;
+    void beep() override;
 
     // The text as a box shows it: "\r\n" and "\r" become line breaks.
     static QString displayText(std::string_view text);

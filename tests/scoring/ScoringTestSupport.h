@@ -4,6 +4,10 @@
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/LeagueData.h"
+#include "league/PlayerTables.h"
+#include "league/RosterState.h"
+#include "scoring/ManualScores.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
@@ -32,8 +36,13 @@ protected:
         program().CurrentSeason = 1999;
         program().CurrentWeek = 1;
         program().StatsSeason = 1999;
+        league() = LeagueData{};
+        players().reset();
+        rosterState() = RosterState{};
         SetScoringRuleCount(0);
         ResetScoringDefinitions();
+        ClearManualScores();
+        ResetComputedSeason();
         statsStore() = StatsStore{};
         weekResults().ScoresCurrent = true;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

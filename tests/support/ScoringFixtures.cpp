@@ -199,6 +199,38 @@ TScoringRule fixedRule(int season, int position, int category, float points)
     return r;
 }
 
+TScoringRule tierRule(int season, int position, int category, const std::vector<Tier>& tiers)
+{
+    TScoringRule r = fixedRule(season, position, category, 0);
+    r.setMethod(RuleMethod::Tiers);
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+        const Tier& t = tiers[i];
+        r.setTier(static_cast<int>(i) + 1, t.threshold, t.base, t.unit, t.perUnit);
+    }
+    return r;
+}
+
+TScoringRule tableRule(int season, int position, int category, const std::vector<std::pair<float, float>>& pairs)
+{
+    TScoringRule r = fixedRule(season, position, category, 0);
+    r.setMethod(RuleMethod::Table);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        r.setTableRow(static_cast<int>(i) + 1, pairs[i].first, pairs[i].second);
+    }
+    return r;
+}
+
+void installRules(const std::vector<TScoringRule>& rules)
+{
+    ScoringDefinitions& d = scoringDefinitions();
+    d.ScoringRules.reset();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        d.ScoringRules[static_cast<long long>(i) + 1] = rules[i];
+    }
+    SetScoringRuleCount(static_cast<long>(rules.size()));
+    BuildScoringIndex();
+}
+
 TScoringSettings seasonSettings(int season)
 {
     TScoringSettings s = DefaultScoringSettings();

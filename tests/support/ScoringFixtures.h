@@ -35,6 +35,20 @@ Bytes buildScoringMember(const ScoringMemberDescription& description);
 
 // A rule of fixed points.
 TScoringRule fixedRule(int season, int position, int category, float points);
+// A rule of tiers: up to four (threshold, base, unit, points per unit).
+struct Tier
+{
+    float threshold = 0;
+    float base = 0;
+    float unit = 0;
+    float perUnit = 0;
+};
+TScoringRule tierRule(int season, int position, int category, const std::vector<Tier>& tiers);
+// A rule of a table of (threshold, points) pairs; the pairs not given stay 0.
+TScoringRule tableRule(int season, int position, int category, const std::vector<std::pair<float, float>>& pairs);
+// The rules become the scoring definitions' rules 1..n, indexed for `CurrentSeason`.
+void installRules(const std::vector<TScoringRule>& rules);
+
 // Settings and second block of a season: the defaults with the season set.
 TScoringSettings seasonSettings(int season);
 TResultSettings seasonResults(int season);
