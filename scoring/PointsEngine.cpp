@@ -969,8 +969,8 @@ void AddScoringEvent(int category, float value)
 {
     PointsEngineState& e = pointsEngine();
     const double points = EvaluateScoringRule(e.player, e.position, category, value);
-    e.ScoringEvents.push_back(TScoringEvent{static_cast<std::int16_t>(e.player),
-                                            static_cast<std::uint8_t>(category), value, points});
+    e.ScoringEvents.push_back(
+        TScoringEvent{static_cast<std::int16_t>(e.player), static_cast<std::uint8_t>(category), value, points});
 }
 
 void AddManualScoreEvent(int player, float value, double points)

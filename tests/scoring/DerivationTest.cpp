@@ -88,19 +88,31 @@ protected:
         TTeamWeekStats& r = team(1, 1);
         r = teamWeek(1, 1, 2, 24);
         const std::pair<T::ByteField, int> ownCounts[] = {
-            {T::NflPoints, 18},          {T::FirstDowns, 20},      {T::RushingAttempts, 25},   {T::PassAttempts, 30},
-            {T::PassCompletions, 18},    {T::InterceptionsThrown, 1}, {T::TimesSacked, 2},     {T::Fumbles, 2},
-            {T::FumblesLost, 1},         {T::PuntReturns, 3},      {T::KickoffReturns, 4},     {T::InterceptionReturns, 2},
-            {T::Punts, 5},               {T::BlockedFieldGoals, 1}, {T::BlockedPunts, 1},      {T::BlockedExtraPoints, 1},
+            {T::NflPoints, 18},
+            {T::FirstDowns, 20},
+            {T::RushingAttempts, 25},
+            {T::PassAttempts, 30},
+            {T::PassCompletions, 18},
+            {T::InterceptionsThrown, 1},
+            {T::TimesSacked, 2},
+            {T::Fumbles, 2},
+            {T::FumblesLost, 1},
+            {T::PuntReturns, 3},
+            {T::KickoffReturns, 4},
+            {T::InterceptionReturns, 2},
+            {T::Punts, 5},
+            {T::BlockedFieldGoals, 1},
+            {T::BlockedPunts, 1},
+            {T::BlockedExtraPoints, 1},
             {T::Penalties, 6},
         };
         for (const auto& [f, v] : ownCounts) {
             r.setField(f, static_cast<std::uint8_t>(v));
         }
         const std::pair<T::YardField, int> ownYards[] = {
-            {T::RushingYards, 110},     {T::PassingYards, 240},        {T::SackYardsLost, 12},
-            {T::PuntReturnYards, 33},   {T::KickoffReturnYards, 88},   {T::InterceptionReturnYards, 25},
-            {T::PuntYards, 210},        {T::PenaltyYards, 50},         {T::FumbleReturnYards, 15},
+            {T::RushingYards, 110},   {T::PassingYards, 240},      {T::SackYardsLost, 12},
+            {T::PuntReturnYards, 33}, {T::KickoffReturnYards, 88}, {T::InterceptionReturnYards, 25},
+            {T::PuntYards, 210},      {T::PenaltyYards, 50},       {T::FumbleReturnYards, 15},
         };
         for (const auto& [f, v] : ownYards) {
             r.setYards(f, static_cast<std::int16_t>(v));
@@ -115,9 +127,9 @@ protected:
         TTeamWeekStats& o = team(1, 2);
         o = teamWeek(1, 2, 1, 17);
         const std::pair<T::ByteField, int> oppCounts[] = {
-            {T::NflPoints, 14},  {T::FirstDowns, 15}, {T::InterceptionsThrown, 2}, {T::TimesSacked, 3},
-            {T::Fumbles, 2},     {T::FumblesLost, 1}, {T::Punts, 6},               {T::FourthDownsMade, 1},
-            {T::FourthDownsAttempted, 3},
+            {T::NflPoints, 14},  {T::FirstDowns, 15},     {T::InterceptionsThrown, 2},
+            {T::TimesSacked, 3}, {T::Fumbles, 2},         {T::FumblesLost, 1},
+            {T::Punts, 6},       {T::FourthDownsMade, 1}, {T::FourthDownsAttempted, 3},
         };
         for (const auto& [f, v] : oppCounts) {
             o.setField(f, static_cast<std::uint8_t>(v));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "league/RosterState.h"
 #include "scoring/PointsEngine.h"
+#include "league/RosterState.h"
 #include "tests/scoring/PointsTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -66,7 +66,7 @@ TEST_F(QuarterbackWeek, sumsToTheHandWorkedWeekPoints)
         float expected;
     };
     const Case cases[] = {
-        {true, 0, true, 2, 20.7f},  // 20.68 rounded with the margin
+        {true, 0, true, 2, 20.7f},   // 20.68 rounded with the margin
         {false, 0, false, 2, 20.0f}, // units truncated: 4 + 4 + 11 - 2 + 2 + 1
         {true, 2, false, 2, 20.0f},  // truncated units
         {true, 1, false, 2, 20.0f},  // round(11.48 + 0.01) and round(1.2 + 0.01)
@@ -167,11 +167,11 @@ TEST_F(RuleEvaluation, followsEachMethodAndSetting)
         double expected;
     };
     const Case cases[] = {
-        {true, 1, 0, 25, 2.5}, {true, 1, 2, 25, 2}, {true, 1, 1, 25, 3}, {false, 1, 0, 25, 2},
-        {true, 4, 1, 45, 4},   // 2.5 units without a margin round to 2
-        {true, 4, 1, 55, 6},   // 3.5 units round to 4
-        {true, 1, 7, 25, 2},   // an unknown mode pays no units
-        {true, 1, 0, -5, 0},   // below the first threshold
+        {true, 1, 0, 25, 2.5}, {true, 1, 2, 25, 2}, {true, 1, 1, 25, 3},
+        {false, 1, 0, 25, 2},  {true, 4, 1, 45, 4}, // 2.5 units without a margin round to 2
+        {true, 4, 1, 55, 6},                        // 3.5 units round to 4
+        {true, 1, 7, 25, 2},                        // an unknown mode pays no units
+        {true, 1, 0, -5, 0},                        // below the first threshold
     };
     for (const Case& c : cases) {
         settings().setDecimals(c.decimals, static_cast<std::uint8_t>(c.count));

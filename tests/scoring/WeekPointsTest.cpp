@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "scoring/WeekPoints.h"
 #include "core/Error.h"
 #include "core/Rounding.h"
 #include "league/Calendar.h"
 #include "league/RosterState.h"
-#include "scoring/WeekPoints.h"
 #include "tests/scoring/PointsTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -330,8 +330,8 @@ TEST_F(CacheComparison, givesTheSingleSeasonCachesValuesUnderRandomCalls)
             }
         } else if (op == 6) {
             program().CurrentWeek = static_cast<std::uint8_t>(pick(1, 6));
-            statsStore().PendingStatEntry = TIndStatEntry{static_cast<std::int16_t>(pick(1100, 1109)),
-                                                          static_cast<std::int16_t>(pick(-5, 40)), 3, 1, 0, 0};
+            statsStore().PendingStatEntry = TIndStatEntry{
+                static_cast<std::int16_t>(pick(1100, 1109)), static_cast<std::int16_t>(pick(-5, 40)), 3, 1, 0, 0};
             AddIndividualStatEntry();
             statsStore().StatsChanged = pick(0, 1) == 1;
         } else if (op == 7) {
