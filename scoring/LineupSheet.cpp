@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A team's line-up sheet of a week: its players' points, sorted, with the best line-up marked.
-#include "core/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/WeekPoints.h"

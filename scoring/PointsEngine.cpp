@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "scoring/PointsEngine.h"
 
-#include "core/ProgramState.h"
 #include "core/Rounding.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "league/RosterState.h"
 #include "scoring/ManualScores.h"
 #include "scoring/ScoringDefinitions.h"

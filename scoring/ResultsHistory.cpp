@@ -24,6 +24,12 @@ ResultsHistoryTables& resultsHistory()
     return tables;
 }
 
+void ClearResultsTables()
+{
+    resultsHistory() = ResultsHistoryTables{};
+    weekResults() = WeekResultsState{};
+}
+
 int histResultsCount()
 {
     return headerCountClamped(TLeagueHeader::kResultsCount, kHistResultsCapacity);

@@ -66,6 +66,9 @@ struct ResultsHistoryTables
 
 ResultsHistoryTables& resultsHistory();
 
+// Every results table empty and the scores not current (a new league).
+void ClearResultsTables();
+
 // The header's counts, clamped to the tables for use as loop bounds.
 int histResultsCount();
 int manualStandingCount();

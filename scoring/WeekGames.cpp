@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The week's team scores and the scores of its fantasy games.
-#include "core/ProgramState.h"
 #include "core/Rounding.h"
 #include "league/LeagueData.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Schedule.h"
 #include "scoring/ManualScores.h"
@@ -200,8 +200,9 @@ void ScoreWeekGames(int week)
     for (int t = 1; t <= teams; ++t) {
         TWeekResult& r = state.WeekResults[week][t];
         if (s.benchPercentage() != 0) {
-            r.add(TWeekResult::Adjustment,
-                  roundedUnlessDecimals(s.benchPercentage() * static_cast<double>(r.value(TWeekResult::Bench)) / 100, s));
+            r.add(
+                TWeekResult::Adjustment,
+                roundedUnlessDecimals(s.benchPercentage() * static_cast<double>(r.value(TWeekResult::Bench)) / 100, s));
         }
         if (s.reservePercentage() != 0) {
             r.add(TWeekResult::Adjustment,

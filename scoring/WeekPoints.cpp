@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "scoring/WeekPoints.h"
 
-#include "core/ProgramState.h"
 #include "core/Rounding.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "league/RosterState.h"
 #include "scoring/ManualScores.h"
 #include "scoring/ScoringDefinitions.h"

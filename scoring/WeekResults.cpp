@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "scoring/WeekResults.h"
 
-#include "core/ProgramState.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
 #include "league/Schedule.h"
 #include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"

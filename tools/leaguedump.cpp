@@ -6,15 +6,13 @@
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 #include "tools/dump/LeagueDump.h"
 #include "core/DayNumber.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/OpenFollowUp.h"
-#include "league/OwnerArchiveImport.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
-#include "scoring/ScoringUnit.h"
+#include "owner/LeagueOpen.h"
+#include "owner/OwnerImport.h"
+#include "owner/ProgramLoad.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
@@ -38,19 +36,6 @@ namespace fs = std::filesystem;
 constexpr tools::TableDump kDumps[] = {
     &tools::dumpReferenceTables,    &tools::dumpPlayerTables,  &tools::dumpLeagueTables,
     &tools::dumpScoringDefinitions, &tools::dumpHistoryTables, &tools::dumpRosterTables,
-};
-
-// As the start-up does after a successful open: the league's season, then the league header's date.
-void selectOpenedSeason()
-{
-    SelectSeason(program().CurrentSeason);
-    program().LeagueDate = league().LeagueHead.leagueDate();
-}
-
-// The start-up's steps after a successful open, as far as they exist.
-const std::array<void (*)(), 2> kAfterOpen = {
-    &UpdatePlayerStatusAfterOpen,
-    &selectOpenedSeason,
 };
 
 const char* typeName(MessageType type)
@@ -138,20 +123,18 @@ int main(int argc, char** argv)
 
         RecordingUi recording;
         setUi(&recording);
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
         std::optional<ImportOutcome> outcome;
-        bool opened = false;
         if (importPath.empty()) {
+            // As the program's start-up opens a league.
             p.LeagueFileName = leaguePath;
-            opened = OpenLeague();
+            OpenLeagueAtStartup();
         } else {
             recording.fileAnswers = {importPath};
             outcome = ImportOwnerZip();
-            opened = *outcome == ImportOutcome::Opened;
-        }
-        if (opened) {
-            for (auto step : kAfterOpen) {
-                step();
+            // The import opens the league itself; the start-up's follow-up comes after.
+            if (*outcome == ImportOutcome::Opened) {
+                FollowUpStartupOpen();
             }
         }
         setUi(nullptr);

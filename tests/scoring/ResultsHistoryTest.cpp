@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "scoring/ResultsHistory.h"
 #include "core/Error.h"
 #include "league/LeagueData.h"
 #include "platform/ZipArchive.h"
-#include "scoring/ResultsHistory.h"
 #include "tests/scoring/ScoringTestSupport.h"
 #include "tests/support/HistoryFixtures.h"
 #include "tests/support/MemberBuilder.h"
@@ -76,14 +76,20 @@ TEST_F(ResultsHistoryTest, readsBothMembersByTheSharedRule)
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"three and ten bytes", resultsMember(three, shapeOf(2, std::nullopt, std::nullopt, 10)), 3, 3,
+        {"three and ten bytes",
+         resultsMember(three, shapeOf(2, std::nullopt, std::nullopt, 10)),
+         3,
+         3,
          {resSize, resVersion}},
         {"count 0 with records", resultsMember(three), 0, 3, {resSynch}},
         {"absent with count 7", std::nullopt, 7, 0, {resSynch}},
         {"record size 0", resultsMember(three, shapeOf(1, 0)), 0, 0, {resSize}},
         {"record size -1", resultsMember(three, shapeOf(1, -1)), 0, 0, {resSize}},
         {"record size 40", resultsMember(three, shapeOf(1, 40)), 3, 3, {}},
-        {"5001 records", resultsMember(std::vector<WeekResultDesc>(5001, scored(1999, 1, 1, 1))), 5000, 5000,
+        {"5001 records",
+         resultsMember(std::vector<WeekResultDesc>(5001, scored(1999, 1, 1, 1))),
+         5000,
+         5000,
          {resSize}},
     };
     for (const Case& c : cases) {
@@ -105,7 +111,8 @@ TEST_F(ResultsHistoryTest, readsManualStandingsAndRestoresTheCursorFirst)
                                                  {1999, 4, 1, {0, 1, 0, 0, 0, 0, 0, 1, 0}}};
     league().LeagueHead.setCount(TLeagueHeader::kManualStandingCount, 1);
     BusyCursor busy;
-    ReadManualStandingsFile(archiveWith("ZELKDATA.MST", manualStandingsMember(two, shapeOf(2))), kManualStandingsMember);
+    ReadManualStandingsFile(archiveWith("ZELKDATA.MST", manualStandingsMember(two, shapeOf(2))),
+                            kManualStandingsMember);
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "W:Version Mismatch: This League File (Manual Standings) was created with a Newer "
                            "version of ZELK.",
@@ -161,7 +168,7 @@ TEST_F(ResultsHistoryTest, movesResultsBetweenTheHistoryAndTheSeason)
 TEST_F(ResultsHistoryTest, skipsRecordsOutsideTheTableWithOneError)
 {
     ReadHistResultsFile(archiveWith("ZELKDATA.RES", resultsMember({scored(1999, 1, 23, 1), scored(1999, 65, 2, 1),
-                                                                    scored(1999, 2, 2, 40)})),
+                                                                   scored(1999, 2, 2, 40)})),
                         kResultsMember);
     uiRec->clear();
     LoadSeasonResults(1999);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include "scoring/WeekResults.h"
 #include "core/Error.h"
 #include "league/Calendar.h"
-#include "league/LeagueOpen.h"
 #include "league/Schedule.h"
+#include "owner/LeagueOpen.h"
 #include "scoring/ResultsHistory.h"
 #include "scoring/Standings.h"
-#include "scoring/WeekResults.h"
 #include "tests/scoring/PointsTestSupport.h"
 #include "tests/support/RosterFixtures.h"
 
@@ -54,8 +54,12 @@ protected:
         ScheduleWeek& w = schedule().CurrentSchedule[week];
         ++w.count;
         TScheduleGame& g = w.games[w.count];
-        g = TScheduleGame{static_cast<std::int16_t>(home), static_cast<std::int16_t>(visitor), s1, s2,
-                          static_cast<std::uint8_t>(tieWinner), 0};
+        g = TScheduleGame{static_cast<std::int16_t>(home),
+                          static_cast<std::int16_t>(visitor),
+                          s1,
+                          s2,
+                          static_cast<std::uint8_t>(tieWinner),
+                          0};
         return g;
     }
     static void played(int week)
@@ -379,18 +383,18 @@ TEST_F(ResultsTest, sortsTheSheetAndChoosesTheBestLineup)
         fan().setPositionSetting(pos, 4, 0);
         fan().setPositionSetting(pos, 5, 0);
     }
-    fan().setPositionSetting(3, 3, 1); // one RB at least
-    fan().setPositionSetting(3, 4, 2); // two at most
+    fan().setPositionSetting(3, 3, 1);  // one RB at least
+    fan().setPositionSetting(3, 4, 2);  // two at most
     fan().setPositionSetting(14, 5, 3); // a fullback counts as a running back
     fan().setPositionSetting(2, 3, 1);
     fan().setPositionSetting(2, 4, 1);
     fan().setU8(TFanSeason::kMaxStarters, 3);
-    rosterPlayer(1, 1101, 2, 1, 10);    // QB starter
-    rosterPlayer(1, 1102, 3, 0, 10);    // RB bench, equal points
-    rosterPlayer(1, 1103, 14, 0, 12);   // FB bench
-    rosterPlayer(1, 1104, 3, 0, 0, 3);  // RB without points on his bye
-    rosterPlayer(1, 1105, 4, 0, 0);     // WR without points
-    rosterPlayer(1, 1106, 3, 2, 4);     // RB backup
+    rosterPlayer(1, 1101, 2, 1, 10);   // QB starter
+    rosterPlayer(1, 1102, 3, 0, 10);   // RB bench, equal points
+    rosterPlayer(1, 1103, 14, 0, 12);  // FB bench
+    rosterPlayer(1, 1104, 3, 0, 0, 3); // RB without points on his bye
+    rosterPlayer(1, 1105, 4, 0, 0);    // WR without points
+    rosterPlayer(1, 1106, 3, 2, 4);    // RB backup
     ComputeWeekResults(3);
     const TLineupPoints& sheet = weekResults().LineupPoints[1];
     ASSERT_EQ(sheet.count, 6);

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "core/DayNumber.h"
-#include "core/ProgramState.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
 #include "league/PackedName.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "league/Transactions.h"
 
 #include <string>
