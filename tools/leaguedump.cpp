@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--stats] [--points] LEAGUE.ZZ9
-// (--as-of adds "asOf": the rosters and player status replayed as of that date; --stats adds "stats": the
-// statistics of StatsSeason as the program loads them; --points adds "points": the week points, the
-// week's results and the standings as the Scores and Standings report computes them, with the statistics)
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points] LEAGUE.ZZ9
+// (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
+// way and prints each table as its number of records; --stats adds "stats": the statistics of StatsSeason
+// as the program loads them; --points adds "points": the week points, the week's results and the
+// standings as the Scores and Standings report computes them, with the statistics)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 #include "tools/dump/LeagueDump.h"
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -38,9 +40,8 @@ namespace fs = std::filesystem;
 
 // Every unit's tables, in the program's load order; each later unit adds its dump with one line.
 constexpr tools::TableDump kDumps[] = {
-    &tools::dumpReferenceTables,    &tools::dumpPlayerTables,  &tools::dumpLeagueTables,
-    &tools::dumpScoringDefinitions, &tools::dumpHistoryTables, &tools::dumpRosterTables,
-    &tools::dumpResultsHistory,
+    &tools::dumpReferenceTables, &tools::dumpPlayerTables, &tools::dumpLeagueTables,   &tools::dumpScoringDefinitions,
+    &tools::dumpHistoryTables,   &tools::dumpRosterTables, &tools::dumpResultsHistory,
 };
 
 const char* typeName(MessageType type)
@@ -85,8 +86,9 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--stats] [--points] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n");
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points]\n"
+                         "                  LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n");
     return 2;
 }
 
@@ -99,6 +101,7 @@ int main(int argc, char** argv)
     std::string importPath;
     std::string leagueDir;
     std::string asOfText;
+    bool summary = false;
     bool stats = false;
     bool points = false;
     for (int i = 1; i < argc; ++i) {
@@ -109,6 +112,8 @@ int main(int argc, char** argv)
             importPath = argv[++i];
         } else if (arg == "--as-of" && i + 1 < argc) {
             asOfText = argv[++i];
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--stats") {
             stats = true;
         } else if (arg == "--points") {
@@ -124,6 +129,12 @@ int main(int argc, char** argv)
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
         ((stats || points) && leaguePath.empty())) {
         return usage();
+    }
+    // Checked before anything is written: the JSON goes out as it is made.
+    const DayNumber asOf = asOfText.empty() ? kNoDate : parseDate(asOfText, "mm/dd/yyyy");
+    if (!asOfText.empty() && asOf <= 0) {
+        std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
+        return 2;
     }
     try {
         ProgramState& p = program();
@@ -163,7 +174,7 @@ int main(int argc, char** argv)
         }
         setUi(nullptr);
 
-        tools::JsonWriter json;
+        tools::JsonWriter json(std::cout, summary);
         json.beginObject();
         if (outcome) {
             json.field("importOutcome", outcomeName(*outcome));
@@ -202,11 +213,6 @@ int main(int argc, char** argv)
             json.endObject();
         }
         if (!asOfText.empty() && p.LeagueLoaded) {
-            const DayNumber asOf = parseDate(asOfText, "mm/dd/yyyy");
-            if (asOf <= 0) {
-                std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
-                return 2;
-            }
             RebuildRosters(0, asOf);
             UpdatePlayerStatus(asOf, kStatusByDate);
             json.key("asOf");
@@ -216,7 +222,10 @@ int main(int argc, char** argv)
             json.endObject();
         }
         json.endObject();
-        std::fputs(json.str().c_str(), stdout);
+        if (!json.flush()) {
+            std::fprintf(stderr, "leaguedump: the output could not be written\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "leaguedump: %s\n", e.what());
         return 1;

@@ -80,8 +80,8 @@ void dumpResultsHistory(JsonWriter& json)
     json.field("ManualStandingsCount", manualStandingCount());
     json.key("ManualStandings");
     json.beginArray();
-    static constexpr const char* kCounts[] = {"wins",           "losses",         "ties",
-                                              "divisionWins",   "divisionLosses", "divisionTies",
+    static constexpr const char* kCounts[] = {"wins",           "losses",           "ties",
+                                              "divisionWins",   "divisionLosses",   "divisionTies",
                                               "conferenceWins", "conferenceLosses", "conferenceTies"};
     for (int i = 1; i <= manualStandingCount(); ++i) {
         const TManualStanding& m = h.ManualStandings[i];
