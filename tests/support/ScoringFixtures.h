@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,11 @@ inline constexpr int kSampleWeeksPlayed = 9;
 ScoringMemberDescription sampleScoringSystem();
 std::vector<IndStatLine> sampleIndStats(int weeksPlayed);
 std::vector<TTeamWeekStats> sampleTeamStats(int weeksPlayed);
+
+// Seeds of the points fuzz target (fuzz/points_fuzz.cpp), in its input's order: the calendar position,
+// settings patches, rules, players, statistics lines, team-week patches, games, teams, draft assignments
+// with their roster status, then manual scores, manual standings and results history records.
+std::vector<std::pair<std::string, Bytes>> pointsFuzzSeeds();
 
 // Adds the LSD member to the sample league archive and writes the 1999 statistics files beside it.
 void addSampleScoringAndStats(LeagueArchiveBuilder& league, const std::filesystem::path& folder);
