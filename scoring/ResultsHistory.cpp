@@ -73,13 +73,8 @@ void ReadManualStandingsFile(const ZipReader& zip, std::string_view member)
     const MemberReadResult result = readMemberRecords(zip, rule, [&h](std::size_t index, ByteView record) {
         h.ManualStandings[static_cast<long long>(index) + 1].overlay(record);
     });
-    TLeagueHeader& head = league().LeagueHead;
-    const auto stored = static_cast<std::int32_t>(result.recordsStored);
-    if (head.count(TLeagueHeader::kManualStandingCount) != stored) {
-        head.setCount(TLeagueHeader::kManualStandingCount, stored);
-        ui().setBusy(false); // the normal cursor before the warning
-        showWarning("Manual Standings are Out of Synch!\nZELK will attempt to fix it...");
-    }
+    syncCountAfterCursor(TLeagueHeader::kManualStandingCount, result.recordsStored,
+                         "Manual Standings are Out of Synch!\nZELK will attempt to fix it...");
 }
 
 void StoreSeasonResults(int season)
