@@ -4,9 +4,13 @@
 // growth shows (4 to 16 should take four times as long).
 #include "bench/InflateArchive.h"
 #include "core/UiPort.h"
+#include "league/CommissionerNotes.h"
 #include "league/DraftHistory.h"
+#include "league/FanSeasons.h"
+#include "league/FantasyTeams.h"
 #include "league/Kitty.h"
 #include "league/LeagueData.h"
+#include "league/LeagueHeader.h"
 #include "league/ManualPlayers.h"
 #include "league/OwnerArchiveImport.h"
 #include "league/PlayerTables.h"
@@ -15,6 +19,7 @@
 #include "league/Salaries.h"
 #include "league/Schedule.h"
 #include "league/Transactions.h"
+#include "league/WebSettings.h"
 #include "owner/LeagueOpen.h"
 #include "owner/ProgramLoad.h"
 #include "platform/ZipArchive.h"
@@ -138,20 +143,19 @@ void loadAllSchedules(const ZipReader& zip, std::string_view member)
     LoadSchedule(zip, member, 0);
 }
 
-// One member's reader; the league is reset and its header, seasons and teams read before each run.
+// One member's reader, after the league's header, seasons and teams. Each reader clears its own table first,
+// so every run reads the member into the same state.
 void BM_ReadMember(benchmark::State& state, const char* member, MemberRead read)
 {
     ScopedRecordingUi ui;
     startOnce();
     const ZipReader& zip = scaledArchive(static_cast<int>(state.range(0)));
+    NewLeague();
+    LoadLeagueHeader(zip, "ZELKDATA.LEG");
+    LoadFanSeasons(zip, "ZELKDATA.FAS");
+    LoadFantasyTeams(zip, "ZELKDATA.TMS");
     for (auto _ : state) {
-        state.PauseTiming();
-        NewLeague();
-        LoadLeagueHeader(zip, "ZELKDATA.LEG");
-        LoadFanSeasons(zip, "ZELKDATA.FAS");
-        LoadFantasyTeams(zip, "ZELKDATA.TMS");
         ui->clear();
-        state.ResumeTiming();
         read(zip, member);
     }
 }
@@ -246,6 +250,7 @@ void BM_DeriveProTransactions(benchmark::State& state)
 {
     ScopedRecordingUi ui;
     const int sixteenths = static_cast<int>(state.range(0));
+    players().reset(); // only this input's players, whatever ran before
     readProFile(ProFile::Players, proFileBytes(ProFile::Players, sixteenths, false), false);
     const Bytes transactions = proFileBytes(ProFile::Transactions, sixteenths, false);
     for (auto _ : state) {

@@ -41,11 +41,12 @@ struct PointsLeague
             for (int i = 0; i < kEntriesPerWeek; ++i) {
                 const int player = 1000 + (i * 37 + week * 11) % 5001;
                 const int kind = 1 + i % 4;
-                lines.push_back({week, TIndStatEntry{static_cast<std::int16_t>(player),
-                                                     static_cast<std::int16_t>(kind == 1 ? 5 + i % 50 : i % 150),
-                                                     static_cast<std::uint8_t>(kind),
-                                                     static_cast<std::uint8_t>(kind == 1 ? 1 + i % 3 : 10 + i % 20),
-                                                     static_cast<std::uint8_t>(i % 12), static_cast<std::uint8_t>(i % 3)}});
+                lines.push_back(
+                    {week, TIndStatEntry{static_cast<std::int16_t>(player),
+                                         static_cast<std::int16_t>(kind == 1 ? 5 + i % 50 : i % 150),
+                                         static_cast<std::uint8_t>(kind),
+                                         static_cast<std::uint8_t>(kind == 1 ? 1 + i % 3 : 10 + i % 20),
+                                         static_cast<std::uint8_t>(i % 12), static_cast<std::uint8_t>(i % 3)}});
             }
         }
         writeSeasonStatsFiles(folder.path(), kLargestSeason, lines, sampleTeamStats(21));
@@ -62,9 +63,10 @@ struct PointsLeague
         for (int r = 0; r < 800; ++r) {
             const int position = kPositionsScored[r % 14];
             const int category = 1 + (r * 7) % 102;
-            TScoringRule rule = r % 2 == 0 ? tableRule(kLargestSeason, position, category,
-                                                       {{0, 0}, {10, 1}, {20, 2}, {40, 4}, {80, 6}, {150, 9}})
-                                           : tierRule(kLargestSeason, position, category, {{0, 0, 10, 1}, {50, 4, 5, 1}});
+            TScoringRule rule = r % 2 == 0
+                                    ? tableRule(kLargestSeason, position, category,
+                                                {{0, 0}, {10, 1}, {20, 2}, {40, 4}, {80, 6}, {150, 9}})
+                                    : tierRule(kLargestSeason, position, category, {{0, 0, 10, 1}, {50, 4, 5, 1}});
             if (r % 3 == 0) {
                 rule.setConditions(true, r % 2 == 0);
                 rule.setCondition(1, 12, ConditionOperator::Greater, 20);

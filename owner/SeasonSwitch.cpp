@@ -6,6 +6,7 @@
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Schedule.h"
+#include "league/SeasonSwitch.h"
 #include "owner/MainWindowView.h"
 #include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"
@@ -27,8 +28,7 @@ void SelectSeason(int season)
     SelectLeagueSeason(season);
     ProgramState& p = program();
     BuildPlayerIndex(false);
-    RebuildRosters(0, 0);
-    UpdatePlayerStatus(p.LeagueDate, kStatusByDate);
+    RebuildRostersAndStatus(p.LeagueDate);
     SelectSeasonScoring(season);
     ExtractSeasonSchedule(season);
     LoadSeasonResults(season);

@@ -54,7 +54,8 @@ struct TManualScore : RawRecord<40>
 struct ManualScoreTables
 {
     FixedTable<TManualScore, 0, kManualScoreCapacity> ManualScores; // slot 0 never filled
-    std::uint64_t Revision = 0;                                     // raised whenever the table is replaced
+    // Raised by every writer of ManualScores or its count (see core/Revision.h).
+    std::uint64_t Revision = 0;
 };
 
 ManualScoreTables& manualScores();

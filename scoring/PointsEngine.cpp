@@ -688,12 +688,6 @@ const TScoringEvent& PointsEngineState::event(int n) const
     return ScoringEvents[static_cast<std::size_t>(n - 1)];
 }
 
-PointsEngineState& pointsEngine()
-{
-    static PointsEngineState state;
-    return state;
-}
-
 void BuildWeekStatLines(int week)
 {
     PointsEngineState& e = pointsEngine();

@@ -18,12 +18,6 @@ constexpr const char* kResultsSizeError = "Corrupt File: Incorrect HistResults F
 
 } // namespace
 
-ResultsHistoryTables& resultsHistory()
-{
-    static ResultsHistoryTables tables;
-    return tables;
-}
-
 void ClearResultsTables()
 {
     resultsHistory() = ResultsHistoryTables{};

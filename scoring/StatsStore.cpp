@@ -171,12 +171,6 @@ bool recountTeamPoints()
 
 } // namespace
 
-StatsStore& statsStore()
-{
-    static StatsStore store;
-    return store;
-}
-
 void LoadSeasonStats(int season, bool force)
 {
     if (!force && season == 1999 && program().StatsSeason == 1998) {

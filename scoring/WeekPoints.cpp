@@ -234,12 +234,6 @@ void fillWeek(int season, int week, SeasonWeekPoints& table)
 
 } // namespace
 
-WeekPointsCache& weekPointsCache()
-{
-    static WeekPointsCache cache;
-    return cache;
-}
-
 std::uint64_t WeekPointsInputStamp(int season)
 {
     Stamp h;

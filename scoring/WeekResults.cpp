@@ -55,12 +55,6 @@ void checkWeekResultsRanges(int week)
 
 } // namespace
 
-WeekResultsState& weekResults()
-{
-    static WeekResultsState state;
-    return state;
-}
-
 void ClearWeekResults()
 {
     for (auto& week : weekResults().WeekResults) {

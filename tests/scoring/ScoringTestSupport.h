@@ -6,8 +6,7 @@
 #include "league/LeagueData.h"
 #include "league/PlayerTables.h"
 #include "league/ProgramState.h"
-#include "league/RosterState.h"
-#include "scoring/ManualScores.h"
+#include "owner/ProgramUnits.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
@@ -32,6 +31,7 @@ class ScoringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProgramState();
         BuildCalendar();
         program().CurrentSeason = 1999;
         program().CurrentWeek = 1;
@@ -41,9 +41,6 @@ protected:
         rosterState() = RosterState{};
         SetScoringRuleCount(0);
         ResetScoringDefinitions();
-        ClearManualScores();
-        ResetComputedSeason();
-        statsStore() = StatsStore{};
         weekResults().ScoresCurrent = true;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "scoring/ManualScores.h"
+#include "scoring/PointsEngine.h"
+#include "scoring/ResultsHistory.h"
+#include "scoring/ScoringDefinitions.h"
+#include "scoring/StatsStore.h"
+#include "scoring/WeekPoints.h"
+#include "scoring/WeekResults.h"
+
+namespace quil {
+
+// The state of every scoring unit in one object: the scoring definitions, the manual scores, the
+// statistics store, the points engine, the week points, the week results and the results history. Their accessors
+// return references into it. It is one part of the program's state (owner/ProgramUnits.h), which resets it with the
+// rest.
+struct ScoringUnits
+{
+    ScoringDefinitions definitions;
+    ManualScoreTables manualScores;
+    StatsStore stats;
+    WeekPointsCache weekPoints;
+    WeekResultsState weekResults;
+    PointsEngineState pointsEngine;
+    ResultsHistoryTables resultsHistory;
+};
+
+ScoringUnits& scoringUnits();
+// Every scoring unit back to its state before program load.
+void ResetScoringUnits();
+
+} // namespace quil
