@@ -32,7 +32,7 @@ struct FullSeason
         program().CurrentSeason = 1999;
         setUi(&recorder);
         ResetScoringDefinitions();
-        std::vector<test::WeekStatLine> lines;
+        std::vector<test::IndStatLine> lines;
         for (int week = 1; week <= kStatsWeeks; ++week) {
             for (int i = 0; i < kEntriesPerWeek; ++i) {
                 lines.push_back({week, TIndStatEntry{static_cast<std::int16_t>(401 + i % 380),

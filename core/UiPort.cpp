@@ -144,6 +144,11 @@ std::vector<std::string> RecordingUi::texts() const
     return out;
 }
 
+void RecordingUi::beep()
+{
+    ++beeps;
+}
+
 void RecordingUi::clear()
 {
     *this = RecordingUi{};

@@ -45,6 +45,8 @@ public:
     virtual void setMainCaption(std::string_view caption) = 0;
     // Lets pending window messages run (repaints, a Cancel button) in the middle of long work.
     virtual void processEvents() = 0;
+    // The system's warning sound.
+    virtual void beep() = 0;
 };
 
 // The program-wide port. There is always one: before any is installed, a RecordingUi that answers
@@ -88,6 +90,7 @@ public:
     void showHelp(int context) override;
     void setMainCaption(std::string_view caption) override;
     void processEvents() override;
+    void beep() override;
 
     // Script: the answers given in order; when a list runs out the default answer is given.
     std::vector<Button> buttonAnswers;
@@ -102,6 +105,7 @@ public:
     int busyDepth = 0;
     int busyShown = 0;       // how many times the hourglass was put up
     int eventsProcessed = 0; // calls of processEvents
+    int beeps = 0;
 
     std::vector<std::string> texts() const;
     void clear();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes as one history member (transactions, trade rows, starter changes, kitty, salaries,
-// predefined salaries, manual and changed players, manual scores) to its reader, then runs the operations
-// over whatever was read: sorting, purging, deleting, balances, caps, the manual-player copy.
+// predefined salaries, manual and changed players, manual scores, results history, manual standings) to its reader,
+// then runs the operations over whatever was read: sorting, purging, deleting, balances, caps, the manual-player copy.
 // Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/history_members,
 // written by historyMemberSeeds() of the test fixtures (tests/league/FuzzSeedsTest.cpp).
 #include "fuzz/HistoryMemberFuzz.h"
@@ -18,6 +18,8 @@
 #include "owner/LoadOrder.h"
 #include "platform/ZipArchive.h"
 #include "scoring/ManualScores.h"
+#include "scoring/ResultsHistory.h"
+#include "scoring/WeekResults.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"ZELKDATA.PLM", "ZELKDATA.PLM", LoadManualPlayers},
         {"ZELKDATA.PLC", "ZELKDATA.PLC", LoadChangedPlayers},
         {"ZELKDATA.MSC", "ZELKDATA.MSC", ReadManualScoresFile},
+        {"ZELKDATA.RES", "ZELKDATA.RES", ReadHistResultsFile},
+        {"ZELKDATA.MST", "ZELKDATA.MST", ReadManualStandingsFile},
     };
     try {
         fuzz::readFuzzMember(kReaders, data, size);
@@ -59,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int i = 1; i <= manualScoreCount(); ++i) {
             (void)manualScoreTarget(manualScores().ManualScores[i]);
         }
+        // The results of what was read move into the season's table and back.
+        LoadSeasonResults(1999);
+        StoreSeasonResults(1999);
+        LoadSeasonResults(1998);
         if (tradeCount() > 0) {
             (void)DeleteTrade(1, true);
         }

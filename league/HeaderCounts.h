@@ -4,11 +4,13 @@
 // The league header's counts and next identifiers of the history tables, as the member reader and the
 // appending operations use them.
 
+#include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace quil {
 
@@ -23,6 +25,19 @@ inline HeaderCount headerCountAt(std::size_t offset)
 {
     return HeaderCount{[offset] { return static_cast<long>(league().LeagueHead.count(offset)); },
                        [offset](long n) { league().LeagueHead.setCount(offset, static_cast<std::int32_t>(n)); }};
+}
+
+// The count check of the members whose out-of-synch warning comes after the normal cursor is back: the
+// header's count at `offset` := the records stored, with the warning when it differed.
+inline void syncCountAfterCursor(std::size_t offset, std::size_t stored, std::string_view warning)
+{
+    TLeagueHeader& head = league().LeagueHead;
+    const auto n = static_cast<std::int32_t>(stored);
+    if (head.count(offset) != n) {
+        head.setCount(offset, n);
+        ui().setBusy(false);
+        showWarning(warning);
+    }
 }
 
 // Raises the next identifier at `offset` to at least `highest` (never lowers it).

@@ -96,6 +96,12 @@ std::string TFanSeason::divisionName(int conference, int division) const
     return text(divisionNameOffset(conference, division), 60);
 }
 
+std::uint8_t TFanSeason::tieBreak(int k) const
+{
+    checkRange(k, 1, 6, "tie-break");
+    return u8(kTieBreaks + static_cast<std::size_t>(k - 1));
+}
+
 std::uint8_t TFanSeason::positionSetting(int position, int field) const
 {
     checkRange(position, 0, 25, "position");

@@ -197,6 +197,37 @@ struct TFanSeason : RawRecord<4796>
     {
         return i32(kRosterStartDate);
     }
+    // How the week's results are scored and ranked.
+    std::uint8_t gameMode() const // 0 games, 1 total points, 2 games and points for teams without one
+    {
+        return u8(kGameMode);
+    }
+    std::uint8_t tieBreak(int k) const; // criterion k of 1..6
+    std::uint8_t firstWeek() const
+    {
+        return u8(kFirstWeek);
+    }
+    bool topScorer() const
+    {
+        return u8(kTopScorer) != 0;
+    }
+    std::int32_t topScorerWinners() const
+    {
+        return i32(kTopScorerWinners);
+    }
+    bool othersLose() const
+    {
+        return u8(kOthersLose) != 0;
+    }
+    bool allPlay() const
+    {
+        return u8(kAllPlay) != 0;
+    }
+    std::uint8_t maxStarters() const
+    {
+        return u8(kMaxStarters);
+    }
+
     // Position settings of position 0..25: field 0 in use, 1 roster min, 2 roster max, 3 starters min,
     // 4 starters max, 5 counts-as, 6 team-unit switch.
     std::uint8_t positionSetting(int position, int field) const;

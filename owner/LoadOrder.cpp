@@ -15,6 +15,7 @@
 #include "league/Transactions.h"
 #include "league/WebSettings.h"
 #include "scoring/ManualScores.h"
+#include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/WeekPoints.h"
 
@@ -25,8 +26,8 @@ namespace {
 
 // In `NewLeague`'s order: header, seasons, web settings and notes; fantasy teams and team history;
 // schedule; draft, transactions, kitty, salaries; scoring and manual scores; manual and changed players;
-// (the report definitions, when they are built, come here); rosters and player status; computed points
-// (the results' computed flag joins them when the results are built).
+// (the report definitions, when they are built, come here); rosters and player status; computed points and
+// the week results with their history.
 constexpr std::array kResetSteps = {
     ResetStep{"league header", SetLeagueHeaderDefaults},
     ResetStep{"season settings", SetFanSeasonDefaults},
@@ -45,14 +46,15 @@ constexpr std::array kResetSteps = {
     ResetStep{"manual players", ClearManualPlayers},
     ResetStep{"rosters", ClearRosterTables},
     ResetStep{"player status", ClearPlayerStatus},
-    ResetStep{"computed points", ClearComputedPoints},
+    ResetStep{"computed points", ResetComputedSeason},
+    ResetStep{"week results", ClearResultsTables},
 };
 
 // The league header, and the computed points of the league before it are gone.
 void loadLeagueHeader(const ZipReader& zip, std::string_view member)
 {
     LoadLeagueHeader(zip, member);
-    ClearComputedPoints();
+    ResetComputedSeason();
 }
 
 void loadAllSchedules(const ZipReader& zip, std::string_view member)
@@ -60,8 +62,7 @@ void loadAllSchedules(const ZipReader& zip, std::string_view member)
     LoadSchedule(zip, member, 0);
 }
 
-// In the load order of the members. Not read yet: ZELKDATA.RES and ZELKDATA.MST (the season's results
-// and matchup standings, after ZELKDATA.MSC) and ZELKDATA.BRP (the commissioner's report archive, last).
+// In the load order of the members. Not read yet: ZELKDATA.BRP (the commissioner's report archive, last).
 // clang-format off
 constexpr std::array kReadSteps = {
     ReadStep{"ZELKDATA.LEG", loadLeagueHeader},
@@ -79,6 +80,8 @@ constexpr std::array kReadSteps = {
     ReadStep{"ZELKDATA.SAL", LoadSalaries},
     ReadStep{"ZELKDATA.PSL", LoadPredefinedSalaries},
     ReadStep{"ZELKDATA.MSC", ReadManualScoresFile},
+    ReadStep{"ZELKDATA.RES", ReadHistResultsFile},
+    ReadStep{"ZELKDATA.MST", ReadManualStandingsFile},
     ReadStep{"ZELKDATA.CNT", LoadCommissionerNotes},
     ReadStep{"ZELKDATA.WEB", LoadWebSettings},
 };

@@ -365,13 +365,9 @@ void MainWindowModel::viewStats()
 void MainWindowModel::recalculateScores()
 {
     guarded([] {
-        // Every week's points are computed again, and the computed-points season is none (the results'
-        // computed points join them when the results are built).
-        WeekPointsCache& cache = weekPointsCache();
-        for (int w = 1; w <= 22; ++w) {
-            cache.WeekComputed[w] = 0;
-        }
-        ClearComputedPoints();
+        // Every week's points of every season are computed again.
+        ClearWeekComputed();
+        ResetComputedSeason();
         RecalcTeamPoints();
         showInformation(kScoresRecalculatedText);
     });

@@ -8,6 +8,7 @@
 #include "league/Schedule.h"
 #include "league/SeasonSwitch.h"
 #include "owner/MainWindowView.h"
+#include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"
 
 namespace quil {
@@ -15,7 +16,8 @@ namespace quil {
 void StoreSeason(int season)
 {
     checkStoreSeason(season);
-    // The season's results go into the results history here, once the results are built.
+    // First: it refuses, changing nothing, when the history has no room.
+    StoreSeasonResults(season);
     StoreLeagueSeason(season);
     StoreSeasonScoring(season);
     StoreSeasonSchedule(season);
@@ -29,7 +31,7 @@ void SelectSeason(int season)
     RebuildRostersAndStatus(p.LeagueDate);
     SelectSeasonScoring(season);
     ExtractSeasonSchedule(season);
-    // The season's results come out of the results history here, once the results are built.
+    LoadSeasonResults(season);
     mainWindowView().showLeagueDate(p.LeagueDate);
     p.StatsSeason = static_cast<std::int16_t>(season == 1999 && p.Settings.UseLastSeason ? 1998 : season);
 }

@@ -63,13 +63,8 @@ void ReadManualScoresFile(const ZipReader& zip, std::string_view member)
         rec.overlay(record);
         clampTextLength(rec, TManualScore::kDescription, kManualScoreDescriptionLength);
     });
-    TLeagueHeader& head = league().LeagueHead;
-    const auto stored = static_cast<std::int32_t>(result.recordsStored);
-    if (head.count(TLeagueHeader::kManualScoreCount) != stored) {
-        head.setCount(TLeagueHeader::kManualScoreCount, stored);
-        ui().setBusy(false); // the normal cursor before the warning
-        showWarning("Manual Scores are Out of Synch!\nZELK will attempt to fix it...");
-    }
+    syncCountAfterCursor(TLeagueHeader::kManualScoreCount, result.recordsStored,
+                         "Manual Scores are Out of Synch!\nZELK will attempt to fix it...");
 }
 
 } // namespace quil

@@ -135,7 +135,8 @@ void ResetScoringDefinitions()
     }
     d.PositionCategories.reset();
     d.RuleIndex.reset();
-    weekPointsCache().WeekComputed.reset();
+    ++d.Revision;
+    ClearWeekComputed();
 }
 
 void ReadScoringMember(std::optional<ByteView> member)
@@ -219,6 +220,7 @@ void ReadScoringFile(const ZipReader& zip, std::string_view member)
 void BuildScoringIndex()
 {
     ScoringDefinitions& d = scoringDefinitions();
+    ++d.Revision;
     d.RuleIndex.reset();
     d.PositionCategories.reset();
     const long count = std::clamp<long>(ScoringRuleCount(), 0, kMaxScoringRules);
@@ -240,6 +242,7 @@ void BuildScoringIndex()
 void SortScoringCategories()
 {
     ScoringDefinitions& d = scoringDefinitions();
+    ++d.Revision;
     for (int position = 1; position <= 22; ++position) {
         PositionCategoryList& list = d.PositionCategories[position];
         std::stable_sort(list.ids.begin(), list.ids.begin() + list.count,

@@ -53,6 +53,8 @@ struct ScoringDefinitions
     TResultSettings ResultSettings;
     FixedTable<TScoringSettings, kFirstSettingsSeason, kLastSettingsSeason> SeasonScoringSettings;
     FixedTable<TResultSettings, kFirstSettingsSeason, kLastSettingsSeason> SeasonResultSettings;
+    // Raised whenever the rules, the index or the current settings are replaced.
+    std::uint64_t Revision = 0;
 };
 
 // The one program-wide instance.

@@ -329,4 +329,75 @@ void TResultSettings::setSeason(std::int16_t v)
     le::putI16(raw, kSeason, v);
 }
 
+void TScoringSettings::setTieResolution(std::uint8_t v)
+{
+    le::putU8(raw, kTieResolution, v);
+}
+void TScoringSettings::setRoundWeekTotals(bool on)
+{
+    le::putU8(raw, kRoundWeekTotals, on ? 1 : 0);
+}
+void TScoringSettings::setDefenseReducesOpponent(bool on)
+{
+    le::putU8(raw, kDefenseReducesOpponent, on ? 1 : 0);
+}
+void TScoringSettings::setTeamMinimum(bool inUse, float minimum)
+{
+    le::putU8(raw, kTeamMinimumInUse, inUse ? 1 : 0);
+    le::putF32(raw, kTeamMinimum, minimum);
+}
+void TScoringSettings::setFirstTeamBonus(float v)
+{
+    le::putF32(raw, kFirstTeamBonus, v);
+}
+void TScoringSettings::setBenchPercentage(std::int8_t v)
+{
+    le::putU8(raw, kBenchPercentage, static_cast<std::uint8_t>(v));
+}
+void TScoringSettings::setBestLineup(bool on)
+{
+    le::putU8(raw, kBestLineup, on ? 1 : 0);
+}
+void TScoringSettings::setReservesAsBench(bool on)
+{
+    le::putU8(raw, kReservesAsBench, on ? 1 : 0);
+}
+void TScoringSettings::setReservePercentage(std::int8_t v)
+{
+    le::putU8(raw, kReservePercentage, static_cast<std::uint8_t>(v));
+}
+void TScoringSettings::setOncePerWeekPoints(bool on)
+{
+    le::putU8(raw, kOncePerWeek, on ? 1 : 0);
+}
+void TScoringSettings::setRoundTeamTotals(bool on)
+{
+    le::putU8(raw, kRoundTeamTotals, on ? 1 : 0);
+}
+
+std::uint8_t TResultSettings::tieMode() const
+{
+    return le::u8(raw, kTieMode);
+}
+float TResultSettings::winWeight() const
+{
+    return le::f32(raw, kWinWeight);
+}
+float TResultSettings::categoryWeight(int category) const
+{
+    return le::f32(raw, kCategoryWeights + 4 * element(category, 0, kLastCategory, "category"));
+}
+void TResultSettings::setTieMode(std::uint8_t v)
+{
+    le::putU8(raw, kTieMode, v);
+}
+void TResultSettings::setWinWeight(float v)
+{
+    le::putF32(raw, kWinWeight, v);
+}
+void TResultSettings::setCategoryWeight(int category, float v)
+{
+    le::putF32(raw, kCategoryWeights + 4 * element(category, 0, kLastCategory, "category"), v);
+}
+
 } // namespace quil

@@ -172,16 +172,39 @@ public:
     void setByeWeekAverage(int position, std::int8_t weeks);
     void setReturnComponent(int position, ReturnComponent c, bool on);
     void setYardageComponent(int position, YardageComponent c, bool on);
+    void setTieResolution(std::uint8_t v);
+    void setRoundWeekTotals(bool on);
+    void setDefenseReducesOpponent(bool on);
+    void setTeamMinimum(bool inUse, float minimum);
+    void setFirstTeamBonus(float v);
+    void setBenchPercentage(std::int8_t v);
+    void setBestLineup(bool on);
+    void setReservesAsBench(bool on);
+    void setReservePercentage(std::int8_t v);
+    void setOncePerWeekPoints(bool on);
+    void setRoundTeamTotals(bool on);
 };
 
-// The second settings block of a season (239 bytes), used by the week results; only its season is read here.
+// The game-scoring settings of a season (239 bytes): how the week's fantasy games weigh team categories.
 class TResultSettings : public RawRecord<239>
 {
 public:
-    static constexpr std::size_t kSeason = 0; // int16
+    // clang-format off
+    static constexpr std::size_t kSeason = 0;          // int16
+    static constexpr std::size_t kTieMode = 2;         // 0 both, 2 half each, other neither
+    static constexpr std::size_t kWinWeight = 3;       // single
+    static constexpr std::size_t kCategoryWeights = 11; // 57 singles, categories 0..56
+    // clang-format on
+    static constexpr int kLastCategory = 56;
 
     std::int16_t season() const;
+    std::uint8_t tieMode() const;
+    float winWeight() const;
+    float categoryWeight(int category) const; // 0..56
     void setSeason(std::int16_t v);
+    void setTieMode(std::uint8_t v);
+    void setWinWeight(float v);
+    void setCategoryWeight(int category, float v);
 };
 
 } // namespace quil

@@ -41,4 +41,14 @@ WeekResultsState& weekResults()
     return scoringUnits().weekResults;
 }
 
+PointsEngineState& pointsEngine()
+{
+    return scoringUnits().pointsEngine;
+}
+
+ResultsHistoryTables& resultsHistory()
+{
+    return scoringUnits().resultsHistory;
+}
+
 } // namespace quil

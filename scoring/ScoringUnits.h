@@ -2,6 +2,8 @@
 #pragma once
 
 #include "scoring/ManualScores.h"
+#include "scoring/PointsEngine.h"
+#include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
@@ -10,8 +12,9 @@
 namespace quil {
 
 // The state of every scoring unit in one object: the scoring definitions, the manual scores, the
-// statistics store, the week points and the week results. Their accessors return references into it.
-// It is one part of the program's state (owner/ProgramUnits.h), which resets it with the rest.
+// statistics store, the points engine, the week points, the week results and the results history. Their accessors
+// return references into it. It is one part of the program's state (owner/ProgramUnits.h), which resets it with the
+// rest.
 struct ScoringUnits
 {
     ScoringDefinitions definitions;
@@ -19,6 +22,8 @@ struct ScoringUnits
     StatsStore stats;
     WeekPointsCache weekPoints;
     WeekResultsState weekResults;
+    PointsEngineState pointsEngine;
+    ResultsHistoryTables resultsHistory;
 };
 
 ScoringUnits& scoringUnits();

@@ -124,6 +124,51 @@ void nameEditedSlot(TTeamWeekStats& slot, int week, int team)
     }
 }
 
+void raiseRevision(StatsStore& s, int season)
+{
+    if (s.Revision.contains(season)) {
+        s.Revision[season] = ++s.revisionCounter;
+    }
+}
+
+// The NFL points of every team-week from its plays; true when a stored value changed.
+bool recountTeamPoints()
+{
+    StatsStore& s = statsStore();
+    const TScoringSettings& settings = scoringDefinitions().ScoringSettings;
+    const int weeks = calendar().WeeksPerSeason[program().CurrentSeason];
+    bool changed = false;
+    for (int week = 1; week <= weeks; ++week) {
+        for (int t = 1; t <= kProTeams; ++t) {
+            TTeamWeekStats& record = s.TeamStats[week][t];
+            int points = 0;
+            for (int k = 1; k <= record.playCount(); ++k) {
+                const ScoringPlay play = record.play(k);
+                if (!settings.scoreTypeCounted(play.scoreType)) {
+                    continue;
+                }
+                if (play.scoreType == Safety) {
+                    points += 2;
+                } else if (play.scoreType == FieldGoal) {
+                    points += play.length > 0 ? 3 : 0;
+                } else {
+                    points += 6;
+                    if (play.pointsAfter == MakePat) {
+                        points += 1;
+                    } else if (play.pointsAfter == PassConversion || play.pointsAfter == RushConversion ||
+                               play.pointsAfter == ReceiveConversion) {
+                        points += 2;
+                    }
+                }
+            }
+            const auto stored = static_cast<std::uint8_t>(std::min(points, 255));
+            changed = changed || record.field(TTeamWeekStats::NflPoints) != stored;
+            record.setField(TTeamWeekStats::NflPoints, stored);
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 void LoadSeasonStats(int season, bool force)
@@ -141,14 +186,19 @@ void LoadSeasonStats(int season, bool force)
     const int weeks = calendar().WeeksPerSeason[season];
     if (s.LoadedStatsSeason != 0) {
         SaveSeasonStats(s.LoadedStatsSeason, false);
+        if (s.unsavedEdits && !s.StatsChanged) {
+            raiseRevision(s, s.LoadedStatsSeason); // the edits are dropped with the tables
+        }
     }
+    s.unsavedEdits = false;
     s.LoadedStatsSeason = static_cast<std::int16_t>(season);
 
     clearIndStats(s);
     loadIndFile(s, season);
     clearTeamStats(s);
     loadTeamFile(s, season, weeks);
-    RecalcTeamPoints();
+    // Counted as the load always counts them: what a load gives is not a change.
+    recountTeamPoints();
 }
 
 void SaveSeasonStats(int season, bool force)
@@ -186,12 +236,20 @@ void SaveSeasonStats(int season, bool force)
 
     writeFileAtomic(statsFilePath(IndStatsFileName(season)), ind.bytes());
     writeFileAtomic(statsFilePath(TeamStatsFileName(season)), team.bytes());
+    if (season == s.LoadedStatsSeason) {
+        s.unsavedEdits = false;
+    }
 }
 
 void ReloadSeasonStats(int season)
 {
     StatsStore& s = statsStore();
     (void)calendar().WeeksPerSeason[season]; // a season outside the calendar throws and changes nothing
+    if (s.unsavedEdits) {
+        raiseRevision(s, s.LoadedStatsSeason);
+    }
+    s.unsavedEdits = false;
+    raiseRevision(s, season);
     clearIndStats(s);
     clearTeamStats(s);
     s.StatsChanged = false;
@@ -214,42 +272,31 @@ void AddIndividualStatEntry()
     ++w.count;
     w.entries[w.count] = s.PendingStatEntry;
     s.PendingStatEntry = TIndStatEntry{};
+    MarkStatsEdited();
+}
+
+void MarkStatsEdited()
+{
+    StatsStore& s = statsStore();
+    raiseRevision(s, s.LoadedStatsSeason);
+    s.unsavedEdits = true;
+}
+
+std::uint64_t StatsRevision(int season)
+{
+    const StatsStore& s = statsStore();
+    return s.Revision.contains(season) ? s.Revision[season] : 0;
 }
 
 void RecalcTeamPoints()
 {
     StatsStore& s = statsStore();
-    const TScoringSettings& settings = scoringDefinitions().ScoringSettings;
-    const int weeks = calendar().WeeksPerSeason[program().CurrentSeason];
-    for (int week = 1; week <= weeks; ++week) {
-        for (int t = 1; t <= kProTeams; ++t) {
-            TTeamWeekStats& record = s.TeamStats[week][t];
-            int points = 0;
-            for (int k = 1; k <= record.playCount(); ++k) {
-                const ScoringPlay play = record.play(k);
-                if (!settings.scoreTypeCounted(play.scoreType)) {
-                    continue;
-                }
-                if (play.scoreType == Safety) {
-                    points += 2;
-                } else if (play.scoreType == FieldGoal) {
-                    points += play.length > 0 ? 3 : 0;
-                } else {
-                    points += 6;
-                    if (play.pointsAfter == MakePat) {
-                        points += 1;
-                    } else if (play.pointsAfter == PassConversion || play.pointsAfter == RushConversion ||
-                               play.pointsAfter == ReceiveConversion) {
-                        points += 2;
-                    }
-                }
-            }
-            record.setField(TTeamWeekStats::NflPoints, static_cast<std::uint8_t>(std::min(points, 255)));
-        }
+    if (recountTeamPoints()) {
+        raiseRevision(s, s.LoadedStatsSeason);
     }
 }
 
-std::span<const TIndStatEntry> WeekStatLines(int week)
+std::span<const TIndStatEntry> IndStatEntries(int week)
 {
     const WeekStatEntries& w = statsStore().IndStats[week];
     return {&w.entries[1], static_cast<std::size_t>(w.count)};

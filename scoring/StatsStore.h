@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/FixedTable.h"
+#include "league/Calendar.h"
 #include "scoring/StatsRecords.h"
 
 #include <cstdint>
@@ -28,6 +29,11 @@ struct StatsStore
     std::int16_t LoadedStatsSeason = 0;
     bool StatsChanged = false;
     TIndStatEntry PendingStatEntry;
+    // Raised by every change of a season's statistics, so that what was computed from them can tell. A
+    // load of what was saved leaves it; edits that a change of season drops raise it again.
+    FixedTable<std::uint64_t, kFirstSeason, kLastSeason> Revision;
+    std::uint64_t revisionCounter = 0;
+    bool unsavedEdits = false;
 };
 
 // The one program-wide instance.
@@ -50,12 +56,17 @@ void ReloadSeasonStats(int season);
 // full week (2200 entries) throws RangeError and changes nothing.
 void AddIndividualStatEntry();
 
+// Marks the loaded season's statistics as changed in memory (every editor calls it).
+void MarkStatsEdited();
+// The revision of a season's statistics (0 outside the calendar).
+std::uint64_t StatsRevision(int season);
+
 // Recounts the NFL points (field 4) of every team-week of `CurrentSeason` from its scoring plays, by the
 // score types the current scoring settings count.
 void RecalcTeamPoints();
 
 // Read access for the points engine, the results and the reports.
-std::span<const TIndStatEntry> WeekStatLines(int week);
+std::span<const TIndStatEntry> IndStatEntries(int week);
 const TTeamWeekStats& TeamWeekStats(int week, int team);
 
 // Shut-down: saves the loaded season when it was edited; a failure is shown and the close goes on.

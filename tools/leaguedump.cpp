@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points] LEAGUE.ZZ9
 // (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
-// way and prints each table as its number of records)
+// way and prints each table as its number of records; --stats adds "stats": the statistics of StatsSeason
+// as the program loads them; --points adds "points": the week points, the week's results and the
+// standings as the Scores and Standings report computes them, with the statistics)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 #include "tools/dump/LeagueDump.h"
@@ -14,10 +16,12 @@
 #include "owner/LeagueOpen.h"
 #include "owner/OwnerImport.h"
 #include "owner/ProgramLoad.h"
+#include "scoring/StatsStore.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
 #include "tools/dump/PlayerDump.h"
+#include "tools/dump/ResultsDump.h"
 #include "tools/dump/RosterDump.h"
 #include "tools/dump/ScoringDump.h"
 
@@ -36,8 +40,8 @@ namespace fs = std::filesystem;
 
 // Every unit's tables, in the program's load order; each later unit adds its dump with one line.
 constexpr tools::TableDump kDumps[] = {
-    &tools::dumpReferenceTables,    &tools::dumpPlayerTables,  &tools::dumpLeagueTables,
-    &tools::dumpScoringDefinitions, &tools::dumpHistoryTables, &tools::dumpRosterTables,
+    &tools::dumpReferenceTables, &tools::dumpPlayerTables, &tools::dumpLeagueTables,   &tools::dumpScoringDefinitions,
+    &tools::dumpHistoryTables,   &tools::dumpRosterTables, &tools::dumpResultsHistory,
 };
 
 const char* typeName(MessageType type)
@@ -82,7 +86,8 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9\n"
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points]\n"
+                         "                  LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n");
     return 2;
 }
@@ -97,6 +102,8 @@ int main(int argc, char** argv)
     std::string leagueDir;
     std::string asOfText;
     bool summary = false;
+    bool stats = false;
+    bool points = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -107,6 +114,10 @@ int main(int argc, char** argv)
             asOfText = argv[++i];
         } else if (arg == "--summary") {
             summary = true;
+        } else if (arg == "--stats") {
+            stats = true;
+        } else if (arg == "--points") {
+            points = true;
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
@@ -115,7 +126,8 @@ int main(int argc, char** argv)
             return usage();
         }
     }
-    if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty())) {
+    if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
+        ((stats || points) && leaguePath.empty())) {
         return usage();
     }
     // Checked before anything is written: the JSON goes out as it is made.
@@ -148,6 +160,18 @@ int main(int argc, char** argv)
                 FollowUpStartupOpen();
             }
         }
+        // Computed before the messages are printed, so that a range error shows among them.
+        bool pointsComputed = false;
+        if (points && p.LeagueLoaded) {
+            const std::string error = tools::computePointsAsReport();
+            pointsComputed = error.empty();
+            if (!pointsComputed) {
+                showError(error);
+            }
+        }
+        if ((stats || points) && p.LeagueLoaded) {
+            LoadSeasonStats(p.StatsSeason, false);
+        }
         setUi(nullptr);
 
         tools::JsonWriter json(std::cout, summary);
@@ -176,6 +200,18 @@ int main(int argc, char** argv)
             dump(json);
         }
         json.endObject();
+        if ((stats || points) && p.LeagueLoaded) {
+            json.key("stats");
+            json.beginObject();
+            tools::dumpSeasonStats(json, true);
+            json.endObject();
+        }
+        if (points && p.LeagueLoaded) {
+            json.key("points");
+            json.beginObject();
+            tools::dumpPoints(json, pointsComputed);
+            json.endObject();
+        }
         if (!asOfText.empty() && p.LeagueLoaded) {
             RebuildRostersAndStatus(asOf);
             json.key("asOf");

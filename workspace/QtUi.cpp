@@ -286,4 +286,9 @@ void QtUi::processEvents()
     QCoreApplication::processEvents();
 }
 
+void QtUi::beep()
+{
+    QApplication::beep();
+}
+
 } // namespace quil

@@ -36,6 +36,7 @@ public:
     void showHelp(int context) override;
     void setMainCaption(std::string_view caption) override;
     void processEvents() override;
+    void beep() override;
 
     // The text as a box shows it: "\r\n" and "\r" become line breaks.
     static QString displayText(std::string_view text);

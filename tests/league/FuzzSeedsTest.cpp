@@ -3,6 +3,7 @@
 // QUIL_WRITE_FUZZ_SEEDS=1 to rewrite them after changing a writer.
 #include "tests/support/HistoryFixtures.h"
 #include "tests/support/LeagueFixtures.h"
+#include "tests/support/ScoringFixtures.h"
 
 #include "platform/FileSystem.h"
 
@@ -22,7 +23,8 @@ TEST(FuzzSeeds, MatchTheFixtureWriters)
     {
         const char* corpus;
         Seeds (*seeds)();
-    } corpora[] = {{"league_members", leagueMemberSeeds}, {"history_members", historyMemberSeeds}};
+    } corpora[] = {
+        {"league_members", leagueMemberSeeds}, {"history_members", historyMemberSeeds}, {"points", pointsFuzzSeeds}};
     const bool rewrite = std::getenv("QUIL_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& c : corpora) {
         const std::filesystem::path dir =

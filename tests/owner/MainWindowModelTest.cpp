@@ -672,14 +672,13 @@ TEST_F(MainWindowModelTest, viewStatsLoadsTheStatsSeasonThenEditsEachPickedPlaye
 
 TEST_F(MainWindowModelTest, recalculateDropsTheComputedPointsThenSaysSo)
 {
-    WeekPointsCache& cache = weekPointsCache();
-    cache.WeekComputed[3] = 1;
-    cache.WeekComputed[22] = 1;
-    cache.ComputedSeason = 1999;
+    ComputeWeekPoints(1999, 3, false);
+    ComputeWeekPoints(1999, 22, false);
+    ASSERT_TRUE(IsWeekComputed(1999, 3));
     model.recalculateScores();
-    EXPECT_EQ(cache.WeekComputed[3], 0);
-    EXPECT_EQ(cache.WeekComputed[22], 0);
-    EXPECT_EQ(cache.ComputedSeason, 0);
+    EXPECT_FALSE(IsWeekComputed(1999, 3));
+    EXPECT_FALSE(IsWeekComputed(1999, 22));
+    EXPECT_EQ(weekPointsCache().ComputedSeason, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].type, MessageType::Information);
     EXPECT_EQ(ui.messages[0].text, "The Stored Scores will be Recalculated.");

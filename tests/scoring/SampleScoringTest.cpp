@@ -44,7 +44,7 @@ TEST_F(SampleScoring, loadsCleanlyAndCountsEveryGamesFinalScore)
             // The sample's 1999 system counts every kind of play its games hold.
             EXPECT_EQ(r.field(TTeamWeekStats::NflPoints), r.field(TTeamWeekStats::PointsScored));
         }
-        for (const TIndStatEntry& e : WeekStatLines(week)) {
+        for (const TIndStatEntry& e : IndStatEntries(week)) {
             EXPECT_TRUE(e.player >= 401 && e.player <= 781) << e.player;
         }
     }

@@ -110,15 +110,16 @@ TEST_F(ScoringReset, givesTheDefaultSettingsByteForByte)
 
 TEST_F(ScoringReset, clearsRulesIndexAndComputedWeeks)
 {
-    weekPointsCache().WeekComputed[3] = 1;
     ReadScoringMember(ByteView(buildScoringMember(threeRules())));
     ASSERT_TRUE(scoringDefinitions().RuleIndex[2][1].defined);
+    ComputeWeekPoints(1999, 3, false);
+    ASSERT_TRUE(IsWeekComputed(1999, 3));
 
     ResetScoringDefinitions();
     EXPECT_FALSE(scoringDefinitions().RuleIndex[2][1].defined);
     EXPECT_EQ(scoringDefinitions().PositionCategories[2].count, 0);
     EXPECT_TRUE(scoringDefinitions().ScoringRules[1].isZero());
-    EXPECT_EQ(weekPointsCache().WeekComputed[3], 0);
+    EXPECT_FALSE(IsWeekComputed(1999, 3));
 }
 
 using ReadScoring = ScoringTest;

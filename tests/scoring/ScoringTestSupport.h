@@ -3,6 +3,8 @@
 
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/LeagueData.h"
+#include "league/PlayerTables.h"
 #include "league/ProgramState.h"
 #include "owner/ProgramUnits.h"
 #include "scoring/ScoringDefinitions.h"
@@ -34,6 +36,9 @@ protected:
         program().CurrentSeason = 1999;
         program().CurrentWeek = 1;
         program().StatsSeason = 1999;
+        league() = LeagueData{};
+        players().reset();
+        rosterState() = RosterState{};
         SetScoringRuleCount(0);
         ResetScoringDefinitions();
         weekResults().ScoresCurrent = true;

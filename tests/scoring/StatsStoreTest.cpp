@@ -87,11 +87,11 @@ TEST_F(StatsFilesPython, loadsWhatPythonWroteAndWritesItBackByteForByte)
     EXPECT_THAT(shown(), IsEmpty());
     EXPECT_EQ(statsStore().LoadedStatsSeason, 1999);
     ASSERT_EQ(entryCount(1), 2);
-    EXPECT_EQ(WeekStatLines(1)[0], entry(650, 312, 2, 35, 22, 1));
-    EXPECT_EQ(WeekStatLines(1)[1].value, -3);
-    EXPECT_EQ(WeekStatLines(3)[0].value, -44);
+    EXPECT_EQ(IndStatEntries(1)[0], entry(650, 312, 2, 35, 22, 1));
+    EXPECT_EQ(IndStatEntries(1)[1].value, -3);
+    EXPECT_EQ(IndStatEntries(3)[0].value, -44);
     ASSERT_EQ(entryCount(22), 2);
-    EXPECT_EQ(WeekStatLines(22)[1], entry(401, 7, 4, 1, 7));
+    EXPECT_EQ(IndStatEntries(22)[1], entry(401, 7, 4, 1, 7));
 
     const TTeamWeekStats& r = TeamWeekStats(3, 9);
     EXPECT_EQ(r.opponentOrBye(), 14);
@@ -202,7 +202,7 @@ std::vector<IndCase> indCases()
          {}},
         {"fullWeek",
          [] {
-             std::vector<WeekStatLine> lines(2201, WeekStatLine{3, entry(401, 1, 2)});
+             std::vector<IndStatLine> lines(2201, IndStatLine{3, entry(401, 1, 2)});
              lines.push_back({1, entry(401, 1, 2)});
              return buildIndStatsFile(lines);
          },
@@ -403,7 +403,7 @@ TEST_F(AddStatEntry, appendsToTheCurrentWeekAndClearsThePendingLine)
         AddIndividualStatEntry();
     }
     EXPECT_EQ(entryCount(6), 2);
-    EXPECT_EQ(WeekStatLines(6)[1], entry(455, 3, 10, 1, 1));
+    EXPECT_EQ(IndStatEntries(6)[1], entry(455, 3, 10, 1, 1));
     EXPECT_EQ(statsStore().PendingStatEntry, TIndStatEntry{});
 }
 

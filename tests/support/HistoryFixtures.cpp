@@ -214,6 +214,40 @@ Bytes manualScoresMember(const std::vector<ManualScoreDesc>& records, const Memb
     return member(records, shape, 40, manualScoreRecord);
 }
 
+Bytes weekResultRecord(const WeekResultDesc& d)
+{
+    Bytes r(37);
+    le::putI16(r, 0, static_cast<std::int16_t>(d.season));
+    le::putI16(r, 2, static_cast<std::int16_t>(d.team));
+    le::putU8(r, 4, static_cast<std::uint8_t>(d.week));
+    for (std::size_t k = 0; k < d.values.size(); ++k) {
+        le::putF32(r, 5 + 4 * k, d.values[k]);
+    }
+    return r;
+}
+
+Bytes resultsMember(const std::vector<WeekResultDesc>& records, const MemberShape& shape)
+{
+    return member(records, shape, 37, weekResultRecord);
+}
+
+Bytes manualStandingRecord(const ManualStandingDesc& d)
+{
+    Bytes r(23);
+    le::putI16(r, 0, static_cast<std::int16_t>(d.season));
+    le::putU8(r, 2, static_cast<std::uint8_t>(d.week));
+    le::putI16(r, 3, static_cast<std::int16_t>(d.team));
+    for (std::size_t k = 0; k < d.counts.size(); ++k) {
+        le::putI16(r, 5 + 2 * k, static_cast<std::int16_t>(d.counts[k]));
+    }
+    return r;
+}
+
+Bytes manualStandingsMember(const std::vector<ManualStandingDesc>& records, const MemberShape& shape)
+{
+    return member(records, shape, 23, manualStandingRecord);
+}
+
 SampleHistory sampleHistory()
 {
     SampleHistory h;
@@ -372,6 +406,21 @@ std::vector<std::pair<std::string, Bytes>> historyMemberSeeds()
     add("KIT_long_records", 3, kittyMember(h.kitty, shapeOf(1, 70, std::nullopt, 5)));
     add("PSL_count_off", 5, predefinedSalariesMember(h.predefinedSalaries, shapeOf(1, 12, 3)));
     add("MSC_trailing", 8, manualScoresMember(h.manualScores, shapeOf(2, std::nullopt, std::nullopt, 10)));
+    const std::vector<WeekResultDesc> results = {
+        {1999, 1, 1, {98.5f, 20, 4, 110, 3, 70.5f, 28, 101.5f}},
+        {1999, 2, 1, {87, 15, 0, 92, 0, 60, 27, 87}},
+        {1998, 12, 21, {75, 0, 0, 75, 0, 75, 0, 75}},
+        {1999, 65, 23, {1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    const std::vector<ManualStandingDesc> standings = {
+        {1999, 2, 3, {1, 0, 0, 1, 0, 0, 1, 0, 0}},
+        {1999, 4, 70, {0, 1, 0, 0, 0, 0, 0, 1, 0}},
+    };
+    add("RES_sample", 9, resultsMember(results));
+    add("RES_trailing", 9, resultsMember(results, shapeOf(2, std::nullopt, std::nullopt, 10)));
+    add("RES_long_records", 9, resultsMember(results, shapeOf(1, 40)));
+    add("MST_sample", 10, manualStandingsMember(standings));
+    add("MST_short_records", 10, manualStandingsMember(standings, shapeOf(1, 11)));
     return seeds;
 }
 

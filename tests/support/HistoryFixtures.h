@@ -4,6 +4,7 @@
 #include "core/Bytes.h"
 #include "core/DayNumber.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -136,6 +137,29 @@ struct ManualScoreDesc
 Bytes manualScoreRecord(const ManualScoreDesc& d);
 Bytes manualScoresMember(const std::vector<ManualScoreDesc>& records, const MemberShape& shape = {});
 
+// A results history record (ZELKDATA.RES, 37 bytes): line-up, bench, reserve, best line-up, adjustment,
+// offense, defense and week score.
+struct WeekResultDesc
+{
+    int season = 1999;
+    int team = 1;
+    int week = 1;
+    std::array<float, 8> values{};
+};
+Bytes weekResultRecord(const WeekResultDesc& d);
+Bytes resultsMember(const std::vector<WeekResultDesc>& records, const MemberShape& shape = {});
+
+// A manual standing (ZELKDATA.MST, 23 bytes): W, L, T, division W, L, T, conference W, L, T to add.
+struct ManualStandingDesc
+{
+    int season = 1999;
+    int week = 1;
+    int team = 1;
+    std::array<int, 9> counts{};
+};
+Bytes manualStandingRecord(const ManualStandingDesc& d);
+Bytes manualStandingsMember(const std::vector<ManualStandingDesc>& records, const MemberShape& shape = {});
+
 // The sample league's history, consistent with its draft (players 1001..1194, 12 teams, week 9 of 1999).
 struct SampleHistory
 {
@@ -156,7 +180,7 @@ std::vector<std::pair<std::size_t, std::int32_t>> historyHeaderCounts(const Samp
 void addHistoryMembers(LeagueArchiveBuilder& archive, const SampleHistory& h);
 
 // Seeds of the history member fuzz target: file name -> a selector byte (0 TRA, 1 TRD, 2 STA, 3 KIT,
-// 4 SAL, 5 PSL, 6 PLM, 7 PLC, 8 MSC) followed by the member's bytes.
+// 4 SAL, 5 PSL, 6 PLM, 7 PLC, 8 MSC, 9 RES, 10 MST) followed by the member's bytes.
 std::vector<std::pair<std::string, Bytes>> historyMemberSeeds();
 
 } // namespace quil::test

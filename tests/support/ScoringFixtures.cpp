@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsFiles.h"
+#include "tests/support/HistoryFixtures.h"
 #include "tests/support/MemberBuilder.h"
 
 #include <algorithm>
@@ -199,6 +200,38 @@ TScoringRule fixedRule(int season, int position, int category, float points)
     return r;
 }
 
+TScoringRule tierRule(int season, int position, int category, const std::vector<Tier>& tiers)
+{
+    TScoringRule r = fixedRule(season, position, category, 0);
+    r.setMethod(RuleMethod::Tiers);
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+        const Tier& t = tiers[i];
+        r.setTier(static_cast<int>(i) + 1, t.threshold, t.base, t.unit, t.perUnit);
+    }
+    return r;
+}
+
+TScoringRule tableRule(int season, int position, int category, const std::vector<std::pair<float, float>>& pairs)
+{
+    TScoringRule r = fixedRule(season, position, category, 0);
+    r.setMethod(RuleMethod::Table);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        r.setTableRow(static_cast<int>(i) + 1, pairs[i].first, pairs[i].second);
+    }
+    return r;
+}
+
+void installRules(const std::vector<TScoringRule>& rules)
+{
+    ScoringDefinitions& d = scoringDefinitions();
+    d.ScoringRules.reset();
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        d.ScoringRules[static_cast<long long>(i) + 1] = rules[i];
+    }
+    SetScoringRuleCount(static_cast<long>(rules.size()));
+    BuildScoringIndex();
+}
+
 TScoringSettings seasonSettings(int season)
 {
     TScoringSettings s = DefaultScoringSettings();
@@ -213,12 +246,12 @@ TResultSettings seasonResults(int season)
     return r;
 }
 
-Bytes buildIndStatsFile(const std::vector<WeekStatLine>& lines)
+Bytes buildIndStatsFile(const std::vector<IndStatLine>& lines)
 {
     ByteWriter w;
     w.zeros(kIndHeaderSize);
     std::array<std::byte, TIndStatEntry::kSize> entry{};
-    for (const WeekStatLine& l : lines) {
+    for (const IndStatLine& l : lines) {
         w.u8(static_cast<std::uint8_t>(l.week));
         l.entry.encode(entry);
         w.bytes(entry);
@@ -235,7 +268,7 @@ Bytes buildTeamStatsFile(const std::vector<TTeamWeekStats>& records)
     return w.take();
 }
 
-void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<WeekStatLine>& lines,
+void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<IndStatLine>& lines,
                            const std::vector<TTeamWeekStats>& records)
 {
     std::filesystem::create_directories(folder);
@@ -332,9 +365,9 @@ ScoringMemberDescription sampleScoringSystem()
     return d;
 }
 
-std::vector<WeekStatLine> sampleIndStats(int weeksPlayed)
+std::vector<IndStatLine> sampleIndStats(int weeksPlayed)
 {
-    std::vector<WeekStatLine> lines;
+    std::vector<IndStatLine> lines;
     for (int week = 1; week <= weeksPlayed; ++week) {
         for (int team = 1; team <= kProTeams; ++team) {
             const int opponent = opponentOf(week, team);
@@ -366,6 +399,132 @@ void addSampleScoringAndStats(LeagueArchiveBuilder& league, const std::filesyste
     league.member("ZELKDATA.LSD", buildScoringMember(sampleScoringSystem()));
     writeSeasonStatsFiles(folder, kSampleStatsSeason, sampleIndStats(kSampleWeeksPlayed),
                           sampleTeamStats(kSampleWeeksPlayed));
+}
+
+namespace {
+
+// The points fuzz target's input, written field by field.
+class PointsSeed
+{
+public:
+    PointsSeed& u8(int v)
+    {
+        m_w.u8(static_cast<std::uint8_t>(v));
+        return *this;
+    }
+    PointsSeed& u16(int v)
+    {
+        m_w.u16(static_cast<std::uint16_t>(v));
+        return *this;
+    }
+    PointsSeed& f32(float v)
+    {
+        m_w.f32(v);
+        return *this;
+    }
+    PointsSeed& patches(const std::vector<std::pair<int, int>>& offsetValues)
+    {
+        u8(static_cast<int>(offsetValues.size()));
+        for (const auto& [offset, value] : offsetValues) {
+            u16(offset).u8(value);
+        }
+        return *this;
+    }
+    PointsSeed& bytes(ByteView b)
+    {
+        m_w.bytes(b);
+        return *this;
+    }
+    Bytes take()
+    {
+        return m_w.take();
+    }
+
+private:
+    ByteWriter m_w;
+};
+
+Bytes pointsSeed(int week, bool decimals, int gameMode)
+{
+    PointsSeed s;
+    s.u8(0).u8(1).u8(week);
+    s.patches({{TScoringSettings::kDecimalsAllowed, decimals ? 1 : 0},
+               {TScoringSettings::kDecimals, 1},
+               {TScoringSettings::kRoundWeekTotals, 1},
+               {TScoringSettings::kByeWeekAverage + 3, 2},
+               {TScoringSettings::kBenchPercentage, 25}});
+    s.patches({{TResultSettings::kTieMode, 2}, {TResultSettings::kCategoryWeights + 4 * 9 + 3, 0x40}});
+    s.patches({{4461, gameMode}, {4462, 1}, {4463, 7}, {4468, 1}, {4494, 1}, {4680, 3}});
+    // Rules: fixed, tiers and a table at the running backs, team defenses and quarterbacks.
+    const int rules[][3] = {{3, 12, 1}, {3, 10, 0}, {10, 71, 2}, {2, 9, 2}, {2, 3, 1}};
+    s.u8(5);
+    for (const auto& r : rules) {
+        s.u8(r[0]).u8(r[1]).u8(r[2]).f32(6);
+        s.patches({{TScoringRule::kTierThreshold + 4, 0x41},
+                   {TScoringRule::kTierUnit + 3, 0x41},
+                   {TScoringRule::kTierPerUnit + 3, 0x3f},
+                   {TScoringRule::kTable + 8 + 3, 0x41}});
+    }
+    // Players 1001..1012 at positions 2 and 3, pro teams 1..12; the team defenses 501..504.
+    s.u8(16);
+    for (int p = 1001; p <= 1012; ++p) {
+        s.u16(p - 400).u8(p % 2 == 0 ? 2 : 3).u8(p - 1000).u8(p % 2 == 0 ? 2 : 3);
+    }
+    for (int p = 501; p <= 504; ++p) {
+        s.u16(p - 400).u8(10).u8(p - 500).u8(10);
+    }
+    // Statistics: the sample's lines of the first weeks, credited to the players.
+    std::vector<IndStatLine> lines = sampleIndStats(week);
+    lines.resize(std::min<std::size_t>(lines.size(), 300));
+    s.u16(static_cast<int>(lines.size()));
+    for (const IndStatLine& l : lines) {
+        const int player = l.entry.player < 500 ? 1001 + l.entry.player % 12 : l.entry.player;
+        s.u8(l.week).u16(player).u16(l.entry.value).u8(l.entry.kind).u8(l.entry.a).u8(l.entry.b).u8(l.entry.c);
+    }
+    // Team weeks: teams 1..4 paired, with points.
+    s.u8(4 * week);
+    for (int w = 1; w <= week; ++w) {
+        for (int t = 1; t <= 4; ++t) {
+            s.u8(w - 1).u8(t - 1).patches({{TTeamWeekStats::Opponent, t % 2 == 1 ? t + 1 : t - 1},
+                                           {TTeamWeekStats::PointsScored, 10 + 3 * t + w}});
+        }
+    }
+    // Games: teams 1..4 each week.
+    s.u8(2 * week);
+    for (int w = 1; w <= week; ++w) {
+        s.u8(w - 1).u8(1).u8(2 + w % 3).f32(90.5f).f32(90.5f).u8(2);
+        s.u8(w - 1).u8(3 - w % 2).u8(4).f32(70).f32(75).u8(0);
+    }
+    s.u8(2).u8(1).u8(1).u8(0).u8(4).u8(2).u8(1);
+    // Rosters: three players each for teams 1..4, the first a starter.
+    s.u8(16);
+    for (int i = 0; i < 12; ++i) {
+        s.u8(1 + i % 4).u16(1001 + i - 400).u8(i < 4 ? 1 : i < 8 ? 0 : 2);
+    }
+    for (int t = 1; t <= 4; ++t) {
+        s.u8(t).u16(500 + t - 400).u8(1);
+    }
+    // Manual scores, manual standings and history records, as their members hold them.
+    s.u8(2);
+    s.bytes(ByteView(manualScoreRecord({1999, 1, 1003, "Bonus", 2.5f})));
+    s.bytes(ByteView(manualScoreRecord({1999, 2, -2, "Team bonus", 4})));
+    s.u8(1);
+    s.bytes(ByteView(manualStandingRecord({1999, 1, 3, {1, 0, 0, 1, 0, 0, 1, 0, 0}})));
+    s.u8(2);
+    s.bytes(ByteView(weekResultRecord({1999, 1, 1, {90, 10, 0, 95, 0, 60, 30, 90}})));
+    s.bytes(ByteView(weekResultRecord({1998, 2, 21, {80, 0, 0, 80, 0, 80, 0, 80}})));
+    return s.take();
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Bytes>> pointsFuzzSeeds()
+{
+    return {
+        {"week3_whole_points", pointsSeed(3, false, 0)},
+        {"week5_decimals", pointsSeed(5, true, 0)},
+        {"week2_points_mode", pointsSeed(2, true, 2)},
+    };
 }
 
 } // namespace quil::test

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,12 +36,26 @@ Bytes buildScoringMember(const ScoringMemberDescription& description);
 
 // A rule of fixed points.
 TScoringRule fixedRule(int season, int position, int category, float points);
+// A rule of tiers: up to four (threshold, base, unit, points per unit).
+struct Tier
+{
+    float threshold = 0;
+    float base = 0;
+    float unit = 0;
+    float perUnit = 0;
+};
+TScoringRule tierRule(int season, int position, int category, const std::vector<Tier>& tiers);
+// A rule of a table of (threshold, points) pairs; the pairs not given stay 0.
+TScoringRule tableRule(int season, int position, int category, const std::vector<std::pair<float, float>>& pairs);
+// The rules become the scoring definitions' rules 1..n, indexed for `CurrentSeason`.
+void installRules(const std::vector<TScoringRule>& rules);
+
 // Settings and second block of a season: the defaults with the season set.
 TScoringSettings seasonSettings(int season);
 TResultSettings seasonResults(int season);
 
 // One line of individual statistics with its week, in file order.
-struct WeekStatLine
+struct IndStatLine
 {
     int week;
     TIndStatEntry entry;
@@ -48,9 +63,9 @@ struct WeekStatLine
 
 // The files' bytes: "STATS<year>Ind.Z99" (9 zero bytes, then week + entry records) and
 // "STATS<year>Team.Z99" (the records one after the other).
-Bytes buildIndStatsFile(const std::vector<WeekStatLine>& lines);
+Bytes buildIndStatsFile(const std::vector<IndStatLine>& lines);
 Bytes buildTeamStatsFile(const std::vector<TTeamWeekStats>& records);
-void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<WeekStatLine>& lines,
+void writeSeasonStatsFiles(const std::filesystem::path& folder, int season, const std::vector<IndStatLine>& lines,
                            const std::vector<TTeamWeekStats>& records);
 
 // A team-week record naming its team and week, with an opponent and a final score.
@@ -61,8 +76,13 @@ TTeamWeekStats teamWeek(int week, int team, int opponent, int pointsScored);
 inline constexpr int kSampleStatsSeason = 1999;
 inline constexpr int kSampleWeeksPlayed = 9;
 ScoringMemberDescription sampleScoringSystem();
-std::vector<WeekStatLine> sampleIndStats(int weeksPlayed);
+std::vector<IndStatLine> sampleIndStats(int weeksPlayed);
 std::vector<TTeamWeekStats> sampleTeamStats(int weeksPlayed);
+
+// Seeds of the points fuzz target (fuzz/points_fuzz.cpp), in its input's order: the calendar position,
+// settings patches, rules, players, statistics lines, team-week patches, games, teams, draft assignments
+// with their roster status, then manual scores, manual standings and results history records.
+std::vector<std::pair<std::string, Bytes>> pointsFuzzSeeds();
 
 // Adds the LSD member to the sample league archive and writes the 1999 statistics files beside it.
 void addSampleScoringAndStats(LeagueArchiveBuilder& league, const std::filesystem::path& folder);

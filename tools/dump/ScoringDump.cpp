@@ -252,7 +252,7 @@ void dumpSeasonStats(JsonWriter& json, bool withLines)
         if (withLines) {
             json.key("lines");
             json.beginArray();
-            for (const TIndStatEntry& e : WeekStatLines(week)) {
+            for (const TIndStatEntry& e : IndStatEntries(week)) {
                 json.beginArray();
                 for (int v : {static_cast<int>(e.player), static_cast<int>(e.value), static_cast<int>(e.kind),
                               static_cast<int>(e.a), static_cast<int>(e.b), static_cast<int>(e.c)}) {
