@@ -2,6 +2,7 @@
 #include "workspace/TwMain.h"
 
 #include "core/Clock.h"
+#include "core/CommonTexts.h"
 #include "core/Cp1252.h"
 #include "core/MainWindowPort.h"
 #include "core/UiPort.h"
@@ -485,7 +486,7 @@ void TwMain::mFileExitClick()
 
 void TwMain::notAvailable()
 {
-    showInformation("This command is not available yet.");
+    showInformation(kNotAvailableText);
 }
 
 } // namespace quil
