@@ -64,6 +64,8 @@ struct LeagueHooks
     std::function<void()> buildPlayerIndex;              // with the league's positions
     std::function<void()> rebuildRosters;                // all teams
     std::function<void(DayNumber)> updatePlayerStatus;   // as of a date
+    std::function<void()> loadReportSettings;            // the report definitions, after the members
+    std::function<void()> saveReportSettings;            // the personal definitions, before an import
 };
 
 LeagueHooks& leagueHooks();

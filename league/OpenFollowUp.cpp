@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "league/OpenFollowUp.h"
 
+#include "league/LeagueData.h"
 #include "league/PlayerIndex.h"
 #include "league/Rosters.h"
 
@@ -8,8 +9,9 @@ namespace quil {
 
 void LoadReportSettingsAfterMembers()
 {
-    // --- plug-in point: LoadReportSettings(false); UseCommissionerReports := false;
-    //     LoadReportSettings(true) ---
+    if (leagueHooks().loadReportSettings) {
+        leagueHooks().loadReportSettings();
+    }
 }
 
 void ClearResultsComputed()
@@ -26,7 +28,9 @@ void RebuildAfterLeagueOpen()
 
 void SaveReportSettingsBeforeImport()
 {
-    // --- plug-in point: SaveReportSettings(true) for the league in memory ---
+    if (leagueHooks().saveReportSettings) {
+        leagueHooks().saveReportSettings();
+    }
 }
 
 void UpdatePlayerStatusAfterOpen()

@@ -5,6 +5,7 @@
 #include "core/UiPort.h"
 #include "league/ProgramLoad.h"
 #include "platform/ProgramDir.h"
+#include "reports/ReportUnit.h"
 #include "scoring/ScoringUnit.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
@@ -62,7 +63,7 @@ int runQuil99(int argc, char** argv)
 
     program().ProgramDir = programDir();
     try {
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits({InitializeScoringUnit, InitializeReportUnit});
     } catch (const std::exception& e) {
         showError(e.what()); // the program still starts
     }
@@ -82,6 +83,7 @@ int runQuil99(int argc, char** argv)
     });
     const int rc = QApplication::exec();
     AppData = nullptr;
+    FinalizeReportUnit();
     return rc;
 }
 
