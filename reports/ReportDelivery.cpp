@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "reports/ReportDelivery.h"
+
+#include "core/CommonTexts.h"
+#include "core/UiPort.h"
+
+namespace quil {
+namespace {
+
+ReportDelivery g_default;
+ReportDelivery* g_installed = &g_default;
+
+} // namespace
+
+bool ReportDelivery::EditReportSettings(int, bool)
+{
+    return true;
+}
+
+void ReportDelivery::ShowReportViewer(const std::filesystem::path&)
+{
+}
+
+void ReportDelivery::ShowReportFileCreated(const std::filesystem::path&)
+{
+}
+
+bool ReportDelivery::SaveReportAs(const std::filesystem::path&, const std::filesystem::path&)
+{
+    showInformation(kNotAvailableText);
+    return false;
+}
+
+void ReportDelivery::OpenDesktopFile(const std::filesystem::path&)
+{
+}
+
+ReportDelivery& reportDelivery()
+{
+    return *g_installed;
+}
+
+void setReportDelivery(ReportDelivery* delivery)
+{
+    g_installed = delivery != nullptr ? delivery : &g_default;
+}
+
+} // namespace quil

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+
+namespace quil {
+
+// How a report reaches the person: the setup dialog, the viewer, the "Report File Created" note, the RTF
+// save and the desktop's opener. This class is the complete default, which headless runs use as it is:
+// the setup goes on unchanged, the viewer, note and opener show nothing, and the RTF save says the
+// command is not available yet. The windows install a Qt implementation once; tests install scripted ones.
+class ReportDelivery
+{
+public:
+    virtual ~ReportDelivery() = default;
+
+    // The setup dialog on the definition with that id (a new one of that type when `isNew`); true on OK,
+    // with the edited definition stored in the list and in CurrentReport.
+    virtual bool EditReportSettings(int reportIdOrType, bool isNew);
+    // The report viewer on a plain UTF-8 text file.
+    virtual void ShowReportViewer(const std::filesystem::path& textFile);
+    // The modal note that a report file was written, with its path as a link.
+    virtual void ShowReportFileCreated(const std::filesystem::path& path);
+    // Saves the text file as an RTF document at the target; false (with the reason shown) when it cannot.
+    virtual bool SaveReportAs(const std::filesystem::path& textFile, const std::filesystem::path& target);
+    // Hands a file we just wrote to the desktop's default handler (never through a shell).
+    virtual void OpenDesktopFile(const std::filesystem::path& file);
+};
+
+// The installed delivery; the default one until the program installs its own.
+ReportDelivery& reportDelivery();
+// Null restores the default.
+void setReportDelivery(ReportDelivery* delivery);
+
+} // namespace quil
