@@ -8,6 +8,7 @@
 #include "platform/ReportWorkDir.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
+#include "reports/ReportFormatters.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportState.h"
 #include "reports/ReportStream.h"
