@@ -178,24 +178,31 @@ void ResolveReportTimeFrame()
     }
 }
 
-void ProduceReportOutput(OutputKind kind, RunMode mode)
+std::optional<std::string> BuildReportOutput(OutputKind kind, RunMode mode)
 {
-    BusyCursor busy;
     const ReportBuilder builder = reportBuilder(reportState().CurrentReport.Type);
     if (builder == nullptr) {
         throw RangeError("report type " + std::to_string(reportState().CurrentReport.Type) + " has no builder");
     }
     const fs::path streamPath = reportWorkFile(kReportStreamFileName);
-    const fs::path textPath = reportWorkFile(kReportTextFileName);
     buildStream(builder, kind, streamPath);
-    const std::optional<std::string> text = formatStream(kind, mode, streamPath);
+    std::optional<std::string> text = formatStream(kind, mode, streamPath);
+    if (text) {
+        writeWorkFile(reportWorkFile(kReportTextFileName), *text);
+    }
+    return text;
+}
+
+void ProduceReportOutput(OutputKind kind, RunMode mode)
+{
+    BusyCursor busy;
+    const std::optional<std::string> text = BuildReportOutput(kind, mode);
     if (!text) {
         showInformation(kNotAvailableText);
         return;
     }
-    writeWorkFile(textPath, *text);
     if (mode == RunMode::Run) {
-        deliver(kind, *text, textPath);
+        deliver(kind, *text, reportWorkFile(kReportTextFileName));
     }
 }
 

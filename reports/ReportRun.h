@@ -4,6 +4,8 @@
 #include "reports/ReportKinds.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace quil {
 
@@ -24,6 +26,11 @@ ReportBuilder reportBuilder(int type);
 // as an error and gives Failed; an id that matches no definition gives Refused and shows nothing. The
 // batch entry has no effect.
 RunOutcome RunReport(int reportId, RunMode mode, int batchEntry);
+
+// The builder of CurrentReport's type into a fresh "TEMPxREP.$$$", then the kind's formatter into
+// "TEMPTEXT.$$$"; returns the formatted text, or nothing when the kind's formatter is not built yet.
+// Throws on failure.
+std::optional<std::string> BuildReportOutput(OutputKind kind, RunMode mode);
 
 // One output of CurrentReport: its builder into a fresh stream, the formatter into "TEMPTEXT.$$$",
 // then the delivery. Throws on failure.

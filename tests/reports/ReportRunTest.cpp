@@ -76,9 +76,9 @@ TEST_F(RunTest, timeFramesResolveFromTheCalendar)
         int type, week, pastWeeks, statsSeason;
         std::array<int, 4> frame; // from season, from week, to season, to week
     } rows[] = {
-        {0, 5, 1, 1999, {1999, 5, 1999, 5}},  {1, 2, 3, 1999, {1999, 1, 1999, 2}},
-        {1, 5, 3, 1999, {1999, 3, 1999, 5}},  {1, 5, 65535, 1999, {1999, 1, 1999, 5}},
-        {2, 5, 1, 1998, {1998, 1, 1998, 5}},  {3, 5, 1, 1999, {1998, 1, 1998, 17}},
+        {0, 5, 1, 1999, {1999, 5, 1999, 5}}, {1, 2, 3, 1999, {1999, 1, 1999, 2}},
+        {1, 5, 3, 1999, {1999, 3, 1999, 5}}, {1, 5, 65535, 1999, {1999, 1, 1999, 5}},
+        {2, 5, 1, 1998, {1998, 1, 1998, 5}}, {3, 5, 1, 1999, {1998, 1, 1998, 17}},
     };
     for (const auto& r : rows) {
         program().CurrentWeek = static_cast<std::uint8_t>(r.week);
@@ -263,8 +263,8 @@ TEST_F(RunTest, targetsStayInsideTheReportFolder)
                 ResolveReportTarget(r.stored, r.season, r.week, r.kind);
                 ADD_FAILURE() << r.stored << " was allowed";
             } catch (const QuilError& e) {
-                EXPECT_EQ(std::string(e.what()), "Report File Name not Allowed:\r" +
-                                                     r.stored.substr(r.stored.find_last_of("/\\") + 1));
+                EXPECT_EQ(std::string(e.what()),
+                          "Report File Name not Allowed:\r" + r.stored.substr(r.stored.find_last_of("/\\") + 1));
             }
         } else {
             EXPECT_EQ(ResolveReportTarget(r.stored, r.season, r.week, r.kind).lexically_normal(),
@@ -305,8 +305,8 @@ TEST_F(RunTest, aFailedWriteIsReportedAndKeepsWhatWasThere)
     fs::create_directory(reports() / "Standings.txt"); // a folder by that name: fails even as root
     EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Failed);
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_THAT(ui->messages[0].text,
-                ::testing::StartsWith("Unable to Create Report File:\r" + (reports() / "Standings.txt").string() + "\r"));
+    EXPECT_THAT(ui->messages[0].text, ::testing::StartsWith("Unable to Create Report File:\r" +
+                                                            (reports() / "Standings.txt").string() + "\r"));
     EXPECT_THAT(delivery.notes, IsEmpty());
     EXPECT_TRUE(fs::is_directory(reports() / "Standings.txt"));
 
@@ -330,7 +330,9 @@ TEST(ReportWorkDir, isPrivatePerProcessAndGoneAfterUse)
         ReportWorkDir b(base.path());
         first = a.path();
         EXPECT_NE(a.path(), b.path());
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(a.path().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         writeFileAtomic(a.path() / "TEMPTEXT.$$$", toBytes("x"));
