@@ -40,9 +40,11 @@ ReportDelivery& reportDelivery()
     return *g_installed;
 }
 
-void setReportDelivery(ReportDelivery* delivery)
+ReportDelivery* setReportDelivery(ReportDelivery* delivery)
 {
+    ReportDelivery* previous = g_installed == &g_default ? nullptr : g_installed;
     g_installed = delivery != nullptr ? delivery : &g_default;
+    return previous;
 }
 
 } // namespace quil

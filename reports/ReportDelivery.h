@@ -29,7 +29,25 @@ public:
 
 // The installed delivery; the default one until the program installs its own.
 ReportDelivery& reportDelivery();
-// Null restores the default.
-void setReportDelivery(ReportDelivery* delivery);
+// Installs `delivery` (null: the default) and returns the one installed before.
+ReportDelivery* setReportDelivery(ReportDelivery* delivery);
+
+// Installs a delivery for a scope and puts the previous one back.
+class ScopedReportDelivery
+{
+public:
+    explicit ScopedReportDelivery(ReportDelivery& delivery) : m_previous(setReportDelivery(&delivery))
+    {
+    }
+    ~ScopedReportDelivery()
+    {
+        setReportDelivery(m_previous);
+    }
+    ScopedReportDelivery(const ScopedReportDelivery&) = delete;
+    ScopedReportDelivery& operator=(const ScopedReportDelivery&) = delete;
+
+private:
+    ReportDelivery* m_previous;
+};
 
 } // namespace quil

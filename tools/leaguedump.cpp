@@ -135,7 +135,7 @@ std::string readWorkFile(std::string_view name)
 int runReport(const ReportRequest& request, RecordingUi& recording)
 {
     ReportDelivery headless;
-    setReportDelivery(&headless);
+    ScopedReportDelivery installed(headless);
     ReportState& s = reportState();
     int slot = 0;
     for (int n = 1; n <= reportCount() && slot == 0; ++n) {
@@ -170,7 +170,6 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
             showError(e.what());
         }
     }
-    setReportDelivery(nullptr);
     for (const RecordingUi::Message& m : recording.messages) {
         std::fprintf(stderr, "leaguedump: %s: %s\n", typeName(m.type), m.text.c_str());
     }

@@ -12,8 +12,8 @@ namespace {
 
 TEST(ReportFuzzSeeds, matchTheStreamWriterAndFormatCleanly)
 {
-    const std::filesystem::path dir = std::filesystem::path(QUIL_TESTDATA_DIR).parent_path().parent_path() / "fuzz" /
-                                      "corpus" / "report_stream";
+    const std::filesystem::path dir =
+        std::filesystem::path(QUIL_TESTDATA_DIR).parent_path().parent_path() / "fuzz" / "corpus" / "report_stream";
     const bool rewrite = std::getenv("QUIL_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& [name, bytes] : reportStreamSeeds()) {
         if (rewrite) {
