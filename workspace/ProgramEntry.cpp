@@ -6,6 +6,7 @@
 #include "league/ProgramLoad.h"
 #include "platform/ProgramDir.h"
 #include "reports/ReportUnit.h"
+#include "reports/ui/ReportWindows.h"
 #include "scoring/ScoringUnit.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
@@ -60,6 +61,8 @@ int runQuil99(int argc, char** argv)
     QtUi qtUi;
     qtUi.setUnattended(unattended);
     InstalledUi installed(&qtUi);
+    QtReportDelivery reportWindows;
+    ScopedReportDelivery installedDelivery(reportWindows);
 
     program().ProgramDir = programDir();
     try {

@@ -141,8 +141,12 @@ std::optional<ReportViewRequest> ReportMenuModel::viewReport(int tag)
         return std::nullopt;
     }
     const ReportOptions& o = reportState().CurrentReport;
-    return ReportViewRequest{reportWorkFile(kReportTextFileName), twips(o.TopMargin), twips(o.BottomMargin),
-                             twips(o.LeftMargin),                 twips(o.RightMargin), o.FontSize};
+    return ReportViewRequest{reportWorkFile(kReportTextFileName),
+                             twips(o.TopMargin),
+                             twips(o.BottomMargin),
+                             twips(o.LeftMargin),
+                             twips(o.RightMargin),
+                             o.FontSize};
 }
 
 void ReportMenuModel::modifyReport(int)
@@ -192,9 +196,8 @@ void ReportMenuModel::playerPerformance()
     ReportState& s = reportState();
     const auto& list = s.ReportList;
     const auto end = list.begin() + reportCount();
-    const auto found = std::find_if(list.begin(), end, [](const ReportOptions& o) {
-        return o.Type == kPlayerPerformanceType && !o.isEmpty();
-    });
+    const auto found = std::find_if(
+        list.begin(), end, [](const ReportOptions& o) { return o.Type == kPlayerPerformanceType && !o.isEmpty(); });
     s.CurrentReport = found != end ? *found : DefaultReportOptions(kPlayerPerformanceType);
     // The player picker and the Player Performance report are not built yet.
     showInformation(kNotAvailableText);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "workspace/ReportMenuModel.h"
 #include "core/CommonTexts.h"
 #include "tests/reports/ReportTestSupport.h"
-#include "workspace/ReportMenuModel.h"
 
 #include <gmock/gmock.h>
 
@@ -72,8 +72,8 @@ TEST_F(ReportMenus, groupTypesIntoSubmenusAndSeparateTheGroups)
     // No definitions of types 1..4: no separator after type 4; Scoring Rules (no setup) ends its group.
     makeList({{7, 10}, {8, 20}, {9, 5}});
     const quil::ReportMenus n = ReportMenuModel::menus();
-    EXPECT_EQ(kinds(n.reports), (std::vector<Kind>{Kind::Item, Kind::Item, Kind::Separator, Kind::Item,
-                                                   Kind::Separator}));
+    EXPECT_EQ(kinds(n.reports),
+              (std::vector<Kind>{Kind::Item, Kind::Item, Kind::Separator, Kind::Item, Kind::Separator}));
     EXPECT_EQ(n.reports[1].items[0].caption, "Salary Cap Summar&y...");
     EXPECT_EQ(n.reports[3].items[0].caption, "Sc&oring Rules");
     EXPECT_EQ(n.modify[3].items[0].caption, "Sc&oring Rules...");
@@ -109,8 +109,8 @@ TEST_F(ReportMenus, thePreseasonRefusesByType)
     program().CurrentWeek = 0;
     EXPECT_FALSE(model.runReport(9));
     EXPECT_FALSE(model.viewReport(9).has_value());
-    EXPECT_EQ(ui->texts(), (std::vector<std::string>{std::string(kPreseasonReportText),
-                                                     std::string(kPreseasonReportText)}));
+    EXPECT_EQ(ui->texts(),
+              (std::vector<std::string>{std::string(kPreseasonReportText), std::string(kPreseasonReportText)}));
     EXPECT_EQ(ui->texts()[0],
               "This Report is not Available in the Preseason.\rAdvance to Week #1 or Later to Run this Report.");
     EXPECT_EQ(g_builds, 0);
