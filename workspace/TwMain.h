@@ -3,6 +3,7 @@
 
 #include "platform/SettingsStore.h"
 #include "workspace/MainWindowModel.h"
+#include "workspace/ReportMenuModel.h"
 #include "workspace/Startup.h"
 
 #include <QMainWindow>
@@ -60,7 +61,13 @@ public:
     // The text view for the report lists: a rich-text or plain (Windows-1252) file, cursor at the
     // start; false, after saying why, when it cannot be read.
     bool loadTextFile(const std::string& path);
+    // One margin for the whole document, or the four apart (twips).
     void setTextMargins(int twips);
+    void setTextMargins(int top, int bottom, int left, int right);
+    // A UTF-8 plain text file, never read as rich text (a report line may begin with "{\\rtf").
+    bool loadPlainText(const std::string& path);
+    // Rebuilds "&Reports", "&View", "Modify &Report" and "&Delete Report" from the report definitions.
+    void Create_ReportMenu();
     void setTextFont(const std::string& family, int pointSize);
 
 public slots:
@@ -73,9 +80,17 @@ protected:
 private slots:
     // Commands whose windows are not part of the program yet.
     void notAvailable();
+    void mUseCommishClick();
+    void mCopyCommishClick();
 
 private:
     void buildMenus();
+    void buildNewReportMenu(QMenu* menu);
+    void fillReportMenu(const char* name, const std::vector<ReportMenuEntry>& entries, void (TwMain::*click)(int));
+    void mReportClick(int tag);
+    void mViewClick(int tag);
+    void mSetupReportsClick(int tag);
+    void mDeleteReportClick(int tag);
     void buildToolbar();
     void buildClient();
     QAction* addCommand(QMenu* menu, const char* name, const char* caption);
@@ -90,6 +105,7 @@ private:
     SettingsStore wRegistryStore;
     Startup m_startup;
     MainWindowModel m_model;
+    ReportMenuModel m_reportMenus;
 
     QToolBar* sfToolbar = nullptr;
     QFrame* sfDatePanel = nullptr;

@@ -66,9 +66,9 @@ TwReportOK::TwReportOK(const std::filesystem::path& path, QWidget* parent) : QDi
     auto* label = new QLabel(QStringLiteral("The Report File was Created:"), this);
     m_link->setObjectName(QStringLiteral("reportFileLink"));
     const QString shown = fromPath(path);
-    m_link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                        .arg(QUrl::fromLocalFile(shown).toString(QUrl::FullyEncoded).toHtmlEscaped(),
-                             shown.toHtmlEscaped()));
+    m_link->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(QUrl::fromLocalFile(shown).toString(QUrl::FullyEncoded).toHtmlEscaped(), shown.toHtmlEscaped()));
     m_link->setTextFormat(Qt::RichText);
     m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_link->setFocusPolicy(Qt::StrongFocus);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/FileSystem.h"
 #include "reports/ui/ReportWindows.h"
+#include "platform/FileSystem.h"
 #include "tests/support/TempDir.h"
 
 #include <QLabel>
