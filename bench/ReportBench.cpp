@@ -10,6 +10,7 @@
 #include "reports/ReportState.h"
 #include "reports/ReportStream.h"
 #include "tests/support/TempDir.h"
+#include "workspace/ReportMenuModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,5 +146,19 @@ void BM_ProduceReportOutput(benchmark::State& state)
     setUi(nullptr);
 }
 BENCHMARK(BM_ProduceReportOutput)->Unit(benchmark::kMillisecond);
+
+// The four report menus of a full list of 50 definitions.
+void BM_ReportMenus(benchmark::State& state)
+{
+    AllReportOptions& list = reportState().ReportList;
+    for (int n = 1; n <= kMaxReports; ++n) {
+        list[n] = DefaultReportOptions(1 + n % 20, static_cast<std::uint16_t>(n));
+    }
+    setReportCount(kMaxReports);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReportMenuModel::menus());
+    }
+}
+BENCHMARK(BM_ReportMenus)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "reports/ReportState.h"
 #include "reports/ReportStream.h"
 #include "reports/ReportUnit.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -100,20 +101,8 @@ protected:
 // Runs the independent python reader of tests/data/reports and returns what it printed.
 inline std::string runStreamTool(const std::string& what, const std::filesystem::path& file)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + QUIL_TESTDATA_DIR + "/reports/reportstream.py " +
-                                what + " '" + file.string() + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
-        out.append(buffer.data(), n);
-    }
-    return out;
+    return commandOutput(std::string("/usr/bin/python3 ") + QUIL_TESTDATA_DIR + "/reports/reportstream.py " + what +
+                         " '" + file.string() + "'");
 }
 
 // The records of a stream written by `build`.
