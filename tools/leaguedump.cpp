@@ -233,6 +233,10 @@ int main(int argc, char** argv)
     }
     try {
         ProgramState& p = program();
+        // The folders as given, so that the dump names no temporary folder the caller did not name.
+        const std::string givenDir =
+            !programDir.empty() ? withSlash(programDir)
+                                : (fs::path(importPath.empty() ? leaguePath : importPath).parent_path() / "").string();
         if (programDir.empty()) {
             programDir = fs::absolute(importPath.empty() ? leaguePath : importPath).parent_path().string();
         }
@@ -240,7 +244,7 @@ int main(int argc, char** argv)
         p.Settings.LeagueDir = leagueDir.empty() ? programDir : leagueDir;
         // As the start-up does when the settings name no folders.
         p.Settings.ReportDir = p.ProgramDir;
-        p.Settings.TemplateDir = p.ProgramDir + "Template/";
+        p.Settings.TemplateDir = givenDir + "Template/";
 
         RecordingUi recording;
         setUi(&recording);
