@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,9 +26,27 @@ using namespace quil;
 constexpr int kRows = 10000;
 constexpr int kColumns = 10;
 
+// The rows' texts, made once: what a builder would have assembled.
+const std::vector<std::string>& rowTexts()
+{
+    static const std::vector<std::string> rows = [] {
+        std::vector<std::string> out;
+        for (int r = 0; r < kRows; ++r) {
+            std::string line;
+            for (int c = 0; c < kColumns; ++c) {
+                line += "Cell " + std::to_string(r) + "," + std::to_string(c) + "|";
+            }
+            out.push_back(std::move(line));
+        }
+        return out;
+    }();
+    return rows;
+}
+
 // A 10 000-row, 10-column stream (one record a row, about 2 MB), in `newspaper` columns.
 std::string largeStream(int newspaper)
 {
+    const std::vector<std::string>& rows = rowTexts();
     std::ostringstream out;
     ReportStreamWriter w(out, "bench");
     w.BeginReportSection(newspaper, 2, 14);
@@ -40,9 +59,7 @@ std::string largeStream(int newspaper)
         if (newspaper > 1 && r % perColumn == 0) {
             w.WriteColumnBreak();
         }
-        for (int c = 0; c < kColumns; ++c) {
-            w.ReportLine += "Cell " + std::to_string(r) + "," + std::to_string(c) + "|";
-        }
+        w.ReportLine = rows[static_cast<std::size_t>(r)];
         w.WriteRow(1, r % 50 == 0 ? 1 : 0);
     }
     w.EndReportSection(OutputKind::PlainText);

@@ -10,20 +10,20 @@
 namespace quil {
 namespace {
 
-void writeField(std::ostream& out, std::string_view field)
+void writeField(std::string& line, std::string_view field)
 {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out << field;
+        line += field;
         return;
     }
-    out << '"';
+    line += '"';
     for (char c : field) {
         if (c == '"') {
-            out << '"';
+            line += '"';
         }
-        out << c;
+        line += c;
     }
-    out << '"';
+    line += '"';
 }
 
 } // namespace
@@ -43,45 +43,48 @@ void FormatReportCSV(ReportStreamReader& reader, std::ostream& out)
 {
     std::array<ReportLayout, kMaxReportTables + 1> layouts{};
     ReportStreamRecord rec;
+    std::string line;
     while (reader.next(rec)) {
         // Tables are checked by the reader for the kinds that carry one.
         const bool hasTable = rec.kind == StreamRecordKind::TextLine || rec.kind == StreamRecordKind::Row;
         const ReportLayout& layout = layouts[hasTable ? static_cast<std::size_t>(rec.table) : 0];
         std::size_t pos = 0;
+        line.clear();
         switch (rec.kind) {
         case StreamRecordKind::Layout:
             layouts[static_cast<std::size_t>(rec.table)] = rec.layout;
-            break;
+            continue;
         case StreamRecordKind::TextLine:
             if (rec.whole) {
-                writeField(out, rec.text);
+                writeField(line, rec.text);
             } else {
                 for (int i = 1; i <= layout.count; ++i) {
-                    writeField(out, nextReportCell(rec.text, pos));
+                    writeField(line, nextReportCell(rec.text, pos));
                     if (i < layout.count) {
-                        out << ',';
+                        line += ',';
                     }
                 }
             }
-            out << "\r\n";
             break;
         case StreamRecordKind::Row:
             for (int i = 1; i <= layout.count; ++i) {
-                writeField(out, nextReportCell(rec.text, pos));
+                writeField(line, nextReportCell(rec.text, pos));
                 if (i < layout.count) {
-                    out << ',';
+                    line += ',';
                 }
-                for (int extra = 1; extra < layout.columns[static_cast<std::size_t>(i - 1)].span; ++extra) {
-                    out << ',';
+                const int span = layout.columns[static_cast<std::size_t>(i - 1)].span;
+                if (span > 1) {
+                    line.append(static_cast<std::size_t>(span - 1), ',');
                 }
             }
-            out << "\r\n";
             break;
         case StreamRecordKind::Section:
         case StreamRecordKind::ColumnBreak:
         case StreamRecordKind::More:
-            break;
+            continue;
         }
+        line += "\r\n";
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
 }
 

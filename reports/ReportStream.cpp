@@ -29,6 +29,13 @@ std::uint8_t byte(int value)
     return static_cast<std::uint8_t>(value);
 }
 
+// Appends a short string field (length byte, then at most `capacity` bytes) without converting it.
+void appendText(std::string& text, const ReportStreamRec& rec, std::size_t offset, std::size_t capacity)
+{
+    const std::size_t length = std::min<std::size_t>(rec.u8(offset), capacity);
+    text.append(reinterpret_cast<const char*>(rec.raw.data() + offset + 1), length);
+}
+
 } // namespace
 
 ReportStreamWriter::ReportStreamWriter(std::ostream& out, std::string name) : m_out(out), m_name(std::move(name))
@@ -196,7 +203,7 @@ bool ReportStreamReader::next(ReportStreamRecord& record)
             m_hasPending = true;
             break;
         }
-        record.text += le::shortStringRaw(m_pending.bytes(), ReportStreamRec::kMoreText, ReportStreamRec::kMoreTextMax);
+        appendText(record.text, m_pending, ReportStreamRec::kMoreText, ReportStreamRec::kMoreTextMax);
     }
     return true;
 }
@@ -236,7 +243,7 @@ void ReportStreamReader::decode(const ReportStreamRec& rec, ReportStreamRecord& 
         if (record.align > 2) {
             throw RangeError(where + "alignment " + std::to_string(record.align) + " outside 0..2");
         }
-        record.text = le::shortStringRaw(rec.bytes(), ReportStreamRec::kLineText, ReportStreamRec::kLineTextMax);
+        appendText(record.text, rec, ReportStreamRec::kLineText, ReportStreamRec::kLineTextMax);
         break;
     case StreamRecordKind::Layout: {
         checkTable();
@@ -257,7 +264,7 @@ void ReportStreamReader::decode(const ReportStreamRec& rec, ReportStreamRecord& 
     case StreamRecordKind::Row:
         checkTable();
         record.rule = rec.u8(ReportStreamRec::kRowRule);
-        record.text = le::shortStringRaw(rec.bytes(), ReportStreamRec::kRowText, ReportStreamRec::kRowTextMax);
+        appendText(record.text, rec, ReportStreamRec::kRowText, ReportStreamRec::kRowTextMax);
         break;
     case StreamRecordKind::ColumnBreak:
     case StreamRecordKind::More:

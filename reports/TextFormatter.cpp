@@ -35,30 +35,43 @@ void trimRight(std::string& line)
     line.erase(line.find_last_not_of(' ') + 1);
 }
 
-// Cut to `width` characters, or padded by the alignment (1 after, 2 before, 0 centred one blank at a
-// time, before while the length is even) when `centre` pads.
-std::string fit(std::string_view text, std::size_t width, int align, bool centre)
+// Appends the text cut to `width` characters, or padded by the alignment (1 after, 2 before, 0 centred
+// one blank at a time, before while the length is even) when `centre` pads; control characters as blanks.
+void appendFitted(std::string& out, std::string_view text, std::size_t width, int align, bool centre)
 {
     const std::size_t length = characterCount(text);
     if (length >= width) {
-        return std::string(firstCharacters(text, width));
+        text = firstCharacters(text, width);
     }
     std::size_t before = 0;
     std::size_t after = 0;
-    if (align == 1) {
-        after = width - length;
-    } else if (align == 2) {
-        before = width - length;
-    } else if (centre) {
-        for (std::size_t n = length; n < width; ++n) {
-            (n % 2 == 0 ? before : after) += 1;
+    if (length < width) {
+        if (align == 1) {
+            after = width - length;
+        } else if (align == 2) {
+            before = width - length;
+        } else if (centre) {
+            // Before while the length is even, after while it is odd.
+            before = (width - length + (length % 2 == 0 ? 1 : 0)) / 2;
+            after = width - length - before;
         }
     }
+    out.append(before, ' ');
+    const std::size_t start = out.size();
+    out += text;
+    for (std::size_t i = start; i < out.size(); ++i) {
+        const auto u = static_cast<unsigned char>(out[i]);
+        if (u < 0x20 || u == 0x7F) {
+            out[i] = ' ';
+        }
+    }
+    out.append(after, ' ');
+}
+
+std::string fit(std::string_view text, std::size_t width, int align, bool centre)
+{
     std::string fitted;
-    fitted.reserve(text.size() + before + after);
-    fitted.append(before, ' ');
-    fitted += text;
-    fitted.append(after, ' ');
+    appendFitted(fitted, text, width, align, centre);
     return fitted;
 }
 
@@ -141,7 +154,7 @@ private:
         std::size_t pos = 0;
         const std::string_view first =
             rec.text.find('|') == std::string::npos ? std::string_view(rec.text) : nextReportCell(rec.text, pos);
-        const std::string line = fit(cleanText(first), tableWidth(rec.table), rec.align, false);
+        const std::string line = fit(first, tableWidth(rec.table), rec.align, false);
         place(line, false);
         ruleBelow(rec.rule, characterCount(line), true);
     }
@@ -154,7 +167,7 @@ private:
         for (int j = 0; j < layout.count; ++j) {
             const ReportColumn& c = layout.columns[static_cast<std::size_t>(j)];
             text.append(c.gap, ' ');
-            text += fit(cleanText(nextReportCell(rec.text, pos)), c.width, c.align, true);
+            appendFitted(text, nextReportCell(rec.text, pos), c.width, c.align, true);
         }
         if (rec.rule == 4) {
             place(std::string(characterCount(text), '-'), true);
