@@ -12,9 +12,9 @@ ReportDelivery* g_installed = &g_default;
 
 } // namespace
 
-bool ReportDelivery::EditReportSettings(int, bool)
+SetupResult ReportDelivery::EditReportSettings(int, bool)
 {
-    return true;
+    return SetupResult::NoDialog;
 }
 
 void ReportDelivery::ShowReportViewer(const std::filesystem::path&)

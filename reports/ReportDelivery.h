@@ -7,16 +7,20 @@ namespace quil {
 
 // How a report reaches the person: the setup dialog, the viewer, the "Report File Created" note, the RTF
 // save and the desktop's opener. This class is the complete default, which headless runs use as it is:
-// the setup goes on unchanged, the viewer, note and opener show nothing, and the RTF save says the
+// there is no setup dialog, the viewer, note and opener show nothing, and the RTF save says the
 // command is not available yet. The windows install a Qt implementation once; tests install scripted ones.
+// What the setup dialog did.
+enum class SetupResult { Accepted, Cancelled, NoDialog };
+
 class ReportDelivery
 {
 public:
     virtual ~ReportDelivery() = default;
 
-    // The setup dialog on the definition with that id (a new one of that type when `isNew`); true on OK,
-    // with the edited definition stored in the list and in CurrentReport.
-    virtual bool EditReportSettings(int reportIdOrType, bool isNew);
+    // The setup dialog on the definition with that id (a new one of that type when `isNew`). On OK the
+    // edited definition is stored in the list and in CurrentReport. The default has no dialog: a run goes
+    // on unchanged and the Modify command says it is not available yet.
+    virtual SetupResult EditReportSettings(int reportIdOrType, bool isNew);
     // The report viewer on a plain UTF-8 text file.
     virtual void ShowReportViewer(const std::filesystem::path& textFile);
     // The modal note that a report file was written, with its path as a link.

@@ -228,8 +228,9 @@ RunOutcome RunReport(int reportId, RunMode mode, int /*batchEntry*/)
             showInformation(kNotAvailableText);
             return RunOutcome::Refused;
         }
+        // Without a setup dialog the run goes on unchanged.
         if (mode == RunMode::Run && s.CurrentReport.ShowOptions &&
-            !reportDelivery().EditReportSettings(reportId, false)) {
+            reportDelivery().EditReportSettings(reportId, false) == SetupResult::Cancelled) {
             return RunOutcome::Cancelled;
         }
         ResolveReportTimeFrame();

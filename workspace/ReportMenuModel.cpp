@@ -149,10 +149,18 @@ std::optional<ReportViewRequest> ReportMenuModel::viewReport(int tag)
                              o.FontSize};
 }
 
-void ReportMenuModel::modifyReport(int)
+bool ReportMenuModel::modifyReport(int tag)
 {
-    // The setup dialog is not built yet.
+    switch (reportDelivery().EditReportSettings(tag, false)) {
+    case SetupResult::Accepted:
+        return true;
+    case SetupResult::Cancelled:
+        return false;
+    case SetupResult::NoDialog:
+        break;
+    }
     showInformation(kNotAvailableText);
+    return false;
 }
 
 bool ReportMenuModel::deleteReport(int tag)

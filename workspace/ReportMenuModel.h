@@ -66,8 +66,8 @@ public:
     bool runReport(int tag);
     // "&View": runs the definition for the view; what to show, or nothing when it produced nothing.
     std::optional<ReportViewRequest> viewReport(int tag);
-    // "Modify &Report": the setup dialog on the definition.
-    void modifyReport(int tag);
+    // "Modify &Report": the setup dialog on the definition; true when it was changed (the menus are rebuilt).
+    bool modifyReport(int tag);
     // "&Delete Report": asks and deletes; true when one was deleted.
     bool deleteReport(int tag);
     // "&Use Commish Reports": switches between the personal and the commissioner's list; the new state.

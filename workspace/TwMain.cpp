@@ -298,7 +298,9 @@ void TwMain::mViewClick(int tag)
 
 void TwMain::mSetupReportsClick(int tag)
 {
-    m_reportMenus.modifyReport(tag);
+    if (m_reportMenus.modifyReport(tag)) {
+        Create_ReportMenu();
+    }
 }
 
 void TwMain::mDeleteReportClick(int tag)

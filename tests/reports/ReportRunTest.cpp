@@ -125,7 +125,7 @@ TEST_F(RunTest, cancelledSetupTouchesNothing)
 {
     definition().ShowOptions = true;
     definition().StandardFile = true;
-    delivery.editAnswer = false;
+    delivery.editAnswer = SetupResult::Cancelled;
     EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Cancelled);
     EXPECT_THAT(delivery.edits, ElementsAre(std::pair(1, false)));
     EXPECT_THAT(g_kinds, IsEmpty());

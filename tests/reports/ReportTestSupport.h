@@ -32,7 +32,7 @@ namespace quil::test {
 class ScriptedDelivery : public ReportDelivery
 {
 public:
-    bool EditReportSettings(int id, bool isNew) override
+    SetupResult EditReportSettings(int id, bool isNew) override
     {
         edits.emplace_back(id, isNew);
         return editAnswer;
@@ -50,7 +50,7 @@ public:
         opened.push_back(file);
     }
 
-    bool editAnswer = true;
+    SetupResult editAnswer = SetupResult::Accepted;
     std::vector<std::pair<int, bool>> edits;
     std::vector<std::filesystem::path> viewed;
     std::vector<std::filesystem::path> notes;

@@ -186,6 +186,18 @@ TEST_F(ReportMenus, commissionersListSwitchesInAndOut)
     EXPECT_FALSE(s.UseCommishReports);
 }
 
+TEST_F(ReportMenus, modifyGoesToTheSetupDialogOfTheItem)
+{
+    makeList({{3, 1}, {7, 2}});
+    EXPECT_TRUE(model.modifyReport(7));
+    EXPECT_EQ(delivery.edits, (std::vector<std::pair<int, bool>>{{7, false}}));
+    // Without a dialog the command says so.
+    ReportDelivery none;
+    ScopedReportDelivery installed(none);
+    EXPECT_FALSE(model.modifyReport(7));
+    EXPECT_EQ(ui->texts(), std::vector<std::string>{std::string(kNotAvailableText)});
+}
+
 TEST_F(ReportMenus, playerPerformanceTakesTheFirstDefinitionOfItsType)
 {
     makeList({{3, 1}, {7, 15}, {8, 15}});
