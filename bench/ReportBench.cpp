@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/NumberFormat.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/ProgramState.h"
+#include "owner/ReportMenuModel.h"
 #include "platform/ReportWorkDir.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
@@ -10,7 +11,6 @@
 #include "reports/ReportState.h"
 #include "reports/ReportStream.h"
 #include "tests/support/TempDir.h"
-#include "workspace/ReportMenuModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The defaults of a report definition by type, and the standard list.
-#include "core/ProgramState.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportState.h"
 

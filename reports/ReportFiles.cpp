@@ -3,7 +3,7 @@
 
 #include "core/Bytes.h"
 #include "core/Error.h"
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "platform/FileSystem.h"
 #include "platform/ReportWorkDir.h"
 #include "platform/SafeExtract.h"

@@ -3,9 +3,9 @@
 
 #include "core/CommonTexts.h"
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
 #include "reports/HtmlFormatter.h"
 #include "reports/PlayerPerformance.h"
 #include "reports/ReportCatalog.h"

@@ -2,7 +2,6 @@
 #include "reports/ReportUnit.h"
 
 #include "league/LeagueData.h"
-#include "league/LoadSteps.h"
 #include "platform/ReportWorkDir.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportFiles.h"
@@ -16,8 +15,6 @@ void InitializeReportUnit()
 {
     ReportState& s = reportState();
     s = ReportState{};
-    setResetStep("reports", CreateDefaultReports);
-    leagueHooks().loadReportSettings = LoadReportSettingsAtOpen;
     try {
         reportWorkFolder();
     } catch (const std::exception&) {

@@ -3,8 +3,7 @@
 
 namespace quil {
 
-// Program load of the report unit: the lists start empty, the standard definitions take their place in
-// the league reset, the definitions are loaded when a league opens, and the work folder is made.
+// Program load of the report unit: the lists start empty and the work folder is made.
 void InitializeReportUnit();
 
 // Shut-down: the work folder is removed with its files.

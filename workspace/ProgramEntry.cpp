@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/ProgramEntry.h"
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
+#include "owner/ProgramLoad.h"
+#include "owner/Startup.h"
 #include "platform/ProgramDir.h"
 #include "reports/ReportUnit.h"
 #include "reports/ui/ReportWindows.h"
-#include "scoring/ScoringUnit.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
-#include "workspace/Startup.h"
 #include "workspace/TwMain.h"
 
 #include <QApplication>
@@ -66,7 +65,7 @@ int runQuil99(int argc, char** argv)
 
     program().ProgramDir = programDir();
     try {
-        InitializeProgramUnits({InitializeScoringUnit, InitializeReportUnit});
+        InitializeProgramUnits();
     } catch (const std::exception& e) {
         showError(e.what()); // the program still starts
     }

@@ -4,15 +4,14 @@
 #include "core/Clock.h"
 #include "core/CommonTexts.h"
 #include "core/Cp1252.h"
-#include "core/MainWindowPort.h"
 #include "core/UiPort.h"
+#include "owner/RegistryKeys.h"
+#include "owner/RtfReader.h"
 #include "platform/FileSystem.h"
 #include "reports/ReportState.h"
 #include "reports/ui/ReportWindows.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
-#include "workspace/RegistryKeys.h"
-#include "workspace/RtfReader.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -83,23 +82,7 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildClient();
-    m_startup.hooks.logicalDpi = [this] {
-        const QScreen* s = screen();
-        return s != nullptr ? s->logicalDotsPerInch() : kNormalDpi;
-    };
-
-    m_startup.hooks.showOwnerInfo = [this] { mViewZELKClick(); };
-    // Open League saves the personal report definitions the way the shut-down does.
-    m_model.hooks.saveReportSettings = [this] {
-        if (m_startup.hooks.saveReportSettings) {
-            m_startup.hooks.saveReportSettings();
-        }
-    };
-    MainWindowPort& port = mainWindowPort();
-    port.refreshMainWindow = [this] { RefreshMainWindow(); };
-    port.setLeagueDateField = [this](DayNumber day) { setLeagueDateField(day); };
-    port.createReportMenu = [this] { Create_ReportMenu(); };
-    m_model.hooks.useCommishReports = [] { return reportState().UseCommishReports; };
+    setMainWindowView(this);
 
     restoreFormState(*this, wRegistryStore, kMainSection);
     FormCreate();
@@ -107,7 +90,35 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
 
 TwMain::~TwMain()
 {
-    mainWindowPort() = MainWindowPort{};
+    if (&mainWindowView() == this) {
+        setMainWindowView(nullptr);
+    }
+}
+
+void TwMain::refresh()
+{
+    RefreshMainWindow();
+}
+
+void TwMain::createReportMenu()
+{
+    Create_ReportMenu();
+}
+
+void TwMain::showLeagueDate(DayNumber day)
+{
+    setLeagueDateField(day);
+}
+
+void TwMain::showOwnerInfo()
+{
+    mViewZELKClick();
+}
+
+double TwMain::logicalDpi() const
+{
+    const QScreen* s = screen();
+    return s != nullptr ? s->logicalDotsPerInch() : kNormalDpi;
 }
 
 QAction* TwMain::addCommand(QMenu* menu, const char* name, const char* caption)

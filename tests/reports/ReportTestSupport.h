@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
 #include "platform/ReportWorkDir.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/ReportMenuModel.h"
+#include "owner/ReportMenuModel.h"
 #include "core/CommonTexts.h"
 #include "tests/reports/ReportTestSupport.h"
 
