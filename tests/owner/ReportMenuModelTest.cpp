@@ -79,6 +79,29 @@ TEST_F(ReportMenus, groupTypesIntoSubmenusAndSeparateTheGroups)
     EXPECT_EQ(n.modify[3].items[0].caption, "Sc&oring Rules...");
 }
 
+TEST_F(ReportMenus, aFullListGivesASubmenuPerTypeAndFiveGroups)
+{
+    std::vector<std::pair<int, int>> full;
+    for (int n = 1; n <= 50; ++n) {
+        full.emplace_back(n, 1 + n % 20);
+    }
+    makeList(full);
+    const quil::ReportMenus m = ReportMenuModel::menus();
+    int separators = 0;
+    std::size_t items = 0;
+    for (const ReportMenuEntry& e : m.reports) {
+        separators += e.kind == Kind::Separator ? 1 : 0;
+        if (e.kind == Kind::Submenu) {
+            items += e.items.size();
+            EXPECT_GE(e.items.size(), 2u) << e.title;
+        }
+    }
+    EXPECT_EQ(separators, 5);
+    EXPECT_EQ(items, 50u);
+    EXPECT_EQ(m.reports[0].title, "Scores and Standings");
+    EXPECT_EQ(m.reports[9].title, "Salary Cap Summary"); // menu place 9, after the group of type 4
+}
+
 TEST(ReportMenuCaption, insertsTheAcceleratorByCharacters)
 {
     const struct
