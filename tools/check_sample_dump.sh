@@ -7,6 +7,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$make_sample_league" "$dir"
 "$leaguedump" "$dir/SAMPLE.ZZ9" >"$dir/dump.json"
+"$leaguedump" --summary "$dir/SAMPLE.ZZ9" >"$dir/summary.json"
 /usr/bin/python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1]))
@@ -49,5 +50,13 @@ assert all(r["Template"].endswith("/Template/template.htm") and r["NumColumns"] 
 assert reports[0]["StatColumns"][2]["Columns"] == [7, 8, 5, 4, 10, 14, 12, 11, 1]
 assert reports[0]["PositionOptions"][0] == {"Use": False, "TeamPos": False, "Combine": 0, "Quantity": 0}
 assert t["PersonalReports"] == reports and t["CommishReports"] == reports
+
+# The summary: the same open state and messages, and each table as its number of records.
+s = json.load(open(sys.argv[2]))
+assert {k: v for k, v in s.items() if k != "tables"} == {k: v for k, v in d.items() if k != "tables"}
+assert list(s["tables"]) == list(t)
+for name, table in t.items():
+    want = len(table) if isinstance(table, (list, dict)) else table
+    assert s["tables"][name] == want, (name, s["tables"][name], want)
 print("leaguedump sample: ok")
-' "$dir/dump.json"
+' "$dir/dump.json" "$dir/summary.json"

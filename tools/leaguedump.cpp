@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9
-// (--as-of adds "asOf": the rosters and player status replayed as of that date)
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9
+// (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
+// way and prints each table as its number of records)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 // or, running one report definition of the opened league headless and printing its output (or, with
@@ -36,6 +37,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -94,8 +96,8 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n"
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
                          "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] "
                          "LEAGUE.ZZ9\n");
     return 2;
@@ -162,12 +164,13 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
     }
     if (request.stream) {
         std::ifstream in(reportWorkFile(kReportStreamFileName), std::ios::binary);
-        tools::JsonWriter json;
-        tools::dumpReportStream(json, in);
-        std::fputs(json.str().c_str(), stdout);
-        std::fputs("\n", stdout);
+        {
+            tools::JsonWriter json(std::cout);
+            tools::dumpReportStream(json, in);
+        }
+        std::cout << '\n';
     } else {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     return 0;
 }
@@ -182,6 +185,7 @@ int main(int argc, char** argv)
     std::string leagueDir;
     std::string asOfText;
     std::optional<ReportRequest> report;
+    bool summary = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -203,6 +207,8 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--stream" && report) {
             report->stream = true;
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
@@ -214,6 +220,12 @@ int main(int argc, char** argv)
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
         (report && leaguePath.empty())) {
         return usage();
+    }
+    // Checked before anything is written: the JSON goes out as it is made.
+    const DayNumber asOf = asOfText.empty() ? kNoDate : parseDate(asOfText, "mm/dd/yyyy");
+    if (!asOfText.empty() && asOf <= 0) {
+        std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
+        return 2;
     }
     try {
         ProgramState& p = program();
@@ -258,7 +270,7 @@ int main(int argc, char** argv)
         }
         setUi(nullptr);
 
-        tools::JsonWriter json;
+        tools::JsonWriter json(std::cout, summary);
         json.beginObject();
         if (outcome) {
             json.field("importOutcome", outcomeName(*outcome));
@@ -285,11 +297,6 @@ int main(int argc, char** argv)
         }
         json.endObject();
         if (!asOfText.empty() && p.LeagueLoaded) {
-            const DayNumber asOf = parseDate(asOfText, "mm/dd/yyyy");
-            if (asOf <= 0) {
-                std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
-                return 2;
-            }
             RebuildRosters(0, asOf);
             UpdatePlayerStatus(asOf, kStatusByDate);
             json.key("asOf");
@@ -299,7 +306,10 @@ int main(int argc, char** argv)
             json.endObject();
         }
         json.endObject();
-        std::fputs(json.str().c_str(), stdout);
+        if (!json.flush()) {
+            std::fprintf(stderr, "leaguedump: the output could not be written\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "leaguedump: %s\n", e.what());
         return 1;
