@@ -268,15 +268,9 @@ std::vector<int> ids()
     return out;
 }
 
-void makeList(std::vector<std::pair<int, int>> idAndType)
+void makeList(const std::vector<std::pair<int, int>>& idAndType)
 {
-    AllReportOptions& list = reportState().ReportList;
-    list.reset();
-    int n = 0;
-    for (auto [id, type] : idAndType) {
-        list[++n] = DefaultReportOptions(type, static_cast<std::uint16_t>(id));
-    }
-    setReportCount(n);
+    makeReportList(idAndType);
 }
 
 TEST_F(Definitions, listOperationsFollowTheirExamples)

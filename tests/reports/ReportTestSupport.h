@@ -98,6 +98,18 @@ protected:
     ScriptedDelivery delivery;
 };
 
+// The active list := definitions of (id, type) with their types' defaults, in that order.
+inline void makeReportList(const std::vector<std::pair<int, int>>& idAndType)
+{
+    AllReportOptions& list = reportState().ReportList;
+    list.reset();
+    int n = 0;
+    for (auto [id, type] : idAndType) {
+        list[++n] = DefaultReportOptions(type, static_cast<std::uint16_t>(id));
+    }
+    setReportCount(n);
+}
+
 // Runs the independent python reader of tests/data/reports and returns what it printed.
 inline std::string runStreamTool(const std::string& what, const std::filesystem::path& file)
 {
