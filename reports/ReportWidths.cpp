@@ -3,6 +3,7 @@
 
 #include "core/NumberFormat.h"
 #include "league/LeagueData.h"
+#include "league/TeamNames.h"
 #include "scoring/ScoringDefinitions.h"
 
 namespace quil {

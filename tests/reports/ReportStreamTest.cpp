@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/NumberFormat.h"
 #include "league/LeagueData.h"
+#include "league/TeamNames.h"
 #include "platform/FileSystem.h"
 #include "reports/ReportWidths.h"
 #include "scoring/ScoringDefinitions.h"
