@@ -3,6 +3,7 @@
 #include "league/TeamNames.h"
 
 #include "core/Error.h"
+#include "core/Utf8Text.h"
 #include "league/LeagueData.h"
 
 #include <algorithm>
@@ -11,13 +12,6 @@
 
 namespace quil {
 namespace {
-
-// Characters of a UTF-8 text (the widths count what the reader sees, not bytes).
-std::size_t characters(std::string_view utf8)
-{
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string numberText(int number)
 {
@@ -88,7 +82,7 @@ std::string FormatTeamName(int team, int format, bool pad)
     }
     if (pad) {
         const std::size_t width = formatWidth(format);
-        const std::size_t have = characters(text);
+        const std::size_t have = characterCount(text);
         if (have < width) {
             text.append(width - have, ' ');
         }
@@ -102,9 +96,9 @@ void CalcTeamNameWidths()
     TeamNameWidthsRec w;
     for (int t = 1; t <= L.CurrentFanSeason.teamsInUse(); ++t) {
         const TFantasyTeam& team = L.FantasyTeams[t];
-        w.name = std::max(w.name, characters(team.name()));
-        w.owner = std::max(w.owner, characters(team.ownerName()));
-        w.abbreviation = std::max(w.abbreviation, characters(team.abbreviation()));
+        w.name = std::max(w.name, characterCount(team.name()));
+        w.owner = std::max(w.owner, characterCount(team.ownerName()));
+        w.abbreviation = std::max(w.abbreviation, characterCount(team.abbreviation()));
     }
     L.TeamNameWidths = w;
 }

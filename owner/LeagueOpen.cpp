@@ -14,6 +14,7 @@
 #include "owner/SeasonSwitch.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
+#include "reports/ReportUnit.h"
 
 #include <filesystem>
 #include <optional>
@@ -119,7 +120,11 @@ bool loadCurrentLeague(const std::string& path, ZipReader zip, const LoadOrder& 
     p.LeagueFileName = path;
     LeagueZip() = std::move(zip);
     const LoadOutcome loaded = LoadLeagueMembers(LeagueZip(), order);
-    // The report settings are read here once the reports are built: the league's, then the owner's own.
+    if (loaded.completed) {
+        // The report definitions: the league's and the owner's own definition files are read here once
+        // their storage is built; until then the standard definitions of the opened league.
+        LoadReportSettingsAtOpen();
+    }
     LeagueZip().close();
     if (!loaded.completed) {
         showError(loaded.error);

@@ -14,6 +14,7 @@
 #include "league/Schedule.h"
 #include "league/Transactions.h"
 #include "league/WebSettings.h"
+#include "reports/ReportState.h"
 #include "scoring/ManualScores.h"
 #include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"
@@ -26,8 +27,8 @@ namespace {
 
 // In `NewLeague`'s order: header, seasons, web settings and notes; fantasy teams and team history;
 // schedule; draft, transactions, kitty, salaries; scoring and manual scores; manual and changed players;
-// (the report definitions, when they are built, come here); rosters and player status; computed points and
-// the week results with their history.
+// the standard report definitions; rosters and player status; computed points and the week results with
+// their history.
 constexpr std::array kResetSteps = {
     ResetStep{"league header", SetLeagueHeaderDefaults},
     ResetStep{"season settings", SetFanSeasonDefaults},
@@ -44,6 +45,7 @@ constexpr std::array kResetSteps = {
     ResetStep{"scoring definitions", ResetScoringDefinitions},
     ResetStep{"manual scores", ClearManualScores},
     ResetStep{"manual players", ClearManualPlayers},
+    ResetStep{"reports", CreateDefaultReports},
     ResetStep{"rosters", ClearRosterTables},
     ResetStep{"player status", ClearPlayerStatus},
     ResetStep{"computed points", ResetComputedSeason},

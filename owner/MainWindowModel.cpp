@@ -13,6 +13,7 @@
 #include "owner/SeasonSwitch.h"
 #include "owner/TeamIdentity.h"
 #include "platform/FileSystem.h"
+#include "reports/ReportState.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
 
@@ -128,8 +129,7 @@ MainWindowModel::MainWindowModel(SettingsStore& store) : m_store(store)
 
 MainWindowTexts MainWindowModel::texts() const
 {
-    // The use-commissioner's-reports switch joins the reports when they are built.
-    return mainWindowTexts(program(), false, Clock::today());
+    return mainWindowTexts(program(), reportState().UseCommishReports, Clock::today());
 }
 
 CommandStates MainWindowModel::states() const

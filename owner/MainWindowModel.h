@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/CommonTexts.h"
 #include "core/DayNumber.h"
 #include "league/ProgramState.h"
 
@@ -16,7 +17,6 @@ struct TFanSeason;
 
 inline constexpr std::string_view kVersionText = "ZELK 1999 Rosterkeep - Version A";
 inline constexpr std::string_view kNoLeagueText = "(none)";
-inline constexpr std::string_view kNotAvailableText = "This command is not available yet.";
 inline constexpr std::string_view kScoresRecalculatedText = "The Stored Scores will be Recalculated.";
 inline constexpr std::string_view kIncorrectOwnerPasswordText = "Incorrect Team Owner Password.";
 inline constexpr std::string_view kIncorrectPasswordText = "Incorrect Team Password";

@@ -9,6 +9,7 @@
 #include "league/ReferenceTables.h"
 #include "owner/LeagueOpen.h"
 #include "platform/ZipArchive.h"
+#include "reports/ReportUnit.h"
 #include "scoring/ScoringUnit.h"
 
 namespace quil {
@@ -23,11 +24,11 @@ void InitializeProgramUnits()
     // Step 2, ProTeams and NFL: reference tables, calendar, pro schedule.
     InitializeReferenceTables();
 
-    // Step 3: the league-data units, the scoring units (the report units join them here), then the
-    // college table.
+    // Step 3: the league-data units, the scoring units and the report units, then the college table.
     InitializePlayerUnit();
     InitializeLeagueUnit();
     InitializeScoringUnit();
+    InitializeReportUnit();
     InitializeCollegeUnit();
 }
 

@@ -39,6 +39,17 @@ assert len(rosters) == 12 and all(14 <= r["count"] <= 20 for r in rosters), [r["
 assert all(any(s["status"] == 1 for s in r["slots"]) for r in rosters)
 assert t["RejectedTransactions"] == 0 and t["RejectedTradeRows"] == 0
 assert t["PlayerIndexCount"] > 0 and t["OwnedPlayerCount"] > 0
+assert t["ReportCount"] == 20 and t["PersonalReportCount"] == 20 and t["CommishReportCount"] == 20
+assert t["UseCommishReports"] is False
+reports = t["ReportList"]
+assert [r["ReportID"] for r in reports] == list(range(1, 21)) and [r["Type"] for r in reports] == list(range(1, 21))
+assert reports[0]["Description"] == "Scores and Standings" and reports[19]["Description"] == "Salary Cap Summary"
+assert reports[0]["StandardFileName"] == "Standings.txt" and reports[0]["PREFileName"] == "Standings.htm"
+assert reports[9]["ShowOptions"] is False and reports[13]["FanTeamFmt"] == 0 and reports[1]["TimeFrameType"] == 2
+assert all(r["Template"].endswith("/Template/template.htm") and r["NumColumns"] == 1 for r in reports)
+assert reports[0]["StatColumns"][2]["Columns"] == [7, 8, 5, 4, 10, 14, 12, 11, 1]
+assert reports[0]["PositionOptions"][0] == {"Use": False, "TeamPos": False, "Combine": 0, "Quantity": 0}
+assert t["PersonalReports"] == reports and t["CommishReports"] == reports
 
 # The summary: the same open state and messages, and each table as its number of records.
 s = json.load(open(sys.argv[2]))

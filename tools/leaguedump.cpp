@@ -7,7 +7,11 @@
 // standings as the Scores and Standings report computes them, with the statistics)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
+// or, running one report definition of the opened league headless and printing its output (or, with
+// --stream, its report stream's records as JSON):
+// leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] LEAGUE.ZZ9
 #include "tools/dump/LeagueDump.h"
+#include "core/CommonTexts.h"
 #include "core/DayNumber.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
@@ -17,20 +21,30 @@
 #include "owner/OwnerImport.h"
 #include "owner/ProgramLoad.h"
 #include "scoring/StatsStore.h"
+#include "reports/ReportDelivery.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportFormatters.h"
+#include "reports/ReportRun.h"
+#include "reports/ReportState.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
 #include "tools/dump/PlayerDump.h"
 #include "tools/dump/ResultsDump.h"
+#include "tools/dump/ReportDump.h"
 #include "tools/dump/RosterDump.h"
 #include "tools/dump/ScoringDump.h"
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -40,8 +54,8 @@ namespace fs = std::filesystem;
 
 // Every unit's tables, in the program's load order; each later unit adds its dump with one line.
 constexpr tools::TableDump kDumps[] = {
-    &tools::dumpReferenceTables, &tools::dumpPlayerTables, &tools::dumpLeagueTables,   &tools::dumpScoringDefinitions,
-    &tools::dumpHistoryTables,   &tools::dumpRosterTables, &tools::dumpResultsHistory,
+    &tools::dumpReferenceTables, &tools::dumpPlayerTables, &tools::dumpLeagueTables, &tools::dumpScoringDefinitions,
+    &tools::dumpHistoryTables,   &tools::dumpRosterTables, &tools::dumpResultsHistory, &tools::dumpReportTables,
 };
 
 const char* typeName(MessageType type)
@@ -88,8 +102,82 @@ int usage()
 {
     std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points]\n"
                          "                  LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n");
+                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
+                         "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] "
+                         "LEAGUE.ZZ9\n");
     return 2;
+}
+
+struct ReportRequest
+{
+    int id = 0;
+    OutputKind kind = OutputKind::PlainText;
+    bool stream = false;
+};
+
+std::string readWorkFile(std::string_view name)
+{
+    std::ifstream in(reportWorkFile(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs one definition as the View does (text) or builds and formats the other kinds without delivering
+// them; prints the output or the stream. Messages raised go to standard error.
+int runReport(const ReportRequest& request, RecordingUi& recording)
+{
+    ReportDelivery headless;
+    ScopedReportDelivery installed(headless);
+    ReportState& s = reportState();
+    int slot = 0;
+    for (int n = 1; n <= reportCount() && slot == 0; ++n) {
+        slot = s.ReportList[n].ReportID == request.id && !s.ReportList[n].isEmpty() ? n : 0;
+    }
+    if (slot == 0) {
+        std::fprintf(stderr, "leaguedump: no report definition has id %d\n", request.id);
+        return 1;
+    }
+    bool produced = false;
+    std::string text;
+    if (request.kind == OutputKind::PlainText) {
+        produced = RunReport(request.id, RunMode::View, 1) == RunOutcome::Produced;
+        text = readWorkFile(kReportTextFileName);
+    } else if (reportBuilder(s.ReportList[slot].Type) == nullptr) {
+        showInformation(kNotAvailableText);
+    } else {
+        s.CurrentReport = s.ReportList[slot];
+        ResolveReportTimeFrame();
+        try {
+            const OutputKind formatted = request.kind == OutputKind::Csv ? OutputKind::Csv : OutputKind::PreHtml;
+            const std::optional<std::string> output = BuildReportOutput(formatted, RunMode::View);
+            produced = output.has_value();
+            if (request.kind == OutputKind::PreHtml && output) {
+                std::ostringstream page;
+                WritePreHtml(*output, page);
+                text = page.str();
+            } else if (output) {
+                text = *output;
+            }
+        } catch (const std::exception& e) {
+            showError(e.what());
+        }
+    }
+    for (const RecordingUi::Message& m : recording.messages) {
+        std::fprintf(stderr, "leaguedump: %s: %s\n", typeName(m.type), m.text.c_str());
+    }
+    if (!produced) {
+        return 1;
+    }
+    if (request.stream) {
+        std::ifstream in(reportWorkFile(kReportStreamFileName), std::ios::binary);
+        {
+            tools::JsonWriter json(std::cout);
+            tools::dumpReportStream(json, in);
+        }
+        std::cout << '\n';
+    } else {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    return 0;
 }
 
 } // namespace
@@ -101,6 +189,7 @@ int main(int argc, char** argv)
     std::string importPath;
     std::string leagueDir;
     std::string asOfText;
+    std::optional<ReportRequest> report;
     bool summary = false;
     bool stats = false;
     bool points = false;
@@ -112,6 +201,19 @@ int main(int argc, char** argv)
             importPath = argv[++i];
         } else if (arg == "--as-of" && i + 1 < argc) {
             asOfText = argv[++i];
+        } else if (arg == "--report" && i + 1 < argc) {
+            report = report.value_or(ReportRequest{});
+            report->id = std::atoi(argv[++i]);
+        } else if (arg == "--kind" && i + 1 < argc && report) {
+            const std::string kind = argv[++i];
+            if (kind == "text" || kind == "csv" || kind == "pre") {
+                report->kind =
+                    kind == "text" ? OutputKind::PlainText : (kind == "csv" ? OutputKind::Csv : OutputKind::PreHtml);
+            } else {
+                return usage();
+            }
+        } else if (arg == "--stream" && report) {
+            report->stream = true;
         } else if (arg == "--summary") {
             summary = true;
         } else if (arg == "--stats") {
@@ -127,7 +229,7 @@ int main(int argc, char** argv)
         }
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
-        ((stats || points) && leaguePath.empty())) {
+        ((stats || points || report) && leaguePath.empty())) {
         return usage();
     }
     // Checked before anything is written: the JSON goes out as it is made.
@@ -138,11 +240,18 @@ int main(int argc, char** argv)
     }
     try {
         ProgramState& p = program();
+        // The folders as given, so that the dump names no temporary folder the caller did not name.
+        const std::string givenDir =
+            !programDir.empty() ? withSlash(programDir)
+                                : (fs::path(importPath.empty() ? leaguePath : importPath).parent_path() / "").string();
         if (programDir.empty()) {
             programDir = fs::absolute(importPath.empty() ? leaguePath : importPath).parent_path().string();
         }
         p.ProgramDir = withSlash(programDir);
         p.Settings.LeagueDir = leagueDir.empty() ? programDir : leagueDir;
+        // As the start-up does when the settings name no folders.
+        p.Settings.ReportDir = p.ProgramDir;
+        p.Settings.TemplateDir = givenDir + "Template/";
 
         RecordingUi recording;
         setUi(&recording);
@@ -159,6 +268,16 @@ int main(int argc, char** argv)
             if (*outcome == ImportOutcome::Opened) {
                 FollowUpStartupOpen();
             }
+        }
+        if (report) {
+            if (!p.LeagueLoaded) {
+                setUi(nullptr);
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            const int rc = runReport(*report, recording);
+            setUi(nullptr);
+            return rc;
         }
         // Computed before the messages are printed, so that a range error shows among them.
         bool pointsComputed = false;

@@ -6,6 +6,8 @@
 #include "owner/ProgramLoad.h"
 #include "owner/Startup.h"
 #include "platform/ProgramDir.h"
+#include "reports/ReportUnit.h"
+#include "reports/ui/ReportWindows.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
 #include "workspace/TwMain.h"
@@ -58,6 +60,8 @@ int runQuil99(int argc, char** argv)
     QtUi qtUi;
     qtUi.setUnattended(unattended);
     InstalledUi installed(&qtUi);
+    QtReportDelivery reportWindows;
+    ScopedReportDelivery installedDelivery(reportWindows);
 
     program().ProgramDir = programDir();
     try {
@@ -81,6 +85,7 @@ int runQuil99(int argc, char** argv)
     });
     const int rc = QApplication::exec();
     AppData = nullptr;
+    FinalizeReportUnit();
     return rc;
 }
 

@@ -2,11 +2,14 @@
 #include "workspace/TwMain.h"
 
 #include "core/Clock.h"
+#include "core/CommonTexts.h"
 #include "core/Cp1252.h"
 #include "core/UiPort.h"
 #include "owner/RegistryKeys.h"
 #include "owner/RtfReader.h"
 #include "platform/FileSystem.h"
+#include "reports/ReportState.h"
+#include "reports/ui/ReportWindows.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
 
@@ -21,6 +24,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,8 +102,7 @@ void TwMain::refresh()
 
 void TwMain::createReportMenu()
 {
-    // The report menus keep their placeholders; their states come from the refresh.
-    RefreshMainWindow();
+    Create_ReportMenu();
 }
 
 void TwMain::showLeagueDate(DayNumber day)
@@ -159,12 +163,14 @@ void TwMain::buildMenus()
 
     QMenu* setup = addMenu(nullptr, "mSetup", "S&etup");
     placeholder(addMenu(setup, "mSetupReports", "&Modify Report"));
-    placeholder(addMenu(setup, "mNewReport", "Ne&w Report"));
+    buildNewReportMenu(addMenu(setup, "mNewReport", "Ne&w Report"));
     placeholder(addMenu(setup, "mDeleteReport", "&Delete Report"));
     setup->addSeparator();
     QAction* commish = addCommand(setup, "mUseCommish", "&Use Commish Reports");
     commish->setCheckable(true);
-    later(addCommand(setup, "mCopyCommish", "&Copy Commish Settings..."));
+    connect(commish, &QAction::triggered, this, &TwMain::mUseCommishClick);
+    connect(addCommand(setup, "mCopyCommish", "&Copy Commish Settings..."), &QAction::triggered, this,
+            &TwMain::mCopyCommishClick);
     setup->addSeparator();
     later(addCommand(setup, "Internet1", "&Internet..."));
     bind(addCommand(setup, "Preferences1", "P&references..."), &MainWindowModel::preferences);
@@ -193,6 +199,139 @@ void TwMain::buildMenus()
 
     QMenu* help = addMenu(nullptr, "mHelp", "&Help");
     later(addCommand(help, "About1", "&About"));
+}
+
+// The fixed "Ne&w Report" items, tagged with their report types. The setup dialog that makes the new
+// definition is not built yet.
+void TwMain::buildNewReportMenu(QMenu* menu)
+{
+    const auto item = [this](QMenu* m, const char* caption, int type) {
+        QAction* a = m->addAction(text(caption));
+        a->setData(type);
+        connect(a, &QAction::triggered, this, &TwMain::notAvailable);
+    };
+    item(menu, "Scores and Standings...", 1);
+    item(menu, "Scoring Breakdown...", 2);
+    item(menu, "Scoring History...", 3);
+    item(menu, "Weekly All Stars...", 4);
+    menu->addSeparator();
+    item(menu, "Starting LineUps...", 5);
+    item(menu, "Fantasy Rosters...", 6);
+    item(menu, "Fantasy Transactions...", 7);
+    item(menu, "Kitty Summary...", 8);
+    item(menu, "Salary Cap Summary...", 20);
+    menu->addSeparator();
+    item(menu, "Team Information...", 9);
+    item(menu, "Scoring Rules...", 10);
+    menu->addSeparator();
+    item(menu, "Draft Summary...", 11);
+    item(menu, "Draft Cheat Sheet...", 12);
+    item(menu, "Fantasy Schedule...", 13);
+    menu->addSeparator();
+    item(menu, "Player Stats...", 14);
+    item(menu, "Player Performance...", 15);
+    QMenu* nfl = menu->addMenu(QStringLiteral("&NFL Information"));
+    item(nfl, "NFL Rosters...", 16);
+    item(nfl, "NFL Schedule...", 17);
+    item(nfl, "NFL Box Scores", 18);
+    item(nfl, "NFL Injuries...", 19);
+}
+
+void TwMain::fillReportMenu(const char* name, const std::vector<ReportMenuEntry>& entries, void (TwMain::*click)(int))
+{
+    auto* menu = findChild<QMenu*>(text(name));
+    if (menu == nullptr) {
+        return;
+    }
+    menu->clear();
+    for (QMenu* sub : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        delete sub;
+    }
+    const auto addItem = [this, click](QMenu* m, const ReportMenuItem& item) {
+        QAction* a = m->addAction(text(item.caption));
+        a->setData(item.tag);
+        const int tag = item.tag;
+        connect(a, &QAction::triggered, this, [this, click, tag] { (this->*click)(tag); });
+    };
+    for (const ReportMenuEntry& entry : entries) {
+        switch (entry.kind) {
+        case ReportMenuEntry::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case ReportMenuEntry::Kind::Item:
+            addItem(menu, entry.items.front());
+            break;
+        case ReportMenuEntry::Kind::Submenu: {
+            QMenu* sub = new QMenu(text(entry.title), menu);
+            menu->addMenu(sub);
+            for (const ReportMenuItem& item : entry.items) {
+                addItem(sub, item);
+            }
+            break;
+        }
+        }
+    }
+}
+
+void TwMain::Create_ReportMenu()
+{
+    const ReportMenus menus = ReportMenuModel::menus();
+    fillReportMenu("mReports", menus.reports, &TwMain::mReportClick);
+    fillReportMenu("mView", menus.view, &TwMain::mViewClick);
+    fillReportMenu("mSetupReports", menus.modify, &TwMain::mSetupReportsClick);
+    fillReportMenu("mDeleteReport", menus.remove, &TwMain::mDeleteReportClick);
+    if (auto* modify = findChild<QMenu*>(QStringLiteral("mSetupReports"))) {
+        modify->setTitle(QStringLiteral("Modify &Report"));
+    }
+    RefreshMainWindow();
+}
+
+void TwMain::mReportClick(int tag)
+{
+    if (m_reportMenus.runReport(tag)) {
+        Create_ReportMenu();
+    }
+}
+
+void TwMain::mViewClick(int tag)
+{
+    const std::optional<ReportViewRequest> view = m_reportMenus.viewReport(tag);
+    if (!view) {
+        return;
+    }
+    sfText->clear();
+    sfText->document()->setDefaultFont(reportFixedFont(view->fontSize));
+    if (loadPlainText(view->textFile.string())) {
+        // After the load, which lays the document out anew.
+        setTextMargins(view->topTwips, view->bottomTwips, view->leftTwips, view->rightTwips);
+    }
+}
+
+void TwMain::mSetupReportsClick(int tag)
+{
+    if (m_reportMenus.modifyReport(tag)) {
+        Create_ReportMenu();
+    }
+}
+
+void TwMain::mDeleteReportClick(int tag)
+{
+    m_reportMenus.deleteReport(tag);
+    Create_ReportMenu();
+}
+
+void TwMain::mUseCommishClick()
+{
+    m_reportMenus.useCommishReports();
+    RefreshMainWindow();
+    Create_ReportMenu();
+}
+
+void TwMain::mCopyCommishClick()
+{
+    if (m_reportMenus.copyCommishReports()) {
+        Create_ReportMenu();
+    }
 }
 
 void TwMain::buildToolbar()
@@ -297,7 +436,7 @@ void TwMain::FormCreate()
         setEnabled(name, false);
     }
     sfDatePanel->setEnabled(false);
-    // Their content is the report lists, which are not there yet.
+    // New definitions need the setup dialog, which is not built yet.
     setEnabled("mNewReport", false);
     setEnabled("mUseCommish", false);
 }
@@ -343,6 +482,11 @@ void TwMain::RefreshMainWindow()
         setEnabled(name, c.openLeague);
     }
     setEnabled("mSetup", c.setupMenu);
+    // The switch has no rule of its own: it follows the Setup menu.
+    setEnabled("mUseCommish", c.setupMenu);
+    if (auto* commish = findChild<QAction*>(QStringLiteral("mUseCommish"))) {
+        commish->setChecked(reportState().UseCommishReports);
+    }
     sfDatePanel->setEnabled(c.setupMenu);
     for (const char* name : {"mSetupReports", "mSetupReportsBtn", "mDeleteReport"}) {
         setEnabled(name, c.modifyReport);
@@ -453,8 +597,37 @@ bool TwMain::loadTextFile(const std::string& path)
 
 void TwMain::setTextMargins(int twips)
 {
+    setTextMargins(twips, twips, twips, twips);
+}
+
+void TwMain::setTextMargins(int top, int bottom, int left, int right)
+{
     constexpr double kTwipsPerInch = 1440.0;
-    sfText->document()->setDocumentMargin(std::max(0, twips) / kTwipsPerInch * sfText->logicalDpiX());
+    const auto pixels = [this](int twips) { return std::max(0, twips) / kTwipsPerInch * sfText->logicalDpiX(); };
+    QTextDocument* document = sfText->document();
+    document->setDocumentMargin(0);
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setTopMargin(pixels(top));
+    frame.setBottomMargin(pixels(bottom));
+    frame.setLeftMargin(pixels(left));
+    frame.setRightMargin(pixels(right));
+    document->rootFrame()->setFrameFormat(frame);
+}
+
+bool TwMain::loadPlainText(const std::string& path)
+{
+    sfText->show();
+    Bytes bytes;
+    try {
+        bytes = readFile(path, kOwnerInfoCap);
+    } catch (const std::exception& e) {
+        showError(e.what());
+        return false;
+    }
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    sfText->setPlainText(text(raw));
+    sfText->moveCursor(QTextCursor::Start);
+    return true;
 }
 
 void TwMain::setTextFont(const std::string& family, int pointSize)
@@ -497,7 +670,7 @@ void TwMain::mFileExitClick()
 
 void TwMain::notAvailable()
 {
-    showInformation("This command is not available yet.");
+    showInformation(kNotAvailableText);
 }
 
 } // namespace quil

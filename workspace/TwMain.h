@@ -3,6 +3,7 @@
 
 #include "owner/MainWindowModel.h"
 #include "owner/MainWindowView.h"
+#include "owner/ReportMenuModel.h"
 #include "owner/Startup.h"
 #include "platform/SettingsStore.h"
 
@@ -69,7 +70,13 @@ public:
     // The text view for the report lists: a rich-text or plain (Windows-1252) file, cursor at the
     // start; false, after saying why, when it cannot be read.
     bool loadTextFile(const std::string& path);
+    // One margin for the whole document, or the four apart (twips).
     void setTextMargins(int twips);
+    void setTextMargins(int top, int bottom, int left, int right);
+    // A UTF-8 plain text file, never read as rich text (a report line may begin with "{\\rtf").
+    bool loadPlainText(const std::string& path);
+    // Rebuilds "&Reports", "&View", "Modify &Report" and "&Delete Report" from the report definitions.
+    void Create_ReportMenu();
     void setTextFont(const std::string& family, int pointSize);
 
 public slots:
@@ -82,9 +89,17 @@ protected:
 private slots:
     // Commands whose windows are not part of the program yet.
     void notAvailable();
+    void mUseCommishClick();
+    void mCopyCommishClick();
 
 private:
     void buildMenus();
+    void buildNewReportMenu(QMenu* menu);
+    void fillReportMenu(const char* name, const std::vector<ReportMenuEntry>& entries, void (TwMain::*click)(int));
+    void mReportClick(int tag);
+    void mViewClick(int tag);
+    void mSetupReportsClick(int tag);
+    void mDeleteReportClick(int tag);
     void buildToolbar();
     void buildClient();
     QAction* addCommand(QMenu* menu, const char* name, const char* caption);
@@ -99,6 +114,7 @@ private:
     SettingsStore wRegistryStore;
     Startup m_startup;
     MainWindowModel m_model;
+    ReportMenuModel m_reportMenus;
 
     QToolBar* sfToolbar = nullptr;
     QFrame* sfDatePanel = nullptr;

@@ -11,6 +11,7 @@
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
 #include "scoring/WeekResults.h"
+#include "tests/support/CommandOutput.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,19 +75,7 @@ protected:
 // Runs the independent python tool of tests/data/scoring and returns what it printed.
 inline std::string runStatsTool(const std::string& args)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + QUIL_TESTDATA_DIR + "/scoring/statsfile.py " + args;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string out;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) {
-        out.append(buffer.data(), n);
-    }
-    return out;
+    return commandOutput(std::string("/usr/bin/python3 ") + QUIL_TESTDATA_DIR + "/scoring/statsfile.py " + args);
 }
 
 } // namespace quil::test

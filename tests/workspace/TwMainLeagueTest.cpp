@@ -12,6 +12,9 @@
 #include "owner/LeagueOpen.h"
 #include "owner/ProgramLoad.h"
 #include "owner/ProgramUnits.h"
+#include "reports/ReportRun.h"
+#include "reports/ReportState.h"
+#include "reports/ReportStream.h"
 #include "tests/support/SampleLeague.h"
 #include "workspace/AppData.h"
 #include "workspace/LeagueDateField.h"
@@ -27,9 +30,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTimer>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -203,8 +208,8 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
 {
     const auto w = started();
     ui->clear();
-    for (const char* name : {"mCopyCommish", "Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "mStatsChecker",
-                             "mStatsCheckerBtn", "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
+    for (const char* name : {"Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "mStatsChecker", "mStatsCheckerBtn",
+                             "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
         action(*w, name)->trigger();
@@ -217,16 +222,69 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
     EXPECT_EQ(ui->fileRequests.back().title, "Open Rosterkeep File");
     EXPECT_TRUE(ui->texts().empty());
     EXPECT_TRUE(program().LeagueLoaded);
-    for (const char* name : {"mNewReport", "mUseCommish"}) {
-        EXPECT_FALSE(action(*w, name)->isEnabled()) << name;
+    EXPECT_FALSE(action(*w, "mNewReport")->isEnabled());
+}
+
+void viewBuilder(ReportStreamWriter& w, OutputKind kind)
+{
+    w.BeginReportSection(1, 0, 1);
+    w.ReportLine = "{\\rtf1 Scoring History";
+    w.WriteTextLine(1, 0, 1, 0, true);
+    w.ReportLine = "Jos\xC3\xA9";
+    w.WriteTextLine(1, 0, 1, 0, true);
+    w.EndReportSection(kind);
+}
+
+TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
+{
+    const auto w = started();
+    // The rebuilt menus keep their names and follow the window's state.
+    std::vector<int> tags;
+    for (QAction* a : action(*w, "mReports")->menu<QMenu*>()->actions()) {
+        if (!a->isSeparator()) {
+            tags.push_back(a->data().toInt());
+        }
     }
-    // The report lists hold one inactive line each.
-    for (const char* name : {"mReports", "mView", "mSetupReports", "mDeleteReport"}) {
-        const auto* menu = action(*w, name)->menu<QMenu*>();
-        ASSERT_NE(menu, nullptr) << name;
-        ASSERT_EQ(menu->actions().size(), 1) << name;
-        EXPECT_FALSE(menu->actions().front()->isEnabled()) << name;
+    EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 20, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_EQ(str(action(*w, "mReports")->menu<QMenu*>()->actions()[0]->text()), "&Scores and Standings...");
+    EXPECT_EQ(str(action(*w, "mView")->menu<QMenu*>()->actions()[0]->text()), "&Scores and Standings");
+    EXPECT_EQ(str(action(*w, "mSetupReports")->text()), "Modify &Report");
+    for (const char* name : {"mReports", "mView", "mSetupReports", "mDeleteReport", "mUseCommish"}) {
+        EXPECT_TRUE(action(*w, name)->isEnabled()) << name;
     }
+
+    // View: the report text as plain UTF-8 with the definition's margins and font.
+    RegisterReportBuilder(3, viewBuilder);
+    auto* text = w->findChild<QTextEdit*>(QStringLiteral("sfText"));
+    action(*w, "mView")->menu<QMenu*>()->actions()[2]->trigger();
+    RegisterReportBuilder(3, nullptr);
+    EXPECT_EQ(ui->texts(), std::vector<std::string>{});
+    EXPECT_EQ(str(text->toPlainText()), "\n{\\rtf1 Scoring History\nJos\xC3\xA9\n\n\n\n\n\n\n\n\n");
+    const QTextFrameFormat frame = text->document()->rootFrame()->frameFormat();
+    EXPECT_DOUBLE_EQ(frame.topMargin(), 0.75 * text->logicalDpiX());
+    EXPECT_DOUBLE_EQ(frame.leftMargin(), 0.75 * text->logicalDpiX());
+    EXPECT_EQ(text->document()->defaultFont().pointSize(), 9);
+    EXPECT_TRUE(QFontInfo(text->document()->defaultFont()).fixedPitch());
+
+    // A refused run leaves the view as it was.
+    action(*w, "mView")->menu<QMenu*>()->actions()[0]->trigger();
+    EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
+    EXPECT_THAT(str(text->toPlainText()), ::testing::HasSubstr("Scoring History"));
+
+    // The commissioner's list switches in and out, with its label.
+    ui->clear();
+    action(*w, "mUseCommish")->trigger();
+    EXPECT_TRUE(action(*w, "mUseCommish")->isChecked());
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("slUseCommish"))->isVisible());
+    action(*w, "mUseCommish")->trigger();
+    EXPECT_FALSE(action(*w, "mUseCommish")->isChecked());
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("slUseCommish"))->isVisible());
+
+    // Delete asks, then the menus lose the item.
+    ui->buttonAnswers = {Button::Yes};
+    action(*w, "mDeleteReport")->menu<QMenu*>()->actions()[1]->trigger();
+    EXPECT_EQ(reportCount(), 19);
+    EXPECT_EQ(action(*w, "mReports")->menu<QMenu*>()->actions()[1]->data().toInt(), 3);
 }
 
 // The start-up makes neither the shared file dialogs nor the league date's calendar: each is made when it is

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+#include "core/NumberFormat.h"
+#include "core/UiPort.h"
+#include "league/ProgramState.h"
+#include "owner/ReportMenuModel.h"
+#include "platform/ReportWorkDir.h"
+#include "reports/ReportDelivery.h"
+#include "reports/ReportFiles.h"
+#include "reports/ReportFormatters.h"
+#include "reports/ReportRun.h"
+#include "reports/ReportState.h"
+#include "reports/ReportStream.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quil;
+
+constexpr int kRows = 10000;
+constexpr int kColumns = 10;
+
+// The rows' texts, made once: what a builder would have assembled.
+const std::vector<std::string>& rowTexts()
+{
+    static const std::vector<std::string> rows = [] {
+        std::vector<std::string> out;
+        for (int r = 0; r < kRows; ++r) {
+            std::string line;
+            for (int c = 0; c < kColumns; ++c) {
+                line += "Cell " + std::to_string(r) + "," + std::to_string(c) + "|";
+            }
+            out.push_back(std::move(line));
+        }
+        return out;
+    }();
+    return rows;
+}
+
+// A 10 000-row, 10-column stream (one record a row, about 2 MB), in `newspaper` columns.
+std::string largeStream(int newspaper)
+{
+    const std::vector<std::string>& rows = rowTexts();
+    std::ostringstream out;
+    ReportStreamWriter w(out, "bench");
+    w.BeginReportSection(newspaper, 2, 14);
+    for (int c = 1; c <= kColumns; ++c) {
+        w.setColumn(c, 1, 14, c % 3, 1);
+    }
+    w.WriteColumnLayout(1, kColumns);
+    const int perColumn = kRows / newspaper / 25 + 1;
+    for (int r = 0; r < kRows; ++r) {
+        if (newspaper > 1 && r % perColumn == 0) {
+            w.WriteColumnBreak();
+        }
+        w.ReportLine = rows[static_cast<std::size_t>(r)];
+        w.WriteRow(1, r % 50 == 0 ? 1 : 0);
+    }
+    w.EndReportSection(OutputKind::PlainText);
+    return out.str();
+}
+
+void formatText(benchmark::State& state, int newspaper)
+{
+    const std::string stream = largeStream(newspaper);
+    ReportOptions options;
+    std::string out;
+    for (auto _ : state) {
+        std::istringstream in(stream);
+        ReportStreamReader reader(in, "bench");
+        std::ostringstream text;
+        FormatReportText(reader, options, text);
+        out = std::move(text).str();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+}
+
+// The writer and the text formatter over the large stream, in one and in 8 newspaper columns.
+void BM_WriteAndFormatText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::string stream = largeStream(static_cast<int>(state.range(0)));
+        std::istringstream in(stream);
+        ReportStreamReader reader(in, "bench");
+        std::ostringstream text;
+        FormatReportText(reader, ReportOptions{}, text);
+        benchmark::DoNotOptimize(text.str().size());
+    }
+}
+BENCHMARK(BM_WriteAndFormatText)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_FormatTextOnly(benchmark::State& state)
+{
+    formatText(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_FormatTextOnly)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+void BM_FormatCsv(benchmark::State& state)
+{
+    const std::string stream = largeStream(1);
+    for (auto _ : state) {
+        std::istringstream in(stream);
+        ReportStreamReader reader(in, "bench");
+        std::ostringstream csv;
+        FormatReportCSV(reader, csv);
+        benchmark::DoNotOptimize(csv.str().size());
+    }
+}
+BENCHMARK(BM_FormatCsv)->Unit(benchmark::kMillisecond);
+
+void BM_FormatFixed(benchmark::State& state)
+{
+    double value = 1234.5678;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatFixed(value, 2));
+        value += 0.37;
+    }
+}
+BENCHMARK(BM_FormatFixed);
+
+// About 100 KB of text: 1000 rows of 10 cells.
+void hundredKilobytes(ReportStreamWriter& w, OutputKind kind)
+{
+    w.BeginReportSection(1, 0, 1);
+    for (int c = 1; c <= kColumns; ++c) {
+        w.setColumn(c, 1, 9, 1, 1);
+    }
+    w.WriteColumnLayout(1, kColumns);
+    for (int r = 0; r < 1000; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            w.ReportLine += "R" + std::to_string(r) + "C" + std::to_string(c) + "|";
+        }
+        w.WriteRow(1, 0);
+    }
+    w.EndReportSection(kind);
+}
+
+// One text output of a 100 KB report: builder, stream file, formatter and the atomic write with fsync.
+void BM_ProduceReportOutput(benchmark::State& state)
+{
+    test::TempDir root;
+    RecordingUi recording;
+    setUi(&recording);
+    program().Settings.ReportDir = root.dirWithSlash();
+    useReportWorkDir(std::make_unique<ReportWorkDir>(root.path()));
+    RegisterReportBuilder(1, hundredKilobytes);
+    ReportOptions& current = reportState().CurrentReport;
+    current = DefaultReportOptions(1, 1);
+    current.Standard = false;
+    current.StandardFile = true;
+    for (auto _ : state) {
+        ProduceReportOutput(OutputKind::PlainText, RunMode::Run);
+    }
+    RegisterReportBuilder(1, nullptr);
+    useReportWorkDir(nullptr);
+    setUi(nullptr);
+}
+BENCHMARK(BM_ProduceReportOutput)->Unit(benchmark::kMillisecond);
+
+// The four report menus of a full list of 50 definitions.
+void BM_ReportMenus(benchmark::State& state)
+{
+    AllReportOptions& list = reportState().ReportList;
+    for (int n = 1; n <= kMaxReports; ++n) {
+        list[n] = DefaultReportOptions(1 + n % 20, static_cast<std::uint16_t>(n));
+    }
+    setReportCount(kMaxReports);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReportMenuModel::menus());
+    }
+}
+BENCHMARK(BM_ReportMenus)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+// Characters of a UTF-8 text: widths, cuts and padding count what the reader sees, not bytes.
+std::size_t characterCount(std::string_view utf8);
+
+// The first `count` characters of a UTF-8 text (the whole text when it is shorter).
+std::string_view firstCharacters(std::string_view utf8, std::size_t count);
+
+} // namespace quil

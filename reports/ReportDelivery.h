@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+
+namespace quil {
+
+// How a report reaches the person: the setup dialog, the viewer, the "Report File Created" note, the RTF
+// save and the desktop's opener. This class is the complete default, which headless runs use as it is:
+// there is no setup dialog, the viewer, note and opener show nothing, and the RTF save says the
+// command is not available yet. The windows install a Qt implementation once; tests install scripted ones.
+// What the setup dialog did.
+enum class SetupResult { Accepted, Cancelled, NoDialog };
+
+class ReportDelivery
+{
+public:
+    virtual ~ReportDelivery() = default;
+
+    // The setup dialog on the definition with that id (a new one of that type when `isNew`). On OK the
+    // edited definition is stored in the list and in CurrentReport. The default has no dialog: a run goes
+    // on unchanged and the Modify command says it is not available yet.
+    virtual SetupResult EditReportSettings(int reportIdOrType, bool isNew);
+    // The report viewer on a plain UTF-8 text file.
+    virtual void ShowReportViewer(const std::filesystem::path& textFile);
+    // The modal note that a report file was written, with its path as a link.
+    virtual void ShowReportFileCreated(const std::filesystem::path& path);
+    // Saves the text file as an RTF document at the target; false (with the reason shown) when it cannot.
+    virtual bool SaveReportAs(const std::filesystem::path& textFile, const std::filesystem::path& target);
+    // Hands a file we just wrote to the desktop's default handler (never through a shell).
+    virtual void OpenDesktopFile(const std::filesystem::path& file);
+};
+
+// The installed delivery; the default one until the program installs its own.
+ReportDelivery& reportDelivery();
+// Installs `delivery` (null: the default) and returns the one installed before.
+ReportDelivery* setReportDelivery(ReportDelivery* delivery);
+
+// Installs a delivery for a scope and puts the previous one back.
+class ScopedReportDelivery
+{
+public:
+    explicit ScopedReportDelivery(ReportDelivery& delivery) : m_previous(setReportDelivery(&delivery))
+    {
+    }
+    ~ScopedReportDelivery()
+    {
+        setReportDelivery(m_previous);
+    }
+    ScopedReportDelivery(const ScopedReportDelivery&) = delete;
+    ScopedReportDelivery& operator=(const ScopedReportDelivery&) = delete;
+
+private:
+    ReportDelivery* m_previous;
+};
+
+} // namespace quil

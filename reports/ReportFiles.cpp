@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+#include "reports/ReportFiles.h"
+
+#include "core/Bytes.h"
+#include "core/Error.h"
+#include "league/ProgramState.h"
+#include "platform/FileSystem.h"
+#include "platform/ReportWorkDir.h"
+#include "platform/SafeExtract.h"
+#include "reports/ReportCatalog.h"
+#include "reports/ReportDelivery.h"
+#include "reports/ReportState.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <span>
+#include <system_error>
+
+namespace quil {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<ReportWorkDir>& workDir()
+{
+    static std::unique_ptr<ReportWorkDir> dir;
+    return dir;
+}
+
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::span<const std::string_view> allowedExtensions(OutputKind kind)
+{
+    static constexpr std::string_view kText[] = {".txt"};
+    static constexpr std::string_view kHtml[] = {".htm", ".html"};
+    static constexpr std::string_view kCsv[] = {".csv", ".txt"};
+    static constexpr std::string_view kRtf[] = {".rtf"};
+    switch (kind) {
+    case OutputKind::PlainText:
+        return kText;
+    case OutputKind::Html:
+    case OutputKind::PreHtml:
+        return kHtml;
+    case OutputKind::Csv:
+        return kCsv;
+    case OutputKind::Rtf:
+        return kRtf;
+    }
+    return kText;
+}
+
+std::string_view defaultExtension(OutputKind kind)
+{
+    return allowedExtensions(kind).front();
+}
+
+bool extensionAllowed(std::string_view name, OutputKind kind)
+{
+    const std::string lowered = lower(name);
+    for (std::string_view ext : allowedExtensions(kind)) {
+        if (lowered.size() > ext.size() && lowered.ends_with(ext)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A folder that system files live in, or a hidden one: never a report's destination.
+bool isSystemFolder(const fs::path& canonical)
+{
+    static constexpr std::array<std::string_view, 10> kSystemTops = {"bin", "boot", "dev", "etc", "proc",
+                                                                     "run", "sbin", "sys", "usr", "var"};
+    const fs::path relative = canonical.relative_path();
+    if (relative.empty()) {
+        return true;
+    }
+    const std::string top = relative.begin()->string();
+    if (top.starts_with("lib") || std::find(kSystemTops.begin(), kSystemTops.end(), top) != kSystemTops.end()) {
+        return true;
+    }
+    for (const fs::path& part : relative) {
+        if (part.string().starts_with(".")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The stored folder, when it may be used.
+std::optional<fs::path> storedFolder(std::string_view folder)
+{
+    if (folder.empty() || folder.front() != '/') {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(fs::path(folder), ec);
+    if (ec || !fs::is_directory(canonical, ec) || isSystemFolder(canonical)) {
+        return std::nullopt;
+    }
+    return canonical;
+}
+
+std::string twoDigits(int value)
+{
+    value = ((value % 100) + 100) % 100;
+    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
+
+} // namespace
+
+const fs::path& reportWorkFolder()
+{
+    std::unique_ptr<ReportWorkDir>& dir = workDir();
+    if (!dir) {
+        dir = std::make_unique<ReportWorkDir>();
+    }
+    return dir->path();
+}
+
+void useReportWorkDir(std::unique_ptr<ReportWorkDir> dir)
+{
+    workDir() = std::move(dir);
+}
+
+fs::path reportWorkFile(std::string_view name)
+{
+    return reportWorkFolder() / std::string(name);
+}
+
+fs::path ResolveReportTarget(std::string_view storedName, bool seasonPrefix, bool weekPrefix, OutputKind kind)
+{
+    const ReportOptions& current = reportState().CurrentReport;
+    const std::size_t cut = storedName.find_last_of("/\\");
+    const std::string_view folderPart =
+        cut == std::string_view::npos ? std::string_view() : storedName.substr(0, cut + 1);
+    std::string name(cut == std::string_view::npos ? storedName : storedName.substr(cut + 1));
+    if (name.empty()) {
+        const ReportTypeInfo* info = reportTypeInfo(current.Type);
+        name = std::string(info != nullptr ? info->Key : "Report") + std::string(defaultExtension(kind));
+    } else if (!safeBaseName(name) || !extensionAllowed(name, kind)) {
+        raise(ErrorCode::BadValue, std::string(kFileNameNotAllowedText) + name);
+    }
+
+    fs::path folder;
+    if (std::optional<fs::path> stored = current.UseReportDir ? std::nullopt : storedFolder(folderPart)) {
+        folder = *stored;
+    } else {
+        const ProgramState& p = program();
+        folder = p.Settings.ReportDir.empty() ? fs::path(p.ProgramDir) : fs::path(p.Settings.ReportDir);
+    }
+
+    if (seasonPrefix || weekPrefix) {
+        const ProgramState& p = program();
+        name = (seasonPrefix ? twoDigits(p.CurrentSeason) : "") + (weekPrefix ? twoDigits(p.CurrentWeek) : "") + "_" +
+               name;
+    }
+    return folder / name;
+}
+
+void DeliverReportFile(const fs::path& target, std::string_view data)
+{
+    try {
+        writeFileAtomic(target, toBytes(data));
+    } catch (const QuilError& e) {
+        const std::string what = e.what();
+        const std::size_t colon = what.rfind(": ");
+        const std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+        raise(ErrorCode::Io, std::string(kUnableToCreateText) + target.string() + "\r" + reason);
+    }
+    reportDelivery().ShowReportFileCreated(target);
+}
+
+} // namespace quil

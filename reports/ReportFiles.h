@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "reports/ReportKinds.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+class ReportWorkDir;
+
+inline constexpr std::string_view kReportStreamFileName = "TEMPxREP.$$$";
+inline constexpr std::string_view kReportTextFileName = "TEMPTEXT.$$$";
+inline constexpr std::string_view kFileNameNotAllowedText = "Report File Name not Allowed:\r";
+inline constexpr std::string_view kUnableToCreateText = "Unable to Create Report File:\r";
+
+// The program's report work folder, made on first use; its files are named above.
+const std::filesystem::path& reportWorkFolder();
+// Installs the work folder (tests inject one under their sandbox); null removes the current one with
+// its files (the program's shut-down), and the next use makes a new one.
+void useReportWorkDir(std::unique_ptr<ReportWorkDir> dir);
+std::filesystem::path reportWorkFile(std::string_view name);
+
+// Where an output of CurrentReport goes: the stored name's file part (the type's default name when it
+// is empty), which must be a plain file name with an extension allowed for the kind, in the stored
+// folder only when that is an absolute, existing folder outside the system's folders and the definition
+// does not ask for the report folder; otherwise in the report folder of the settings, or the program
+// folder when that is empty. The season's last two digits and the two-digit week go before an "_" and
+// the name when asked for. Throws QuilError(BadValue) "Report File Name not Allowed:\r" + file part.
+std::filesystem::path ResolveReportTarget(std::string_view storedName, bool seasonPrefix, bool weekPrefix,
+                                          OutputKind kind);
+
+// Writes a report file atomically and shows the note; a failure is QuilError(Io)
+// "Unable to Create Report File:\r" + path + "\r" + reason, and the file that was there stays.
+void DeliverReportFile(const std::filesystem::path& target, std::string_view data);
+
+} // namespace quil

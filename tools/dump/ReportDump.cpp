@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "tools/dump/ReportDump.h"
+
+#include "reports/ReportFields.h"
+#include "reports/ReportState.h"
+#include "reports/ReportStream.h"
+#include "tools/JsonWriter.h"
+
+#include <algorithm>
+#include <istream>
+#include <type_traits>
+
+namespace quil::tools {
+namespace {
+
+void dumpPositions(JsonWriter& json, const ReportOptions& o)
+{
+    json.beginArray();
+    for (const ReportPositionOption& p : o.PositionOptions) {
+        json.beginObject();
+        json.field("Use", p.Use);
+        json.field("TeamPos", p.TeamPos);
+        json.field("Combine", static_cast<int>(p.Combine));
+        json.field("Quantity", static_cast<int>(p.Quantity));
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void dumpStatColumns(JsonWriter& json, const ReportOptions& o)
+{
+    json.beginArray();
+    for (const ReportStatColumns& s : o.StatColumns) {
+        json.beginObject();
+        json.field("Count", static_cast<int>(s.Count));
+        json.key("Columns");
+        json.beginArray();
+        for (int i = 0; i < std::min<int>(s.Count, kMaxStatColumns); ++i) {
+            json.value(static_cast<int>(s.Columns[static_cast<std::size_t>(i)]));
+        }
+        json.endArray();
+        json.field("SortCount", static_cast<int>(s.SortCount));
+        json.key("SortKeys");
+        json.beginArray();
+        for (int i = 0; i < std::min<int>(s.SortCount, kMaxStatSortKeys); ++i) {
+            json.value(static_cast<int>(s.SortKeys[static_cast<std::size_t>(i)]));
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void dumpDefinition(JsonWriter& json, const ReportOptions& o)
+{
+    json.beginObject();
+    for (const ReportField& field : reportFields()) {
+        json.key(field.name);
+        switch (field.kind) {
+        case ReportFieldKind::Positions:
+            dumpPositions(json, o);
+            continue;
+        case ReportFieldKind::StatColumns:
+            dumpStatColumns(json, o);
+            continue;
+        case ReportFieldKind::Colour:
+            json.value(reportFieldText(o, field));
+            continue;
+        default:
+            break;
+        }
+        std::visit(
+            [&](auto member) {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, std::monostate>) {
+                    json.null();
+                } else {
+                    const auto& value = o.*member;
+                    using V = std::remove_cvref_t<decltype(value)>;
+                    if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, double> ||
+                                  std::is_same_v<V, std::string>) {
+                        json.value(value);
+                    } else {
+                        json.value(static_cast<std::int64_t>(value));
+                    }
+                }
+            },
+            field.ref);
+    }
+    json.endObject();
+}
+
+void dumpList(JsonWriter& json, std::string_view name, const AllReportOptions& list, int count)
+{
+    json.key(name);
+    json.beginArray();
+    for (int n = 1; n <= std::clamp(count, 0, kMaxReports); ++n) {
+        dumpDefinition(json, list[n]);
+    }
+    json.endArray();
+}
+
+} // namespace
+
+void dumpReportTables(JsonWriter& json)
+{
+    const ReportState& s = reportState();
+    json.field("ReportCount", reportCount());
+    dumpList(json, "ReportList", s.ReportList, reportCount());
+    json.field("PersonalReportCount", s.PersonalReportCount);
+    dumpList(json, "PersonalReports", s.PersonalReports, s.PersonalReportCount);
+    json.field("CommishReportCount", s.CommishReportCount);
+    dumpList(json, "CommishReports", s.CommishReports, s.CommishReportCount);
+    json.field("UseCommishReports", s.UseCommishReports);
+}
+
+void dumpReportStream(JsonWriter& json, std::istream& stream)
+{
+    ReportStreamReader reader(stream, "TEMPxREP.$$$");
+    ReportStreamRecord rec;
+    json.beginArray();
+    while (reader.next(rec)) {
+        json.beginObject();
+        json.field("kind", static_cast<int>(rec.kind));
+        switch (rec.kind) {
+        case StreamRecordKind::Section:
+            json.field("reportType", rec.reportType);
+            json.field("columns", rec.columns);
+            json.field("columnSpace", rec.columnSpace);
+            break;
+        case StreamRecordKind::TextLine:
+            json.field("table", rec.table);
+            json.field("rule", rec.rule);
+            json.field("align", rec.align);
+            json.field("whole", rec.whole);
+            json.field("text", rec.text);
+            break;
+        case StreamRecordKind::Layout:
+            json.field("table", rec.table);
+            json.key("columns");
+            json.beginArray();
+            for (int j = 0; j < rec.layout.count; ++j) {
+                const ReportColumn& c = rec.layout.columns[static_cast<std::size_t>(j)];
+                json.beginArray();
+                json.value(static_cast<int>(c.gap));
+                json.value(static_cast<int>(c.width));
+                json.value(static_cast<int>(c.align));
+                json.value(static_cast<int>(c.span));
+                json.endArray();
+            }
+            json.endArray();
+            break;
+        case StreamRecordKind::Row:
+            json.field("table", rec.table);
+            json.field("rule", rec.rule);
+            json.field("text", rec.text);
+            break;
+        case StreamRecordKind::ColumnBreak:
+        case StreamRecordKind::More:
+            break;
+        }
+        json.endObject();
+    }
+    json.endArray();
+}
+
+} // namespace quil::tools

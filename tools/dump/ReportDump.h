@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <iosfwd>
+
+namespace quil::tools {
+
+class JsonWriter;
+
+// Writes the report lists as keys of the open JSON object: ReportCount, ReportList, PersonalReportCount,
+// PersonalReports, CommishReportCount, CommishReports, UseCommishReports; each definition with every
+// field under its name.
+void dumpReportTables(JsonWriter& json);
+
+// The records of a report stream as a JSON array, continuations joined.
+void dumpReportStream(JsonWriter& json, std::istream& stream);
+
+} // namespace quil::tools
