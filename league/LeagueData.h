@@ -99,6 +99,8 @@ void RestoreTeamHistory(int season);
 
 // Team names and order.
 std::string FormatTeamName(int team, int format, bool pad);
+// The slot (1..teams in use) of the season's team with that id; 0 when none holds it.
+int TeamSlotOfId(int teamId);
 void CalcTeamNameWidths();
 void SortTeams(int mode);
 void BuildTeamOrder(int conference);
