@@ -2,6 +2,7 @@
 #include "workspace/TeamIdentity.h"
 
 #include "core/Cp1252.h"
+#include "league/LeagueData.h"
 #include "platform/SettingsStore.h"
 #include "workspace/RegistryKeys.h"
 
@@ -88,6 +89,21 @@ void writeTeamIdentity(SettingsStore& store, std::string_view leagueFileName, co
         registrySection(kMainSection),
         {{leagueValueName(leagueFileName, ".TID"), std::to_string(settings.TeamID)},
          {leagueValueName(leagueFileName, ".CID"), scramble(settings.TeamPassword, scrambleKey(store))}});
+}
+
+std::optional<int> ownerTeamId()
+{
+    const ProgramState& p = program();
+    const LeagueData& L = league();
+    const int slot = p.Settings.TeamID;
+    if (slot < 1 || slot > L.CurrentFanSeason.teamsInUse()) {
+        return std::nullopt;
+    }
+    const int id = L.FantasyTeams[slot].id();
+    if (id < 1 || id > kMaxTeams) {
+        return std::nullopt;
+    }
+    return id;
 }
 
 } // namespace quil
