@@ -6,10 +6,12 @@
 #include "core/MainWindowPort.h"
 #include "core/UiPort.h"
 #include "platform/FileSystem.h"
+#include "workspace/AppData.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/RegistryKeys.h"
 #include "workspace/RtfReader.h"
+#include "workspace/TwTrans.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,6 +91,9 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
         if (m_startup.hooks.saveReportSettings) {
             m_startup.hooks.saveReportSettings();
         }
+    };
+    m_model.hooks.showTransactions = [this] {
+        ShowTransactions(AppData != nullptr ? AppData->ProgramStorage : wRegistryStore, this);
     };
     MainWindowPort& port = mainWindowPort();
     port.refreshMainWindow = [this] { RefreshMainWindow(); };
