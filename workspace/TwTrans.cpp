@@ -62,10 +62,11 @@ void TwTrans::FormCreate()
 {
     setObjectName(QStringLiteral("TwTrans"));
     setWindowTitle(qtext(kLineupCaption));
-    QFont base(QStringLiteral("Arial"));
-    base.setStyleHint(QFont::SansSerif);
-    base.setPointSize(program().LargeFonts ? 7 : 8);
-    setFont(base);
+    if (program().LargeFonts) {
+        QFont small = font();
+        small.setPointSize(7);
+        setFont(small);
+    }
     setMinimumSize(640, 480);
 
     auto* outer = new QVBoxLayout(this);

@@ -12,11 +12,13 @@
 #include "league/ProgramLoad.h"
 #include "scoring/ScoringUnit.h"
 #include "tests/support/SampleLeague.h"
+#include "workspace/DialogRunner.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/TwMain.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -201,7 +203,7 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
     const auto w = started();
     ui->clear();
     for (const char* name : {"mCopyCommish", "Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "mStatsChecker",
-                             "mStatsCheckerBtn", "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
+                             "mStatsCheckerBtn", "mViewStats", "About1"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
         action(*w, name)->trigger();
@@ -223,6 +225,22 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
         ASSERT_NE(menu, nullptr) << name;
         ASSERT_EQ(menu->actions().size(), 1) << name;
         EXPECT_FALSE(menu->actions().front()->isEnabled()) << name;
+    }
+}
+
+TEST_F(TwMainLeagueTest, startersOpensTheLineupWindow)
+{
+    const auto w = started();
+    for (const char* name : {"mPlayerTransactions", "mTransBtn"}) {
+        SCOPED_TRACE(name);
+        ui->clear();
+        std::vector<std::string> opened;
+        const ScopedDialogRunner runner([&opened](QDialog& d) {
+            opened.push_back(str(d.objectName()) + ": " + str(d.windowTitle()));
+            return int(QDialog::Rejected);
+        });
+        action(*w, name)->trigger();
+        EXPECT_EQ(opened, std::vector<std::string>{"TwTrans: Transactions & Starters"});
     }
 }
 
