@@ -4,7 +4,11 @@
 // (--as-of adds "asOf": the rosters and player status replayed as of that date)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
+// or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
+// by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
+// leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
 #include "tools/dump/LeagueDump.h"
+#include "core/Clock.h"
 #include "core/DayNumber.h"
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
@@ -14,8 +18,12 @@
 #include "league/OwnerArchiveImport.h"
 #include "league/ProgramLoad.h"
 #include "league/Rosters.h"
+#include "owner/LineupMessage.h"
+#include "owner/SmtpDialogue.h"
+#include "owner/StarterLists.h"
 #include "scoring/ScoringUnit.h"
 #include "tools/JsonWriter.h"
+#include "tools/SocketSmtpTransport.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
 #include "tools/dump/PlayerDump.h"
@@ -96,8 +104,111 @@ std::string withSlash(std::string dir)
 int usage()
 {
     std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n");
+                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n"
+                         "       leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR "
+                         "[--to ADDR]] LEAGUE.ZZ9\n");
     return 2;
+}
+
+struct LineupRequest
+{
+    int team = 0;
+    std::string send; // HOST:PORT; empty: print only
+    std::string from;
+    std::optional<std::string> to;
+};
+
+void lineupList(tools::JsonWriter& json, std::string_view name, const LineupList& list)
+{
+    json.key(name);
+    json.beginArray();
+    for (int row = 0; row < list.count; ++row) {
+        const LineupEntry& e = *list.at(row);
+        json.beginObject();
+        json.field("player", static_cast<int>(e.player));
+        json.field("injuredReserve", e.injuredReserve);
+        json.field("protected", e.protectedFlag);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+const char* outcomeName(SmtpOutcome outcome)
+{
+    switch (outcome) {
+    case SmtpOutcome::UnableToConnect:
+        return "UnableToConnect";
+    case SmtpOutcome::Sent:
+        return "Sent";
+    case SmtpOutcome::NotSent:
+        return "NotSent";
+    }
+    return "NotSent";
+}
+
+// CurrentTeam's line-up lists and message lines; with --send the exchange's trace and outcome.
+int lineup(const LineupRequest& request)
+{
+    ProgramState& p = program();
+    if (request.team < 1 || request.team > kMaxTeams || TeamSlotOfId(request.team) == 0) {
+        std::fprintf(stderr, "leaguedump: no team with the id %d in the league\n", request.team);
+        return 2;
+    }
+    p.CurrentTeam = static_cast<std::int16_t>(request.team);
+    RebuildRosters(request.team, 0);
+    const StarterLists lists =
+        Make_StarterLists(rosterState().Rosters[request.team], players().PlayerData, league().CurrentFanSeason);
+    const std::vector<std::string> lines = BuildLineupMessage();
+
+    tools::JsonWriter json;
+    json.beginObject();
+    json.field("leagueFileName", p.LeagueFileName);
+    json.field("CurrentTeam", static_cast<int>(p.CurrentTeam));
+    json.date("LeagueDate", p.LeagueDate);
+    json.key("lineup");
+    json.beginObject();
+    json.field("invalid", lists.invalid);
+    lineupList(json, "starters", lists.starters);
+    lineupList(json, "bench", lists.bench);
+    lineupList(json, "backups", lists.backups);
+    json.endObject();
+    json.key("message");
+    json.beginArray();
+    for (const std::string& line : lines) {
+        json.value(line.starts_with("Password:") ? std::string("Password:(redacted)") : line);
+    }
+    json.endArray();
+    std::optional<SmtpOutcome> outcome;
+    if (!request.send.empty()) {
+        std::string body;
+        for (const std::string& line : lines) {
+            body += line + "\n";
+        }
+        const std::string to = request.to ? *request.to : withoutControls(league().LeagueHead.commissionerEmail());
+        const LineupMail mail{request.from, to, lineupSubject(), body};
+        SmtpMessage message{
+            mailAddress(mail.from), {mailAddress(mail.to)}, composeLineupMessage(mail, Clock::nowUtc())};
+        tools::SocketSmtpTransport transport;
+        SmtpDialogue dialogue(transport);
+        json.key("smtp");
+        json.beginObject();
+        json.key("trace");
+        json.beginArray();
+        dialogue.onStatus = [&json](const std::string& line) { json.value(line); };
+        dialogue.onFinished = [&outcome](SmtpOutcome o) { outcome = o; };
+        if (dialogue.start(request.send, std::move(message))) {
+            transport.run(dialogue);
+        } else {
+            outcome = SmtpOutcome::UnableToConnect;
+        }
+        json.endArray();
+        json.field("outcome", outcomeName(outcome.value_or(SmtpOutcome::NotSent)));
+        json.endObject();
+    }
+    json.endObject();
+    std::fputs(json.str().c_str(), stdout);
+    std::fputs("\n", stdout);
+    return request.send.empty() || outcome == SmtpOutcome::Sent ? 0 : 1;
 }
 
 } // namespace
@@ -109,6 +220,13 @@ int main(int argc, char** argv)
     std::string importPath;
     std::string leagueDir;
     std::string asOfText;
+    std::optional<LineupRequest> lineupRequest;
+    const auto lineupArg = [&lineupRequest]() -> LineupRequest& {
+        if (!lineupRequest) {
+            lineupRequest.emplace();
+        }
+        return *lineupRequest;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -119,6 +237,14 @@ int main(int argc, char** argv)
             asOfText = argv[++i];
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
+        } else if (arg == "--lineup" && i + 1 < argc) {
+            lineupArg().team = std::atoi(argv[++i]);
+        } else if (arg == "--send" && i + 1 < argc) {
+            lineupArg().send = argv[++i];
+        } else if (arg == "--from" && i + 1 < argc) {
+            lineupArg().from = argv[++i];
+        } else if (arg == "--to" && i + 1 < argc) {
+            lineupArg().to = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
             leaguePath = arg;
         } else {
@@ -126,6 +252,10 @@ int main(int argc, char** argv)
         }
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty())) {
+        return usage();
+    }
+    if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
+                          lineupRequest->send.empty() != lineupRequest->from.empty())) {
         return usage();
     }
     try {
@@ -155,6 +285,13 @@ int main(int argc, char** argv)
             }
         }
         setUi(nullptr);
+        if (lineupRequest) {
+            if (!opened) {
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            return lineup(*lineupRequest);
+        }
 
         tools::JsonWriter json;
         json.beginObject();
@@ -176,6 +313,8 @@ int main(int argc, char** argv)
         json.field("CurrentSeason", static_cast<int>(p.CurrentSeason));
         json.field("CurrentWeek", static_cast<int>(p.CurrentWeek));
         json.date("LeagueDate", p.LeagueDate);
+        json.field("CurrentTeam", static_cast<int>(p.CurrentTeam));
+        json.field("LeagueChanged", p.LeagueChanged);
         json.key("tables");
         json.beginObject();
         for (tools::TableDump dump : kDumps) {
