@@ -206,9 +206,8 @@ private:
     std::string m_pending;
 };
 
-const std::vector<std::string> kGoodScript = {"220 fake\r\n", "250 hello\r\n", "250 ok\r\n",
-                                              "250 ok\r\n",   "354 go on\r\n", "250 queued\r\n",
-                                              "221 bye\r\n"};
+const std::vector<std::string> kGoodScript = {"220 fake\r\n",  "250 hello\r\n",  "250 ok\r\n", "250 ok\r\n",
+                                              "354 go on\r\n", "250 queued\r\n", "221 bye\r\n"};
 
 class LineupMailWindowTest : public LineupTest
 {
@@ -457,7 +456,8 @@ TEST_P(LineupMailFaultTest, endsWithTheOutcomeOfItsStep)
             } else {
                 EXPECT_TRUE(texts().empty());
             }
-            const bool quit = std::find(server.commands.begin(), server.commands.end(), "QUIT") != server.commands.end();
+            const bool quit =
+                std::find(server.commands.begin(), server.commands.end(), "QUIT") != server.commands.end();
             EXPECT_EQ(quit, c.quitSent);
             if (c.goodReplies < 2) {
                 EXPECT_THAT(server.commands, Not(Contains("MAIL FROM:<owner@example.net>")));

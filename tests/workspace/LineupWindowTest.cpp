@@ -83,11 +83,20 @@ TEST_F(LineupWindowTest, everyControlWithItsCaption)
         EXPECT_EQ(notebook->count(), 1);
         EXPECT_EQ(str(notebook->tabText(0)), "&Starters");
         const std::map<std::string, std::string> buttons = {
-            {"sfStart", "Start"},        {"sfBench", "Bench"},         {"sfBackup", "Backup"},
-            {"sfUnBackup", "Bench a Backup"}, {"sfStartAll", "Start All"}, {"sfBenchAll", "Bench All"},
-            {"sfCopy", "Copy"},          {"sfBenchAllTeams", "Send Lineup.."}, {"OKBtn", "OK"},
-            {"CancelBtn", "Cancel"},     {"HelpBtn", "&Help"},         {"sfReport", "Report..."},
-            {"sfPrevStarterTeam", "<"},  {"sfNextStarterTeam", ">"},
+            {"sfStart", "Start"},
+            {"sfBench", "Bench"},
+            {"sfBackup", "Backup"},
+            {"sfUnBackup", "Bench a Backup"},
+            {"sfStartAll", "Start All"},
+            {"sfBenchAll", "Bench All"},
+            {"sfCopy", "Copy"},
+            {"sfBenchAllTeams", "Send Lineup.."},
+            {"OKBtn", "OK"},
+            {"CancelBtn", "Cancel"},
+            {"HelpBtn", "&Help"},
+            {"sfReport", "Report..."},
+            {"sfPrevStarterTeam", "<"},
+            {"sfNextStarterTeam", ">"},
         };
         for (const auto& [name, caption] : buttons) {
             EXPECT_EQ(str(child<QPushButton>(w, name.c_str())->text()), caption);
@@ -120,7 +129,8 @@ TEST_F(LineupWindowTest, buttonsRunTheCommandsAndSelectTheMovedPlayer)
     show([this](TwTrans& w) {
         click(w, "sfStart"); // bench row 0: 1002
         auto* starters = child<LineupGridView>(w, "sfStarterGrid");
-        EXPECT_EQ(column(w, "sfStarterGrid", 1), (std::vector<std::string>{"Adams,Al", "Baker,Bo", "McDonald-Smith,John"}));
+        EXPECT_EQ(column(w, "sfStarterGrid", 1),
+                  (std::vector<std::string>{"Adams,Al", "Baker,Bo", "McDonald-Smith,John"}));
         EXPECT_EQ(starters->currentIndex().row(), 1);
         click(w, "sfBenchAll");
         EXPECT_EQ(column(w, "sfStarterGrid", 1), (std::vector<std::string>{""})) << "an empty list shows one empty row";
@@ -185,9 +195,12 @@ TEST_F(LineupWindowTest, doubleClicksAndDropsRunTheCommandsOfTheirGrids)
             int status; // the player's status afterwards
         };
         const Drop drops[] = {
-            {LineupGrid::Bench, 1001, "sfStarterGrid", true, 1},   {LineupGrid::Starters, 1001, "sfBenchGrid", true, 0},
-            {LineupGrid::Bench, 1004, "sfBackupGrid", true, 2},    {LineupGrid::Backups, 1004, "sfBenchGrid", true, 0},
-            {LineupGrid::Starters, 1002, "sfBackupGrid", false, 1}, {LineupGrid::Bench, 1001, "sfBenchGrid", false, 0},
+            {LineupGrid::Bench, 1001, "sfStarterGrid", true, 1},
+            {LineupGrid::Starters, 1001, "sfBenchGrid", true, 0},
+            {LineupGrid::Bench, 1004, "sfBackupGrid", true, 2},
+            {LineupGrid::Backups, 1004, "sfBenchGrid", true, 0},
+            {LineupGrid::Starters, 1002, "sfBackupGrid", false, 1},
+            {LineupGrid::Bench, 1001, "sfBenchGrid", false, 0},
             {LineupGrid::Backups, 1004, "sfStarterGrid", false, 0},
         };
         for (const Drop& d : drops) {
