@@ -86,8 +86,8 @@ void SocketSmtpTransport::run(SmtpDialogue& dialogue)
         }
         int timeout = -1;
         if (m_deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*m_deadline -
-                                                                                    std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*m_deadline - std::chrono::steady_clock::now());
             timeout = static_cast<int>(std::max<long long>(0, left.count()));
         }
         pollfd p{m_fd, static_cast<short>(POLLIN | (m_connecting || !m_out.empty() ? POLLOUT : 0)), 0};
@@ -112,8 +112,8 @@ void SocketSmtpTransport::run(SmtpDialogue& dialogue)
             socklen_t length = sizeof error;
             ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length);
             if (error != 0) {
-                m_failure = Failure{error == ECONNREFUSED ? kSmtpConnectionRefused : kSmtpSocketError,
-                                    std::strerror(error)};
+                m_failure =
+                    Failure{error == ECONNREFUSED ? kSmtpConnectionRefused : kSmtpSocketError, std::strerror(error)};
                 continue;
             }
             m_connecting = false;

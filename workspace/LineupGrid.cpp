@@ -138,8 +138,30 @@ LineupGridView::LineupGridView(LineupGrid grid, QWidget* parent) : QTableView(pa
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("##")) + 8);
+}
+
+void LineupGridView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    // The name takes what is left; the other columns keep a width for their usual content.
+    const QFontMetrics fm = fontMetrics();
+    const auto width = [&fm](const char* sample) { return fm.horizontalAdvance(QString::fromLatin1(sample)) + 12; };
+    const int name = m_grid == LineupGrid::Backups ? 2 : 1;
+    QHeaderView* header = horizontalHeader();
+    for (int column = 0; column < 4; ++column) {
+        header->setSectionResizeMode(column, column == name ? QHeaderView::Stretch : QHeaderView::Interactive);
+    }
+    if (m_grid == LineupGrid::Backups) {
+        setColumnWidth(0, width("  ##"));
+        setColumnWidth(1, width("Pos"));
+        setColumnWidth(3, width("San Francisco"));
+    } else {
+        setColumnWidth(0, width("Pos"));
+        setColumnWidth(2, width("San Francisco"));
+        setColumnWidth(3, width("Questionable"));
+    }
 }
 
 bool LineupGridView::accepts(const QMimeData* mime) const

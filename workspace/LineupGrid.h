@@ -54,6 +54,7 @@ class LineupGridView : public QTableView
 
 public:
     explicit LineupGridView(LineupGrid grid, QWidget* parent = nullptr);
+    void setModel(QAbstractItemModel* model) override;
 
     // (source grid, player) of an accepted drop.
     std::function<void(LineupGrid, int)> dropped;

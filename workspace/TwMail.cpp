@@ -52,6 +52,7 @@ QLabel* note(QWidget* parent, const char* text)
 {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
     QFont f = l->font();
     f.setItalic(true);
     l->setFont(f);
@@ -65,7 +66,8 @@ TwMail::TwMail(SmtpTimeouts timeouts, QWidget* parent)
 {
     setObjectName(QStringLiteral("TwMail"));
     setWindowTitle(qtext(kSendLineupCaption));
-    setMinimumSize(560, 460);
+    setMinimumSize(600, 460);
+    resize(680, 520);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);

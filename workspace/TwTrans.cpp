@@ -68,6 +68,7 @@ void TwTrans::FormCreate()
         setFont(small);
     }
     setMinimumSize(640, 480);
+    resize(900, 560);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
@@ -162,7 +163,6 @@ QWidget* TwTrans::buildStartersPage()
     sfStarterGrid->setModel(m_starterModel);
     sfBackupGrid->setModel(m_backupModel);
     for (LineupGridView* v : {sfBenchGrid, sfStarterGrid, sfBackupGrid}) {
-        v->setColumnWidth(v == sfBackupGrid ? 2 : 1, 170);
         v->dropped = [this, v](LineupGrid source, int player) {
             if (const auto command = lineupDropCommand(source, v == sfBenchGrid     ? LineupGrid::Bench
                                                                : v == sfStarterGrid ? LineupGrid::Starters
@@ -171,11 +171,6 @@ QWidget* TwTrans::buildStartersPage()
             }
         };
     }
-    sfBackupGrid->setColumnWidth(0, 30);
-    sfBackupGrid->setColumnWidth(1, 40);
-    sfBenchGrid->setColumnWidth(0, 40);
-    sfStarterGrid->setColumnWidth(0, 40);
-
     sfStart = button(page, "sfStart", "Start");
     sfBench = button(page, "sfBench", "Bench");
     sfBackup = button(page, "sfBackup", "Backup");

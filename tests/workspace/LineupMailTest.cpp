@@ -561,5 +561,22 @@ TEST_F(LineupMailWindowTest, aSecondSendWhileOneRunsAndCancelWhileWaiting)
     EXPECT_EQ(program().Settings.Email, "owner@example.net");
 }
 
+// With QUIL_SCREENSHOT_DIR set, writes the dialog before and after a refused send for a look.
+TEST_F(LineupMailWindowTest, screenshotForALook)
+{
+    const QString folder = qEnvironmentVariable("QUIL_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "QUIL_SCREENSHOT_DIR is not set";
+    }
+    FakeSmtpServer server({"220 fake\r\n", "250 hello\r\n", "250 ok\r\n", "550 no such user\r\n", "221 bye\r\n"});
+    run([&](TwMail& m) {
+        m.show();
+        EXPECT_TRUE(m.grab().save(folder + QStringLiteral("/lineup-mail.png")));
+        send(m, server.host());
+        EXPECT_TRUE(m.grab().save(folder + QStringLiteral("/lineup-mail-sent.png")));
+        return int(QDialog::Rejected);
+    });
+}
+
 } // namespace
 } // namespace quil::test

@@ -293,5 +293,22 @@ TEST_F(LineupWindowTest, sendLineupOpensTheMailForTheOwnersTeamOnly)
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// With QUIL_SCREENSHOT_DIR set, writes the window as the owner sees it (lineup-window.png) for a look.
+TEST_F(LineupWindowTest, screenshotForALook)
+{
+    const QString folder = qEnvironmentVariable("QUIL_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "QUIL_SCREENSHOT_DIR is not set";
+    }
+    players().PlayerFantasy[1001].proTeam = 21;
+    players().PlayerFantasy[1005].health = 2;
+    show([&](TwTrans& w) {
+        w.show();
+        click(w, "sfStart");
+        EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/lineup-window.png")));
+        return int(QDialog::Rejected);
+    });
+}
+
 } // namespace
 } // namespace quil::test
