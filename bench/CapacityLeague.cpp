@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bench/CapacityLeague.h"
 
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"

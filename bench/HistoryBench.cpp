@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The history tables at capacity: loading, sorting, purging, deleting, balances and caps.
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/Kitty.h"
 #include "league/LeagueData.h"
 #include "league/ManualPlayers.h"
+#include "league/ProgramState.h"
 #include "league/Salaries.h"
 #include "league/Transactions.h"
 #include "platform/ZipArchive.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
-#include "league/LeagueOpen.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/ProgramLoad.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/SampleLeague.h"

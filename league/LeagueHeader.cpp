@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The league header (ZELKDATA.LEG): defaults, reader, and the program-load state of the league unit.
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
+#include "league/ProgramState.h"
+#include "league/RosterState.h"
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
@@ -38,12 +39,6 @@ LeagueData& league()
 {
     static LeagueData data;
     return data;
-}
-
-LeagueHooks& leagueHooks()
-{
-    static LeagueHooks hooks;
-    return hooks;
 }
 
 int LeagueData::teamHistoryCount() const
@@ -116,12 +111,8 @@ void LoadLeagueHeader(const ZipReader& zip, std::string_view member)
     const int week = h.week();
     p.CurrentWeek = static_cast<std::uint8_t>(week > calendar().WeeksPerSeason[season] + 1 ? 1 : week);
     p.LeagueDate = h.leagueDate();
-    if (leagueHooks().clearComputedPoints) {
-        leagueHooks().clearComputedPoints();
-    }
-    if (leagueHooks().setRankingKind) {
-        leagueHooks().setRankingKind(h.rankingKind());
-    }
+    const std::uint8_t rankingKind = h.rankingKind();
+    rosterState().RankingKind = rankingKind <= 1 ? rankingKind : 0;
 }
 
 } // namespace quil

@@ -2,10 +2,10 @@
 #include "league/ProDataFiles.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 #include "league/ProSchedule.h"
 
 #include "core/ByteReader.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/ProgramState.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "owner/LineupMessage.h"
 
 #include "core/Cp1252.h"
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "league/LeagueData.h"
 #include "league/PlayerNameFormat.h"
 #include "league/Rosters.h"

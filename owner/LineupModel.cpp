@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "owner/LineupModel.h"
 
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/Positions.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "owner/LineupSession.h"
 
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/PlayerIndex.h"

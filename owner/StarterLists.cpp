@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "owner/StarterLists.h"
 
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueRecords.h"
 #include "league/PlayerNameFormat.h"

@@ -10,18 +10,16 @@
 #include "tools/dump/LeagueDump.h"
 #include "core/Clock.h"
 #include "core/DayNumber.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/OpenFollowUp.h"
-#include "league/OwnerArchiveImport.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
+#include "owner/LeagueOpen.h"
 #include "owner/LineupMessage.h"
+#include "owner/OwnerImport.h"
+#include "owner/ProgramLoad.h"
 #include "owner/SmtpDialogue.h"
 #include "owner/StarterLists.h"
-#include "scoring/ScoringUnit.h"
 #include "tools/JsonWriter.h"
 #include "tools/SocketSmtpTransport.h"
 #include "tools/dump/Dumps.h"
@@ -46,19 +44,6 @@ namespace fs = std::filesystem;
 constexpr tools::TableDump kDumps[] = {
     &tools::dumpReferenceTables,    &tools::dumpPlayerTables,  &tools::dumpLeagueTables,
     &tools::dumpScoringDefinitions, &tools::dumpHistoryTables, &tools::dumpRosterTables,
-};
-
-// As the start-up does after a successful open: the league's season, then the league header's date.
-void selectOpenedSeason()
-{
-    SelectSeason(program().CurrentSeason);
-    program().LeagueDate = league().LeagueHead.leagueDate();
-}
-
-// The start-up's steps after a successful open, as far as they exist.
-const std::array<void (*)(), 2> kAfterOpen = {
-    &UpdatePlayerStatusAfterOpen,
-    &selectOpenedSeason,
 };
 
 const char* typeName(MessageType type)
@@ -268,25 +253,23 @@ int main(int argc, char** argv)
 
         RecordingUi recording;
         setUi(&recording);
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
         std::optional<ImportOutcome> outcome;
-        bool opened = false;
         if (importPath.empty()) {
+            // As the program's start-up opens a league.
             p.LeagueFileName = leaguePath;
-            opened = OpenLeague();
+            OpenLeagueAtStartup();
         } else {
             recording.fileAnswers = {importPath};
             outcome = ImportOwnerZip();
-            opened = *outcome == ImportOutcome::Opened;
-        }
-        if (opened) {
-            for (auto step : kAfterOpen) {
-                step();
+            // The import opens the league itself; the start-up's follow-up comes after.
+            if (*outcome == ImportOutcome::Opened) {
+                FollowUpStartupOpen();
             }
         }
         setUi(nullptr);
         if (lineupRequest) {
-            if (!opened) {
+            if (!p.LeagueLoaded) {
                 std::fprintf(stderr, "leaguedump: the league did not open\n");
                 return 1;
             }

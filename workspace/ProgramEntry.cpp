@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/ProgramEntry.h"
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
+#include "owner/ProgramLoad.h"
+#include "owner/Startup.h"
 #include "platform/ProgramDir.h"
-#include "scoring/ScoringUnit.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
-#include "workspace/Startup.h"
 #include "workspace/TwMain.h"
 
 #include <QApplication>
@@ -62,7 +61,7 @@ int runQuil99(int argc, char** argv)
 
     program().ProgramDir = programDir();
     try {
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
     } catch (const std::exception& e) {
         showError(e.what()); // the program still starts
     }

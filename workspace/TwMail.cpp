@@ -2,7 +2,7 @@
 #include "workspace/TwMail.h"
 
 #include "core/Clock.h"
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "owner/LineupMessage.h"

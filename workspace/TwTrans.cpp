@@ -2,15 +2,15 @@
 #include "workspace/TwTrans.h"
 
 #include "core/Clock.h"
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 #include "core/UiPort.h"
 #include "owner/LineupSession.h"
 #include "platform/SettingsStore.h"
 #include "workspace/DialogRunner.h"
 #include "workspace/FormState.h"
 #include "workspace/LineupGrid.h"
-#include "workspace/MainWindowModel.h"
-#include "workspace/TeamIdentity.h"
+#include "owner/MainWindowModel.h"
+#include "owner/TeamIdentity.h"
 #include "workspace/TwMail.h"
 
 #include <QComboBox>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The line-up e-mail dialog against a real SMTP server (aiosmtpd, started here on 127.0.0.1) and a
 // scripted fake server that replies, stays silent or closes at any step.
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include "tests/support/LineupFixture.h"
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The line-up window through its widgets: controls, grids, commands by buttons, double clicks and
 // drops, reminders, and what OK and Cancel leave behind.
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include "tests/support/LineupFixture.h"
 

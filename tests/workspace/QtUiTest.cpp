@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/QtUi.h"
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include "workspace/FileFilter.h"
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The main window over the sample league: start-up, labels, navigation through its widgets, and the
 // commands whose windows are not there yet.
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include "core/Clock.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/ProgramLoad.h"
-#include "scoring/ScoringUnit.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/ProgramLoad.h"
 #include "tests/support/SampleLeague.h"
 #include "workspace/DialogRunner.h"
 #include "workspace/LeagueDateField.h"
@@ -47,7 +47,7 @@ protected:
         program() = ProgramState{};
         test::writeSampleLeague(dir.path() / "sample");
         program().ProgramDir = (dir.path() / "sample").string() + "/";
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
         Clock::setFixedToday(dayNumber(1999, 10, 5));
     }
     void TearDown() override
@@ -64,7 +64,6 @@ protected:
             leagueFile = program().ProgramDir + "SAMPLE.ZZ9";
         }
         auto w = std::make_unique<TwMain>(std::vector<std::string>{leagueFile});
-        w->startup().hooks.logicalDpi = [] { return 96.0; };
         w->show();
         w->FormActivate();
         return w;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/dump/LeagueDump.h"
 
-#include "core/ProgramState.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
 #include "league/Schedule.h"
 #include "tools/JsonWriter.h"
 

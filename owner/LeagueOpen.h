@@ -2,16 +2,15 @@
 #pragma once
 
 #include "core/Bytes.h"
+#include "owner/LoadOrder.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
+#include <vector>
 
 namespace quil {
 
 class ZipReader;
-struct ResetStep;
-struct ReadStep;
 
 // The two program-wide ZIP readers: the league archive's and the weekly owner archive's.
 ZipReader& LeagueZip();
@@ -20,20 +19,39 @@ ZipReader& ImportZip();
 // The whole league archive is read into memory; nothing larger is opened.
 inline constexpr std::uint64_t kLeagueArchiveCap = 64ull << 20;
 
+// Resets every league table of every unit.
+void NewLeague(const LoadOrder& order = programLoadOrder());
+
+// How a load of the members ended.
+struct LoadOutcome
+{
+    bool completed = true; // every member read
+    std::string stoppedAt; // the member whose reader ended the loading
+    std::string error;     // its message
+    std::vector<std::string> read;
+};
+// The reset, then every member in the load order; the first failure ends the loading.
+LoadOutcome LoadLeagueMembers(const ZipReader& zip, const LoadOrder& order = programLoadOrder());
+
 // Opens `LeagueFileName`; true when a league is now in memory. A failure before the reset keeps the
 // previous league, its flags and its file name; a failure after it leaves no league open.
 bool OpenLeague();
 // The same for a path: `LeagueFileName` changes only once the reset has begun.
-bool OpenLeaguePath(const std::string& path);
+bool OpenLeaguePath(const std::string& path, const LoadOrder& order = programLoadOrder());
 // The opening over archive bytes already in memory (the fuzz target); `path` is the league's name.
-bool OpenLeagueBytes(const std::string& path, Bytes archive);
-// Opens a path (the weekly archive import); "League Not Found: " + path when it fails. True when a
-// league is now in memory.
+bool OpenLeagueBytes(const std::string& path, Bytes archive, const LoadOrder& order = programLoadOrder());
+// Opens a path (the weekly archive import) with player status as of LeagueDate; "League Not Found: " +
+// path when it fails. True when a league is now in memory.
 bool OpenLeagueFile(const std::string& path);
 // The Open League command: the open dialog, then the opening.
-bool OpenLeagueDialog();
-// Resets every league table of every unit.
-void NewLeague();
+bool OpenLeagueDialog(const LoadOrder& order = programLoadOrder());
+
+// The start-up's opening of `LeagueFileName` (Quil99, leaguedump): OpenLeague, then on success player
+// status as of LeagueDate, the report menus, the league's season selected and the league header's
+// date. True when a league is now in memory.
+bool OpenLeagueAtStartup();
+// That follow-up alone, for a league opened otherwise.
+void FollowUpStartupOpen();
 
 // The texts of.
 inline constexpr const char* kNotALeagueText =
@@ -55,15 +73,5 @@ struct LeagueOpenState
     }
 };
 LeagueOpenState& leagueOpenState();
-
-// Tests put their own reset and read steps in place of LoadSteps.cpp's for one scope.
-class ScopedLoadSteps
-{
-public:
-    ScopedLoadSteps(std::span<const ResetStep> resets, std::span<const ReadStep> reads);
-    ~ScopedLoadSteps();
-    ScopedLoadSteps(const ScopedLoadSteps&) = delete;
-    ScopedLoadSteps& operator=(const ScopedLoadSteps&) = delete;
-};
 
 } // namespace quil

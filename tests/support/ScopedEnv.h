@@ -2,38 +2,10 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace quil::test {
-
-// A fresh folder for one test, removed afterwards.
-class TempDir
-{
-public:
-    TempDir()
-    {
-        std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() / ("quil-ws-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const
-    {
-        return m_path;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Sets an environment variable for a scope and puts the old value back.
 class ScopedEnv

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 
 namespace quil {
 

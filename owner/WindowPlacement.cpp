@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/WindowPlacement.h"
+#include "owner/WindowPlacement.h"
 
+#include "owner/RegistryKeys.h"
 #include "platform/SettingsStore.h"
-#include "workspace/RegistryKeys.h"
 
 #include <charconv>
 #include <string>

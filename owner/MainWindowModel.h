@@ -2,11 +2,9 @@
 #pragma once
 
 #include "core/DayNumber.h"
-#include "core/ProgramState.h"
-#include "league/OwnerArchiveImport.h"
+#include "league/ProgramState.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,38 +73,11 @@ MainWindowTexts mainWindowTexts(const ProgramState& state, bool useCommishReport
 
 // The main window's behaviour without widgets: the week, season and date commands, the league
 // commands, the Starters password gate and the Preferences tail. The window binds its widgets to these
-// and shows what the main-window port asks. Each hook stands for a unit built elsewhere; an empty one
-// means that unit is not there yet.
+// and shows what the main-window view is asked; the windows of other commands open through the view.
 class MainWindowModel
 {
 public:
-    struct Hooks
-    {
-        // League and season (filled with the league unit's own by default).
-        std::function<void(int)> storeSeason;
-        std::function<void(int)> selectSeason;
-        std::function<void()> rebuildRosters; // all teams
-        std::function<void(DayNumber)> updatePlayerStatus;
-        std::function<bool()> openLeagueDialog;
-        // The weekly owner archive import; empty: the command says it is not available yet.
-        std::function<ImportOutcome()> importOwnerZip;
-        std::function<void()> saveReportSettings; // the owner's personal report definitions
-        std::function<bool()> useCommishReports;
-        // Scores.
-        std::function<void(int)> loadSeasonStats;
-        std::function<void()> clearComputedPoints;
-        std::function<void()> recalcTeamPoints;
-        // Windows of other commands; empty: not available yet.
-        std::function<bool()> showPreferences; // true on OK
-        std::function<void()> showTransactions;
-        std::function<std::optional<int>()> selectPlayer; // a player number, or nothing when cancelled
-        std::function<void(int)> editTeamStats;
-        std::function<void(int)> editIndividualStats;
-    };
-
     explicit MainWindowModel(SettingsStore& store);
-
-    Hooks hooks;
 
     MainWindowTexts texts() const;
     CommandStates states() const;

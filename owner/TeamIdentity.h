@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,14 +2,14 @@
 // The weekly owner archive import, end to end over real files: archives are built by python's zipfile
 // (tests/data/league/ownerzip.py), the program and league folders live in one sandbox folder.
 #include "league/OwnerArchiveImport.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
-#include "league/LeagueOpen.h"
 #include "league/ProSchedule.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/OwnerImport.h"
+#include "owner/ProgramLoad.h"
 #include "platform/FileSystem.h"
-#include "scoring/ScoringUnit.h"
 #include "scoring/StatsStore.h"
 #include "tests/support/OwnerArchiveFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
@@ -182,7 +182,7 @@ protected:
         program().ProgramDir = prog.string() + "/";
         program().Settings.LeagueDir = leagueDir.string();
         program().Settings.OwnerFileDir = work.path().string();
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
         ui->clear();
     }
 

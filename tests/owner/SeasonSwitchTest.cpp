@@ -3,7 +3,9 @@
 #include "tests/league/LeagueLoading.h"
 
 #include "core/Error.h"
-#include "core/MainWindowPort.h"
+#include "league/RosterState.h"
+#include "owner/MainWindowView.h"
+#include "scoring/ScoringDefinitions.h"
 
 #include <gmock/gmock.h>
 
@@ -91,8 +93,16 @@ TEST_F(SeasonSwitchTest, StoringTwiceLeavesOneCopy)
 
 TEST_F(SeasonSwitchTest, DateStatsSeasonAndMainWindowFollowTheSeason)
 {
-    std::vector<DayNumber> shown;
-    mainWindowPort().setLeagueDateField = [&](DayNumber d) { shown.push_back(d); };
+    struct DateView : MainWindowView
+    {
+        void showLeagueDate(DayNumber d) override
+        {
+            shown.push_back(d);
+        }
+        std::vector<DayNumber> shown;
+    } view;
+    ScopedMainWindowView installed(view);
+    const std::vector<DayNumber>& shown = view.shown;
     program().Settings.UseLastSeason = true;
     SelectSeason(1999);
     EXPECT_EQ(program().CurrentWeek, 9);
@@ -105,7 +115,6 @@ TEST_F(SeasonSwitchTest, DateStatsSeasonAndMainWindowFollowTheSeason)
     SelectSeason(1999);
     EXPECT_EQ(program().StatsSeason, 1999);
     EXPECT_THAT(shown, ElementsAre(dateOf(1999, 11, 2), dateOf(1998, 10, 27), dateOf(1999, 11, 2)));
-    mainWindowPort().setLeagueDateField = nullptr;
 }
 
 TEST_F(SeasonSwitchTest, Week23Of1993BecomesTheLastWeekOfTheNextSeason)
@@ -127,21 +136,21 @@ TEST_F(SeasonSwitchTest, SeasonWithoutSettingsChangesNothing)
     EXPECT_EQ(program().CurrentWeek, p.CurrentWeek);
 }
 
-TEST_F(SeasonSwitchTest, HooksRunInOrderWithTeamsRestoredBeforePlayerStatus)
+TEST_F(SeasonSwitchTest, EveryUnitStoresAndSelectsWithTeamsRestoredBeforePlayerStatus)
 {
-    std::vector<std::string> calls;
-    LeagueHooks& h = leagueHooks();
-    h.storeSeasonResults = [&](int s) { calls.push_back("storeResults " + std::to_string(s)); };
-    h.storeSeasonScoring = [&](int s) { calls.push_back("storeScoring " + std::to_string(s)); };
-    h.buildPlayerIndex = [&] { calls.push_back("playerIndex"); };
-    h.rebuildRosters = [&] { calls.push_back("rosters"); };
-    h.updatePlayerStatus = [&](DayNumber) { calls.push_back("status with " + league().FantasyTeams[2].name()); };
-    h.selectSeasonScoring = [&](int s) { calls.push_back("selectScoring " + std::to_string(s)); };
-    h.loadSeasonResults = [&](int s) { calls.push_back("loadResults " + std::to_string(s)); };
+    ScoringDefinitions& d = scoringDefinitions();
+    d.ScoringSettings.setU8(100, 7); // edited in 1999
+    TScoringSettings settings1998 = d.SeasonScoringSettings[1998];
+    settings1998.setU8(100, 8);
+    d.SeasonScoringSettings[1998] = settings1998;
     StoreSeason(1999);
+    EXPECT_EQ(d.SeasonScoringSettings[1999].u8(100), 7);
     SelectSeason(1998);
-    EXPECT_THAT(calls, ElementsAre("storeResults 1999", "storeScoring 1999", "playerIndex", "rosters",
-                                   "status with Team 2 of 98", "selectScoring 1998", "loadResults 1998"));
+    EXPECT_EQ(d.ScoringSettings.u8(100), 8);
+    EXPECT_EQ(league().FantasyTeams[2].name(), "Team 2 of 98");
+    // The player index, the rosters and player status, as of the season's week, with 1998's teams.
+    EXPECT_EQ(rosterState().RostersAsOf, program().LeagueDate);
+    EXPECT_EQ(rosterState().StatusAsOf, program().LeagueDate);
 }
 
 TEST_F(SeasonSwitchTest, RoomIsCheckedBeforeAnythingChanges)

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // opening the league archive and loading its members.
-#include "league/LeagueOpen.h"
+#include "owner/LeagueOpen.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
-#include "league/LoadSteps.h"
+#include "league/LeagueData.h"
 #include "league/MemberReader.h"
-#include "league/OpenFollowUp.h"
+#include "league/PlayerIndex.h"
 #include "league/PreviousSeasonConversion.h"
+#include "league/ProgramState.h"
+#include "league/Rosters.h"
+#include "owner/MainWindowView.h"
+#include "owner/SeasonSwitch.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 
@@ -22,19 +25,6 @@ namespace {
 
 constexpr const char* kLeagueMember = "ZELKDATA.LEG";
 constexpr const char* kCaptionPrefix = "ZELK99 Rosterkeep - [";
-
-std::optional<std::span<const ResetStep>> g_testResets;
-std::optional<std::span<const ReadStep>> g_testReads;
-
-std::span<const ResetStep> resetSteps()
-{
-    return g_testResets ? *g_testResets : newLeagueResetSteps();
-}
-
-std::span<const ReadStep> readSteps()
-{
-    return g_testReads ? *g_testReads : leagueReadSteps();
-}
 
 bool containsNoCase(std::string_view text, std::string_view part)
 {
@@ -110,36 +100,37 @@ void leaveNoLeague()
     leagueOpenState().openedFileName.clear();
 }
 
+// After a league is in memory: rosters, the player index with the league's positions, player status.
+void rebuildAfterLeagueOpen()
+{
+    RebuildRosters(0, 0);
+    BuildPlayerIndex(false);
+    UpdatePlayerStatus(0, kStatusByDate);
+}
+
 // Step 6: the reset and the member loads. True when the league is loaded.
-bool loadCurrentLeague(const std::string& path, ZipReader zip)
+bool loadCurrentLeague(const std::string& path, ZipReader zip, const LoadOrder& order)
 {
     ProgramState& p = program();
     BusyCursor busy;
-    try {
-        NewLeague();
-        // From here on the earlier league is gone: until the load ends there is no league open.
-        p.LeagueLoaded = false;
-        p.MemoryLeagueOpen = false;
-        p.LeagueFileName = path;
-        LeagueZip() = std::move(zip);
-        for (const ReadStep& step : readSteps()) {
-            if (step.read != nullptr) {
-                step.read(LeagueZip(), step.member);
-            }
-        }
-        LoadReportSettingsAfterMembers();
-    } catch (const std::exception& e) {
-        LeagueZip().close();
-        showError(e.what());
+    // From the reset on the earlier league is gone: until the load ends there is no league open.
+    p.LeagueLoaded = false;
+    p.MemoryLeagueOpen = false;
+    p.LeagueFileName = path;
+    LeagueZip() = std::move(zip);
+    const LoadOutcome loaded = LoadLeagueMembers(LeagueZip(), order);
+    // The report settings are read here once the reports are built: the league's, then the owner's own.
+    LeagueZip().close();
+    if (!loaded.completed) {
+        showError(loaded.error);
         leaveNoLeague();
         return false;
     }
-    LeagueZip().close();
 
     ui().setMainCaption(kCaptionPrefix + p.LeagueFileName + "]");
     p.LeagueLoaded = true;
-    ClearResultsComputed();
-    RebuildAfterLeagueOpen();
+    // The stored results' computed flag is cleared here once the results are built.
+    rebuildAfterLeagueOpen();
     if (containsNoCase(p.LeagueFileName, ".Z~9")) {
         p.LeagueFileName.clear();
         ui().setMainCaption("ZELK99 Rosterkeep - [League Backup File]");
@@ -172,13 +163,47 @@ std::string leagueDialogFilter()
     return std::string("1999") + " Fantasy " + "Football" + " Files (*" + ".ZZ9" + ")|*" + ".ZZ9";
 }
 
-void NewLeague()
+ZipReader& LeagueZip()
 {
-    for (const ResetStep& step : resetSteps()) {
-        if (step.reset != nullptr) {
-            step.reset();
+    static ZipReader zip;
+    return zip;
+}
+
+ZipReader& ImportZip()
+{
+    static ZipReader zip;
+    return zip;
+}
+
+void NewLeague(const LoadOrder& order)
+{
+    for (const ResetStep& step : order.resets) {
+        step.reset();
+    }
+}
+
+LoadOutcome LoadLeagueMembers(const ZipReader& zip, const LoadOrder& order)
+{
+    LoadOutcome out;
+    try {
+        NewLeague(order);
+    } catch (const std::exception& e) {
+        out.completed = false;
+        out.error = e.what();
+        return out;
+    }
+    for (const ReadStep& step : order.reads) {
+        try {
+            step.read(zip, step.member);
+            out.read.emplace_back(step.member);
+        } catch (const std::exception& e) {
+            out.completed = false;
+            out.stoppedAt = std::string(step.member);
+            out.error = e.what();
+            break;
         }
     }
+    return out;
 }
 
 bool OpenLeague()
@@ -186,7 +211,7 @@ bool OpenLeague()
     return OpenLeaguePath(program().LeagueFileName);
 }
 
-bool OpenLeaguePath(const std::string& path)
+bool OpenLeaguePath(const std::string& path, const LoadOrder& order)
 {
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) {
@@ -199,10 +224,10 @@ bool OpenLeaguePath(const std::string& path)
         showError(kNotALeagueText);
         return keepPrevious();
     }
-    return OpenLeagueBytes(path, std::move(archive));
+    return OpenLeagueBytes(path, std::move(archive), order);
 }
 
-bool OpenLeagueBytes(const std::string& path, Bytes archive)
+bool OpenLeagueBytes(const std::string& path, Bytes archive, const LoadOrder& order)
 {
     ZipReader zip;
     try {
@@ -214,7 +239,7 @@ bool OpenLeagueBytes(const std::string& path, Bytes archive)
 
     const Format format = formatOf(zip);
     if (format == Format::Current) {
-        return loadCurrentLeague(path, std::move(zip));
+        return loadCurrentLeague(path, std::move(zip), order);
     }
     if (format == Format::Previous || hasLegEntry(zip)) {
         if (!convertPrevious(zip)) {
@@ -227,7 +252,7 @@ bool OpenLeagueBytes(const std::string& path, Bytes archive)
         p.LeagueLoaded = false;
         p.MemoryLeagueOpen = true;
         ui().setMainCaption("ZELK99 Rosterkeep - [Converted 1998 League]");
-        RebuildAfterLeagueOpen();
+        rebuildAfterLeagueOpen();
         showInformation("The 1998 League was Converted.\rUse the \"Tools | League Maintenance\" menu item to\r"
                         "transfer your schedule and scoring system if needed.");
         return true;
@@ -240,14 +265,14 @@ bool OpenLeagueFile(const std::string& path)
 {
     program().LeagueFileName = path;
     if (OpenLeague()) {
-        UpdatePlayerStatusAfterOpen();
+        UpdatePlayerStatus(0, kStatusByDate);
         return true;
     }
     showError(kLeagueNotFoundText + path);
     return false;
 }
 
-bool OpenLeagueDialog()
+bool OpenLeagueDialog(const LoadOrder& order)
 {
     ProgramState& p = program();
     LeagueOpenState& state = leagueOpenState();
@@ -261,19 +286,30 @@ bool OpenLeagueDialog()
         return false;
     }
     state.dialogDir = fs::path(*chosen).parent_path().string();
-    return OpenLeaguePath(*chosen);
+    return OpenLeaguePath(*chosen, order);
 }
 
-ScopedLoadSteps::ScopedLoadSteps(std::span<const ResetStep> resets, std::span<const ReadStep> reads)
+bool OpenLeagueAtStartup()
 {
-    g_testResets = resets;
-    g_testReads = reads;
+    bool opened = false;
+    try {
+        opened = OpenLeague();
+    } catch (const std::exception& e) {
+        showError(e.what());
+    }
+    if (opened) {
+        FollowUpStartupOpen();
+    }
+    return opened;
 }
 
-ScopedLoadSteps::~ScopedLoadSteps()
+void FollowUpStartupOpen()
 {
-    g_testResets.reset();
-    g_testReads.reset();
+    ProgramState& p = program();
+    UpdatePlayerStatus(p.LeagueDate, kStatusByDate);
+    mainWindowView().createReportMenu();
+    SelectSeason(p.CurrentSeason);
+    p.LeagueDate = league().LeagueHead.leagueDate();
 }
 
 } // namespace quil

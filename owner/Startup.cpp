@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/Startup.h"
+#include "owner/Startup.h"
 
-#include "league/Calendar.h"
-
-#include "core/MainWindowPort.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
-#include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
 #include "league/PlayerIndex.h"
-#include "league/Rosters.h"
+#include "owner/LeagueOpen.h"
+#include "owner/MainWindowView.h"
+#include "owner/RegistryKeys.h"
+#include "owner/TeamIdentity.h"
 #include "platform/SettingsStore.h"
 #include "scoring/StatsStore.h"
-#include "workspace/RegistryKeys.h"
-#include "workspace/TeamIdentity.h"
 
 #include <exception>
 
@@ -96,21 +92,6 @@ std::vector<std::pair<std::string, std::string>> shutdownValues(const SystemSett
 Startup::Startup(SettingsStore& store, std::vector<std::string> commandLine)
     : m_store(store), m_commandLine(std::move(commandLine))
 {
-    hooks.selectSeason = [](int season) { SelectSeason(season); };
-    hooks.buildPlayerIndex = [] { BuildPlayerIndex(true); };
-    hooks.updatePlayerStatus = [](DayNumber date) { UpdatePlayerStatus(date, kStatusByDate); };
-    hooks.leagueHeaderDate = [] { return league().LeagueHead.leagueDate(); };
-    hooks.saveSeasonStats = SaveStatsOnShutDown;
-}
-
-bool Startup::openLeague()
-{
-    try {
-        return hooks.openLeague ? hooks.openLeague() : OpenLeague();
-    } catch (const std::exception& e) {
-        showError(e.what());
-        return false;
-    }
 }
 
 bool Startup::runOnce()
@@ -129,34 +110,20 @@ bool Startup::runOnce()
         state.LeagueFileName = s.AutoOpenLastLeague ? s.LastLeagueFileName : s.AutoOpenFileName;
     }
 
-    if (hooks.buildPlayerIndex) {
-        hooks.buildPlayerIndex();
-    }
-    if (openLeague()) {
-        if (hooks.updatePlayerStatus) {
-            hooks.updatePlayerStatus(state.LeagueDate);
-        }
-        mainWindowPort().reportMenu();
-        if (hooks.selectSeason) {
-            hooks.selectSeason(state.CurrentSeason);
-        }
-        if (hooks.leagueHeaderDate) {
-            state.LeagueDate = hooks.leagueHeaderDate();
-        }
+    BuildPlayerIndex(true);
+    MainWindowView& view = mainWindowView();
+    if (OpenLeagueAtStartup()) {
         readTeamIdentity(m_store, state.LeagueFileName, s);
     } else {
         state.LeagueFileName.clear();
         state.LeagueDate = calendar().SeasonWeekDates[state.CurrentSeason][1];
-        mainWindowPort().reportMenu();
+        view.createReportMenu();
     }
 
-    if (hooks.showOwnerInfo) {
-        hooks.showOwnerInfo();
-    }
-    mainWindowPort().refresh();
+    view.showOwnerInfo();
+    view.refresh();
 
-    const double dpi = hooks.logicalDpi ? hooks.logicalDpi() : kNormalDpi;
-    if (dpi > kNormalDpi) {
+    if (view.logicalDpi() > kNormalDpi) {
         state.LargeFonts = true;
         showWarning(kLargeFontsWarning);
     }
@@ -169,16 +136,9 @@ void Startup::shutdown()
         return;
     }
     m_shutDown = true;
-    if (program().LeagueLoaded && hooks.saveReportSettings) {
-        try {
-            hooks.saveReportSettings();
-        } catch (const std::exception& e) {
-            showError(e.what());
-        }
-    }
-    if (hooks.saveSeasonStats) {
-        hooks.saveSeasonStats(); // shows its own failure; the close goes on
-    }
+    // The owner's personal report definitions are saved here when a league is loaded, once the reports
+    // are built.
+    SaveStatsOnShutDown(); // shows its own failure; the close goes on
     if (!m_ran) {
         return;
     }

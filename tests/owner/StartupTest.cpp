@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
-#include "core/MainWindowPort.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/ProgramState.h"
+#include "league/RosterState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/MainWindowView.h"
+#include "owner/RegistryKeys.h"
+#include "owner/Startup.h"
+#include "owner/TeamIdentity.h"
+#include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
-#include "workspace/RegistryKeys.h"
-#include "workspace/Startup.h"
-#include "workspace/TeamIdentity.h"
+#include "tests/support/SampleLeague.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace quil {
@@ -20,7 +27,36 @@ namespace {
 using Calls = std::vector<std::string>;
 
 const DayNumber kWeekOne1999 = dayNumber(1999, 9, 11);
-const DayNumber kHeaderDate = dayNumber(1999, 10, 5);
+const DayNumber kSampleDate = dayNumber(1999, 11, 2); // the sample league header's date
+
+// A main-window view that records what the start-up asks of it.
+class RecordingView : public MainWindowView
+{
+public:
+    explicit RecordingView(Calls& calls) : m_calls(calls)
+    {
+    }
+    void refresh() override
+    {
+        m_calls.push_back("refresh");
+    }
+    void createReportMenu() override
+    {
+        m_calls.push_back("reportMenu");
+    }
+    void showOwnerInfo() override
+    {
+        m_calls.push_back("ownerInfo");
+    }
+    double logicalDpi() const override
+    {
+        return dpi;
+    }
+    double dpi = 96.0;
+
+private:
+    Calls& m_calls;
+};
 
 class StartupTest : public ::testing::Test
 {
@@ -30,35 +66,28 @@ protected:
         BuildCalendar();
         program() = ProgramState{};
         program().ProgramDir = "/prog/";
-        mainWindowPort().createReportMenu = [this] { calls.push_back("reportMenu"); };
-        mainWindowPort().refreshMainWindow = [this] { calls.push_back("refresh"); };
+        leagueOpenState().reset();
     }
     void TearDown() override
     {
-        mainWindowPort() = MainWindowPort{};
         program() = ProgramState{};
     }
 
-    // A start-up whose hooks record what they are asked, in order.
     Startup make(std::vector<std::string> args = {})
     {
-        Startup s(store, std::move(args));
-        s.hooks.buildPlayerIndex = [this] { calls.push_back("index"); };
-        s.hooks.openLeague = [this] {
-            calls.push_back("open:" + program().LeagueFileName);
-            if (opens) {
-                program().LeagueLoaded = true;
-                program().LeagueDate = dayNumber(1999, 9, 1);
-            }
-            return opens;
-        };
-        s.hooks.updatePlayerStatus = [this](DayNumber d) { calls.push_back("status:" + formatDate(d)); };
-        s.hooks.selectSeason = [this](int season) { calls.push_back("season:" + std::to_string(season)); };
-        s.hooks.leagueHeaderDate = [] { return kHeaderDate; };
-        s.hooks.showOwnerInfo = [this] { calls.push_back("ownerInfo"); };
-        s.hooks.saveReportSettings = [this] { calls.push_back("saveReports"); };
-        s.hooks.logicalDpi = [this] { return dpi; };
-        return s;
+        return Startup(store, std::move(args));
+    }
+
+    // The sample league under `name` in the test's league folder.
+    std::string leagueFile(const std::string& name)
+    {
+        const std::filesystem::path folder = dir.path() / "leagues";
+        if (!std::filesystem::exists(folder / "SAMPLE.ZZ9")) {
+            test::writeSampleLeague(folder);
+        }
+        const std::filesystem::path path = folder / name;
+        std::filesystem::copy_file(folder / "SAMPLE.ZZ9", path, std::filesystem::copy_options::overwrite_existing);
+        return path.string();
     }
 
     void set(std::string_view name, std::string_view value)
@@ -75,8 +104,9 @@ protected:
     SettingsStore store{SettingsStore::defaultFile()};
     ScopedRecordingUi ui;
     Calls calls;
-    bool opens = false;
-    double dpi = 96.0;
+    RecordingView view{calls};
+    ScopedMainWindowView installed{view};
+    double& dpi = view.dpi;
 };
 
 TEST_F(StartupTest, emptyRegistryGivesTheDefaultsAndNoLeague)
@@ -99,7 +129,7 @@ TEST_F(StartupTest, emptyRegistryGivesTheDefaultsAndNoLeague)
     EXPECT_EQ(program().StatsSeason, 1999);
     EXPECT_EQ(program().LeagueFileName, "");
     EXPECT_EQ(program().LeagueDate, kWeekOne1999);
-    EXPECT_EQ(calls, (Calls{"index", "open:", "reportMenu", "ownerInfo", "refresh"}));
+    EXPECT_EQ(calls, (Calls{"reportMenu", "ownerInfo", "refresh"}));
     EXPECT_TRUE(ui->messages.empty());
     EXPECT_FALSE(program().LargeFonts);
 }
@@ -149,53 +179,55 @@ TEST_F(StartupTest, commandLineBeatsAutoOpen)
         const char* autoLast;
         const char* expected;
     };
+    const std::string folder = std::filesystem::path(leagueFile("A.ZZ9")).parent_path().string() + "/";
+    leagueFile("My Fine League.ZZ9");
+    leagueFile("LAST.ZZ9");
+    leagueFile("AUTO.ZZ9");
     const Case cases[] = {
-        {"unquoted path with two blanks",
-         {"/leagues/My", "Fine", "League.ZZ9"},
-         "1",
-         "1",
-         "/leagues/My Fine League.ZZ9"},
-        {"one parameter", {"/leagues/A.ZZ9"}, "1", "0", "/leagues/A.ZZ9"},
-        {"auto-open the last league", {}, "1", "1", "/leagues/LAST.ZZ9"},
-        {"auto-open the named league", {}, "1", "0", "/leagues/AUTO.ZZ9"},
+        {"unquoted path with two blanks", {folder + "My", "Fine", "League.ZZ9"}, "1", "1", "My Fine League.ZZ9"},
+        {"one parameter", {folder + "A.ZZ9"}, "1", "0", "A.ZZ9"},
+        {"auto-open the last league", {}, "1", "1", "LAST.ZZ9"},
+        {"auto-open the named league", {}, "1", "0", "AUTO.ZZ9"},
         {"auto-open off", {}, "0", "1", ""},
     };
-    set("AutoOpenFileName", "/leagues/AUTO.ZZ9");
-    set("LastLeagueFileName", "/leagues/LAST.ZZ9");
+    set("AutoOpenFileName", folder + "AUTO.ZZ9");
+    set("LastLeagueFileName", folder + "LAST.ZZ9");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set("AutoOpenFile", c.autoOpen);
         set("AutoOpenLastLeague", c.autoLast);
-        calls.clear();
+        program() = ProgramState{};
         Startup s = make(c.args);
         s.runOnce();
-        ASSERT_GE(calls.size(), 2u);
-        EXPECT_EQ(calls[1], std::string("open:") + c.expected);
+        // The league opened is the one named.
+        EXPECT_EQ(program().LeagueFileName, *c.expected == '\0' ? "" : folder + c.expected);
+        EXPECT_EQ(program().LeagueLoaded, *c.expected != '\0');
     }
 }
 
 TEST_F(StartupTest, successfulOpenSelectsTheSeasonAndReadsTheTeamIdentity)
 {
-    opens = true;
     set("LEAGUE.TID", "7");
     set("LEAGUE.CID", scramble("Secret pw", kDefaultScrambleKey));
     set("OTHER.TID", "3");
     set("UseLastSeason", "1");
-    Startup s = make({"/leagues/LEAGUE.ZZ9"});
+    const std::string path = leagueFile("LEAGUE.ZZ9");
+    Startup s = make({path});
     s.runOnce();
 
-    EXPECT_EQ(calls, (Calls{"index", "open:/leagues/LEAGUE.ZZ9", "status:09/01/1999", "reportMenu", "season:1999",
-                            "ownerInfo", "refresh"}));
-    EXPECT_EQ(program().LeagueFileName, "/leagues/LEAGUE.ZZ9");
-    EXPECT_EQ(program().LeagueDate, kHeaderDate);
-    EXPECT_EQ(program().StatsSeason, 1998); // until the season selection of the opened league recomputes it
+    EXPECT_EQ(calls, (Calls{"reportMenu", "ownerInfo", "refresh"}));
+    EXPECT_EQ(program().LeagueFileName, path);
+    EXPECT_EQ(program().LeagueDate, kSampleDate);
+    // Player status as of the league's date; the season selected replayed the rosters as of its week.
+    EXPECT_EQ(rosterState().StatusAsOf, calendar().SeasonWeekDates[1999][program().CurrentWeek]);
+    EXPECT_EQ(program().StatsSeason, 1998);
     EXPECT_EQ(program().Settings.TeamID, 7);
     EXPECT_EQ(program().Settings.TeamPassword, "Secret pw");
 }
 
 TEST_F(StartupTest, failedOrThrowingOpenLeavesNoLeagueAndWeekOneOf1999)
 {
-    Startup failing = make({"/leagues/MISSING.ZZ9"});
+    Startup failing = make({(dir.path() / "MISSING.ZZ9").string()});
     failing.runOnce();
     EXPECT_EQ(program().LeagueFileName, "");
     EXPECT_EQ(program().LeagueDate, kWeekOne1999);
@@ -203,13 +235,14 @@ TEST_F(StartupTest, failedOrThrowingOpenLeavesNoLeagueAndWeekOneOf1999)
 
     SetUp();
     calls.clear();
-    Startup throwing = make({"/leagues/BAD.ZZ9"});
-    throwing.hooks.openLeague = []() -> bool { throw std::runtime_error("League table index out of range"); };
-    throwing.runOnce();
+    const std::filesystem::path bad = dir.path() / "BAD.ZZ9";
+    writeFileAtomic(bad, toBytes("not an archive"));
+    Startup corrupt = make({bad.string()});
+    corrupt.runOnce();
     EXPECT_EQ(program().LeagueFileName, "");
     EXPECT_EQ(program().LeagueDate, kWeekOne1999);
-    EXPECT_EQ(ui->texts(), Calls{"League table index out of range"});
-    EXPECT_EQ(calls, (Calls{"index", "reportMenu", "ownerInfo", "refresh"}));
+    EXPECT_EQ(ui->texts(), Calls{kNotALeagueText});
+    EXPECT_EQ(calls, (Calls{"reportMenu", "ownerInfo", "refresh"}));
 }
 
 TEST_F(StartupTest, runsOnceOnly)
@@ -281,7 +314,6 @@ TEST_F(StartupTest, shutdownWritesTheValuesInOrder)
     EXPECT_EQ(get("ShowSpaces"), "0");
     EXPECT_EQ(get("ShowParagraphs"), "1");
     EXPECT_EQ(get("UseLastSeason"), "1");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "saveReports"), 0); // no league loaded
 
     // The next start reads back what was written.
     program() = ProgramState{};
@@ -292,16 +324,17 @@ TEST_F(StartupTest, shutdownWritesTheValuesInOrder)
     EXPECT_EQ(program().Settings.FanTeamFormat, 0);
 }
 
-TEST_F(StartupTest, shutdownSavesTheReportDefinitionsOfALoadedLeagueOnce)
+TEST_F(StartupTest, shutdownOfALoadedLeagueRunsOnce)
 {
-    opens = true;
-    Startup s = make({"/leagues/LEAGUE.ZZ9"});
+    Startup s = make({leagueFile("LEAGUE.ZZ9")});
     s.runOnce();
     calls.clear();
     s.shutdown();
-    s.shutdown();
-    EXPECT_EQ(calls, Calls{"saveReports"});
     EXPECT_EQ(get("LeagueDir"), "/prog/");
+    store.deleteKey(registrySection(kMainSection));
+    s.shutdown();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(get("LeagueDir"), "");
 }
 
 TEST_F(StartupTest, shutdownBeforeTheStartupWorkKeepsTheStoredSettings)

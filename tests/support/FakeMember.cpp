@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FakeMember.h"
+#include "tests/support/FakeMember.h"
 
 #include <algorithm>
 

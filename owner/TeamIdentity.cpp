@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/TeamIdentity.h"
+#include "owner/TeamIdentity.h"
 
 #include "core/Cp1252.h"
 #include "league/LeagueData.h"
+#include "owner/RegistryKeys.h"
 #include "platform/SettingsStore.h"
-#include "workspace/RegistryKeys.h"
 
 #include <charconv>
 #include <limits>

@@ -9,9 +9,8 @@ namespace quil {
 class ZipReader;
 
 // Opening a league resets every table of every unit, then reads the members in a fixed order. Both
-// orders are fixed here, one slot per unit or member. The league's own units fill their slots here;
-// units built on top of the league (scoring, reports) fill theirs at program load with the setters
-// below. An empty slot is passed over.
+// orders are tables here, complete: every entry names the unit's own function. A member whose reader
+// is not built yet is not listed.
 using ResetFn = void (*)();
 using ReadFn = void (*)(const ZipReader& zip, std::string_view member);
 
@@ -27,13 +26,18 @@ struct ReadStep
     ReadFn read;
 };
 
+// A reset list and a load order: the program's, or a test's own for the opening's rules.
+struct LoadOrder
+{
+    std::span<const ResetStep> resets;
+    std::span<const ReadStep> reads;
+};
+
 // `NewLeague`'s order.
 std::span<const ResetStep> newLeagueResetSteps();
 // The members' load order.
 std::span<const ReadStep> leagueReadSteps();
-
-// Fill a named slot; an unknown name throws RangeError.
-void setResetStep(std::string_view what, ResetFn reset);
-void setReadStep(std::string_view member, ReadFn read);
+// Both.
+LoadOrder programLoadOrder();
 
 } // namespace quil

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/RtfReader.h"
+#include "owner/RtfReader.h"
 
 #include "core/Cp1252.h"
 

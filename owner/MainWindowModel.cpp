@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/MainWindowModel.h"
+#include "owner/MainWindowModel.h"
 
 #include "core/Clock.h"
-#include "core/MainWindowPort.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
+#include "league/Rosters.h"
+#include "owner/LeagueOpen.h"
+#include "owner/MainWindowView.h"
+#include "owner/OwnerImport.h"
+#include "owner/SeasonSwitch.h"
+#include "owner/TeamIdentity.h"
 #include "platform/FileSystem.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
-#include "workspace/TeamIdentity.h"
 
 #include <algorithm>
 #include <exception>
@@ -120,37 +123,12 @@ std::string findOwnerInfo(const std::string& programDir)
 
 MainWindowModel::MainWindowModel(SettingsStore& store) : m_store(store)
 {
-    hooks.storeSeason = [](int season) { StoreSeason(season); };
-    hooks.selectSeason = [](int season) { SelectSeason(season); };
-    hooks.rebuildRosters = [] {
-        if (leagueHooks().rebuildRosters) {
-            leagueHooks().rebuildRosters();
-        }
-    };
-    hooks.updatePlayerStatus = [](DayNumber day) {
-        if (leagueHooks().updatePlayerStatus) {
-            leagueHooks().updatePlayerStatus(day);
-        }
-    };
-    hooks.openLeagueDialog = [] { return OpenLeagueDialog(); };
-    hooks.importOwnerZip = [] { return ImportOwnerZip(); };
-    hooks.loadSeasonStats = [](int season) { LoadSeasonStats(season, false); };
-    hooks.clearComputedPoints = [] {
-        WeekPointsCache& cache = weekPointsCache();
-        for (int w = 1; w <= 22; ++w) {
-            cache.WeekComputed[w] = 0;
-        }
-        cache.ComputedSeason = 0;
-        if (leagueHooks().clearComputedPoints) {
-            leagueHooks().clearComputedPoints();
-        }
-    };
-    hooks.recalcTeamPoints = [] { RecalcTeamPoints(); };
 }
 
 MainWindowTexts MainWindowModel::texts() const
 {
-    return mainWindowTexts(program(), hooks.useCommishReports && hooks.useCommishReports(), Clock::today());
+    // The use-commissioner's-reports switch joins the reports when they are built.
+    return mainWindowTexts(program(), false, Clock::today());
 }
 
 CommandStates MainWindowModel::states() const
@@ -162,17 +140,13 @@ void MainWindowModel::weekChanged()
 {
     ProgramState& p = program();
     p.LeagueDate = calendar().SeasonWeekDates[p.CurrentSeason][p.CurrentWeek];
-    mainWindowPort().showLeagueDate(p.LeagueDate);
+    mainWindowView().showLeagueDate(p.LeagueDate);
     {
         BusyCursor busy;
-        if (hooks.rebuildRosters) {
-            hooks.rebuildRosters();
-        }
-        if (hooks.updatePlayerStatus) {
-            hooks.updatePlayerStatus(p.LeagueDate);
-        }
+        RebuildRosters(0, 0);
+        UpdatePlayerStatus(p.LeagueDate, kStatusByDate);
     }
-    mainWindowPort().refresh();
+    mainWindowView().refresh();
 }
 
 void MainWindowModel::nextWeek()
@@ -206,16 +180,12 @@ void MainWindowModel::changeSeason(int delta)
         BusyCursor busy;
         const int old = p.CurrentSeason;
         const int next = old + delta;
-        if (hooks.storeSeason) {
-            hooks.storeSeason(old);
-        }
+        StoreSeason(old);
         p.CurrentSeason = static_cast<std::int16_t>(next);
         // The week is kept, but never past the new season's postseason week (1993 has one more week).
         p.CurrentWeek = static_cast<std::uint8_t>(std::min<int>(p.CurrentWeek, weeksOf(next) + 1));
-        if (hooks.selectSeason) {
-            hooks.selectSeason(next);
-        }
-        mainWindowPort().refresh();
+        SelectSeason(next);
+        mainWindowView().refresh();
     });
 }
 
@@ -241,15 +211,11 @@ void MainWindowModel::leagueDateChanged(DayNumber picked)
         if (seasonChanged) {
             BusyCursor busy;
             // Stored first: a refused store changes nothing.
-            if (hooks.storeSeason) {
-                hooks.storeSeason(old);
-            }
+            StoreSeason(old);
             p.LeagueDate = day;
             p.CurrentSeason = sw.season;
             p.CurrentWeek = sw.week;
-            if (hooks.selectSeason) {
-                hooks.selectSeason(sw.season);
-            }
+            SelectSeason(sw.season);
         }
         // The season selection moved the date to the week's first day: the picked day stays.
         p.LeagueDate = day;
@@ -266,33 +232,30 @@ void MainWindowModel::leagueDateChanged(DayNumber picked)
             L.FanSeasons[sw.season].setI32(offset, day);
             L.CurrentFanSeason.setI32(offset, day);
         }
-        mainWindowPort().showLeagueDate(day);
-        mainWindowPort().refresh();
+        mainWindowView().showLeagueDate(day);
+        mainWindowView().refresh();
     });
 }
 
 void MainWindowModel::afterLeagueOpen()
 {
     ProgramState& p = program();
-    if (hooks.selectSeason) {
-        hooks.selectSeason(p.CurrentSeason);
-    }
-    mainWindowPort().refresh();
+    SelectSeason(p.CurrentSeason);
+    mainWindowView().refresh();
     // The header's date goes through the date field's handler.
     leagueDateChanged(league().LeagueHead.leagueDate());
-    mainWindowPort().reportMenu();
+    mainWindowView().createReportMenu();
     readTeamIdentity(m_store, p.LeagueFileName, p.Settings);
 }
 
 void MainWindowModel::openLeague()
 {
     guarded([this] {
-        if (program().LeagueLoaded && hooks.saveReportSettings) {
-            hooks.saveReportSettings();
-        }
-        if (!hooks.openLeagueDialog || !hooks.openLeagueDialog()) {
+        // The owner's personal report definitions are saved here when a league is loaded, once the
+        // reports are built, as the shut-down does.
+        if (!OpenLeagueDialog()) {
             // A failed open keeps (or clears) the league as the opening left it; the window shows that.
-            mainWindowPort().refresh();
+            mainWindowView().refresh();
             return;
         }
         afterLeagueOpen();
@@ -301,12 +264,8 @@ void MainWindowModel::openLeague()
 
 void MainWindowModel::importOwnerZip()
 {
-    if (!hooks.importOwnerZip) {
-        notAvailable();
-        return;
-    }
     guarded([this] {
-        switch (hooks.importOwnerZip()) {
+        switch (ImportOwnerZip()) {
         case ImportOutcome::Cancelled:
         case ImportOutcome::Aborted:
             return; // the league in memory is untouched
@@ -329,11 +288,7 @@ void MainWindowModel::preferences()
 {
     guarded([this] {
         ProgramState& p = program();
-        if (hooks.showPreferences) {
-            hooks.showPreferences();
-        } else {
-            notAvailable();
-        }
+        mainWindowView().showPreferences();
         // Written whatever the dialog's answer.
         writeTeamIdentity(m_store, p.LeagueFileName, p.Settings);
         if (const auto id = ownerTeamId(); id && !passwordMatches(*id)) {
@@ -367,29 +322,24 @@ void MainWindowModel::starters()
         if (!passwordGate()) {
             return;
         }
-        if (hooks.showTransactions) {
-            hooks.showTransactions();
-        } else {
-            notAvailable();
-        }
+        mainWindowView().showTransactions();
     });
 }
 
 void MainWindowModel::viewStats()
 {
-    if (!hooks.selectPlayer || !hooks.editTeamStats || !hooks.editIndividualStats) {
+    MainWindowView& view = mainWindowView();
+    if (!view.hasStatsWindows()) {
         notAvailable();
         return;
     }
-    guarded([this] {
-        if (hooks.loadSeasonStats) {
-            hooks.loadSeasonStats(program().StatsSeason);
-        }
-        while (const auto player = hooks.selectPlayer()) {
+    guarded([&view] {
+        LoadSeasonStats(program().StatsSeason, false);
+        while (const auto player = view.selectPlayer()) {
             if (*player >= kFirstTeamStatsPlayer && *player <= kLastTeamStatsPlayer) {
-                hooks.editTeamStats(*player);
+                view.editTeamStats(*player);
             } else {
-                hooks.editIndividualStats(*player);
+                view.editIndividualStats(*player);
             }
         }
     });
@@ -397,13 +347,15 @@ void MainWindowModel::viewStats()
 
 void MainWindowModel::recalculateScores()
 {
-    guarded([this] {
-        if (hooks.clearComputedPoints) {
-            hooks.clearComputedPoints();
+    guarded([] {
+        // Every week's points are computed again, and the computed-points season is none (the results'
+        // computed points join them when the results are built).
+        WeekPointsCache& cache = weekPointsCache();
+        for (int w = 1; w <= 22; ++w) {
+            cache.WeekComputed[w] = 0;
         }
-        if (hooks.recalcTeamPoints) {
-            hooks.recalcTeamPoints();
-        }
+        ClearComputedPoints();
+        RecalcTeamPoints();
         showInformation(kScoresRecalculatedText);
     });
 }

@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: MIT
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include "core/Clock.h"
-#include "core/MainWindowPort.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
+#include "league/RosterState.h"
+#include "owner/MainWindowModel.h"
+#include "owner/MainWindowView.h"
+#include "owner/RegistryKeys.h"
+#include "owner/TeamIdentity.h"
+#include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
+#include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
-#include "workspace/MainWindowModel.h"
-#include "workspace/RegistryKeys.h"
-#include "workspace/TeamIdentity.h"
+#include "tests/support/OwnerArchiveFixtures.h"
+#include "tests/support/SampleLeague.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 namespace quil {
@@ -57,6 +65,70 @@ public:
     std::vector<Ask> asks;
 };
 
+// A main-window view that records what it is asked, and stands in for the windows of other commands.
+class RecordingView : public MainWindowView
+{
+public:
+    explicit RecordingView(Calls& calls) : m_calls(calls)
+    {
+    }
+
+    void refresh() override
+    {
+        m_calls.push_back("refresh");
+    }
+    void createReportMenu() override
+    {
+        m_calls.push_back("reportMenu");
+    }
+    void showLeagueDate(DayNumber d) override
+    {
+        m_calls.push_back("field:" + date(d));
+    }
+    bool showPreferences() override
+    {
+        if (!preferencesDialog) {
+            return MainWindowView::showPreferences();
+        }
+        return preferencesDialog();
+    }
+    void showTransactions() override
+    {
+        if (!lineupWindow) {
+            MainWindowView::showTransactions();
+            return;
+        }
+        ++transactionsShown;
+    }
+    bool hasStatsWindows() const override
+    {
+        return statsWindows;
+    }
+    std::optional<int> selectPlayer() override
+    {
+        return picks.at(nextPick++);
+    }
+    void editTeamStats(int player) override
+    {
+        m_calls.push_back("team:" + std::to_string(player));
+    }
+    void editIndividualStats(int player) override
+    {
+        m_calls.push_back("ind:" + std::to_string(player));
+    }
+
+    // What the Preferences dialog does, when there is one.
+    bool (*preferencesDialog)() = nullptr;
+    bool lineupWindow = false;
+    int transactionsShown = 0;
+    bool statsWindows = false;
+    std::vector<std::optional<int>> picks;
+    std::size_t nextPick = 0;
+
+private:
+    Calls& m_calls;
+};
+
 class MainWindowModelTest : public ::testing::Test
 {
 protected:
@@ -68,26 +140,10 @@ protected:
         weekPointsCache() = WeekPointsCache{};
         setUi(&ui);
         Clock::setFixedToday(dayNumber(1999, 10, 5));
-        mainWindowPort().refreshMainWindow = [this] { calls.push_back("refresh"); };
-        mainWindowPort().createReportMenu = [this] { calls.push_back("reportMenu"); };
-        mainWindowPort().setLeagueDateField = [this](DayNumber d) { calls.push_back("field:" + date(d)); };
-
-        // Spies around the league's own season switching, so the real state changes too.
-        model.hooks.storeSeason = [this](int s) {
-            calls.push_back("store:" + std::to_string(s));
-            StoreSeason(s);
-        };
-        model.hooks.selectSeason = [this](int s) {
-            calls.push_back("select:" + std::to_string(s));
-            SelectSeason(s);
-        };
-        model.hooks.rebuildRosters = [this] { calls.push_back("rosters"); };
-        model.hooks.updatePlayerStatus = [this](DayNumber d) { calls.push_back("status:" + date(d)); };
     }
     void TearDown() override
     {
         setUi(nullptr);
-        mainWindowPort() = MainWindowPort{};
         Clock::useSystemTime();
         program() = ProgramState{};
         league() = LeagueData{};
@@ -128,6 +184,8 @@ protected:
     GateUi ui;
     MainWindowModel model{store};
     Calls calls;
+    RecordingView view{calls};
+    ScopedMainWindowView installed{view};
 };
 
 // ---- Command states ------------------------------------------------------------------------------
@@ -274,7 +332,10 @@ TEST_F(MainWindowModelTest, weekCommandsStayWithinTheRegularWeeksAndReplayTheRos
         EXPECT_EQ(program().CurrentWeek, r.after);
         const std::string d = date(weekStart(1999, r.after));
         EXPECT_EQ(date(program().LeagueDate), d);
-        EXPECT_EQ(calls, (Calls{"field:" + d, "rosters", "status:" + d, "refresh"}));
+        EXPECT_EQ(calls, (Calls{"field:" + d, "refresh"}));
+        // The rosters and player status were replayed as of the new week.
+        EXPECT_EQ(date(rosterState().RostersAsOf), d);
+        EXPECT_EQ(date(rosterState().StatusAsOf), d);
     }
     EXPECT_EQ(date(weekStart(1999, 1)), "09/11/1999");
     EXPECT_GT(ui.busyShown, 0);
@@ -286,13 +347,14 @@ TEST_F(MainWindowModelTest, seasonCommandsKeepTheWeekAndStoreBeforeSelecting)
 {
     loadLeague();
     at(1997, 12);
+    league().CurrentFanSeason.setText(TFanSeason::kCommissioner, 60, "Edited 1997");
     model.nextSeason();
     EXPECT_EQ(program().CurrentSeason, 1998);
     EXPECT_EQ(program().CurrentWeek, 12);
     EXPECT_EQ(program().LeagueDate, weekStart(1998, 12));
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[0], "store:1997");
-    EXPECT_EQ(calls[1], "select:1998");
+    // 1997's working copy was stored, then 1998's selected.
+    EXPECT_EQ(league().FanSeasons[1997].commissioner(), "Edited 1997");
+    EXPECT_EQ(league().CurrentFanSeason.commissioner(), "Pat Keeper 1998");
     EXPECT_EQ(calls.back(), "refresh");
 
     for (const auto& [season, next] : {std::pair{2000, true}, std::pair{1990, false}}) {
@@ -325,7 +387,8 @@ TEST_F(MainWindowModelTest, refusedSeasonStoreChangesNothingAndIsShown)
 {
     loadLeague();
     at(1999, 4);
-    model.hooks.storeSeason = [](int) { throw RangeError("no room"); };
+    // No room in the team history for the season's teams: the store is refused.
+    league().LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, kTeamHistoryCapacity);
     model.nextSeason();
     EXPECT_EQ(program().CurrentSeason, 1999);
     EXPECT_EQ(program().CurrentWeek, 4);
@@ -377,10 +440,11 @@ TEST_F(MainWindowModelTest, sameSeasonDateReplaysNothingAndOtherSeasonKeepsThePi
     EXPECT_EQ(program().CurrentWeek, DateToSeasonWeek(dayNumber(1999, 10, 5)).week);
 
     calls.clear();
+    league().CurrentFanSeason.setText(TFanSeason::kCommissioner, 60, "Edited 1999");
     const DayNumber picked = weekStart(1998, 6) + 3; // mid-week
     model.leagueDateChanged(picked);
-    EXPECT_EQ(calls.front(), "store:1999");
-    EXPECT_EQ(calls[1], "select:1998");
+    EXPECT_EQ(league().FanSeasons[1999].commissioner(), "Edited 1999");
+    EXPECT_EQ(league().CurrentFanSeason.commissioner(), "Pat Keeper 1998");
     EXPECT_EQ(program().CurrentSeason, 1998);
     EXPECT_EQ(program().CurrentWeek, 6);
     EXPECT_EQ(program().LeagueDate, picked);
@@ -420,8 +484,8 @@ TEST_F(MainWindowModelTest, startersAsksForTheTeamPasswordOnlyWhenTheRememberedO
         if (r.answer) {
             ui.inputAnswers.push_back(*r.answer);
         }
-        int opened = 0;
-        model.hooks.showTransactions = [&] { ++opened; };
+        view.lineupWindow = true;
+        view.transactionsShown = 0;
         model.starters();
         ASSERT_EQ(ui.asks.size(), r.asked ? 1u : 0u);
         if (r.asked) {
@@ -434,7 +498,7 @@ TEST_F(MainWindowModelTest, startersAsksForTheTeamPasswordOnlyWhenTheRememberedO
         if (!r.messages.empty()) {
             EXPECT_EQ(ui.messages[0].type, MessageType::Warning);
         }
-        EXPECT_EQ(opened, r.opens ? 1 : 0);
+        EXPECT_EQ(view.transactionsShown, r.opens ? 1 : 0);
     }
 }
 
@@ -444,8 +508,8 @@ TEST_F(MainWindowModelTest, rightAnswerIsRememberedForTheRunAndSlotsCompareByTea
     program().Settings.TeamID = 3;
     program().Settings.TeamPassword = "old";
     ui.inputAnswers = {std::optional<std::string>("pw3")};
-    int opened = 0;
-    model.hooks.showTransactions = [&] { ++opened; };
+    view.lineupWindow = true;
+    const int& opened = view.transactionsShown;
     model.starters();
     model.starters();
     EXPECT_EQ(ui.asks.size(), 1u);
@@ -484,11 +548,16 @@ TEST_F(MainWindowModelTest, preferencesWritesTheTeamIdentityWhateverTheAnswerAnd
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok);
         ui.clear();
-        model.hooks.showPreferences = [ok] {
+        view.preferencesDialog = ok ? +[] {
             program().Settings.TeamID = 3;
             program().Settings.TeamPassword = "nope";
-            return ok;
-        };
+            return true;
+        }
+                                    : +[] {
+                                          program().Settings.TeamID = 3;
+                                          program().Settings.TeamPassword = "nope";
+                                          return false;
+                                      };
         model.preferences();
         const SettingsStore reread(SettingsStore::defaultFile());
         EXPECT_EQ(reread.readString(registrySection(kMainSection), "MYLEAGUE.TID"), "3");
@@ -499,7 +568,7 @@ TEST_F(MainWindowModelTest, preferencesWritesTheTeamIdentityWhateverTheAnswerAnd
     }
 
     ui.clear();
-    model.hooks.showPreferences = [] {
+    view.preferencesDialog = [] {
         program().Settings.TeamID = 0;
         return true;
     };
@@ -508,7 +577,7 @@ TEST_F(MainWindowModelTest, preferencesWritesTheTeamIdentityWhateverTheAnswerAnd
 
     // Without the dialog the command says so and the tail still runs.
     ui.clear();
-    model.hooks.showPreferences = nullptr;
+    view.preferencesDialog = nullptr;
     program().Settings.TeamID = 4;
     program().Settings.TeamPassword = "pw4";
     model.preferences();
@@ -519,63 +588,55 @@ TEST_F(MainWindowModelTest, preferencesWritesTheTeamIdentityWhateverTheAnswerAnd
 
 // ---- Open League and the weekly archive ------------------------------------------------------------
 
-TEST_F(MainWindowModelTest, openLeagueSavesFirstAndRunsTheAfterOpenStepsInOrder)
+TEST_F(MainWindowModelTest, openLeagueRunsTheAfterOpenStepsInOrder)
 {
     loadLeague();
     at(1999, 5);
-    model.hooks.saveReportSettings = [this] { calls.push_back("saveReports"); };
-    model.hooks.openLeagueDialog = [this] {
-        calls.push_back("dialog");
-        return false;
-    };
+    ui.fileAnswers = {std::nullopt};
     model.openLeague();
-    EXPECT_EQ(calls, (Calls{"saveReports", "dialog", "refresh"}));
+    EXPECT_EQ(calls, (Calls{"refresh"}));
 
     // A successful open: the new league's date comes through the date handler.
-    store.writeString(registrySection(kMainSection), "MYLEAGUE.TID", "2");
-    store.writeString(registrySection(kMainSection), "MYLEAGUE.CID", scramble("pw2", scrambleKey(store)));
+    test::writeSampleLeague(dir.path() / "league");
+    const std::string path = (dir.path() / "league" / "SAMPLE.ZZ9").string();
+    store.writeString(registrySection(kMainSection), "SAMPLE.TID", "2");
+    store.writeString(registrySection(kMainSection), "SAMPLE.CID", scramble("pw2", scrambleKey(store)));
     calls.clear();
-    model.hooks.openLeagueDialog = [this] {
-        calls.push_back("dialog");
-        league().LeagueHead.setI32(TLeagueHeader::kLeagueDate, dayNumber(1999, 10, 5));
-        return true;
-    };
-    model.hooks.selectSeason = [this](int s) { calls.push_back("select:" + std::to_string(s)); };
+    ui.fileAnswers = {path};
     model.openLeague();
-    EXPECT_EQ(calls,
-              (Calls{"saveReports", "dialog", "select:1999", "refresh", "field:10/05/1999", "refresh", "reportMenu"}));
-    EXPECT_EQ(date(program().LeagueDate), "10/05/1999");
+    EXPECT_EQ(calls, (Calls{"field:11/02/1999", "refresh", "field:11/02/1999", "refresh", "reportMenu"}));
+    EXPECT_EQ(program().LeagueFileName, path);
+    EXPECT_EQ(date(program().LeagueDate), "11/02/1999");
     EXPECT_EQ(program().Settings.TeamID, 2);
     EXPECT_EQ(program().Settings.TeamPassword, "pw2");
-
-    // Without a league nothing is saved.
-    program().LeagueLoaded = false;
-    calls.clear();
-    model.hooks.openLeagueDialog = [this] {
-        calls.push_back("dialog");
-        return false;
-    };
-    model.openLeague();
-    EXPECT_EQ(calls, (Calls{"dialog", "refresh"}));
 }
 
 TEST_F(MainWindowModelTest, importRunsTheAfterOpenStepsUnlessItChangedNothing)
 {
     loadLeague();
-    const std::pair<ImportOutcome, bool> rows[] = {
-        {ImportOutcome::Cancelled, false}, {ImportOutcome::Aborted, false},   {ImportOutcome::LeagueMissing, true},
-        {ImportOutcome::Opened, true},     {ImportOutcome::OpenFailed, true},
+    program().ProgramDir = dir.path().string() + "/";
+    program().Settings.LeagueDir = (dir.path() / "league").string();
+    std::filesystem::create_directories(program().Settings.LeagueDir);
+    const std::string junk = (dir.path() / "JUNK.ZIP").string();
+    writeFileAtomic(junk, toBytes("not an archive"));
+    const std::string owner = (dir.path() / "OWNER.ZIP").string();
+    writeFileAtomic(owner, test::sampleOwnerArchive());
+    // The file dialog's answer, and whether the after-open steps ran.
+    const std::pair<std::optional<std::string>, bool> rows[] = {
+        {std::nullopt, false}, // cancelled
+        {junk, false},         // aborted
+        {owner, true},         // opened
     };
-    for (const auto& [outcome, after] : rows) {
-        SCOPED_TRACE(static_cast<int>(outcome));
+    for (const auto& [answer, after] : rows) {
+        SCOPED_TRACE(answer.value_or("cancelled"));
         at(1999, 5);
         league().LeagueHead.setI32(TLeagueHeader::kLeagueDate, dayNumber(1999, 10, 5));
         program().Settings.TeamPassword = "kept";
         calls.clear();
-        model.hooks.importOwnerZip = [outcome] { return outcome; };
+        ui.fileAnswers = {answer};
         model.importOwnerZip();
         if (after) {
-            EXPECT_EQ(date(program().LeagueDate), "10/05/1999");
+            EXPECT_EQ(date(program().LeagueDate), "11/02/1999"); // the sample league's
             EXPECT_NE(std::find(calls.begin(), calls.end(), "reportMenu"), calls.end());
             EXPECT_EQ(program().Settings.TeamPassword, ""); // read back from the (empty) registry
         } else {
@@ -585,10 +646,6 @@ TEST_F(MainWindowModelTest, importRunsTheAfterOpenStepsUnlessItChangedNothing)
             EXPECT_EQ(program().Settings.TeamPassword, "kept");
         }
     }
-    ui.clear();
-    model.hooks.importOwnerZip = nullptr;
-    model.importOwnerZip();
-    EXPECT_EQ(ui.texts(), std::vector<std::string>{"This command is not available yet."});
 }
 
 // ---- View Stats and Recalculate --------------------------------------------------------------------
@@ -597,20 +654,21 @@ TEST_F(MainWindowModelTest, viewStatsLoadsTheStatsSeasonThenEditsEachPickedPlaye
 {
     loadLeague();
     program().StatsSeason = 1998;
-    std::vector<std::optional<int>> picks = {500, 649, 499, 650, 1234, std::nullopt};
-    std::size_t next = 0;
-    model.hooks.loadSeasonStats = [this](int s) { calls.push_back("load:" + std::to_string(s)); };
-    model.hooks.selectPlayer = [&] { return picks.at(next++); };
-    model.hooks.editTeamStats = [this](int p) { calls.push_back("team:" + std::to_string(p)); };
-    model.hooks.editIndividualStats = [this](int p) { calls.push_back("ind:" + std::to_string(p)); };
+    program().ProgramDir = dir.path().string() + "/";
+    view.statsWindows = true;
+    view.picks = {500, 649, 499, 650, 1234, std::nullopt};
     model.viewStats();
-    EXPECT_EQ(calls, (Calls{"load:1998", "team:500", "team:649", "ind:499", "ind:650", "ind:1234"}));
+    EXPECT_EQ(calls, (Calls{"team:500", "team:649", "ind:499", "ind:650", "ind:1234"}));
+    EXPECT_EQ(statsStore().LoadedStatsSeason, 1998);
 
-    // Without the picker the command says so once and loads nothing.
+    // Without the statistics windows the command says so once and loads nothing.
     calls.clear();
-    model.hooks.selectPlayer = nullptr;
+    ui.clear();
+    statsStore().LoadedStatsSeason = 0;
+    view.statsWindows = false;
     model.viewStats();
     EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(statsStore().LoadedStatsSeason, 0);
     EXPECT_EQ(ui.texts(), std::vector<std::string>{"This command is not available yet."});
 }
 
@@ -620,15 +678,10 @@ TEST_F(MainWindowModelTest, recalculateDropsTheComputedPointsThenSaysSo)
     cache.WeekComputed[3] = 1;
     cache.WeekComputed[22] = 1;
     cache.ComputedSeason = 1999;
-    model.hooks.recalcTeamPoints = [this] {
-        calls.push_back("recalc");
-        EXPECT_TRUE(ui.messages.empty()); // the message comes last
-    };
     model.recalculateScores();
     EXPECT_EQ(cache.WeekComputed[3], 0);
     EXPECT_EQ(cache.WeekComputed[22], 0);
     EXPECT_EQ(cache.ComputedSeason, 0);
-    EXPECT_EQ(calls, Calls{"recalc"});
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].type, MessageType::Information);
     EXPECT_EQ(ui.messages[0].text, "The Stored Scores will be Recalculated.");

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "core/DayNumber.h"
-#include "core/ProgramState.h"
+#include "league/ProgramState.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,25 +16,6 @@ class SettingsStore;
 inline constexpr std::string_view kApplicationTitle = "ZELK99 Rosterkeep";
 inline constexpr std::string_view kLargeFontsWarning =
     "ZELK may not work properly with your system because it is set for \"Large Fonts\"";
-// Screens above this many logical dots per inch count as large fonts.
-inline constexpr double kNormalDpi = 96.0;
-
-// The operations of other units that the start-up work and the shut-down call. Each is empty until its
-// unit is linked in; an empty hook does nothing (`openLeague` then calls OpenLeague()). The report menus
-// and the window refresh go through the main-window port.
-struct StartupHooks
-{
-    std::function<void()> buildPlayerIndex;            // with every position included
-    std::function<bool()> openLeague;                  // opens LeagueFileName; true on success
-    std::function<void(DayNumber)> updatePlayerStatus; // player status as of a date
-    std::function<void(int season)> selectSeason;      //
-    std::function<DayNumber()> leagueHeaderDate;       // the open league's date
-    std::function<void()> showOwnerInfo;               // OwnerInf.RTF in the main window
-    std::function<void()> saveReportSettings;          // the owner's personal report archive
-    std::function<void()> saveSeasonStats;             // the loaded season's edited statistics
-    std::function<double()> logicalDpi;                // of the main window's screen
-};
-
 // The league named by the command line: all parameters joined by single blanks, so that a path with
 // blanks passed without quotes still names one file.
 std::string joinCommandLine(const std::vector<std::string>& args);
@@ -47,13 +27,12 @@ void readStartupSettings(const SettingsStore& store, ProgramState& state);
 // The values the shut-down writes, in the order it writes them.
 std::vector<std::pair<std::string, std::string>> shutdownValues(const SystemSettings& settings);
 
-// The owner program's start-up work on the main window's first activation, and its shut-down.
+// The owner program's start-up work on the main window's first activation, and its shut-down. What it
+// shows goes to the main-window view.
 class Startup
 {
 public:
     Startup(SettingsStore& store, std::vector<std::string> commandLine);
-
-    StartupHooks hooks;
 
     // Settings, the league to open, the owner's team identity, the information text, the refresh and
     // the large-fonts warning. Runs once: later calls do nothing and return false.
@@ -69,8 +48,6 @@ public:
     void shutdown();
 
 private:
-    bool openLeague();
-
     SettingsStore& m_store;
     std::vector<std::string> m_commandLine;
     bool m_ran = false;

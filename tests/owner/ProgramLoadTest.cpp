@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "league/ProgramLoad.h"
-#include "core/ProgramState.h"
+#include "owner/ProgramLoad.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/Positions.h"
 #include "league/ProSchedule.h"
 #include "league/ProTeams.h"
+#include "league/ProgramState.h"
 #include "tests/support/SampleLeague.h"
 #include "tests/support/TempDir.h"
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/Bytes.h"
-#include "league/LoadSteps.h"
 #include "league/MemberReader.h"
 #include "tests/support/MemberBuilder.h"
 
