@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "bench/CapacityLeague.h"
 
-#include "league/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
@@ -10,6 +9,7 @@
 #include "league/PlayerIndex.h"
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Salaries.h"
 #include "league/Transactions.h"

@@ -2,9 +2,9 @@
 // The line-up window's costly paths on the largest league: the lists, the commands end to end without
 // painting, opening, OK and Cancel, composing a long message and reading hostile SMTP replies.
 #include "bench/CapacityLeague.h"
-#include "league/ProgramState.h"
 #include "league/LeagueData.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Transactions.h"
 #include "owner/LineupMessage.h"

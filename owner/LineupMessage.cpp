@@ -2,9 +2,9 @@
 #include "owner/LineupMessage.h"
 
 #include "core/Cp1252.h"
-#include "league/ProgramState.h"
 #include "league/LeagueData.h"
 #include "league/PlayerNameFormat.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "owner/LineupModel.h"
 
-#include "league/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/Positions.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Transactions.h"
 

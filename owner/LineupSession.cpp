@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "owner/LineupSession.h"
 
-#include "league/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/PlayerIndex.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 
 namespace quil {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "owner/StarterLists.h"
 
-#include "league/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueRecords.h"
 #include "league/PlayerNameFormat.h"
 #include "league/Positions.h"
 #include "league/ProTeams.h"
+#include "league/ProgramState.h"
 #include "league/RosterState.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 #include "workspace/TwMail.h"
 
 #include "core/Clock.h"
-#include "league/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
 #include "owner/LineupMessage.h"
 #include "workspace/DialogRunner.h"
 #include "workspace/SmtpClient.h"

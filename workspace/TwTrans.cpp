@@ -2,15 +2,15 @@
 #include "workspace/TwTrans.h"
 
 #include "core/Clock.h"
-#include "league/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/ProgramState.h"
 #include "owner/LineupSession.h"
+#include "owner/MainWindowModel.h"
+#include "owner/TeamIdentity.h"
 #include "platform/SettingsStore.h"
 #include "workspace/DialogRunner.h"
 #include "workspace/FormState.h"
 #include "workspace/LineupGrid.h"
-#include "owner/MainWindowModel.h"
-#include "owner/TeamIdentity.h"
 #include "workspace/TwMail.h"
 
 #include <QComboBox>
