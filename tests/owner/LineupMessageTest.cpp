@@ -13,9 +13,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Sat 9 Mar 2024 14:05:00 UTC.
-constexpr std::int64_t kGoldenNow = 1709993100;
-
 const std::vector<std::string> kFixtureLines = {
     "Week #5 Starting LineUp",
     "League=Lakeside Fantasy League",
@@ -72,27 +69,7 @@ TEST_F(LineupMessageTest, theGoldenMessage)
 {
     program().CurrentTeam = 3;
     LineupMail mail{"owner@example.net", "commish@example.org", lineupSubject(), joined(BuildLineupMessage())};
-    EXPECT_EQ(composeLineupMessage(mail, kGoldenNow), "From: owner@example.net\r\n"
-                                                      "To: commish@example.org\r\n"
-                                                      "Comments: Version A\r\n"
-                                                      "Subject: [ZELK] Wk#5 Lineup for Bears\r\n"
-                                                      "Date: Sat, 09 Mar 2024 14:05:00 +0000\r\n"
-                                                      "MIME-Version: 1.0\r\n"
-                                                      "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n"
-                                                      "Content-Transfer-Encoding: 7bit\r\n"
-                                                      "\r\n"
-                                                      "Week #5 Starting LineUp\r\n"
-                                                      "League=Lakeside Fantasy League\r\n"
-                                                      "Team=12. Bears\r\n"
-                                                      "Owner=Pat Ortiz\r\n"
-                                                      "--- do not modify the following lines ---\r\n"
-                                                      "TeamID:3\r\n"
-                                                      "Password:tiger7\r\n"
-                                                      "Season:1999\r\n"
-                                                      "Week:5\r\n"
-                                                      "PlayerID:1001 (Adams,Al)\r\n"
-                                                      "PlayerID:1005 (McDonald-Smith,John)\r\n"
-                                                      ".\r\n");
+    EXPECT_EQ(composeLineupMessage(mail, kGoldenNow), kGoldenLineupMessage);
     EXPECT_EQ(composedLineCount(composeLineupMessage(mail, kGoldenNow)), 20);
 }
 

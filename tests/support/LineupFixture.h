@@ -8,9 +8,37 @@
 #include "core/Clock.h"
 #include "league/ProTeams.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quil::test {
+
+// Sat 9 Mar 2024 14:05:00 UTC: the clock of the golden message.
+inline constexpr std::int64_t kGoldenNow = 1709993100;
+
+// The fixture's line-up e-mail from owner@example.net, as sent after DATA's 354 reply.
+inline constexpr std::string_view kGoldenLineupMessage = "From: owner@example.net\r\n"
+                                                         "To: commish@example.org\r\n"
+                                                         "Comments: Version A\r\n"
+                                                         "Subject: [ZELK] Wk#5 Lineup for Bears\r\n"
+                                                         "Date: Sat, 09 Mar 2024 14:05:00 +0000\r\n"
+                                                         "MIME-Version: 1.0\r\n"
+                                                         "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n"
+                                                         "Content-Transfer-Encoding: 7bit\r\n"
+                                                         "\r\n"
+                                                         "Week #5 Starting LineUp\r\n"
+                                                         "League=Lakeside Fantasy League\r\n"
+                                                         "Team=12. Bears\r\n"
+                                                         "Owner=Pat Ortiz\r\n"
+                                                         "--- do not modify the following lines ---\r\n"
+                                                         "TeamID:3\r\n"
+                                                         "Password:tiger7\r\n"
+                                                         "Season:1999\r\n"
+                                                         "Week:5\r\n"
+                                                         "PlayerID:1001 (Adams,Al)\r\n"
+                                                         "PlayerID:1005 (McDonald-Smith,John)\r\n"
+                                                         ".\r\n";
 
 // Position ids of the fixture's players.
 inline constexpr int kQB = 2;

@@ -36,7 +36,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr std::int64_t kGoldenNow = 1709993100; // Sat 9 Mar 2024 14:05:00 UTC
 constexpr SmtpTimeouts kShortTimeouts{200, 200, 200, 200};
 
 std::string str(const QString& s)
@@ -303,26 +302,9 @@ TEST_F(LineupMailWindowTest, theGoldenMessageReachesTheServerByteForByte)
         EXPECT_EQ(str(c.value(QStringLiteral("mail_from")).toString()), "owner@example.net");
         EXPECT_THAT(recipientsOf(c), ElementsAre("commish@example.org"));
         EXPECT_TRUE(c.value(QStringLiteral("quit")).toBool());
-        EXPECT_EQ(dataOf(c), "From: owner@example.net\r\n"
-                             "To: commish@example.org\r\n"
-                             "Comments: Version A\r\n"
-                             "Subject: [ZELK] Wk#5 Lineup for Bears\r\n"
-                             "Date: Sat, 09 Mar 2024 14:05:00 +0000\r\n"
-                             "MIME-Version: 1.0\r\n"
-                             "Content-Type: text/plain; charset=\"iso-8859-1\"\r\n"
-                             "Content-Transfer-Encoding: 7bit\r\n"
-                             "\r\n"
-                             "Week #5 Starting LineUp\r\n"
-                             "League=Lakeside Fantasy League\r\n"
-                             "Team=12. Bears\r\n"
-                             "Owner=Pat Ortiz\r\n"
-                             "--- do not modify the following lines ---\r\n"
-                             "TeamID:3\r\n"
-                             "Password:tiger7\r\n"
-                             "Season:1999\r\n"
-                             "Week:5\r\n"
-                             "PlayerID:1001 (Adams,Al)\r\n"
-                             "PlayerID:1005 (McDonald-Smith,John)\r\n");
+        // The server's content is the message without its final "." line.
+        const std::string_view golden = kGoldenLineupMessage;
+        EXPECT_EQ(dataOf(c), golden.substr(0, golden.size() - 3));
         EXPECT_EQ(texts(), std::vector<std::string>{"Message Sent."});
         const std::vector<std::string> lines = status(m);
         EXPECT_EQ(lines.front(), "Status/Error Messages...");
