@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int finished = 0;
     dialogue.onFinished = [&finished](quil::SmtpOutcome) { ++finished; };
     dialogue.onStatus = [](const std::string& line) {
-        if (line.find("Password") != std::string::npos) {
-            std::abort(); // the message is never traced
+        // What we send is traced, never the message (the server's own replies may say anything).
+        if (line.starts_with("> ") && line.find("Password") != std::string::npos) {
+            std::abort();
         }
     };
     const std::string message = "Password:secret\r\n.\r\n";
