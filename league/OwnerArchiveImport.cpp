@@ -35,12 +35,21 @@ StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const fs::path&
 
 void openOwnerArchive(ZipReader& zip, Bytes archive)
 {
+    const auto refuse = [](std::uint64_t count) {
+        raise(ErrorCode::TooLarge, "the archive lists " + std::to_string(count) + " entries, more than " +
+                                       std::to_string(kOwnerArchiveMaxEntries));
+    };
+    // The end record's count first, so that a long directory is refused without being read; the directory's
+    // own count after, whatever the end record said.
+    if (const auto stated = zipEntryCount(archive); stated && *stated > kOwnerArchiveMaxEntries) {
+        zip.close();
+        refuse(*stated);
+    }
     zip.open(std::move(archive));
     if (zip.names().size() > kOwnerArchiveMaxEntries) {
         const std::size_t count = zip.names().size();
         zip.close();
-        raise(ErrorCode::TooLarge, "the archive lists " + std::to_string(count) + " entries, more than " +
-                                       std::to_string(kOwnerArchiveMaxEntries));
+        refuse(count);
     }
 }
 

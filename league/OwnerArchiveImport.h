@@ -79,7 +79,7 @@ inline constexpr const char* kImportFailedNothingText = "Error: Import Failed - 
 inline constexpr const char* kImportFailedText = "Error: Import Failed\r";
 
 // Reads an owner archive's directory; throws QuilError for an unreadable archive or one with more than
-// kOwnerArchiveMaxEntries entries.
+// kOwnerArchiveMaxEntries entries (refused by the count of its end record before the directory is read).
 void openOwnerArchive(ZipReader& zip, Bytes archive);
 
 // The entries the import takes, judged by their safe base names (unsafe names, folders and links are

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9
-// (--as-of adds "asOf": the rosters and player status replayed as of that date)
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9
+// (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
+// way and prints each table as its number of records)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -88,8 +90,8 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n"
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
                          "       leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR "
                          "[--to ADDR]] LEAGUE.ZZ9\n");
     return 2;
@@ -145,7 +147,7 @@ int lineup(const LineupRequest& request)
         Make_StarterLists(rosterState().Rosters[request.team], players().PlayerData, league().CurrentFanSeason);
     const std::vector<std::string> lines = BuildLineupMessage();
 
-    tools::JsonWriter json;
+    tools::JsonWriter json(std::cout);
     json.beginObject();
     json.field("leagueFileName", p.LeagueFileName);
     json.field("CurrentTeam", static_cast<int>(p.CurrentTeam));
@@ -191,8 +193,6 @@ int lineup(const LineupRequest& request)
         json.endObject();
     }
     json.endObject();
-    std::fputs(json.str().c_str(), stdout);
-    std::fputs("\n", stdout);
     return request.send.empty() || outcome == SmtpOutcome::Sent ? 0 : 1;
 }
 
@@ -212,6 +212,7 @@ int main(int argc, char** argv)
         }
         return *lineupRequest;
     };
+    bool summary = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -220,6 +221,8 @@ int main(int argc, char** argv)
             importPath = argv[++i];
         } else if (arg == "--as-of" && i + 1 < argc) {
             asOfText = argv[++i];
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (arg == "--lineup" && i + 1 < argc) {
@@ -242,6 +245,12 @@ int main(int argc, char** argv)
     if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
                           lineupRequest->send.empty() != lineupRequest->from.empty())) {
         return usage();
+    }
+    // Checked before anything is written: the JSON goes out as it is made.
+    const DayNumber asOf = asOfText.empty() ? kNoDate : parseDate(asOfText, "mm/dd/yyyy");
+    if (!asOfText.empty() && asOf <= 0) {
+        std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
+        return 2;
     }
     try {
         ProgramState& p = program();
@@ -276,7 +285,7 @@ int main(int argc, char** argv)
             return lineup(*lineupRequest);
         }
 
-        tools::JsonWriter json;
+        tools::JsonWriter json(std::cout, summary);
         json.beginObject();
         if (outcome) {
             json.field("importOutcome", outcomeName(*outcome));
@@ -305,11 +314,6 @@ int main(int argc, char** argv)
         }
         json.endObject();
         if (!asOfText.empty() && p.LeagueLoaded) {
-            const DayNumber asOf = parseDate(asOfText, "mm/dd/yyyy");
-            if (asOf <= 0) {
-                std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
-                return 2;
-            }
             RebuildRosters(0, asOf);
             UpdatePlayerStatus(asOf, kStatusByDate);
             json.key("asOf");
@@ -319,7 +323,10 @@ int main(int argc, char** argv)
             json.endObject();
         }
         json.endObject();
-        std::fputs(json.str().c_str(), stdout);
+        if (!json.flush()) {
+            std::fprintf(stderr, "leaguedump: the output could not be written\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "leaguedump: %s\n", e.what());
         return 1;

@@ -70,7 +70,7 @@ int runQuil99(int argc, char** argv)
     qtUi.setMainWindow(&wMain);
     TAppData appData(&wMain);
     AppData = &appData;
-    qtUi.setSharedDialogs(appData.OpenDialog, appData.SaveDialog);
+    qtUi.setSharedDialogs(&appData);
 
     wMain.show();
     QTimer::singleShot(0, &wMain, [&wMain, unattended] {

@@ -12,19 +12,23 @@
 #include "owner/LeagueOpen.h"
 #include "owner/ProgramLoad.h"
 #include "tests/support/SampleLeague.h"
+#include "workspace/AppData.h"
 #include "workspace/DialogRunner.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/TwMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -120,7 +124,7 @@ TEST_F(TwMainLeagueTest, weekButtonsTodayAndTheCalendarMoveTheLeague)
     EXPECT_EQ(program().CurrentWeek, DateToSeasonWeek(dayNumber(1999, 10, 5)).week);
 
     // A pick in another season: the season label turns dark and framed by blanks.
-    auto* calendarWidget = w->findChild<QCalendarWidget*>(QStringLiteral("sfLeagueDateCalendar"));
+    auto* calendarWidget = w->findChild<LeagueDateField*>(QStringLiteral("sfLeagueDate"))->calendar();
     ASSERT_NE(calendarWidget, nullptr);
     EXPECT_EQ(calendarWidget->firstDayOfWeek(), Qt::Sunday);
     emit calendarWidget->clicked(QDate(1998, 10, 21));
@@ -241,6 +245,39 @@ TEST_F(TwMainLeagueTest, startersOpensTheLineupWindow)
         action(*w, name)->trigger();
         EXPECT_EQ(opened, std::vector<std::string>{"TwTrans: Transactions & Starters"});
     }
+}
+
+// The start-up makes neither the shared file dialogs nor the league date's calendar: each is made when it is
+// first used, once.
+TEST_F(TwMainLeagueTest, dialogsAndTheCalendarAreMadeOnFirstUse)
+{
+    const auto w = started();
+    TAppData appData(w.get());
+    EXPECT_EQ(w->findChild<QFileDialog*>(), nullptr);
+    EXPECT_EQ(w->findChild<QCalendarWidget*>(), nullptr);
+
+    QFileDialog* open = appData.OpenDialog();
+    EXPECT_EQ(open->parent(), w.get());
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(appData.OpenDialog(), open);
+    EXPECT_EQ(w->findChildren<QFileDialog*>().size(), 1);
+    EXPECT_FALSE(appData.SaveDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(w->findChildren<QFileDialog*>().size(), 2);
+
+    // The first press on the date field makes the calendar and opens it on the league date.
+    auto* field = w->findChild<LeagueDateField*>(QStringLiteral("sfLeagueDate"));
+    QDate shown;
+    QTimer::singleShot(0, [&] {
+        auto* calendarWidget = w->findChild<QCalendarWidget*>(QStringLiteral("sfLeagueDateCalendar"));
+        ASSERT_NE(calendarWidget, nullptr);
+        shown = calendarWidget->selectedDate();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    });
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(shown, QDate(1999, 11, 2));
+    EXPECT_EQ(w->findChildren<QCalendarWidget*>().size(), 1);
 }
 
 } // namespace
