@@ -14,8 +14,6 @@
 #include "league/Salaries.h"
 #include "league/Transactions.h"
 
-#include <string>
-
 namespace quil::bench {
 
 // 64 teams in 8 conferences of 8 divisions; 7000 draft records (40 a team in 1999, the rest in 1998),

@@ -3,8 +3,8 @@
 
 namespace quil::bench {
 
-// The generated largest league, built once per run: 64 teams in 8 conferences of 8 divisions, every
-// history table at capacity, players 1000..6000 with their pro history.
+// The largest league, in memory: 64 teams in 8 conferences of 8 divisions, every history table at
+// capacity, 6000 players. Built once per run; later calls do nothing.
 void buildCapacityLeague();
 
 } // namespace quil::bench

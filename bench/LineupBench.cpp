@@ -2,6 +2,7 @@
 // The line-up window's costly paths on the largest league: the lists, the commands end to end without
 // painting, opening, OK and Cancel, composing a long message and reading hostile SMTP replies.
 #include "bench/CapacityLeague.h"
+#include "core/Revision.h"
 #include "league/LeagueData.h"
 #include "league/PlayerTables.h"
 #include "league/ProgramState.h"
@@ -32,12 +33,14 @@ struct LineupSetup
         buildCapacityLeague();
         program().CurrentWeek = 12;
         program().CurrentTeam = 1;
-        league().LeagueHead.setCount(TLeagueHeader::kStarterCount, kStarterBase);
+        putBack();
         model.create();
     }
     static void putBack()
     {
         league().LeagueHead.setCount(TLeagueHeader::kStarterCount, kStarterBase);
+        league().Revision = newRevision();
+        transactions().Revision = newRevision();
     }
     LineupModel model{1};
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Rosters, player status and the player index on a league with every history table at capacity.
 #include "bench/CapacityLeague.h"
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
@@ -54,6 +55,7 @@ void BM_LineupChangeRebuild(benchmark::State& state)
     for (auto _ : state) {
         TStarterRec& rec = T.Starters[kStarterCapacity];
         rec.setU8(TStarterRec::kStatus, static_cast<std::uint8_t>(rec.status() ^ 1));
+        T.Revision = newRevision(); // as the line-up window's writer does
         RebuildRosters(5, 0);
         benchmark::DoNotOptimize(rosterState().Rosters[5].count);
     }

@@ -29,12 +29,6 @@ constexpr PositionText kPositions[24] = {
 
 } // namespace
 
-PositionsState& positions()
-{
-    static PositionsState state;
-    return state;
-}
-
 TPositionRec& positionById(int id)
 {
     auto& table = positions().Positions;

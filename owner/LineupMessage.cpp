@@ -6,6 +6,7 @@
 #include "league/PlayerNameFormat.h"
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
+#include "league/TeamNames.h"
 
 #include <algorithm>
 #include <array>

@@ -6,6 +6,7 @@
 #include "league/Positions.h"
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
+#include "league/TeamNames.h"
 #include "league/Transactions.h"
 
 #include <algorithm>

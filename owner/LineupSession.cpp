@@ -6,6 +6,7 @@
 #include "league/PlayerIndex.h"
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
+#include "league/TeamNames.h"
 
 namespace quil {
 

@@ -15,6 +15,7 @@
 #include "league/LeagueData.h"
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
+#include "league/TeamNames.h"
 #include "owner/LeagueOpen.h"
 #include "owner/LineupMessage.h"
 #include "owner/OwnerImport.h"
@@ -314,8 +315,7 @@ int main(int argc, char** argv)
         }
         json.endObject();
         if (!asOfText.empty() && p.LeagueLoaded) {
-            RebuildRosters(0, asOf);
-            UpdatePlayerStatus(asOf, kStatusByDate);
+            RebuildRostersAndStatus(asOf);
             json.key("asOf");
             json.beginObject();
             json.date("date", asOf);

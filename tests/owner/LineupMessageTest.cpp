@@ -2,6 +2,7 @@
 // The line-up message, its subject and the bytes sent after DATA.
 #include "tests/support/LineupFixture.h"
 
+#include "core/Revision.h"
 #include "owner/LineupMessage.h"
 
 #include <gmock/gmock.h>
@@ -46,6 +47,7 @@ TEST_F(LineupMessageTest, listsTheStartersOfTheCurrentTeamOnly)
 
     starterChange(day(1999, 10, 5), 3, 1001, 0);
     starterChange(day(1999, 10, 5), 3, 1005, 0);
+    transactions().Revision = newRevision(); // edited in place after a replay
     const std::vector<std::string> none = BuildLineupMessage();
     EXPECT_EQ(none, std::vector<std::string>(kFixtureLines.begin(), kFixtureLines.begin() + 9));
 }

@@ -404,7 +404,7 @@ TEST_F(LineupCommandsTest, cancelPutsTheTablesBackAndOkKeepsSortedChanges)
     EXPECT_EQ(transactionCount(), snapshot->transactionCount);
     EXPECT_EQ(tradeCount(), snapshot->tradeCount);
     for (int i = 1; i <= kStarterCapacity; ++i) {
-        ASSERT_EQ(transactions().Starters[i], snapshot->tables.Starters[i]) << i;
+        ASSERT_EQ(transactions().Starters[i], snapshot->Starters[i]) << i;
     }
     EXPECT_EQ(league().LeagueHead.count(TLeagueHeader::kNextStarter), advanced) << "the ids stay advanced";
     EXPECT_EQ(statusOf(3, 1002), 0) << "the replay did not serve the discarded pass";

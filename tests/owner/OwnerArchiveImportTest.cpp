@@ -9,6 +9,7 @@
 #include "owner/LeagueOpen.h"
 #include "owner/OwnerImport.h"
 #include "owner/ProgramLoad.h"
+#include "owner/ProgramUnits.h"
 #include "platform/FileSystem.h"
 #include "scoring/StatsStore.h"
 #include "tests/support/OwnerArchiveFixtures.h"
@@ -165,8 +166,7 @@ protected:
 
     void SetUp() override
     {
-        program() = ProgramState{};
-        statsStore() = StatsStore{};
+        ResetProgramState();
         prog = sandbox / "prog";
         leagueDir = sandbox / "league";
         fs::create_directories(prog);

@@ -2,6 +2,7 @@
 // The line-up lists from a roster: bench, starters, numbered backups and the starter rules.
 #include "tests/support/LineupFixture.h"
 
+#include "core/Revision.h"
 #include "owner/LineupModel.h"
 #include "owner/StarterLists.h"
 
@@ -150,6 +151,7 @@ TEST_F(StarterListsTest, labelsFollowTheCounts)
     EXPECT_EQ(model.backupLabel(), " Backup Roster (2 Players)");
 
     starterChange(day(1999, 10, 5), 3, 1021, 0);
+    transactions().Revision = newRevision(); // edited in place after a replay
     model.teamChange();
     EXPECT_EQ(model.starterLabel(), "  Starters (8 Starters)");
     EXPECT_FALSE(model.starterLabelBold());

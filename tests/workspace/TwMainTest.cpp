@@ -5,6 +5,7 @@
 #include "core/UiPort.h"
 #include "league/ProgramState.h"
 #include "owner/MainWindowView.h"
+#include "owner/ProgramUnits.h"
 #include "owner/RegistryKeys.h"
 #include "owner/WindowPlacement.h"
 #include "platform/SettingsStore.h"
@@ -37,12 +38,12 @@ class TwMainTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        program() = ProgramState{};
+        ResetProgramState();
         program().ProgramDir = "/prog/";
     }
     void TearDown() override
     {
-        program() = ProgramState{};
+        ResetProgramState();
     }
 
     // Every named command of the window: menu items, menus and toolbar buttons.
