@@ -2,11 +2,13 @@
 #include "core/Clock.h"
 
 #include <ctime>
+#include <optional>
 
 namespace quil {
 namespace {
 
 DayNumber g_fixedToday = kNoDate;
+std::optional<std::int64_t> g_fixedNow;
 
 } // namespace
 
@@ -26,9 +28,23 @@ void Clock::setFixedToday(DayNumber day)
     g_fixedToday = day;
 }
 
+std::int64_t Clock::nowUtc()
+{
+    if (g_fixedNow) {
+        return *g_fixedNow;
+    }
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void Clock::setFixedNowUtc(std::int64_t seconds)
+{
+    g_fixedNow = seconds;
+}
+
 void Clock::useSystemTime()
 {
     g_fixedToday = kNoDate;
+    g_fixedNow.reset();
 }
 
 } // namespace quil

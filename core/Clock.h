@@ -3,6 +3,8 @@
 
 #include "core/DayNumber.h"
 
+#include <cstdint>
+
 namespace quil {
 
 // "Today" for the program; tests and the sample league set a fixed day.
@@ -11,6 +13,10 @@ class Clock
 public:
     static DayNumber today();
     static void setFixedToday(DayNumber day);
+    // Now in UTC, in seconds since 1 January 1970 (the e-mail's Date header).
+    static std::int64_t nowUtc();
+    static void setFixedNowUtc(std::int64_t seconds);
+    // Both "today" and "now" follow the system clock again.
     static void useSystemTime();
 };
 

@@ -50,21 +50,6 @@ std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
     return countsAs != 0 ? countsAs : position;
 }
 
-// The usage flags of a position, looked up by id whatever order Positions is in.
-const TPositionRec& positionById(int id)
-{
-    auto& table = positions().Positions;
-    if (table[id].id == id) {
-        return table[id];
-    }
-    for (int i = 0; i <= kMaxPositionId; ++i) {
-        if (table[i].id == id) {
-            return table[i];
-        }
-    }
-    return table[id];
-}
-
 } // namespace
 
 void BuildPlayerIndex(bool all)

@@ -29,6 +29,20 @@ constexpr PositionText kPositions[24] = {
 
 } // namespace
 
+TPositionRec& positionById(int id)
+{
+    auto& table = positions().Positions;
+    if (table[id].id == id) {
+        return table[id];
+    }
+    for (int i = 0; i <= 23; ++i) {
+        if (table[i].id == id) {
+            return table[i];
+        }
+    }
+    return table[id];
+}
+
 std::uint8_t positionDisplayOrder(int id)
 {
     return id >= 0 && id <= 23 ? kPositions[id].order : 0;

@@ -33,6 +33,9 @@ struct PositionsState
 
 PositionsState& positions();
 
+// Position `id` (0..23, RangeError outside), looked up by id whatever order `Positions` is in (it may be
+// sorted by display order).
+TPositionRec& positionById(int id);
 // The display order of position `id` from the fixed reference table, whatever order `Positions` is
 // in; 0 for an id outside 0..23.
 std::uint8_t positionDisplayOrder(int id);

@@ -41,11 +41,15 @@ struct ProgramState
     std::uint8_t CurrentWeek = 1;
     DayNumber LeagueDate = kNoDate;
     std::int16_t StatsSeason = 1999;
+    // The team id the line-up window shows (its team list sets it; the e-mail reads it).
+    std::int16_t CurrentTeam = 1;
 
     // The open league.
     std::string LeagueFileName;
     bool LeagueLoaded = false;
     bool MemoryLeagueOpen = false;
+    // The line-up window's OK notes the league as changed (memory only: the owner program writes no archive).
+    bool LeagueChanged = false;
 
     // Start-up.
     std::string ProgramDir; // with a trailing separator

@@ -90,6 +90,20 @@ std::string FormatTeamName(int team, int format, bool pad)
     return text;
 }
 
+int TeamSlotOfId(int teamId)
+{
+    const LeagueData& L = league();
+    if (teamId < 1 || teamId > kMaxTeams) {
+        return 0;
+    }
+    for (int slot = 1; slot <= L.CurrentFanSeason.teamsInUse(); ++slot) {
+        if (L.FantasyTeams[slot].id() == teamId) {
+            return slot;
+        }
+    }
+    return 0;
+}
+
 void CalcTeamNameWidths()
 {
     LeagueData& L = league();

@@ -279,22 +279,6 @@ void MainWindowModel::importOwnerZip()
     });
 }
 
-std::optional<int> MainWindowModel::ownerTeamId() const
-{
-    const ProgramState& p = program();
-    const LeagueData& L = league();
-    const int slot = p.Settings.TeamID;
-    if (slot < 1 || slot > L.CurrentFanSeason.teamsInUse()) {
-        return std::nullopt;
-    }
-    // TeamID is a team slot; the passwords are kept by team id.
-    const int id = L.FantasyTeams[slot].id();
-    if (id < 1 || id > kMaxTeams) {
-        return std::nullopt;
-    }
-    return id;
-}
-
 bool MainWindowModel::passwordMatches(int teamId) const
 {
     // Exact and case-sensitive; both sides are the league's Windows-1252 text held as UTF-8.

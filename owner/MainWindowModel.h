@@ -103,8 +103,6 @@ private:
     void weekChanged();
     void changeSeason(int delta);
     void afterLeagueOpen();
-    // The team id of the owner's team slot, or nothing when TeamID names no team of the season.
-    std::optional<int> ownerTeamId() const;
     bool passwordMatches(int teamId) const;
 
     SettingsStore& m_store;

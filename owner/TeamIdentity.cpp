@@ -2,6 +2,7 @@
 #include "owner/TeamIdentity.h"
 
 #include "core/Cp1252.h"
+#include "league/LeagueData.h"
 #include "owner/RegistryKeys.h"
 #include "owner/SettingsTable.h"
 #include "platform/SettingsStore.h"
@@ -92,6 +93,21 @@ void writeTeamIdentity(SettingsStore& store, std::string_view leagueFileName, co
                        {{leagueValueName(leagueFileName, settings::LeagueTeamId.name), std::to_string(settings.TeamID)},
                         {leagueValueName(leagueFileName, settings::LeagueTeamPassword.name),
                          scramble(settings.TeamPassword, scrambleKey(store))}});
+}
+
+std::optional<int> ownerTeamId()
+{
+    const ProgramState& p = program();
+    const LeagueData& L = league();
+    const int slot = p.Settings.TeamID;
+    if (slot < 1 || slot > L.CurrentFanSeason.teamsInUse()) {
+        return std::nullopt;
+    }
+    const int id = L.FantasyTeams[slot].id();
+    if (id < 1 || id > kMaxTeams) {
+        return std::nullopt;
+    }
+    return id;
 }
 
 } // namespace quil

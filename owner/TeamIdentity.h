@@ -5,6 +5,7 @@
 #include "owner/SettingsTable.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,9 @@ std::int16_t parseTeamId(std::string_view text);
 void readTeamIdentity(const SettingsStore& store, std::string_view leagueFileName, SystemSettings& settings);
 // Writes them back (the Preferences command).
 void writeTeamIdentity(SettingsStore& store, std::string_view leagueFileName, const SystemSettings& settings);
+
+// The owner's team: the id held by slot TeamID when that slot is one of the season's teams and its id
+// lies in 1..64; otherwise none. TeamID is a slot; passwords, line-ups and CurrentTeam use ids.
+std::optional<int> ownerTeamId();
 
 } // namespace quil

@@ -10,23 +10,32 @@
 // or, running one report definition of the opened league headless and printing its output (or, with
 // --stream, its report stream's records as JSON):
 // leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] LEAGUE.ZZ9
+// or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
+// by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
+// leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
 #include "tools/dump/LeagueDump.h"
+#include "core/Clock.h"
 #include "core/CommonTexts.h"
 #include "core/DayNumber.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
+#include "league/TeamNames.h"
 #include "owner/LeagueOpen.h"
+#include "owner/LineupMessage.h"
 #include "owner/OwnerImport.h"
 #include "owner/ProgramLoad.h"
-#include "scoring/StatsStore.h"
+#include "owner/SmtpDialogue.h"
+#include "owner/StarterLists.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportState.h"
+#include "scoring/StatsStore.h"
 #include "tools/JsonWriter.h"
+#include "tools/SocketSmtpTransport.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
 #include "tools/dump/PlayerDump.h"
@@ -104,7 +113,9 @@ int usage()
                          "                  LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
                          "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] "
-                         "LEAGUE.ZZ9\n");
+                         "LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR "
+                         "[--to ADDR]] LEAGUE.ZZ9\n");
     return 2;
 }
 
@@ -180,6 +191,105 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
     return 0;
 }
 
+struct LineupRequest
+{
+    int team = 0;
+    std::string send; // HOST:PORT; empty: print only
+    std::string from;
+    std::optional<std::string> to;
+};
+
+void lineupList(tools::JsonWriter& json, std::string_view name, const LineupList& list)
+{
+    json.key(name);
+    json.beginArray();
+    for (int row = 0; row < list.count; ++row) {
+        const LineupEntry& e = *list.at(row);
+        json.beginObject();
+        json.field("player", static_cast<int>(e.player));
+        json.field("injuredReserve", e.injuredReserve);
+        json.field("protected", e.protectedFlag);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+const char* outcomeName(SmtpOutcome outcome)
+{
+    switch (outcome) {
+    case SmtpOutcome::UnableToConnect:
+        return "UnableToConnect";
+    case SmtpOutcome::Sent:
+        return "Sent";
+    case SmtpOutcome::NotSent:
+        return "NotSent";
+    }
+    return "NotSent";
+}
+
+// CurrentTeam's line-up lists and message lines; with --send the exchange's trace and outcome.
+int lineup(const LineupRequest& request)
+{
+    ProgramState& p = program();
+    if (request.team < 1 || request.team > kMaxTeams || TeamSlotOfId(request.team) == 0) {
+        std::fprintf(stderr, "leaguedump: no team with the id %d in the league\n", request.team);
+        return 2;
+    }
+    p.CurrentTeam = static_cast<std::int16_t>(request.team);
+    RebuildRosters(request.team, 0);
+    const StarterLists lists =
+        Make_StarterLists(rosterState().Rosters[request.team], players().PlayerData, league().CurrentFanSeason);
+    const std::vector<std::string> lines = BuildLineupMessage();
+
+    tools::JsonWriter json(std::cout);
+    json.beginObject();
+    json.field("leagueFileName", p.LeagueFileName);
+    json.field("CurrentTeam", static_cast<int>(p.CurrentTeam));
+    json.date("LeagueDate", p.LeagueDate);
+    json.key("lineup");
+    json.beginObject();
+    json.field("invalid", lists.invalid);
+    lineupList(json, "starters", lists.starters);
+    lineupList(json, "bench", lists.bench);
+    lineupList(json, "backups", lists.backups);
+    json.endObject();
+    json.key("message");
+    json.beginArray();
+    for (const std::string& line : lines) {
+        json.value(line.starts_with("Password:") ? std::string("Password:(redacted)") : line);
+    }
+    json.endArray();
+    std::optional<SmtpOutcome> outcome;
+    if (!request.send.empty()) {
+        std::string body;
+        for (const std::string& line : lines) {
+            body += line + "\n";
+        }
+        const std::string to = request.to ? *request.to : withoutControls(league().LeagueHead.commissionerEmail());
+        const LineupMail mail{request.from, to, lineupSubject(), body};
+        SmtpMessage message{
+            mailAddress(mail.from), {mailAddress(mail.to)}, composeLineupMessage(mail, Clock::nowUtc())};
+        tools::SocketSmtpTransport transport;
+        SmtpDialogue dialogue(transport);
+        json.key("smtp");
+        json.beginObject();
+        json.key("trace");
+        json.beginArray();
+        dialogue.onStatus = [&json](const std::string& line) { json.value(line); };
+        dialogue.onFinished = [&outcome](SmtpOutcome o) { outcome = o; };
+        if (dialogue.start(request.send, std::move(message))) {
+            transport.run(dialogue);
+        } else {
+            outcome = SmtpOutcome::UnableToConnect;
+        }
+        json.endArray();
+        json.field("outcome", outcomeName(outcome.value_or(SmtpOutcome::NotSent)));
+        json.endObject();
+    }
+    json.endObject();
+    return request.send.empty() || outcome == SmtpOutcome::Sent ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,6 +300,13 @@ int main(int argc, char** argv)
     std::string leagueDir;
     std::string asOfText;
     std::optional<ReportRequest> report;
+    std::optional<LineupRequest> lineupRequest;
+    const auto lineupArg = [&lineupRequest]() -> LineupRequest& {
+        if (!lineupRequest) {
+            lineupRequest.emplace();
+        }
+        return *lineupRequest;
+    };
     bool summary = false;
     bool stats = false;
     bool points = false;
@@ -222,6 +339,14 @@ int main(int argc, char** argv)
             points = true;
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
+        } else if (arg == "--lineup" && i + 1 < argc) {
+            lineupArg().team = std::atoi(argv[++i]);
+        } else if (arg == "--send" && i + 1 < argc) {
+            lineupArg().send = argv[++i];
+        } else if (arg == "--from" && i + 1 < argc) {
+            lineupArg().from = argv[++i];
+        } else if (arg == "--to" && i + 1 < argc) {
+            lineupArg().to = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
             leaguePath = arg;
         } else {
@@ -230,6 +355,10 @@ int main(int argc, char** argv)
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
         ((stats || points || report) && leaguePath.empty())) {
+        return usage();
+    }
+    if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
+                          lineupRequest->send.empty() != lineupRequest->from.empty())) {
         return usage();
     }
     // Checked before anything is written: the JSON goes out as it is made.
@@ -292,6 +421,13 @@ int main(int argc, char** argv)
             LoadSeasonStats(p.StatsSeason, false);
         }
         setUi(nullptr);
+        if (lineupRequest) {
+            if (!p.LeagueLoaded) {
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            return lineup(*lineupRequest);
+        }
 
         tools::JsonWriter json(std::cout, summary);
         json.beginObject();
@@ -313,6 +449,8 @@ int main(int argc, char** argv)
         json.field("CurrentSeason", static_cast<int>(p.CurrentSeason));
         json.field("CurrentWeek", static_cast<int>(p.CurrentWeek));
         json.date("LeagueDate", p.LeagueDate);
+        json.field("CurrentTeam", static_cast<int>(p.CurrentTeam));
+        json.field("LeagueChanged", p.LeagueChanged);
         json.key("tables");
         json.beginObject();
         for (tools::TableDump dump : kDumps) {

@@ -10,8 +10,10 @@
 #include "platform/FileSystem.h"
 #include "reports/ReportState.h"
 #include "reports/ui/ReportWindows.h"
+#include "workspace/AppData.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
+#include "workspace/TwTrans.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -113,6 +115,11 @@ void TwMain::showLeagueDate(DayNumber day)
 void TwMain::showOwnerInfo()
 {
     mViewZELKClick();
+}
+
+void TwMain::showTransactions()
+{
+    ShowTransactions(AppData != nullptr ? AppData->ProgramStorage : wRegistryStore, this);
 }
 
 double TwMain::logicalDpi() const

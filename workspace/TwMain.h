@@ -64,6 +64,8 @@ public:
     void showLeagueDate(DayNumber day) override;
     void showOwnerInfo() override;
     double logicalDpi() const override;
+    // Starters, after its password gate: the line-up window.
+    void showTransactions() override;
 
     // Shows OwnerInf.RTF of the program folder in the text view.
     void mViewZELKClick();

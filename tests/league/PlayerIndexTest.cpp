@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The player index: who is listed, positions restored and changed, the position filter, the sorts and
 // the report exclusions with their restore.
-#include "tests/league/RosterReplayFixture.h"
+#include "tests/support/RosterReplayFixture.h"
 
 #include "league/PlayerIndex.h"
 

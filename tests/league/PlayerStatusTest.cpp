@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Player status as of a date: pro team, health, owner counts and the owner limit by scope; and the
 // whole open-league rebuild on the sample league.
-#include "tests/league/RosterReplayFixture.h"
+#include "tests/support/RosterReplayFixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Rosters replayed from the history: the season windows, moves, trades, salaries, starters and order.
 #include "core/Revision.h"
-#include "tests/league/RosterReplayFixture.h"
+#include "tests/support/RosterReplayFixture.h"
 
 #include <gmock/gmock.h>
 

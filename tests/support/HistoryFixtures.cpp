@@ -321,6 +321,17 @@ SampleHistory sampleHistory()
         h.starters.push_back({++starterId, w, team, 0, draftedPlayer(team, 8)});
         h.starters.push_back({++starterId, w, team, 1, draftedPlayer(team, 9)});
     }
+    // Backups: every team numbers rounds 12 and 13 as backups 2 and 3 from week 1; the odd teams swap
+    // them in week 6, and every team adds round 11 as backup 4 in week 9.
+    for (int team = 1; team <= 12; ++team) {
+        h.starters.push_back({++starterId, weekStart1999(1), team, 2, draftedPlayer(team, 12)});
+        h.starters.push_back({++starterId, weekStart1999(1), team, 3, draftedPlayer(team, 13)});
+        if (team % 2 == 1) {
+            h.starters.push_back({++starterId, w6, team, 2, draftedPlayer(team, 13)});
+            h.starters.push_back({++starterId, w6, team, 3, draftedPlayer(team, 12)});
+        }
+        h.starters.push_back({++starterId, weekStart1999(9), team, 4, draftedPlayer(team, 11)});
+    }
     // After the trade each side starts the player it received.
     h.starters.push_back({++starterId, w5, 1, 1, draftedPlayer(4, 3)});
     h.starters.push_back({++starterId, w5, 4, 1, draftedPlayer(1, 3)});

@@ -17,12 +17,14 @@
 #include "reports/ReportStream.h"
 #include "tests/support/SampleLeague.h"
 #include "workspace/AppData.h"
+#include "workspace/DialogRunner.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/TwMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -209,7 +211,7 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
     const auto w = started();
     ui->clear();
     for (const char* name : {"Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "mStatsChecker", "mStatsCheckerBtn",
-                             "mViewStats", "About1", "mPlayerTransactions", "mTransBtn"}) {
+                             "mViewStats", "About1"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
         action(*w, name)->trigger();
@@ -285,6 +287,22 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     action(*w, "mDeleteReport")->menu<QMenu*>()->actions()[1]->trigger();
     EXPECT_EQ(reportCount(), 19);
     EXPECT_EQ(action(*w, "mReports")->menu<QMenu*>()->actions()[1]->data().toInt(), 3);
+}
+
+TEST_F(TwMainLeagueTest, startersOpensTheLineupWindow)
+{
+    const auto w = started();
+    for (const char* name : {"mPlayerTransactions", "mTransBtn"}) {
+        SCOPED_TRACE(name);
+        ui->clear();
+        std::vector<std::string> opened;
+        const ScopedDialogRunner runner([&opened](QDialog& d) {
+            opened.push_back(str(d.objectName()) + ": " + str(d.windowTitle()));
+            return int(QDialog::Rejected);
+        });
+        action(*w, name)->trigger();
+        EXPECT_EQ(opened, std::vector<std::string>{"TwTrans: Transactions & Starters"});
+    }
 }
 
 // The start-up makes neither the shared file dialogs nor the league date's calendar: each is made when it is

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "owner/LineupModel.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace quil {
+
+class LineupGridView;
+class LineupTableModel;
+class SettingsStore;
+
+inline constexpr std::string_view kLineupSection = "TwTrans";
+
+// The line-up window ("Transactions & Starters"): one team's bench, starters and numbered backups for
+// the week, the commands that move players between them, and the way to the line-up e-mail.
+class TwTrans : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `storage`: where its placement is kept; `ownerTeam`: the owner's team id.
+    TwTrans(SettingsStore& storage, std::optional<int> ownerTeam, QWidget* parent = nullptr);
+    ~TwTrans() override;
+
+    LineupModel& model()
+    {
+        return m_model;
+    }
+
+    // The reminders, once per opening (queued after the window first shows).
+    void FormActivate();
+
+    void sfTeamChange(int index);
+    void sfPrevStarterTeamClick();
+    void sfNextStarterTeamClick();
+    void sfStartClick();
+    void sfBenchClick();
+    void sfBackupClick();
+    void sfUnBackupClick();
+    void sfStartAllClick();
+    void sfBenchAllClick();
+    void sfCopyClick();
+    void sfReportClick();
+    void sfBenchAllTeamsClick();
+    void HelpBtnClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    QWidget* buildStartersPage();
+    void refresh();
+    void run(LineupCommand command, LineupGrid source);
+    void runOnPlayer(LineupCommand command, LineupGrid source, int player);
+    LineupGridView* view(LineupGrid grid) const;
+    int currentRow(LineupGrid grid) const;
+
+    SettingsStore& m_storage;
+    LineupModel m_model;
+    bool m_activated = false; // shown once: the reminders are queued
+    bool m_reminded = false;
+
+    QTabWidget* sfNotebook = nullptr;
+    QComboBox* sfStarterTeam = nullptr;
+    QPushButton* sfPrevStarterTeam = nullptr;
+    QPushButton* sfNextStarterTeam = nullptr;
+    QLabel* slSeason = nullptr;
+    QLabel* slStarterError = nullptr;
+    QLabel* slBenchRoster = nullptr;
+    QLabel* slBackupRoster = nullptr;
+    LineupGridView* sfBenchGrid = nullptr;
+    LineupGridView* sfStarterGrid = nullptr;
+    LineupGridView* sfBackupGrid = nullptr;
+    LineupTableModel* m_benchModel = nullptr;
+    LineupTableModel* m_starterModel = nullptr;
+    LineupTableModel* m_backupModel = nullptr;
+    QPushButton* sfStart = nullptr;
+    QPushButton* sfBench = nullptr;
+    QPushButton* sfBackup = nullptr;
+    QPushButton* sfUnBackup = nullptr;
+    QPushButton* sfStartAll = nullptr;
+    QPushButton* sfBenchAll = nullptr;
+    QPushButton* sfCopy = nullptr;
+    QPushButton* sfBenchAllTeams = nullptr;
+};
+
+// The Starters command after its password gate: opens the line-up window on the owner's team and keeps
+// (OK) or drops (Cancel) the line-up changes made in it.
+void ShowTransactions(SettingsStore& storage, QWidget* parent = nullptr);
+
+} // namespace quil
