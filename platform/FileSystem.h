@@ -23,11 +23,16 @@ bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view name
 // Reads a whole file; throws QuilError(TooLarge) above the cap and QuilError(Io) when it cannot be read.
 Bytes readFile(const std::filesystem::path& path, std::uint64_t cap);
 
-// Replaces a file atomically: a temporary beside it, flushed and renamed into place.
+// Replaces a file atomically: a temporary beside it, flushed and renamed into place. Throws QuilError(Io)
+// when it cannot be written in full; the old file is then left as it was.
 void writeFileAtomic(const std::filesystem::path& path, ByteView data,
                      std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::owner_write |
                                                     std::filesystem::perms::group_read |
                                                     std::filesystem::perms::others_read);
+
+// The last-write time in whole seconds since 1970 UTC (following a symbolic link); none when the path
+// does not exist or cannot be examined.
+std::optional<std::int64_t> lastWriteTime(const std::filesystem::path& path);
 
 } // namespace quil

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/OutputFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -25,12 +27,7 @@ bool isPlainFileEntry(const ZipReader& zip, std::size_t index);
 class StagedEntry
 {
 public:
-    StagedEntry(std::filesystem::path folder, std::string baseName, std::filesystem::path temp, std::uint64_t size);
-    StagedEntry(StagedEntry&& other) noexcept;
-    StagedEntry& operator=(StagedEntry&& other) noexcept;
-    StagedEntry(const StagedEntry&) = delete;
-    StagedEntry& operator=(const StagedEntry&) = delete;
-    ~StagedEntry();
+    StagedEntry(std::filesystem::path folder, std::string baseName, OutputFile temp, std::uint64_t size);
 
     const std::string& baseName() const noexcept
     {
@@ -38,7 +35,7 @@ public:
     }
     const std::filesystem::path& tempPath() const noexcept
     {
-        return m_temp;
+        return m_temp.path();
     }
     std::uint64_t size() const noexcept
     {
@@ -58,7 +55,7 @@ private:
 
     std::filesystem::path m_folder;
     std::string m_baseName;
-    std::filesystem::path m_temp;
+    OutputFile m_temp;
     std::uint64_t m_size = 0;
 };
 
