@@ -50,6 +50,45 @@ TEST(FileSystem, readsWholeFilesUnderACap)
     }
 }
 
+TEST(FileSystem, refusesToReadWhatIsNoFileWithoutBlocking)
+{
+    test::TempDir dir;
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0); // no writer: a blocking open would wait for ever
+    for (const char* name : {"folder", "fifo"}) {
+        for (const bool prefix : {false, true}) {
+            try {
+                prefix ? readFilePrefix(dir / name, 10) : readFile(dir / name, 1u << 28);
+                ADD_FAILURE() << name << " was read";
+            } catch (const QuilError& e) {
+                EXPECT_EQ(e.code(), ErrorCode::Io) << name;
+                EXPECT_EQ(std::string(e.what()), (dir / name).string() + " is not a file");
+            }
+        }
+    }
+    fs::create_symlink(dir / "fifo", dir / "link");
+    EXPECT_THROW(readFile(dir / "link", 10), QuilError);
+    writeFileAtomic(dir / "f", toBytes("12345"));
+    EXPECT_EQ(toString(readFilePrefix(dir / "f", 3)), "123");
+    EXPECT_EQ(toString(readFilePrefix(dir / "f", 30)), "12345");
+}
+
+TEST(FileSystem, aWriteThatFailsHalfWayLeavesTheFileAsItWas)
+{
+    test::TempDir dir;
+    writeFileAtomic(dir / "f", toBytes("old"));
+    {
+        FileFaultInjection fault(0);
+        EXPECT_THROW(writeFileAtomic(dir / "f", toBytes("new")), QuilError);
+    }
+    EXPECT_EQ(toString(readFile(dir / "f", 10)), "old");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
 TEST(FileSystem, atomicWriteReplacesTheFileAndLeavesNoTemporary)
 {
     test::TempDir dir;
