@@ -83,6 +83,10 @@ struct StagedOwnerArchive
     std::optional<StagedEntry> league;
 };
 
+// Removes what an import stopped by a crash or a kill left in the two folders (removeLeftoverStaging).
+// Start-up calls it; so does every staging.
+void removeLeftoverImportFiles(const std::filesystem::path& programDir, const std::filesystem::path& leagueDir);
+
 // Why staging stopped: the entry's name as the archive gives it, and the reason.
 struct OwnerStagingError
 {
@@ -90,10 +94,25 @@ struct OwnerStagingError
     std::string reason;
 };
 
-// Stages every planned entry, within the size caps. On failure nothing is left staged and the error is
+// The size caps of one staging; tests set smaller ones.
+struct OwnerArchiveCaps
+{
+    std::uint64_t proFile = kOwnerProFileCap;
+    std::uint64_t league = kOwnerLeagueCap;
+    std::uint64_t total = kOwnerArchiveTotalCap;
+};
+
+// Stages every planned entry, within the size caps, into one staging folder in each target folder
+// (after removing what a stopped import left there). On failure nothing is left staged and the error is
 // returned in `error`.
 std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const OwnerArchivePlan& plan,
                                                     const std::filesystem::path& programDir,
-                                                    const std::filesystem::path& leagueDir, OwnerStagingError& error);
+                                                    const std::filesystem::path& leagueDir, OwnerStagingError& error,
+                                                    const OwnerArchiveCaps& caps = {});
+
+// Puts the staged pro data files, and the league entry when `withLeague`, in place all or nothing
+// (commitStaged): after a failure every file is as it was, and QuilError names the entry. Returns the
+// paths written, the pro data files in their order, then the league. The staged archive is used up.
+std::vector<std::filesystem::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLeague);
 
 } // namespace quil
