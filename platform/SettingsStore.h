@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,6 +11,21 @@
 
 namespace quil {
 
+// What the settings store found in its file when asked to recover it.
+struct SettingsFileCheck
+{
+    enum class State {
+        Sound,      // missing, empty or wholly readable: nothing was done
+        Damaged,    // lines that did not parse: the file was kept aside and rewritten with what parsed
+        Unreadable, // the file exists but cannot be read at all; it is never replaced
+    };
+    State state = State::Sound;
+    std::filesystem::path damagedCopy; // Damaged: where the file as it was is kept
+    std::size_t valuesKept = 0;        // Damaged: the values that parsed, now in the new file
+    std::size_t linesDropped = 0;      // Damaged: the lines that did not parse
+    std::string why;                   // Unreadable: the reason
+};
+
 // The per-user registry: keys named by paths such as "Software\Brackwater Software\Quillan1999\QuillanMain",
 // each holding named text values. Key and value names are compared without regard to case and keep the
 // case they were created with. Values may hold any byte.
@@ -18,7 +34,9 @@ namespace quil {
 // (mode 0600). So several stores on the same file (the main window's and the data module's) never
 // overwrite each other's values. A missing file is an empty registry; a file that cannot be read, or
 // holds lines that make no sense, never fails a read: what cannot be read is absent. A file that exists
-// but cannot be read is never overwritten: writes fail with QuilError(Io) instead.
+// but cannot be read is never overwritten: writes fail with QuilError(Io) instead. A write to a file
+// with lines that do not parse first keeps a copy of it (as recoverDamagedFile does), so that nothing
+// the store cannot read is ever lost.
 class SettingsStore
 {
 public:
@@ -35,6 +53,12 @@ public:
     {
         return m_file;
     }
+
+    // At start-up: a file with lines that do not parse (binary garbage, a cut key line) is kept as
+    // <file>.damaged-<yyyy-mm-dd> (-2, -3, ... when that name is taken; never overwriting one) and
+    // replaced by a file holding the values that did parse. Throws QuilError(Io) when the copy or the
+    // new file cannot be written.
+    SettingsFileCheck recoverDamagedFile();
 
     // Null when the value (or its key) does not exist or the file cannot be read.
     std::optional<std::string> readValue(std::string_view key, std::string_view name) const;

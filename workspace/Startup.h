@@ -4,6 +4,7 @@
 #include "core/DayNumber.h"
 #include "core/ProgramState.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 namespace quil {
 
 class SettingsStore;
+struct SettingsFileCheck;
 
 inline constexpr std::string_view kApplicationTitle = "ZELK99 Rosterkeep";
 inline constexpr std::string_view kLargeFontsWarning =
@@ -35,6 +37,12 @@ struct StartupHooks
     std::function<void()> saveSeasonStats;             // the loaded season's edited statistics
     std::function<double()> logicalDpi;                // of the main window's screen
 };
+
+// What the owner is told at start-up about a settings file that could not be read wholly (see
+// SettingsStore::recoverDamagedFile); empty when the file was sound.
+std::string settingsFileMessage(const SettingsFileCheck& check, const std::filesystem::path& file);
+// Recovers a damaged settings file and tells the owner once, in a warning.
+void checkSettingsFile(SettingsStore& store);
 
 // The league named by the command line: all parameters joined by single blanks, so that a path with
 // blanks passed without quotes still names one file.
