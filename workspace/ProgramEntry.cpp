@@ -8,6 +8,7 @@
 #include "scoring/ScoringUnit.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
+#include "workspace/ShutdownSignals.h"
 #include "workspace/Startup.h"
 #include "workspace/TwMain.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,9 +75,15 @@ int runQuil99(int argc, char** argv)
     AppData = &appData;
     qtUi.setSharedDialogs(appData.OpenDialog, appData.SaveDialog);
 
+    // A logout or a kill closes the window as File > Exit does, so the shut-down saves the owner's work.
+    ShutdownSignals shutdownSignals(&wMain);
+
     wMain.show();
     QTimer::singleShot(0, &wMain, [&wMain, unattended] {
         wMain.FormActivate();
+        if (const char* ready = std::getenv("QUIL99_READY_FILE"); ready != nullptr && *ready != '\0') {
+            std::ofstream{ready};
+        }
         if (unattended) {
             wMain.close();
         }
