@@ -4,6 +4,8 @@
 // (--as-of adds "asOf": the rosters and player status replayed as of that date)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
+// Exit status: 0 when the league opened (or the import was cancelled), 1 when the import failed or any
+// other error stopped the dump, 2 for a wrong command line.
 #include "tools/dump/LeagueDump.h"
 #include "core/DayNumber.h"
 #include "core/ProgramState.h"
@@ -198,6 +200,10 @@ int main(int argc, char** argv)
         }
         json.endObject();
         std::fputs(json.str().c_str(), stdout);
+        // An import that did not end with the league open (or the dialog cancelled) failed.
+        if (outcome && *outcome != ImportOutcome::Opened && *outcome != ImportOutcome::Cancelled) {
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "leaguedump: %s\n", e.what());
         return 1;
