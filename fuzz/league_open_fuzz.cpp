@@ -3,6 +3,7 @@
 // that exist, and the reading rule run over every entry of the archive.
 #include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/LeagueData.h"
 #include "league/LeagueOpen.h"
 #include "league/MemberReader.h"
 #include "platform/ZipArchive.h"
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -20,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* first = reinterpret_cast<const std::byte*>(data);
     Bytes archive(first, first + size);
     OpenLeagueBytes("/fuzz/LEAGUE.ZZ9", archive);
+    // No message shows a password the archive carried (long ones only: a short one may be any word).
+    for (int team = 0; team <= 128; ++team) {
+        const std::string password = league().LeagueHead.teamPassword(team);
+        for (const RecordingUi::Message& m : recording.messages) {
+            if (password.size() >= 8 && m.text.find(password) != std::string::npos) {
+                __builtin_trap();
+            }
+        }
+    }
 
     ZipReader zip;
     try {

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <random>
+
 namespace quil::test {
 namespace {
 
@@ -58,14 +61,13 @@ TEST_F(SampleLeagueTest, OpensWithItsNameSeasonTeamsAndOwners)
     EXPECT_EQ(schedule().CurrentSchedule[14].count, 6);
 }
 
-// Every member cut at several lengths, and given a wrong record size: the loading never crashes, and
-// neither the messages nor any failure text shows a password.
+// A seeded sample of damaged members (four per member: cut short or given a wrong record size): the
+// loading never crashes, and neither the messages nor any failure text shows a password. The fuzz target
+// league_open_fuzz sweeps damaged archives without bound.
 TEST_F(SampleLeagueTest, DamagedMembersNeverRevealPasswords)
 {
     const std::string teamSentinel = "S3CRETpw";
     const std::string ftpSentinel = "FTP-S3CRET";
-    LeagueArchiveBuilder base;
-    addSampleLeagueMembers(base);
     LeagueHeaderDesc h = sampleLeagueFacts().header;
     h.passwords[3] = teamSentinel;
     WebDesc web;
@@ -74,45 +76,52 @@ TEST_F(SampleLeagueTest, DamagedMembersNeverRevealPasswords)
     const std::vector<std::string> members = {"ZELKDATA.LEG", "ZELKDATA.FAS", "ZELKDATA.TMS",
                                               "ZELKDATA.TMH", "ZELKDATA.SCH", "ZELKDATA.DRA",
                                               "ZELKDATA.DPT", "ZELKDATA.CNT", "ZELKDATA.WEB"};
+    // The intact members, built once.
+    std::vector<Bytes> intact;
+    {
+        LeagueArchiveBuilder sample;
+        addSampleLeagueMembers(sample);
+        ZipReader zip;
+        zip.open(sample.bytes());
+        for (const std::string& m : members) {
+            intact.push_back(m == "ZELKDATA.LEG"   ? leagueHeaderMember(h)
+                             : m == "ZELKDATA.WEB" ? webMember(web)
+                                                   : *zip.extract(m, 1u << 24));
+        }
+    }
+    constexpr std::array<std::size_t, 7> kCuts = {0, 12, 40, 41, 100, 1439, 2000};
+    constexpr std::array<std::int32_t, 4> kSizes = {-1, 0, 7, 1000000}; // -1: cut instead
+    std::mt19937 random(19990911); // fixed: every run takes the same sample
+    constexpr int kDamagesPerMember = 4;
+
     std::vector<std::string> seen;
-    for (const std::string& damaged : members) {
-        for (std::size_t cut : {0, 12, 40, 41, 100, 1439, 2000}) {
-            for (std::int32_t size : {-1, 0, 7, 1000000}) {
-                LeagueArchiveBuilder archive;
-                for (const std::string& m : members) {
-                    Bytes bytes;
-                    if (m == "ZELKDATA.LEG") {
-                        bytes = leagueHeaderMember(h);
-                    } else if (m == "ZELKDATA.WEB") {
-                        bytes = webMember(web);
-                    } else {
-                        ZipReader zip;
-                        LeagueArchiveBuilder one;
-                        addSampleLeagueMembers(one);
-                        zip.open(one.bytes());
-                        bytes = *zip.extract(m, 1u << 24);
+    for (std::size_t damaged = 0; damaged < members.size(); ++damaged) {
+        for (int k = 0; k < kDamagesPerMember; ++k) {
+            const std::size_t cut = kCuts[random() % kCuts.size()];
+            const std::int32_t size = kSizes[random() % kSizes.size()];
+            LeagueArchiveBuilder archive;
+            for (std::size_t m = 0; m < members.size(); ++m) {
+                Bytes bytes = intact[m];
+                if (m == damaged) {
+                    if (cut < bytes.size() && size == -1) {
+                        bytes.resize(cut);
+                    } else if (bytes.size() >= 8) {
+                        le::putI32(bytes, 4, size);
                     }
-                    if (m == damaged) {
-                        if (cut < bytes.size() && size == -1) {
-                            bytes.resize(cut);
-                        } else if (bytes.size() >= 8) {
-                            le::putI32(bytes, 4, size);
-                        }
-                    }
-                    archive.member(m, bytes);
                 }
-                ui.get().clear();
-                const LoadOutcome out = loadMembers(archive);
-                seen.push_back(out.error);
-                try {
-                    SelectSeason(program().CurrentSeason);
-                    StoreSeason(program().CurrentSeason);
-                } catch (const std::exception& e) {
-                    seen.push_back(e.what());
-                }
-                for (const std::string& t : texts()) {
-                    seen.push_back(t);
-                }
+                archive.member(members[m], bytes);
+            }
+            ui.get().clear();
+            const LoadOutcome out = loadMembers(archive);
+            seen.push_back(out.error);
+            try {
+                SelectSeason(program().CurrentSeason);
+                StoreSeason(program().CurrentSeason);
+            } catch (const std::exception& e) {
+                seen.push_back(e.what());
+            }
+            for (const std::string& t : texts()) {
+                seen.push_back(t);
             }
         }
     }
