@@ -91,7 +91,7 @@ TEST_F(SampleLeagueTest, DamagedMembersNeverRevealPasswords)
     }
     constexpr std::array<std::size_t, 7> kCuts = {0, 12, 40, 41, 100, 1439, 2000};
     constexpr std::array<std::int32_t, 4> kSizes = {-1, 0, 7, 1000000}; // -1: cut instead
-    std::mt19937 random(19990911); // fixed: every run takes the same sample
+    std::mt19937 random(19990911);                                      // fixed: every run takes the same sample
     constexpr int kDamagesPerMember = 4;
 
     std::vector<std::string> seen;

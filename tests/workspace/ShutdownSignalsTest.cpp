@@ -82,12 +82,10 @@ TEST_P(ShutdownSignalsTest, aSignalRunsTheShutDownOfFileExit)
     EXPECT_TRUE(ui->messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EachSignal, ShutdownSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) {
-                             return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EachSignal, ShutdownSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
+        return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+    });
 
 TEST(ShutdownSignals, theDefaultActionsComeBackWithTheWatcher)
 {
