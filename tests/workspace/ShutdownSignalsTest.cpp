@@ -83,8 +83,8 @@ TEST_P(ShutdownSignalsTest, aSignalRunsTheShutDownOfFileExit)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EachSignal, ShutdownSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
-        return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
+    EachSignal, ShutdownSignalsTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& param) {
+        return std::string(param.param == SIGTERM ? "SIGTERM" : param.param == SIGINT ? "SIGINT" : "SIGHUP");
     });
 
 TEST(ShutdownSignals, theDefaultActionsComeBackWithTheWatcher)
