@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The history tables at capacity: loading, sorting, purging, deleting, balances and caps.
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/Kitty.h"
 #include "league/LeagueData.h"
 #include "league/ManualPlayers.h"
+#include "league/ProgramState.h"
 #include "league/Salaries.h"
 #include "league/Transactions.h"
 #include "platform/ZipArchive.h"
 #include "scoring/ManualScores.h"
 #include "tests/support/HistoryFixtures.h"
+#include "tests/support/LargestLeague.h"
 #include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"
 
@@ -22,58 +23,11 @@ namespace {
 using namespace quil;
 using namespace quil::test;
 
-CivilDate on(DayNumber d)
-{
-    return civilDate(d);
-}
-
-// Every table full: 5000 transactions, 500 trade rows, 12000 starter changes inside the 1999 season with
-// about half superseded, 2000 kitty and 3000 salary entries, 99 manual and 199 changed players, 1300
-// manual scores.
-SampleHistory fullHistory()
-{
-    BuildCalendar();
-    SampleHistory h;
-    const DayNumber week1 = calendar().SeasonWeekDates[1999][1];
-    for (int i = 0; i < 5000; ++i) {
-        h.transactions.push_back(
-            {i + 1, on(week1 + i % 140), i % 64 + 1, i % 6 + 1, 1000 + i % 4000, i % 2000 + 1, i % 3000 + 1});
-    }
-    for (int i = 0; i < 500; ++i) {
-        h.trades.push_back({i / 2 + 1, i % 64 + 1, (i + 1) % 64 + 1, 0, 0, 1000 + i});
-    }
-    // 6000 distinct (team, player, week) keys, each changed twice.
-    for (int i = 0; i < 12000; ++i) {
-        const int key = i % 6000;
-        h.starters.push_back(
-            {i + 1, on(calendar().SeasonWeekDates[1999][1 + key % 17]), key / 17 % 64 + 1, i / 6000, 1000 + key / 17});
-    }
-    for (int i = 0; i < 2000; ++i) {
-        h.kitty.push_back({i + 1, 0, i % 64 + 1, i % 2, i / 2 % 2, on(week1 + i % 140), 5.0, "Weekly fee"});
-    }
-    for (int i = 0; i < 3000; ++i) {
-        h.salaries.push_back({i + 1, 1000 + i, i % 64 + 1, on(week1 - 60 + i % 200), 1.5, 1, "Pickup"});
-    }
-    for (int i = 0; i < 6000; ++i) {
-        h.predefinedSalaries.push_back({400 + i % 5600, 2.5});
-    }
-    for (int i = 0; i < 99; ++i) {
-        h.manualPlayers.push_back({800 + i, "MANUAL,PLAYER", i % 31 + 1, i % 24});
-    }
-    for (int i = 0; i < 199; ++i) {
-        h.changedPlayers.push_back({1000 + i, i % 24});
-    }
-    for (int i = 0; i < 1300; ++i) {
-        h.manualScores.push_back({1999, i % 17 + 1, 1000 + i, "Correction", 1.5f});
-    }
-    return h;
-}
-
 struct FullLeague
 {
     FullLeague()
     {
-        const SampleHistory h = fullHistory();
+        const SampleHistory h = largestHistory();
         LeagueHeaderDesc head;
         for (const auto& [off, value] : historyHeaderCounts(h)) {
             head.historyCounts[off] = value;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The league header, season, team, schedule and draft tables at capacity.
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/LoadSteps.h"
+#include "league/ProgramState.h"
 #include "league/Schedule.h"
+#include "owner/LeagueOpen.h"
+#include "owner/LoadOrder.h"
+#include "owner/SeasonSwitch.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "core/ProgramState.h"
+#include "bench/InflateArchive.h"
 #include "core/UiPort.h"
-#include "league/LeagueOpen.h"
-#include "league/ProgramLoad.h"
-#include "platform/FileSystem.h"
-#include "platform/ZipArchive.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/ProgramLoad.h"
 #include "tests/support/SampleLeague.h"
 #include "tests/support/TempDir.h"
 
@@ -51,13 +50,7 @@ void BM_InflateSampleArchive(benchmark::State& state)
 {
     const std::string path = sample().league;
     for (auto _ : state) {
-        ZipReader zip;
-        zip.open(readFile(path, kLeagueArchiveCap));
-        std::size_t total = 0;
-        for (std::size_t i = 0; i < zip.names().size(); ++i) {
-            total += zip.extractAt(i, kLeagueArchiveCap).size();
-        }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(bench::inflateEveryMember(path));
     }
 }
 BENCHMARK(BM_InflateSampleArchive);

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The main window's model and its information text reader.
-#include "core/MainWindowPort.h"
-#include "core/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
+#include "owner/MainWindowModel.h"
+#include "owner/MainWindowView.h"
+#include "owner/RtfReader.h"
 #include "platform/SettingsStore.h"
-#include "workspace/MainWindowModel.h"
-#include "workspace/RtfReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,6 @@ void setUpLeague()
     TFanSeason& season = league().CurrentFanSeason;
     season.setI32(TFanSeason::kTeamCount, kMaxTeams);
     season.setPositionSetting(2, 0, 1);
-    mainWindowPort() = MainWindowPort{};
 }
 
 SettingsStore& benchStore()
@@ -46,7 +45,7 @@ void BM_RefreshState(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshState);
 
-// Through all regular weeks of a season and back (the roster replay is whatever the hooks hold).
+// Through all regular weeks of a season (with the replays of an empty league).
 void BM_WeekSteps(benchmark::State& state)
 {
     setUpLeague();

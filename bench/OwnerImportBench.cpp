@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The weekly owner archive import: staging a full week's archive, the whole import of the sample week,
 // and how fast a bomb and an oversized directory are refused.
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
-#include "league/OwnerArchiveImport.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
+#include "owner/OwnerImport.h"
+#include "owner/ProgramLoad.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
-#include "scoring/ScoringUnit.h"
 #include "tests/support/SampleLeague.h"
 #include "tests/support/TempDir.h"
 
@@ -93,7 +92,7 @@ void BM_ImportSampleWeek(benchmark::State& state)
     program() = ProgramState{};
     program().ProgramDir = prog.dirWithSlash();
     program().Settings.LeagueDir = prog.path().string();
-    InitializeProgramUnits({InitializeScoringUnit});
+    InitializeProgramUnits();
     for (auto _ : state) {
         ui->clear();
         ui->fileAnswers = {archive.string()};

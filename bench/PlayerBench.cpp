@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The player unit's hot paths: loading the pro data files at full size, packing and unpacking names,
 // formatting names for list rows, sorting by packed name and the per-week played flags.
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/PackedName.h"
 #include "league/PlayerNameFormat.h"
 #include "league/PlayerTables.h"
 #include "league/ProDataFiles.h"
+#include "league/ProgramState.h"
 #include "tests/support/PlayerFixtures.h"
 
 #include <benchmark/benchmark.h>

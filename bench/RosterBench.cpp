@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Rosters, player status and the player index on a league with every history table at capacity.
-#include "core/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
@@ -9,6 +8,7 @@
 #include "league/PlayerIndex.h"
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Salaries.h"
 #include "league/Transactions.h"

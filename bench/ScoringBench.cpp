@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loading and saving a full season of statistics, recounting the team points, reading a full scoring
 // member, and extracting an archive entry safely.
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/ProgramState.h"
 #include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
 #include "scoring/ScoringDefinitions.h"

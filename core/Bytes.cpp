@@ -5,100 +5,18 @@
 #include "core/Error.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace quil::le {
-namespace {
 
-void check(std::size_t size, std::size_t off, std::size_t n)
+void detail::throwPastEnd(std::size_t size, std::size_t off, std::size_t n)
 {
-    if (off > size || n > size - off) {
-        raise(ErrorCode::Truncated, "field at offset " + std::to_string(off) + " of " + std::to_string(n) +
-                                        " bytes lies past the end (" + std::to_string(size) + " bytes)");
-    }
-}
-
-std::uint64_t load(ByteView b, std::size_t off, std::size_t n)
-{
-    check(b.size(), off, n);
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        v |= std::uint64_t{std::to_integer<std::uint8_t>(b[off + i])} << (8 * i);
-    }
-    return v;
-}
-
-void store(std::span<std::byte> b, std::size_t off, std::size_t n, std::uint64_t v)
-{
-    check(b.size(), off, n);
-    for (std::size_t i = 0; i < n; ++i) {
-        b[off + i] = static_cast<std::byte>((v >> (8 * i)) & 0xFF);
-    }
-}
-
-} // namespace
-
-std::uint8_t u8(ByteView b, std::size_t off)
-{
-    return static_cast<std::uint8_t>(load(b, off, 1));
-}
-std::uint16_t u16(ByteView b, std::size_t off)
-{
-    return static_cast<std::uint16_t>(load(b, off, 2));
-}
-std::int16_t i16(ByteView b, std::size_t off)
-{
-    return static_cast<std::int16_t>(u16(b, off));
-}
-std::uint32_t u32(ByteView b, std::size_t off)
-{
-    return static_cast<std::uint32_t>(load(b, off, 4));
-}
-std::int32_t i32(ByteView b, std::size_t off)
-{
-    return static_cast<std::int32_t>(u32(b, off));
-}
-float f32(ByteView b, std::size_t off)
-{
-    return std::bit_cast<float>(u32(b, off));
-}
-double f64(ByteView b, std::size_t off)
-{
-    return std::bit_cast<double>(load(b, off, 8));
-}
-
-void putU8(std::span<std::byte> b, std::size_t off, std::uint8_t v)
-{
-    store(b, off, 1, v);
-}
-void putU16(std::span<std::byte> b, std::size_t off, std::uint16_t v)
-{
-    store(b, off, 2, v);
-}
-void putI16(std::span<std::byte> b, std::size_t off, std::int16_t v)
-{
-    store(b, off, 2, static_cast<std::uint16_t>(v));
-}
-void putU32(std::span<std::byte> b, std::size_t off, std::uint32_t v)
-{
-    store(b, off, 4, v);
-}
-void putI32(std::span<std::byte> b, std::size_t off, std::int32_t v)
-{
-    store(b, off, 4, static_cast<std::uint32_t>(v));
-}
-void putF32(std::span<std::byte> b, std::size_t off, float v)
-{
-    store(b, off, 4, std::bit_cast<std::uint32_t>(v));
-}
-void putF64(std::span<std::byte> b, std::size_t off, double v)
-{
-    store(b, off, 8, std::bit_cast<std::uint64_t>(v));
+    raise(ErrorCode::Truncated, "field at offset " + std::to_string(off) + " of " + std::to_string(n) +
+                                    " bytes lies past the end (" + std::to_string(size) + " bytes)");
 }
 
 std::string shortStringRaw(ByteView b, std::size_t off, std::size_t maxLen)
 {
-    check(b.size(), off, 1 + maxLen);
+    detail::check(b.size(), off, 1 + maxLen);
     const std::size_t len = std::min<std::size_t>(std::to_integer<std::uint8_t>(b[off]), maxLen);
     std::string out(len, '\0');
     for (std::size_t i = 0; i < len; ++i) {
@@ -114,7 +32,7 @@ std::string shortString(ByteView b, std::size_t off, std::size_t maxLen)
 
 void putShortStringRaw(std::span<std::byte> b, std::size_t off, std::size_t maxLen, std::string_view raw)
 {
-    check(b.size(), off, 1 + maxLen);
+    detail::check(b.size(), off, 1 + maxLen);
     const std::size_t len = std::min({raw.size(), maxLen, std::size_t{255}});
     b[off] = static_cast<std::byte>(len);
     for (std::size_t i = 0; i < len; ++i) {

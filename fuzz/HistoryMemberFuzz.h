@@ -6,12 +6,12 @@
 
 #include "core/Bytes.h"
 #include "core/DayNumber.h"
-#include "core/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/LoadSteps.h"
 #include "league/Positions.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/LoadOrder.h"
 #include "platform/ZipArchive.h"
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 
 // Loads the 1999 season with one of its statistics files holding the fuzzer's bytes.
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/ProgramState.h"
 #include "scoring/StatsStore.h"
 
 #include <unistd.h>

@@ -7,15 +7,15 @@
 #include "fuzz/HistoryMemberFuzz.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/Kitty.h"
 #include "league/LeagueData.h"
-#include "league/LoadSteps.h"
 #include "league/ManualPlayers.h"
+#include "league/ProgramState.h"
 #include "league/Salaries.h"
 #include "league/Transactions.h"
+#include "owner/LoadOrder.h"
 #include "platform/ZipArchive.h"
 #include "scoring/ManualScores.h"
 

@@ -4,14 +4,15 @@
 // Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/league_members,
 // written by leagueMemberSeeds() of the test fixtures (tests/league/FuzzSeedsTest.cpp keeps them current).
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/LoadSteps.h"
+#include "league/ProgramState.h"
 #include "league/Schedule.h"
+#include "owner/LeagueOpen.h"
+#include "owner/LoadOrder.h"
+#include "owner/SeasonSwitch.h"
 #include "platform/ZipArchive.h"
 
 #include <cstddef>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The league opening over an arbitrary archive: the ZIP reader, the current-format test, the member loads
 // that exist, and the reading rule run over every entry of the archive.
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
 #include "league/MemberReader.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
 #include "platform/ZipArchive.h"
 
 #include <cstddef>

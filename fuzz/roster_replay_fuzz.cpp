@@ -6,19 +6,19 @@
 #include "fuzz/HistoryMemberFuzz.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
-#include "league/LoadSteps.h"
 #include "league/ManualPlayers.h"
 #include "league/PlayerIndex.h"
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Salaries.h"
 #include "league/Transactions.h"
+#include "owner/LoadOrder.h"
 #include "platform/ZipArchive.h"
 
 #include <cstddef>

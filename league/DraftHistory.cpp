@@ -3,9 +3,9 @@
 #include "league/DraftHistory.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
+#include "league/ProgramState.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The season settings (ZELKDATA.FAS): defaults and reader.
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
+#include "league/ProgramState.h"
 
 #include <string>
 

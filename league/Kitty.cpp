@@ -3,9 +3,9 @@
 #include "league/Kitty.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/HeaderCounts.h"
+#include "league/ProgramState.h"
 
 #include <algorithm>
 #include <limits>

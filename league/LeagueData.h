@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,23 +50,6 @@ struct LeagueData
 
 LeagueData& league();
 
-// Calls into units built elsewhere (rosters, scoring, results, computed points). Empty by default; each
-// unit fills its own when it starts.
-struct LeagueHooks
-{
-    std::function<void()> clearComputedPoints;           // the computed-points season := none
-    std::function<void(std::uint8_t)> setRankingKind;    // the player index's rank sort byte
-    std::function<void(int season)> storeSeasonResults;  // results into the results history
-    std::function<void(int season)> storeSeasonScoring;  // season copies := current settings
-    std::function<void(int season)> selectSeasonScoring; // current := season copies; scoring index
-    std::function<void(int season)> loadSeasonResults;   // results of the season from the history
-    std::function<void()> buildPlayerIndex;              // with the league's positions
-    std::function<void()> rebuildRosters;                // all teams
-    std::function<void(DayNumber)> updatePlayerStatus;   // as of a date
-};
-
-LeagueHooks& leagueHooks();
-
 // Program load: LeagueDate := the day before the 1999 opening; the team-name format captions.
 void InitializeLeagueUnit();
 
@@ -91,9 +73,14 @@ void LoadCommissionerNotes(const ZipReader& zip, std::string_view member);
 // Windows-1252 text split into UTF-8 lines at CR LF, a lone CR or a lone LF; a final break adds no line.
 std::vector<std::string> splitNoteLines(std::string_view cp1252);
 
-// Season switching.
-void StoreSeason(int season);
-void SelectSeason(int season);
+// The league's own steps of a season switch (the whole sequence is the owner program's StoreSeason and
+// SelectSeason). Every check of a store first: a refused season change alters nothing.
+void checkStoreSeason(int season);
+// FanSeasons[season] := the working copy; the team history of the season := the fantasy teams.
+void StoreLeagueSeason(int season);
+// The working copy := FanSeasons[season]; the week kept within the season, LeagueDate its first day;
+// the season's team identities.
+void SelectLeagueSeason(int season);
 void StoreTeamHistory(int season);
 void RestoreTeamHistory(int season);
 

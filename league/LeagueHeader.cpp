@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The league header (ZELKDATA.LEG): defaults, reader, and the program-load state of the league unit.
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
+#include "league/ProgramState.h"
+#include "league/RosterState.h"
 #include "platform/ZipArchive.h"
 
 #include <algorithm>
@@ -52,12 +53,6 @@ bool dateInSeasons(DayNumber date)
 }
 
 } // namespace
-
-LeagueHooks& leagueHooks()
-{
-    static LeagueHooks hooks;
-    return hooks;
-}
 
 int LeagueData::teamHistoryCount() const
 {
@@ -134,12 +129,8 @@ void LoadLeagueHeader(const ZipReader& zip, std::string_view member)
         h.setI32(TLeagueHeader::kLeagueDate, calendar().SeasonWeekDates[season][p.CurrentWeek]);
     }
     p.LeagueDate = h.leagueDate();
-    if (leagueHooks().clearComputedPoints) {
-        leagueHooks().clearComputedPoints();
-    }
-    if (leagueHooks().setRankingKind) {
-        leagueHooks().setRankingKind(h.rankingKind());
-    }
+    const std::uint8_t rankingKind = h.rankingKind();
+    rosterState().RankingKind = rankingKind <= 1 ? rankingKind : 0;
 }
 
 } // namespace quil

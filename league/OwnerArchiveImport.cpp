@@ -2,11 +2,7 @@
 #include "league/OwnerArchiveImport.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
-#include "league/LeagueOpen.h"
-#include "league/OpenFollowUp.h"
-#include "league/ProDataFiles.h"
 #include "league/ProSchedule.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
@@ -14,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -25,32 +22,6 @@ bool endsWithNoCase(std::string_view text, std::string_view tail)
 {
     return text.size() >= tail.size() && equalsNoCase(text.substr(text.size() - tail.size()), tail);
 }
-
-// The hourglass for the whole import, taken down while a box waits for the owner.
-class ImportCursor
-{
-public:
-    ImportCursor()
-    {
-        m_busy.emplace();
-    }
-    template <typename Box> auto withoutCursor(Box box)
-    {
-        m_busy.reset();
-        struct Restore
-        {
-            std::optional<BusyCursor>& busy;
-            ~Restore()
-            {
-                busy.emplace();
-            }
-        } restore{m_busy};
-        return box();
-    }
-
-private:
-    std::optional<BusyCursor> m_busy;
-};
 
 StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const std::shared_ptr<StagingFolder>& staging,
                         std::uint64_t cap, std::uint64_t total, std::uint64_t& used)
@@ -70,25 +41,23 @@ StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const std::shar
 
 } // namespace
 
-OwnerImportHooks& ownerImportHooks()
-{
-    static OwnerImportHooks hooks;
-    return hooks;
-}
-
-std::string leagueOverwriteQuestion(const std::string& path)
-{
-    return "The League File\r" + path + "\ralready exists.  Replace it?";
-}
-
 void openOwnerArchive(ZipReader& zip, Bytes archive)
 {
+    const auto refuse = [](std::uint64_t count) {
+        raise(ErrorCode::TooLarge, "the archive lists " + std::to_string(count) + " entries, more than " +
+                                       std::to_string(kOwnerArchiveMaxEntries));
+    };
+    // The end record's count first, so that a long directory is refused without being read; the directory's
+    // own count after, whatever the end record said.
+    if (const auto stated = zipEntryCount(archive); stated && *stated > kOwnerArchiveMaxEntries) {
+        zip.close();
+        refuse(*stated);
+    }
     zip.open(std::move(archive));
     if (zip.names().size() > kOwnerArchiveMaxEntries) {
         const std::size_t count = zip.names().size();
         zip.close();
-        raise(ErrorCode::TooLarge, "the archive lists " + std::to_string(count) + " entries, more than " +
-                                       std::to_string(kOwnerArchiveMaxEntries));
+        refuse(count);
     }
 }
 
@@ -186,122 +155,69 @@ std::vector<fs::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLe
     return written;
 }
 
-ImportOutcome ImportOwnerZip()
+OwnerArchiveResult importOwnerArchive(const std::string& path, const OwnerArchiveFolders& folders,
+                                      OwnerImportCaller& caller)
 {
-    ProgramState& p = program();
-    FileDialogRequest request;
-    request.title = kOwnerArchiveTitle;
-    request.initialDir = p.Settings.OwnerFileDir;
-    request.filter = kOwnerArchiveFilter;
-    const std::optional<std::string> chosen = ui().openFileDialog(request);
-    if (!chosen) {
-        return ImportOutcome::Cancelled;
-    }
-
-    ImportCursor cursor;
-    auto error = [&](const std::string& text) { cursor.withoutCursor([&] { showError(text); }); };
+    OwnerArchiveResult result;
+    auto error = [&](const std::string& text) { caller.message(MessageType::Error, text); };
 
     // The archive is read into a reader of this import only.
     ZipReader zip;
     try {
-        openOwnerArchive(zip, readFile(*chosen, kOwnerArchiveFileCap));
+        openOwnerArchive(zip, readFile(path, kOwnerArchiveFileCap));
     } catch (const std::exception& e) {
-        error(kCannotReadOwnerZipText + *chosen + ": " + e.what());
-        return ImportOutcome::Aborted;
+        error(kCannotReadOwnerZipText + path + ": " + e.what());
+        return result;
     }
 
     // Everything is staged before anything is replaced: the pro data files never mix two weeks.
     const OwnerArchivePlan plan = planOwnerArchive(zip);
     OwnerStagingError failure;
     std::optional<StagedOwnerArchive> staged =
-        stageOwnerArchive(zip, plan, fs::path(p.ProgramDir), fs::path(p.Settings.LeagueDir), failure);
+        stageOwnerArchive(zip, plan, folders.programDir, folders.leagueDir, failure);
     if (!staged) {
         error(kImportFailedNothingText + failure.entry + ": " + failure.reason);
-        return ImportOutcome::Aborted;
+        return result;
     }
 
-    // Edited statistics are written before the archive's files replace them, so that no later save can
-    // put stale tables over the new files.
     try {
-        if (ownerImportHooks().saveEditedStats) {
-            ownerImportHooks().saveEditedStats();
-        }
+        caller.beforeReplacing();
     } catch (const std::exception& e) {
-        error(std::string(kImportFailedNothingText) + "Statistics: " + e.what());
-        return ImportOutcome::Aborted;
+        error(std::string(kImportFailedNothingText) + e.what());
+        return result;
     }
 
-    // Without a league the player files and the league stay as they were.
-    auto leagueMissing = [&] {
-        error(kLeagueMissingText);
-        return ImportOutcome::LeagueMissing;
-    };
     if (staged->proFiles.empty()) {
-        cursor.withoutCursor([] { showWarning(kZeroFilesText); });
+        caller.message(MessageType::Warning, kZeroFilesText);
     }
     // The owner is asked before anything is replaced, so that the commit is one step: all or nothing.
     bool withLeague = staged->league.has_value();
     if (withLeague) {
         const fs::path target = staged->league->targetPath();
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(target, ec))) {
-            withLeague = cursor.withoutCursor([&] {
-                return ui().messageBox(MessageType::Confirmation, leagueOverwriteQuestion(target.string()),
-                                       Buttons::YesNo) == Button::Yes;
-            });
-        }
+        withLeague = !fs::exists(fs::symlink_status(target, ec)) || caller.replaceLeague(target);
     }
     std::vector<fs::path> written;
     try {
         written = commitOwnerArchive(*staged, withLeague);
     } catch (const std::exception& e) {
         error(kImportFailedNothingText + std::string(e.what()));
-        return ImportOutcome::Aborted;
+        return result;
     }
-    bool proSchedule = false;
-    bool statsFiles = false;
     for (std::size_t i = 0; i < staged->proFiles.size(); ++i) {
         const std::string name = written[i].filename().string();
-        proSchedule = proSchedule || equalsNoCase(name, kProScheduleFileName);
-        statsFiles = statsFiles || upperAscii(name).starts_with("STATS");
+        result.proSchedule = result.proSchedule || equalsNoCase(name, kProScheduleFileName);
+        result.statsFiles = result.statsFiles || upperAscii(name).starts_with("STATS");
     }
+    // Without a league the player files and the league stay as they were.
     if (!withLeague) {
-        // The statistics tables are read again if their files were replaced, so that no later save
-        // writes the old tables over the new files.
-        try {
-            if (statsFiles && ownerImportHooks().reloadLoadedStats) {
-                ownerImportHooks().reloadLoadedStats();
-            }
-        } catch (const std::exception& e) {
-            error(e.what());
-        }
-        return leagueMissing();
+        error(kLeagueMissingText);
+        result.outcome = ImportOutcome::LeagueMissing;
+        return result;
     }
-    const fs::path leaguePath = written.back();
-
-    bool opened = false;
-    try {
-        // The personal report definitions of the league in memory are kept before another league opens.
-        if (p.LeagueLoaded) {
-            SaveReportSettingsBeforeImport();
-        }
-        LoadPlayerFiles();
-        if (proSchedule) {
-            LoadProSchedule();
-        }
-        opened = OpenLeagueFile(leaguePath.string());
-    } catch (const std::exception& e) {
-        error(e.what());
-    }
-    // The statistics files on disk are new whether or not the league opened.
-    try {
-        if (ownerImportHooks().reloadSeasonStats) {
-            ownerImportHooks().reloadSeasonStats(p.CurrentSeason);
-        }
-    } catch (const std::exception& e) {
-        error(e.what());
-    }
-    return opened ? ImportOutcome::Opened : ImportOutcome::OpenFailed;
+    result.leaguePath = written.back();
+    result.outcome = ImportOutcome::Opened;
+    return result;
 }
 
 } // namespace quil

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The weekly owner archive import: the week's pro data files go to the program folder and the league
-// archive to the league folder, then the player files are read again, the league is opened and the
-// season's statistics are reloaded. Every entry is written to a temporary file first, so a damaged or
-// hostile archive changes nothing on disk.
+// The file work of the weekly owner archive import: the week's pro data files go to the program folder
+// and the league archive to the league folder. Every entry is written to a temporary file first, so a
+// damaged or hostile archive changes nothing on disk. The command around it (the file dialog, reading
+// the player files and opening the league) is the owner program's ImportOwnerZip.
 
 #include "core/Bytes.h"
+#include "core/UiPort.h"
 #include "platform/SafeExtract.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,21 +29,40 @@ enum class ImportOutcome {
     OpenFailed,    // the league file was written but did not open
 };
 
-// Runs the whole import with its own dialog and messages.
-ImportOutcome ImportOwnerZip();
-
-// Calls into the statistics store, which is built on top of the league (filled when the scoring unit starts).
-struct OwnerImportHooks
+// Where the import writes: the program folder (pro data files) and the league folder.
+struct OwnerArchiveFolders
 {
-    // Writes the loaded season's statistics when they were edited and clears the edit flag; throws when
-    // a file cannot be written.
-    std::function<void()> saveEditedStats;
-    // Drops the statistics tables and reads the season's files again.
-    std::function<void(int season)> reloadSeasonStats;
-    // The same for the season loaded now, when one is.
-    std::function<void()> reloadLoadedStats;
+    std::filesystem::path programDir;
+    std::filesystem::path leagueDir;
 };
-OwnerImportHooks& ownerImportHooks();
+
+// What the file work says and asks while it works; the command shows and answers.
+class OwnerImportCaller
+{
+public:
+    virtual ~OwnerImportCaller() = default;
+    virtual void message(MessageType type, const std::string& text) = 0;
+    // Once every entry is staged, before the first file is replaced. Throws to stop the import with
+    // nothing updated.
+    virtual void beforeReplacing() = 0;
+    // Whether the league file that exists at `target` is replaced.
+    virtual bool replaceLeague(const std::filesystem::path& target) = 0;
+};
+
+// How the file work ended: Aborted, LeagueMissing, or Opened when the league file was written (the
+// command then opens it).
+struct OwnerArchiveResult
+{
+    ImportOutcome outcome = ImportOutcome::Aborted;
+    std::filesystem::path leaguePath; // the league file written
+    bool proSchedule = false;         // the pro schedule file was replaced
+    bool statsFiles = false;          // a statistics file was replaced
+};
+
+// Reads the archive at `path`, stages every entry it takes, asks the caller's consent when a league file
+// exists, then replaces the files all or nothing (commitOwnerArchive).
+OwnerArchiveResult importOwnerArchive(const std::string& path, const OwnerArchiveFolders& folders,
+                                      OwnerImportCaller& caller);
 
 // Limits on what an owner archive may hold; the sizes are counted while inflating.
 inline constexpr std::uint64_t kOwnerArchiveFileCap = 256ull << 20;
@@ -53,17 +72,14 @@ inline constexpr std::uint64_t kOwnerLeagueCap = 64ull << 20;
 inline constexpr std::size_t kOwnerArchiveMaxEntries = 10000;
 
 // The texts of the import.
-inline constexpr const char* kOwnerArchiveTitle = "Open Rosterkeep File";
-inline constexpr const char* kOwnerArchiveFilter = "Rosterkeep Files (*.ZIP)|*.ZIP";
 inline constexpr const char* kZeroFilesText = "Warning: Zero Files Found - Nothing Updated";
 inline constexpr const char* kLeagueMissingText = "Error: League File Missing";
 inline constexpr const char* kCannotReadOwnerZipText = "Error: Cannot Read Owner Zip File\r";
 inline constexpr const char* kImportFailedNothingText = "Error: Import Failed - Nothing Updated\r";
 inline constexpr const char* kImportFailedText = "Error: Import Failed\r";
-std::string leagueOverwriteQuestion(const std::string& path);
 
 // Reads an owner archive's directory; throws QuilError for an unreadable archive or one with more than
-// kOwnerArchiveMaxEntries entries.
+// kOwnerArchiveMaxEntries entries (refused by the count of its end record before the directory is read).
 void openOwnerArchive(ZipReader& zip, Bytes archive);
 
 // The entries the import takes, judged by their safe base names (unsafe names, folders and links are

@@ -2,12 +2,12 @@
 // The player index and its sorts.
 #include "league/PlayerIndex.h"
 
-#include "core/ProgramState.h"
 #include "league/LeagueData.h"
 #include "league/ManualPlayers.h"
 #include "league/PackedName.h"
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
+#include "league/ProgramState.h"
 
 #include <algorithm>
 #include <bitset>

@@ -2,16 +2,19 @@
 #include "league/ProDataFiles.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
+#include "league/UpdateMerge.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -75,13 +78,17 @@ void warnSkipped(std::string_view fileName, int skipped)
 }
 
 // Appends a file's records to a counted table, or (update) withdraws each stored record equal to an
-// update record and adds the update record only when none was withdrawn.
+// update record and adds the update record only when none was withdrawn (see UpdateMerge).
 template <typename Rec, int Hi>
 void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, bool update, std::string_view fileName,
                   bool (*keep)(const Rec&))
 {
     if (!update) {
         count = 0;
+    }
+    std::optional<UpdateMerge<Rec, Hi>> merge;
+    if (update) {
+        merge.emplace(table, count, bytes.size() / Rec::kSize);
     }
     int skipped = 0;
     forEachRecord(bytes, Rec::kSize, [&](ByteView raw) {
@@ -91,25 +98,13 @@ void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, boo
             ++skipped;
             return;
         }
-        if (!update) {
-            if (keep == nullptr || keep(rec)) {
-                if (count < Hi) {
-                    table[++count] = rec;
-                } else {
-                    ++skipped;
-                }
+        if (merge) {
+            if (!merge->apply(rec)) {
+                ++skipped;
             }
             return;
         }
-        bool removed = false;
-        for (int i = count; i >= 1; --i) {
-            if (table[i].raw == rec.raw) {
-                table[i] = table[count];
-                --count;
-                removed = true;
-            }
-        }
-        if (!removed) {
+        if (keep == nullptr || keep(rec)) {
             if (count < Hi) {
                 table[++count] = rec;
             } else {
@@ -356,9 +351,19 @@ void DeriveProTransactions()
                     " derived records outside the table limits were skipped.");
     }
     if (s.ProTransactionCount >= 2) {
-        auto first = s.ProTransactions.begin();
-        std::stable_sort(first, first + s.ProTransactionCount,
-                         [](const TProTransactionRec& a, const TProTransactionRec& b) { return a.date() < b.date(); });
+        // A stable sort by date: each date decoded once, ties kept in slot order.
+        std::vector<std::pair<DayNumber, int>> order;
+        order.reserve(static_cast<std::size_t>(s.ProTransactionCount));
+        for (int i = 1; i <= s.ProTransactionCount; ++i) {
+            order.emplace_back(s.ProTransactions[i].date(), i);
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<TProTransactionRec> sorted;
+        sorted.reserve(order.size());
+        for (const auto& [date, slot] : order) {
+            sorted.push_back(s.ProTransactions[slot]);
+        }
+        std::copy(sorted.begin(), sorted.end(), s.ProTransactions.begin());
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "core/ByteReader.h"
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
+#include "league/ProgramState.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 // The roster state replayed from the history tables and the player index built on the player
 // database. Memory only: nothing here is ever stored.
 
+#include "core/DayNumber.h"
 #include "core/FixedTable.h"
 
 #include <array>
@@ -58,6 +59,10 @@ struct RosterState
     int FilteredPlayerCount = 0;
     // Which ranking sort kind 6 uses: 0 the first, 1 the second.
     std::uint8_t RankingKind = 0;
+
+    // The dates of the last roster replay and of the last player status; 0 before the first.
+    DayNumber RostersAsOf = 0;
+    DayNumber StatusAsOf = 0;
 };
 
 RosterState& rosterState();

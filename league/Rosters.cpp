@@ -3,7 +3,6 @@
 #include "league/Rosters.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
@@ -12,6 +11,7 @@
 #include "league/PlayerIndex.h"
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
+#include "league/ProgramState.h"
 #include "league/Salaries.h"
 #include "league/Transactions.h"
 
@@ -571,6 +571,7 @@ void RebuildRosters(int team, DayNumber asOf)
         last.valid = true;
     }
     RosterState& R = rosterState();
+    R.RostersAsOf = asOf;
     auto write = [&](int t) {
         R.Rosters[t] = replay.work[static_cast<std::size_t>(t)];
         finishRoster(R.Rosters[t]);
@@ -601,6 +602,7 @@ void UpdatePlayerStatus(int dateOrSeason, int week)
         }
     }
     const int season = DateToSeasonWeek(date).season;
+    rosterState().StatusAsOf = date;
     PlayerUnitState& P = players();
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         TPlayerFantasyRec& f = P.PlayerFantasy[p];
@@ -756,15 +758,6 @@ void ClearPlayerStatus()
         f.ownerCounts = {};
         f.atOwnerLimit = 0;
     }
-}
-
-void InitializeRosterUnit()
-{
-    LeagueHooks& hooks = leagueHooks();
-    hooks.buildPlayerIndex = [] { BuildPlayerIndex(false); };
-    hooks.rebuildRosters = [] { RebuildRosters(0, 0); };
-    hooks.updatePlayerStatus = [](DayNumber date) { UpdatePlayerStatus(date, kStatusByDate); };
-    hooks.setRankingKind = [](std::uint8_t kind) { rosterState().RankingKind = kind <= 1 ? kind : 0; };
 }
 
 } // namespace quil

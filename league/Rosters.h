@@ -39,7 +39,4 @@ void ClearRosterTables();
 // Zero-fills the replayed status fields of every player (pro team, health, body part, counters, flag).
 void ClearPlayerStatus();
 
-// Program load: fills the league's roster, index, status and ranking-kind hooks.
-void InitializeRosterUnit();
-
 } // namespace quil

@@ -3,12 +3,12 @@
 #include "league/Salaries.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
 #include "league/HeaderCounts.h"
 #include "league/Kitty.h"
 #include "league/PlayerTables.h"
+#include "league/ProgramState.h"
 #include "platform/ZipArchive.h"
 
 #include <algorithm>

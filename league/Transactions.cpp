@@ -3,11 +3,11 @@
 #include "league/Transactions.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/HeaderCounts.h"
 #include "league/Kitty.h"
+#include "league/ProgramState.h"
 #include "league/Salaries.h"
 
 #include <algorithm>

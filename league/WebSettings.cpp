@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The league web page settings (ZELKDATA.WEB): defaults and the reader of the three layouts.
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
+#include "league/ProgramState.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -18,7 +18,50 @@ std::string zipErrorText(zip_error_t* error)
     return text;
 }
 
+// The end records of a ZIP archive: signatures, sizes and the offsets of the fields read here.
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kEndEntries = 10; // u16: entries in the whole directory
+constexpr std::size_t kMaxCommentSize = 65535;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kZip64LocatorOffset = 8; // u64: where the ZIP64 end record starts
+constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::size_t kZip64EndSize = 56;
+constexpr std::size_t kZip64EndEntries = 32; // u64: entries in the whole directory
+
 } // namespace
+
+std::optional<std::uint64_t> zipEntryCount(ByteView archive)
+{
+    if (archive.size() < kEndSize) {
+        return std::nullopt;
+    }
+    // The end record is the last 22 bytes, or sits before a comment of at most 65535 bytes.
+    const std::size_t lowest = archive.size() - kEndSize - std::min(archive.size() - kEndSize, kMaxCommentSize);
+    for (std::size_t at = archive.size() - kEndSize + 1; at-- > lowest;) {
+        if (le::u32(archive, at) != kEndSignature) {
+            continue;
+        }
+        const std::uint16_t entries = le::u16(archive, at + kEndEntries);
+        if (entries != 0xFFFF || at < kZip64LocatorSize) {
+            return entries;
+        }
+        const std::size_t locator = at - kZip64LocatorSize;
+        if (le::u32(archive, locator) != kZip64LocatorSignature) {
+            return entries;
+        }
+        const std::uint64_t end64 = le::u32(archive, locator + kZip64LocatorOffset) |
+                                    std::uint64_t{le::u32(archive, locator + kZip64LocatorOffset + 4)} << 32;
+        if (end64 > archive.size() || archive.size() - end64 < kZip64EndSize ||
+            le::u32(archive, static_cast<std::size_t>(end64)) != kZip64EndSignature) {
+            return entries;
+        }
+        const auto field = static_cast<std::size_t>(end64) + kZip64EndEntries;
+        return le::u32(archive, field) | std::uint64_t{le::u32(archive, field + 4)} << 32;
+    }
+    return std::nullopt;
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {

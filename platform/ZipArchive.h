@@ -84,6 +84,11 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// The number of entries an archive's end record states (the ZIP64 end record's when the plain one points to
+// it), read without reading the directory; null when no end record is found. A count to refuse an archive
+// by before its directory is read, never to trust.
+std::optional<std::uint64_t> zipEntryCount(ByteView archive);
+
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::string upperAscii(std::string_view text);
 

@@ -2,9 +2,9 @@
 #include "scoring/ScoringDefinitions.h"
 
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
 #include "platform/ZipArchive.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"

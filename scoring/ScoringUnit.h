@@ -3,9 +3,7 @@
 
 namespace quil {
 
-// Program load of the scoring units: their tables start empty, the scoring definitions' reset and
-// member reader take their places in the league opening, and a change of season carries the
-// scoring settings along.
+// Program load of the scoring units: their tables start empty.
 void InitializeScoringUnit();
 
 } // namespace quil

@@ -3,9 +3,9 @@
 
 #include "core/ByteReader.h"
 #include "core/Error.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/ProgramState.h"
 #include "platform/FileSystem.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsFiles.h"

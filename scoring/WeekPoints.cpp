@@ -9,4 +9,9 @@ WeekPointsCache& weekPointsCache()
     return cache;
 }
 
+void ClearComputedPoints()
+{
+    weekPointsCache().ComputedSeason = 0;
+}
+
 } // namespace quil

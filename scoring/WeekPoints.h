@@ -17,4 +17,7 @@ struct WeekPointsCache
 
 WeekPointsCache& weekPointsCache();
 
+// The computed-points season := none (opening a league).
+void ClearComputedPoints();
+
 } // namespace quil

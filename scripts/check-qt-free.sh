@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 hits=$(grep -rnE '#\s*include\s*[<"]Q[A-Za-z]*(/[A-Za-z]+)?[>"]' \
-    core platform league scoring reports installer tools fuzz bench tests/support 2>/dev/null \
+    core platform league scoring reports owner installer tools fuzz bench tests/support 2>/dev/null \
     | grep -v '/ui/' | grep -v '^installer/main.cpp' || true)
 if [ -n "$hits" ]; then
     echo "Qt headers in a Qt-free library:"

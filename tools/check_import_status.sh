@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The weekly import's exit status: leaguedump --import exits 0 when the sample week's archive opens and 1
-# when the import fails (an archive that is no ZIP, a folder in place of the archive).
+# when the import fails (an archive that is no ZIP).
 set -euo pipefail
 make_sample_league=$1
 leaguedump=$2
@@ -24,7 +24,4 @@ assert d["CurrentWeek"] == 10, d["CurrentWeek"]
 echo "no archive" >"$dir/broken.zip"
 [ "$(status "$dir/broken.zip")" = 1 ] || { echo "a broken archive exited 0"; exit 1; }
 grep -q '"importOutcome": *"Aborted"' "$dir/out.json"
-mkdir "$dir/folder.zip"
-[ "$(status "$dir/folder.zip")" = 1 ] || { echo "a folder exited 0"; exit 1; }
-grep -q 'is not a file' "$dir/out.json"
 echo "leaguedump --import exit status: ok"

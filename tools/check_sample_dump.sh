@@ -7,6 +7,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$make_sample_league" "$dir"
 "$leaguedump" "$dir/SAMPLE.ZZ9" >"$dir/dump.json"
+"$leaguedump" --summary "$dir/SAMPLE.ZZ9" >"$dir/summary.json"
 /usr/bin/python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1]))
@@ -38,5 +39,13 @@ assert len(rosters) == 12 and all(14 <= r["count"] <= 20 for r in rosters), [r["
 assert all(any(s["status"] == 1 for s in r["slots"]) for r in rosters)
 assert t["RejectedTransactions"] == 0 and t["RejectedTradeRows"] == 0
 assert t["PlayerIndexCount"] > 0 and t["OwnedPlayerCount"] > 0
+
+# The summary: the same open state and messages, and each table as its number of records.
+s = json.load(open(sys.argv[2]))
+assert {k: v for k, v in s.items() if k != "tables"} == {k: v for k, v in d.items() if k != "tables"}
+assert list(s["tables"]) == list(t)
+for name, table in t.items():
+    want = len(table) if isinstance(table, (list, dict)) else table
+    assert s["tables"][name] == want, (name, s["tables"][name], want)
 print("leaguedump sample: ok")
-' "$dir/dump.json"
+' "$dir/dump.json" "$dir/summary.json"

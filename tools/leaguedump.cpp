@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Opens a league with the program's own code and prints the open state and every loaded table as one
-// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9
-// (--as-of adds "asOf": the rosters and player status replayed as of that date)
+// JSON object: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9
+// (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
+// way and prints each table as its number of records)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 // Exit status: 0 when the league opened (or the import was cancelled), 1 when the import failed or any
 // other error stopped the dump, 2 for a wrong command line.
 #include "tools/dump/LeagueDump.h"
 #include "core/DayNumber.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/OpenFollowUp.h"
-#include "league/OwnerArchiveImport.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
 #include "league/Rosters.h"
-#include "scoring/ScoringUnit.h"
+#include "owner/LeagueOpen.h"
+#include "owner/OwnerImport.h"
+#include "owner/ProgramLoad.h"
 #include "tools/JsonWriter.h"
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
@@ -28,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -40,19 +40,6 @@ namespace fs = std::filesystem;
 constexpr tools::TableDump kDumps[] = {
     &tools::dumpReferenceTables,    &tools::dumpPlayerTables,  &tools::dumpLeagueTables,
     &tools::dumpScoringDefinitions, &tools::dumpHistoryTables, &tools::dumpRosterTables,
-};
-
-// As the start-up does after a successful open: the league's season, then the league header's date.
-void selectOpenedSeason()
-{
-    SelectSeason(program().CurrentSeason);
-    program().LeagueDate = league().LeagueHead.leagueDate();
-}
-
-// The start-up's steps after a successful open, as far as they exist.
-const std::array<void (*)(), 2> kAfterOpen = {
-    &UpdatePlayerStatusAfterOpen,
-    &selectOpenedSeason,
 };
 
 const char* typeName(MessageType type)
@@ -97,8 +84,8 @@ std::string withSlash(std::string dir)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]\n");
+    std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n");
     return 2;
 }
 
@@ -111,6 +98,7 @@ int main(int argc, char** argv)
     std::string importPath;
     std::string leagueDir;
     std::string asOfText;
+    bool summary = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -119,6 +107,8 @@ int main(int argc, char** argv)
             importPath = argv[++i];
         } else if (arg == "--as-of" && i + 1 < argc) {
             asOfText = argv[++i];
+        } else if (arg == "--summary") {
+            summary = true;
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
@@ -130,6 +120,12 @@ int main(int argc, char** argv)
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty())) {
         return usage();
     }
+    // Checked before anything is written: the JSON goes out as it is made.
+    const DayNumber asOf = asOfText.empty() ? kNoDate : parseDate(asOfText, "mm/dd/yyyy");
+    if (!asOfText.empty() && asOf <= 0) {
+        std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
+        return 2;
+    }
     try {
         ProgramState& p = program();
         if (programDir.empty()) {
@@ -140,25 +136,23 @@ int main(int argc, char** argv)
 
         RecordingUi recording;
         setUi(&recording);
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
         std::optional<ImportOutcome> outcome;
-        bool opened = false;
         if (importPath.empty()) {
+            // As the program's start-up opens a league.
             p.LeagueFileName = leaguePath;
-            opened = OpenLeague();
+            OpenLeagueAtStartup();
         } else {
             recording.fileAnswers = {importPath};
             outcome = ImportOwnerZip();
-            opened = *outcome == ImportOutcome::Opened;
-        }
-        if (opened) {
-            for (auto step : kAfterOpen) {
-                step();
+            // The import opens the league itself; the start-up's follow-up comes after.
+            if (*outcome == ImportOutcome::Opened) {
+                FollowUpStartupOpen();
             }
         }
         setUi(nullptr);
 
-        tools::JsonWriter json;
+        tools::JsonWriter json(std::cout, summary);
         json.beginObject();
         if (outcome) {
             json.field("importOutcome", outcomeName(*outcome));
@@ -185,11 +179,6 @@ int main(int argc, char** argv)
         }
         json.endObject();
         if (!asOfText.empty() && p.LeagueLoaded) {
-            const DayNumber asOf = parseDate(asOfText, "mm/dd/yyyy");
-            if (asOf <= 0) {
-                std::fprintf(stderr, "leaguedump: not a date: %s\n", asOfText.c_str());
-                return 2;
-            }
             RebuildRosters(0, asOf);
             UpdatePlayerStatus(asOf, kStatusByDate);
             json.key("asOf");
@@ -199,7 +188,10 @@ int main(int argc, char** argv)
             json.endObject();
         }
         json.endObject();
-        std::fputs(json.str().c_str(), stdout);
+        if (!json.flush()) {
+            std::fprintf(stderr, "leaguedump: the output could not be written\n");
+            return 1;
+        }
         // An import that did not end with the league open (or the dialog cancelled) failed.
         if (outcome && *outcome != ImportOutcome::Opened && *outcome != ImportOutcome::Cancelled) {
             return 1;

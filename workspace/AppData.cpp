@@ -7,33 +7,41 @@ namespace quil {
 
 TAppData* AppData = nullptr;
 
-TAppData::TAppData(QWidget* dialogParent) : ProgramStorage(SettingsStore::defaultFile())
+TAppData::TAppData(QWidget* dialogParent) : ProgramStorage(SettingsStore::defaultFile()), m_dialogParent(dialogParent)
 {
     setObjectName(QStringLiteral("AppData"));
-    AppDataCreate(dialogParent);
 }
 
 TAppData::~TAppData()
 {
-    for (QFileDialog* d : {OpenDialog.data(), SaveDialog.data()}) {
+    for (QFileDialog* d : {m_openDialog.data(), m_saveDialog.data()}) {
         if (d != nullptr && d->parent() == nullptr) {
             delete d;
         }
     }
 }
 
-void TAppData::AppDataCreate(QWidget* dialogParent)
+QFileDialog* TAppData::OpenDialog()
 {
-    OpenDialog = new QFileDialog(dialogParent);
-    OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    if (m_openDialog == nullptr) {
+        m_openDialog = new QFileDialog(m_dialogParent);
+        m_openDialog->setObjectName(QStringLiteral("OpenDialog"));
+        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        m_openDialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return m_openDialog;
+}
 
-    SaveDialog = new QFileDialog(dialogParent);
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
-    SaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+QFileDialog* TAppData::SaveDialog()
+{
+    if (m_saveDialog == nullptr) {
+        m_saveDialog = new QFileDialog(m_dialogParent);
+        m_saveDialog->setObjectName(QStringLiteral("SaveDialog"));
+        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_saveDialog->setFileMode(QFileDialog::AnyFile);
+        m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+    return m_saveDialog;
 }
 
 } // namespace quil

@@ -12,7 +12,8 @@ class QWidget;
 namespace quil {
 
 // The data module: created once after the main window and living to the end of the run. It holds the
-// shared file-open and file-save dialogs and the registry store of the windows other than the main one.
+// shared file-open and file-save dialogs, each made on its first use, and the registry store of the windows
+// other than the main one.
 class TAppData : public QObject
 {
     Q_OBJECT
@@ -22,12 +23,14 @@ public:
     explicit TAppData(QWidget* dialogParent);
     ~TAppData() override;
 
-    QPointer<QFileDialog> OpenDialog;
-    QPointer<QFileDialog> SaveDialog; // asks before overwriting; no read-only box
+    QFileDialog* OpenDialog();
+    QFileDialog* SaveDialog(); // asks before overwriting; no read-only box
     SettingsStore ProgramStorage;
 
 private:
-    void AppDataCreate(QWidget* dialogParent);
+    QPointer<QWidget> m_dialogParent;
+    QPointer<QFileDialog> m_openDialog;
+    QPointer<QFileDialog> m_saveDialog;
 };
 
 // The program's one data module; null until it is created.

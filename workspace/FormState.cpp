@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/FormState.h"
 
-#include "workspace/WindowPlacement.h"
+#include "owner/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -39,6 +39,27 @@ LeagueDateField::LeagueDateField(QWidget* parent) : QToolButton(parent)
     // The arrow is the whole button: no second menu arrow beside it.
     setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
 
+    // The pop-up is made on the first press (mouse or keyboard) and shown at once; later presses show it
+    // through the button's own menu.
+    connect(this, &QToolButton::pressed, this, [this] {
+        if (m_popup == nullptr) {
+            makePopup();
+            showMenu();
+        }
+    });
+}
+
+QCalendarWidget* LeagueDateField::calendar()
+{
+    makePopup();
+    return m_calendar;
+}
+
+void LeagueDateField::makePopup()
+{
+    if (m_popup != nullptr) {
+        return;
+    }
     m_popup = new QMenu(this);
     auto* box = new QWidget(m_popup);
     auto* column = new QVBoxLayout(box);
@@ -46,6 +67,7 @@ LeagueDateField::LeagueDateField(QWidget* parent) : QToolButton(parent)
     m_calendar->setObjectName(QStringLiteral("sfLeagueDateCalendar"));
     m_calendar->setFirstDayOfWeek(Qt::Sunday);
     m_calendar->setGridVisible(true);
+    m_calendar->setSelectedDate(m_date);
     column->addWidget(m_calendar);
     auto* buttons = new QHBoxLayout;
     auto* today = new QPushButton(QStringLiteral("Today"), box);
@@ -74,12 +96,16 @@ LeagueDateField::LeagueDateField(QWidget* parent) : QToolButton(parent)
 void LeagueDateField::setDate(const QDate& date)
 {
     m_date = date;
-    m_calendar->setSelectedDate(date);
+    if (m_calendar != nullptr) {
+        m_calendar->setSelectedDate(date);
+    }
 }
 
 void LeagueDateField::pick(const QDate& date)
 {
-    m_popup->close();
+    if (m_popup != nullptr) {
+        m_popup->close();
+    }
     m_date = date;
     emit datePicked(date);
 }

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/ProgramEntry.h"
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
-#include "league/ProgramLoad.h"
+#include "league/ProgramState.h"
+#include "owner/ProgramLoad.h"
+#include "owner/Startup.h"
 #include "platform/ProgramDir.h"
-#include "scoring/ScoringUnit.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
 #include "workspace/ShutdownSignals.h"
-#include "workspace/Startup.h"
 #include "workspace/TwMain.h"
 
 #include <QApplication>
@@ -64,7 +63,7 @@ int runQuil99(int argc, char** argv)
 
     program().ProgramDir = programDir();
     try {
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
     } catch (const std::exception& e) {
         showError(e.what()); // the program still starts
     }
@@ -73,7 +72,7 @@ int runQuil99(int argc, char** argv)
     qtUi.setMainWindow(&wMain);
     TAppData appData(&wMain);
     AppData = &appData;
-    qtUi.setSharedDialogs(appData.OpenDialog, appData.SaveDialog);
+    qtUi.setSharedDialogs(&appData);
 
     // A logout or a kill closes the window as File > Exit does, so the shut-down saves the owner's work.
     ShutdownSignals shutdownSignals(&wMain);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/QtUi.h"
 
+#include "workspace/AppData.h"
 #include "workspace/FileFilter.h"
 
 #include <QApplication>
@@ -128,10 +129,9 @@ void QtUi::setMainWindow(QWidget* window)
     m_main = window;
 }
 
-void QtUi::setSharedDialogs(QFileDialog* open, QFileDialog* save)
+void QtUi::setSharedDialogs(TAppData* appData)
 {
-    m_open = open;
-    m_save = save;
+    m_appData = appData;
 }
 
 void QtUi::setUnattended(bool unattended)
@@ -192,13 +192,16 @@ std::optional<std::string> QtUi::inputBox(std::string_view caption, std::string_
     return dialog.textValue().toStdString();
 }
 
-std::optional<std::string> QtUi::fileDialog(QFileDialog* shared, const FileDialogRequest& request, bool save)
+std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request, bool save)
 {
     if (m_unattended) {
         return std::nullopt;
     }
     std::unique_ptr<QFileDialog> own;
-    QFileDialog* dialog = shared;
+    QFileDialog* dialog = nullptr;
+    if (m_appData != nullptr) {
+        dialog = save ? m_appData->SaveDialog() : m_appData->OpenDialog();
+    }
     if (dialog == nullptr) {
         own = std::make_unique<QFileDialog>(m_main);
         dialog = own.get();
@@ -235,12 +238,12 @@ std::optional<std::string> QtUi::fileDialog(QFileDialog* shared, const FileDialo
 
 std::optional<std::string> QtUi::openFileDialog(const FileDialogRequest& request)
 {
-    return fileDialog(m_open, request, false);
+    return fileDialog(request, false);
 }
 
 std::optional<std::string> QtUi::saveFileDialog(const FileDialogRequest& request)
 {
-    return fileDialog(m_save, request, true);
+    return fileDialog(request, true);
 }
 
 std::optional<std::string> QtUi::folderDialog(std::string_view title, std::string_view initialDir)

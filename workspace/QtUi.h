@@ -11,14 +11,17 @@ class QWidget;
 
 namespace quil {
 
+class TAppData;
+
 // The UI port on Qt Widgets: modal boxes and dialogs over the main window.
 class QtUi : public UiPort
 {
 public:
     // The main window: the parent of boxes and dialogs and the target of setMainCaption.
     void setMainWindow(QWidget* window);
-    // The data module's shared open and save dialogs; without them each request gets its own.
-    void setSharedDialogs(QFileDialog* open, QFileDialog* save);
+    // The data module whose shared open and save dialogs the requests use (made on the first request);
+    // without it each request gets its own.
+    void setSharedDialogs(TAppData* appData);
     // Test tool: boxes are written to standard error and answered with their cautious default
     // (OK, No or Cancel); input boxes and file dialogs are cancelled. Nothing waits for a person.
     void setUnattended(bool unattended);
@@ -40,11 +43,10 @@ public:
     static QStringList nameFilters(std::string_view filter);
 
 private:
-    std::optional<std::string> fileDialog(QFileDialog* shared, const FileDialogRequest& request, bool save);
+    std::optional<std::string> fileDialog(const FileDialogRequest& request, bool save);
 
     QPointer<QWidget> m_main;
-    QPointer<QFileDialog> m_open;
-    QPointer<QFileDialog> m_save;
+    QPointer<TAppData> m_appData;
     bool m_unattended = false;
     int m_busy = 0;
 };

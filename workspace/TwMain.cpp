@@ -3,13 +3,12 @@
 
 #include "core/Clock.h"
 #include "core/Cp1252.h"
-#include "core/MainWindowPort.h"
 #include "core/UiPort.h"
+#include "owner/RegistryKeys.h"
+#include "owner/RtfReader.h"
 #include "platform/FileSystem.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
-#include "workspace/RegistryKeys.h"
-#include "workspace/RtfReader.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -92,23 +91,7 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildClient();
-    m_startup.hooks.logicalDpi = [this] {
-        const QScreen* s = screen();
-        return s != nullptr ? s->logicalDotsPerInch() : kNormalDpi;
-    };
-
-    m_startup.hooks.showOwnerInfo = [this] { mViewZELKClick(); };
-    // Open League saves the personal report definitions the way the shut-down does.
-    m_model.hooks.saveReportSettings = [this] {
-        if (m_startup.hooks.saveReportSettings) {
-            m_startup.hooks.saveReportSettings();
-        }
-    };
-    MainWindowPort& port = mainWindowPort();
-    port.refreshMainWindow = [this] { RefreshMainWindow(); };
-    port.setLeagueDateField = [this](DayNumber day) { setLeagueDateField(day); };
-    // The report menus keep their placeholders; their states come from the refresh.
-    port.createReportMenu = [this] { RefreshMainWindow(); };
+    setMainWindowView(this);
 
     restoreFormState(*this, wRegistryStore, kMainSection);
     FormCreate();
@@ -116,7 +99,36 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
 
 TwMain::~TwMain()
 {
-    mainWindowPort() = MainWindowPort{};
+    if (&mainWindowView() == this) {
+        setMainWindowView(nullptr);
+    }
+}
+
+void TwMain::refresh()
+{
+    RefreshMainWindow();
+}
+
+void TwMain::createReportMenu()
+{
+    // The report menus keep their placeholders; their states come from the refresh.
+    RefreshMainWindow();
+}
+
+void TwMain::showLeagueDate(DayNumber day)
+{
+    setLeagueDateField(day);
+}
+
+void TwMain::showOwnerInfo()
+{
+    mViewZELKClick();
+}
+
+double TwMain::logicalDpi() const
+{
+    const QScreen* s = screen();
+    return s != nullptr ? s->logicalDotsPerInch() : kNormalDpi;
 }
 
 QAction* TwMain::addCommand(QMenu* menu, const char* name, const char* caption)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "owner/MainWindowModel.h"
+#include "owner/MainWindowView.h"
+#include "owner/Startup.h"
 #include "platform/SettingsStore.h"
-#include "workspace/MainWindowModel.h"
-#include "workspace/Startup.h"
 
 #include <QMainWindow>
 
@@ -25,8 +26,9 @@ class LeagueDateField;
 inline constexpr std::string_view kMainCaption = "ZELK Rosterkeep 1999";
 
 // The owner program's main window: its frame of menus, toolbar, date panel and text view, the start-up
-// work of its first activation and the shut-down when it closes.
-class TwMain : public QMainWindow
+// work of its first activation and the shut-down when it closes. It is the program's main-window view
+// while it exists.
+class TwMain : public QMainWindow, public MainWindowView
 {
     Q_OBJECT
 
@@ -38,7 +40,6 @@ public:
     // The first activation's start-up work; the program calls it once the window is shown. Later calls
     // do nothing.
     void FormActivate();
-    // The start-up work and its hooks into units linked in later.
     Startup& startup()
     {
         return m_startup;
@@ -47,7 +48,7 @@ public:
     {
         return wRegistryStore;
     }
-    // The window's behaviour and its hooks into units linked in later.
+    // The window's behaviour.
     MainWindowModel& model()
     {
         return m_model;
@@ -55,6 +56,14 @@ public:
 
     // Every label and command state from the program's state.
     void RefreshMainWindow();
+
+    // The main-window view.
+    void refresh() override;
+    void createReportMenu() override;
+    void showLeagueDate(DayNumber day) override;
+    void showOwnerInfo() override;
+    double logicalDpi() const override;
+
     // Shows OwnerInf.RTF of the program folder in the text view.
     void mViewZELKClick();
     // The text view for the report lists: a rich-text or plain (Windows-1252) file, cursor at the

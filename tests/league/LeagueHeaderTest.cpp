@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "tests/league/LeagueLoading.h"
 
+#include "league/RosterState.h"
+#include "owner/LoadOrder.h"
+#include "scoring/WeekPoints.h"
+
 #include <gmock/gmock.h>
 
 namespace quil::test {
@@ -98,16 +102,16 @@ TEST_F(LeagueHeaderTest, ReadsTheStoredFields)
     d.draftCount = 9;
     d.rankingKind = 1;
     d.passwords[3] = "TeamThree";
-    std::vector<int> rankingKinds;
-    leagueHooks().setRankingKind = [&](std::uint8_t k) { rankingKinds.push_back(k); };
-    int cleared = 0;
-    leagueHooks().clearComputedPoints = [&] { ++cleared; };
+    rosterState().RankingKind = 0;
+    weekPointsCache().ComputedSeason = 1998;
 
     LeagueArchiveBuilder archive;
     archive.member("ZELKDATA.LEG", leagueHeaderMember(d));
     ZipReader zip;
     zip.open(archive.bytes());
-    LoadLeagueHeader(zip, "ZELKDATA.LEG");
+    // The program's read step of the header.
+    ASSERT_EQ(leagueReadSteps()[0].member, "ZELKDATA.LEG");
+    leagueReadSteps()[0].read(zip, "ZELKDATA.LEG");
 
     const TLeagueHeader& h = league().LeagueHead;
     EXPECT_EQ(program().CurrentSeason, 1998);
@@ -120,8 +124,8 @@ TEST_F(LeagueHeaderTest, ReadsTheStoredFields)
     EXPECT_EQ(h.count(TLeagueHeader::kDraftCount), 9);
     EXPECT_TRUE(h.teamPassword(3) == "TeamThree");
     EXPECT_EQ(h.teamPasswordLength(3), 9u);
-    EXPECT_THAT(rankingKinds, ElementsAre(1));
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(rosterState().RankingKind, 1);
+    EXPECT_EQ(weekPointsCache().ComputedSeason, 0);
     EXPECT_TRUE(texts().empty());
 }
 

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "core/Bytes.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/LoadSteps.h"
+#include "league/ProgramState.h"
 #include "league/Schedule.h"
+#include "owner/LeagueOpen.h"
+#include "owner/SeasonSwitch.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"
@@ -22,46 +22,34 @@
 
 namespace quil::test {
 
-struct LoadOutcome
-{
-    bool completed = true; // every member read
-    std::string stoppedAt; // the member whose reader ended the loading
-    std::string error;     // its message
-    std::vector<std::string> read;
-};
-
 inline void resetLeague()
 {
     NewLeague();
 }
 
-// Resets every table, then reads the members in the program's order; a failure ends the loading.
+// Resets every table, then reads the members in the program's order, as the opening does; a failure
+// ends the loading.
 inline LoadOutcome loadArchive(const Bytes& archive)
 {
-    LoadOutcome out;
-    resetLeague();
     ZipReader zip;
     zip.open(archive);
-    for (const ReadStep& step : leagueReadSteps()) {
-        if (step.read == nullptr) {
-            continue;
-        }
-        try {
-            step.read(zip, step.member);
-            out.read.emplace_back(step.member);
-        } catch (const std::exception& e) {
-            out.completed = false;
-            out.stoppedAt = std::string(step.member);
-            out.error = e.what();
-            break;
-        }
-    }
-    return out;
+    return LoadLeagueMembers(zip);
 }
 
 inline LoadOutcome loadMembers(LeagueArchiveBuilder& builder)
 {
     return loadArchive(builder.bytes());
+}
+
+// Opens the archive as the program's start-up opens a league file: the opening, then its follow-up.
+// True when the league is in memory.
+inline bool openLeague(LeagueArchiveBuilder& builder, const std::string& name = "LEAGUE.ZZ9")
+{
+    if (!OpenLeagueBytes(name, builder.bytes())) {
+        return false;
+    }
+    FollowUpStartupOpen();
+    return true;
 }
 
 // Every test starts from the program's load state with a clean league and a recording UI.
@@ -72,7 +60,6 @@ protected:
     {
         BuildCalendar();
         program() = ProgramState{};
-        leagueHooks() = LeagueHooks{};
         InitializeLeagueUnit();
         resetLeague();
         ui.get().clear();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The reading rule of on one fake member kind, as one table of cases.
-#include "FakeMember.h"
+#include "tests/support/FakeMember.h"
 
 #include "core/Error.h"
 #include "core/UiPort.h"

@@ -3,8 +3,6 @@
 // whole open-league rebuild on the sample league.
 #include "tests/league/RosterReplayFixture.h"
 
-#include "league/OpenFollowUp.h"
-
 #include <gmock/gmock.h>
 
 namespace quil::test {
@@ -169,10 +167,7 @@ TEST_F(PlayerStatusTest, theSampleLeagueOpensWithConsistentRostersAndOwners)
 {
     LeagueArchiveBuilder archive;
     addSampleLeagueMembers(archive);
-    ASSERT_TRUE(loadMembers(archive).completed);
-    SelectSeason(program().CurrentSeason);
-    program().LeagueDate = league().LeagueHead.leagueDate();
-    RebuildAfterLeagueOpen();
+    ASSERT_TRUE(openLeague(archive));
     const TFanSeason& fs = league().CurrentFanSeason;
     ASSERT_EQ(fs.teamsInUse(), 12);
     for (int t = 1; t <= 12; ++t) {

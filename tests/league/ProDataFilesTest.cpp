@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace quil::test {
 namespace {
@@ -158,16 +159,18 @@ TEST_F(ProDataFiles, PlayerRecordsReplaceByNumberAndKeepTheirUnusedBytes)
     EXPECT_TRUE(std::equal(high.begin(), high.end(), two.raw.begin() + 44));
 }
 
-// The add-and-withdraw rule, over each counted file's reader.
-TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
+// The three counted files with an update file: each one's reader and its table's records as bytes.
+struct CountedKind
 {
-    struct Kind
-    {
-        std::string name;
-        std::size_t size;
-        std::function<void(ByteView, bool)> read;
-        std::function<std::vector<Bytes>()> table;
-    };
+    std::string name;
+    std::size_t size;
+    std::size_t capacity;
+    std::function<void(ByteView, bool)> read;
+    std::function<std::vector<Bytes>()> table;
+};
+
+std::vector<CountedKind> countedKinds()
+{
     auto rows = [](auto& table, int count) {
         std::vector<Bytes> out;
         for (int i = 1; i <= count; ++i) {
@@ -175,16 +178,20 @@ TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
         }
         return out;
     };
-    PlayerUnitState& s = players();
-    const std::vector<Kind> kinds = {
-        {"INJURY", 8, [](ByteView b, bool u) { ReadInjuryBytes(b, u, "INJURY"); },
-         [&] { return rows(s.Injuries, s.InjuryCount); }},
-        {"TRANSACT", 9, [](ByteView b, bool u) { ReadTransactionBytes(b, u, "TRANSACT"); },
-         [&] { return rows(s.ProTransactions, s.ProTransactionCount); }},
-        {"GAMEPLAY", 6, [](ByteView b, bool u) { ReadGamesPlayedBytes(b, u, "GAMEPLAY"); },
-         [&] { return rows(s.GamesPlayed, s.GamesPlayedCount); }},
+    return {
+        {"INJURY", 8, kMaxInjuries, [](ByteView b, bool u) { ReadInjuryBytes(b, u, "INJURY"); },
+         [=] { return rows(players().Injuries, players().InjuryCount); }},
+        {"TRANSACT", 9, kMaxProTransactions, [](ByteView b, bool u) { ReadTransactionBytes(b, u, "TRANSACT"); },
+         [=] { return rows(players().ProTransactions, players().ProTransactionCount); }},
+        {"GAMEPLAY", 6, kMaxGamesPlayed, [](ByteView b, bool u) { ReadGamesPlayedBytes(b, u, "GAMEPLAY"); },
+         [=] { return rows(players().GamesPlayed, players().GamesPlayedCount); }},
     };
-    for (const Kind& k : kinds) {
+}
+
+// The add-and-withdraw rule, over each counted file's reader.
+TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
+{
+    for (const CountedKind& k : countedKinds()) {
         SCOPED_TRACE(k.name);
         auto rec = [&](int player, int tag) {
             Bytes r(k.size);
@@ -210,6 +217,81 @@ TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
         EXPECT_EQ(k.table(), std::vector<Bytes>{c});
     }
     EXPECT_TRUE(recorder->messages.empty());
+}
+
+// The record-by-record rule as it was first written: each update record compared with every stored record.
+std::vector<Bytes> mergeOneByOne(std::vector<Bytes> table, const std::vector<Bytes>& update, std::size_t capacity,
+                                 int& skipped)
+{
+    for (const Bytes& rec : update) {
+        if (le::i16(rec, 0) < 0 || le::i16(rec, 0) > kMaxPlayer) {
+            ++skipped;
+            continue;
+        }
+        bool removed = false;
+        for (std::size_t i = table.size(); i >= 1; --i) {
+            if (i <= table.size() && table[i - 1] == rec) {
+                table[i - 1] = table.back();
+                table.pop_back();
+                removed = true;
+            }
+        }
+        if (!removed) {
+            if (table.size() < capacity) {
+                table.push_back(rec);
+            } else {
+                ++skipped;
+            }
+        }
+    }
+    return table;
+}
+
+// The indexed merge leaves each table exactly as the one-by-one rule does: random main and update files over
+// a few distinct records (so that most records repeat), some players out of range, tables filled to capacity.
+TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
+{
+    std::mt19937 random(20261217);
+    for (const CountedKind& k : countedKinds()) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(k.name + " round " + std::to_string(round));
+            const int distinct = 1 + static_cast<int>(random() % 12);
+            auto rec = [&] {
+                Bytes r(k.size);
+                const int n = static_cast<int>(random() % static_cast<unsigned>(distinct));
+                le::putI16(r, 0, static_cast<std::int16_t>(random() % 40 == 0 ? 6001 : 1000 + n % 4));
+                r[2] = static_cast<std::byte>(n / 4 + 1); // INJURY's status byte stays 0, never injured reserve
+                return r;
+            };
+            // Half the rounds fill the table to within a few records of its capacity.
+            const std::size_t mainSize = round % 2 == 0 ? random() % 60 : k.capacity - random() % 20;
+            std::vector<Bytes> main, update;
+            for (std::size_t i = 0; i < mainSize; ++i) {
+                main.push_back(rec());
+            }
+            for (std::size_t i = random() % 80; i > 0; --i) {
+                update.push_back(rec());
+            }
+            auto fileOf = [&](const std::vector<Bytes>& records) {
+                Bytes out(k.size); // header record
+                for (const Bytes& r : records) {
+                    out.insert(out.end(), r.begin(), r.end());
+                }
+                return out;
+            };
+            recorder->clear();
+            k.read(fileOf(main), false);
+            const std::vector<Bytes> stored = k.table();
+            int skipped = 0;
+            const std::vector<Bytes> want = mergeOneByOne(stored, update, k.capacity, skipped);
+            recorder->clear();
+            k.read(fileOf(update), true);
+            const std::vector<Bytes> got = k.table();
+            ASSERT_EQ(got.size(), want.size());
+            EXPECT_TRUE(got == want); // thousands of records: no listing
+            EXPECT_EQ(recorder->messages.size(), skipped > 0 ? 1u : 0u);
+        }
+    }
 }
 
 TEST_F(ProDataFiles, MainInjuryOnInjuredReserveNeverReachesTheTable)

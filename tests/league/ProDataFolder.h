@@ -3,11 +3,11 @@
 
 // A test's program folder: a fresh temporary ProgramDir, clean player tables and a recording UI port.
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/PlayerTables.h"
 #include "league/ProTeams.h"
+#include "league/ProgramState.h"
 #include "tests/support/PlayerFixtures.h"
 
 #include <gtest/gtest.h>

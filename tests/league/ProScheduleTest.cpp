@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "league/ProSchedule.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/ProgramState.h"
 #include "league/WeekMatchups.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ProScheduleWriter.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ZipArchive.h"
 
+#include "core/ByteReader.h"
 #include "core/Error.h"
 #include "tests/support/MemberBuilder.h"
 
@@ -138,6 +139,56 @@ TEST(ZipArchive, comparesNamesWithoutRegardToCase)
     EXPECT_TRUE(equalsNoCase("ZELKDATA.LEG", "zelkdata.leg"));
     EXPECT_FALSE(equalsNoCase("ZELKDATA.LEG", "ZELKDATA.LE"));
     EXPECT_EQ(upperAscii("abc.Z~9"), "ABC.Z~9");
+}
+
+TEST(ZipArchive, entryCountIsReadFromTheEndRecordPastAnyComment)
+{
+    ZipWriter w;
+    for (int i = 0; i < 300; ++i) {
+        w.add("E" + std::to_string(i), {}, false);
+    }
+    Bytes archive = w.finish();
+    EXPECT_EQ(zipEntryCount(archive), 300u);
+
+    // A comment of 40 bytes after the end record, its length in the record's last field.
+    const std::size_t end = archive.size() - 22;
+    le::putU16(archive, end + 20, 40);
+    archive.resize(archive.size() + 40, std::byte{'c'});
+    EXPECT_EQ(zipEntryCount(archive), 300u);
+
+    EXPECT_EQ(zipEntryCount(ZipWriter().finish()), 0u);
+    EXPECT_EQ(zipEntryCount(Bytes(21)), std::nullopt);
+    EXPECT_EQ(zipEntryCount(toBytes("no end record anywhere in these bytes")), std::nullopt);
+}
+
+TEST(ZipArchive, entryCountOfAZip64ArchiveComesFromItsZip64EndRecord)
+{
+    // clang-format off
+    ByteWriter w;
+    w.u32(0x06064b50);  //  0: ZIP64 end record signature
+    w.u32(44); w.u32(0); //  4: size of the rest (u64)
+    w.u16(45); w.u16(45); // 12: versions
+    w.u32(0); w.u32(0);   // 16: disk numbers
+    w.u32(70000); w.u32(0); // 24: entries on this disk (u64)
+    w.u32(70000); w.u32(0); // 32: entries in all (u64)
+    w.u32(0); w.u32(0);   // 40: directory size (u64)
+    w.u32(0); w.u32(0);   // 48: directory offset (u64)
+    w.u32(0x07064b50);  // 56: ZIP64 locator signature
+    w.u32(0);           // 60: disk of the ZIP64 end record
+    w.u32(0); w.u32(0); // 64: offset of the ZIP64 end record (u64): 0
+    w.u32(1);           // 72: disks
+    w.u32(0x06054b50);  // 76: end record signature
+    w.u16(0); w.u16(0); // 80: disk numbers
+    w.u16(0xFFFF); w.u16(0xFFFF); // 84: entries on this disk, in all: see the ZIP64 record
+    w.u32(0xFFFFFFFF); w.u32(0xFFFFFFFF); // 88: directory size and offset
+    w.u16(0);           // 96: comment length
+    // clang-format on
+    Bytes archive = w.take();
+    EXPECT_EQ(zipEntryCount(archive), 70000u);
+
+    // A locator pointing past the end: the plain record's count stands.
+    le::putU32(archive, 64, 1000);
+    EXPECT_EQ(zipEntryCount(archive), 0xFFFFu);
 }
 
 } // namespace

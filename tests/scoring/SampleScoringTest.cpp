@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace quil::test {
 namespace {
 
@@ -49,14 +51,16 @@ TEST_F(SampleScoring, loadsCleanlyAndCountsEveryGamesFinalScore)
     EXPECT_EQ(games, 30 * kSampleWeeksPlayed);
     EXPECT_EQ(statsStore().IndStats[kSampleWeeksPlayed + 1].count, 0);
 
-    tools::JsonWriter json;
+    std::ostringstream out;
+    tools::JsonWriter json(out);
     json.beginObject();
     tools::dumpScoringDefinitions(json);
     tools::dumpSeasonStats(json, false);
     json.endObject();
-    EXPECT_THAT(json.str(), HasSubstr("\"SeasonScoringSettings\""));
-    EXPECT_THAT(json.str(), HasSubstr("\"Pass Rating*\""));
-    EXPECT_THAT(json.str(), HasSubstr("\"LoadedStatsSeason\": 1999"));
+    ASSERT_TRUE(json.flush());
+    EXPECT_THAT(out.str(), HasSubstr("\"SeasonScoringSettings\""));
+    EXPECT_THAT(out.str(), HasSubstr("\"Pass Rating*\""));
+    EXPECT_THAT(out.str(), HasSubstr("\"LoadedStatsSeason\": 1999"));
 }
 
 } // namespace

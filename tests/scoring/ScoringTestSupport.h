@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/ProgramState.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"

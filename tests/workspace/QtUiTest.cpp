@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/QtUi.h"
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
+#include "workspace/AppData.h"
 #include "workspace/FileFilter.h"
 
 #include <QApplication>
@@ -123,14 +125,14 @@ TEST(QtUi, fileDialogsTakeTheRequestAndGiveThePathChosen)
     const std::string league = (dir.path() / "League.zz9").string();
     std::ofstream(league) << "x";
     QtUi ui;
-    QFileDialog shared;
-    ui.setSharedDialogs(&shared, nullptr);
+    TAppData appData(nullptr);
+    ui.setSharedDialogs(&appData);
 
     QString title, folder;
     QStringList filters;
     whenModal([&](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
-        ASSERT_EQ(d, &shared);
+        ASSERT_EQ(d, appData.OpenDialog());
         title = d->windowTitle();
         folder = d->directory().absolutePath();
         filters = d->nameFilters();

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/ProgramState.h"
+#include "owner/RegistryKeys.h"
 #include "scoring/StatsStore.h"
-#include "workspace/RegistryKeys.h"
 #include "workspace/ShutdownSignals.h"
 #include "workspace/TwMain.h"
 

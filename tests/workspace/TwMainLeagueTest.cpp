@@ -1,28 +1,32 @@
 // SPDX-License-Identifier: MIT
 // The main window over the sample league: start-up, labels, navigation through its widgets, and the
 // commands whose windows are not there yet.
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include "core/Clock.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
-#include "league/LeagueOpen.h"
-#include "league/ProgramLoad.h"
-#include "scoring/ScoringUnit.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/ProgramLoad.h"
 #include "tests/support/SampleLeague.h"
+#include "workspace/AppData.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/TwMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -45,7 +49,7 @@ protected:
         program() = ProgramState{};
         test::writeSampleLeague(dir.path() / "sample");
         program().ProgramDir = (dir.path() / "sample").string() + "/";
-        InitializeProgramUnits({InitializeScoringUnit});
+        InitializeProgramUnits();
         Clock::setFixedToday(dayNumber(1999, 10, 5));
     }
     void TearDown() override
@@ -62,7 +66,6 @@ protected:
             leagueFile = program().ProgramDir + "SAMPLE.ZZ9";
         }
         auto w = std::make_unique<TwMain>(std::vector<std::string>{leagueFile});
-        w->startup().hooks.logicalDpi = [] { return 96.0; };
         w->show();
         w->FormActivate();
         return w;
@@ -119,7 +122,7 @@ TEST_F(TwMainLeagueTest, weekButtonsTodayAndTheCalendarMoveTheLeague)
     EXPECT_EQ(program().CurrentWeek, DateToSeasonWeek(dayNumber(1999, 10, 5)).week);
 
     // A pick in another season: the season label turns dark and framed by blanks.
-    auto* calendarWidget = w->findChild<QCalendarWidget*>(QStringLiteral("sfLeagueDateCalendar"));
+    auto* calendarWidget = w->findChild<LeagueDateField*>(QStringLiteral("sfLeagueDate"))->calendar();
     ASSERT_NE(calendarWidget, nullptr);
     EXPECT_EQ(calendarWidget->firstDayOfWeek(), Qt::Sunday);
     emit calendarWidget->clicked(QDate(1998, 10, 21));
@@ -224,6 +227,39 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
         ASSERT_EQ(menu->actions().size(), 1) << name;
         EXPECT_FALSE(menu->actions().front()->isEnabled()) << name;
     }
+}
+
+// The start-up makes neither the shared file dialogs nor the league date's calendar: each is made when it is
+// first used, once.
+TEST_F(TwMainLeagueTest, dialogsAndTheCalendarAreMadeOnFirstUse)
+{
+    const auto w = started();
+    TAppData appData(w.get());
+    EXPECT_EQ(w->findChild<QFileDialog*>(), nullptr);
+    EXPECT_EQ(w->findChild<QCalendarWidget*>(), nullptr);
+
+    QFileDialog* open = appData.OpenDialog();
+    EXPECT_EQ(open->parent(), w.get());
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(appData.OpenDialog(), open);
+    EXPECT_EQ(w->findChildren<QFileDialog*>().size(), 1);
+    EXPECT_FALSE(appData.SaveDialog()->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(w->findChildren<QFileDialog*>().size(), 2);
+
+    // The first press on the date field makes the calendar and opens it on the league date.
+    auto* field = w->findChild<LeagueDateField*>(QStringLiteral("sfLeagueDate"));
+    QDate shown;
+    QTimer::singleShot(0, [&] {
+        auto* calendarWidget = w->findChild<QCalendarWidget*>(QStringLiteral("sfLeagueDateCalendar"));
+        ASSERT_NE(calendarWidget, nullptr);
+        shown = calendarWidget->selectedDate();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    });
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(shown, QDate(1999, 11, 2));
+    EXPECT_EQ(w->findChildren<QCalendarWidget*>().size(), 1);
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "TestEnvironment.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
-#include "core/MainWindowPort.h"
-#include "core/ProgramState.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/ProgramState.h"
+#include "owner/MainWindowView.h"
+#include "owner/RegistryKeys.h"
+#include "owner/WindowPlacement.h"
 #include "platform/SettingsStore.h"
 #include "workspace/QtUi.h"
-#include "workspace/RegistryKeys.h"
 #include "workspace/TwMain.h"
-#include "workspace/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -203,26 +205,23 @@ TEST_F(TwMainTest, commandsNotYetBuiltSaySo)
 
 TEST_F(TwMainTest, firstActivationRunsOnceAndExitRunsTheShutdown)
 {
-    int opened = 0;
-    int shown = 0;
     {
         TwMain w;
-        w.startup().hooks.openLeague = [&] {
-            ++opened;
-            return false;
-        };
-        w.startup().hooks.showOwnerInfo = [&] { ++shown; };
-        w.startup().hooks.logicalDpi = [] { return 96.0; };
         w.show();
         w.FormActivate();
-        w.FormActivate(); // a later activation, after a dialog
-        EXPECT_EQ(opened, 1);
-        EXPECT_EQ(shown, 1);
+        // The start-up showed the information text (here: that the file is missing).
+        auto* text = w.findChild<QTextEdit*>(QStringLiteral("sfText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(str(text->toPlainText()), "File Not Found: /prog/OwnerInf.RTF");
+        text->clear();
+        w.FormActivate(); // a later activation, after a dialog, does nothing
+        EXPECT_EQ(str(text->toPlainText()), "");
 
         w.findChild<QAction*>(QStringLiteral("mFileExit"))->trigger();
         EXPECT_FALSE(w.isVisible());
     }
-    mainWindowPort() = MainWindowPort{};
+    // The window gone, the headless view is back.
+    EXPECT_EQ(dynamic_cast<TwMain*>(&mainWindowView()), nullptr);
 
     const SettingsStore store(SettingsStore::defaultFile());
     const std::string main = registrySection(kMainSection);

@@ -22,8 +22,10 @@ template <typename Each> void table(JsonWriter& json, std::string_view name, int
     json.beginArray();
     for (int i = 1; i <= count; ++i) {
         json.beginObject();
-        json.field("index", i);
-        each(i);
+        if (json.writesFields()) {
+            json.field("index", i);
+            each(i);
+        }
         json.endObject();
     }
     json.endArray();

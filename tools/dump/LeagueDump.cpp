@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/dump/LeagueDump.h"
 
-#include "core/ProgramState.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
+#include "league/ProgramState.h"
 #include "league/Schedule.h"
 #include "tools/JsonWriter.h"
 
@@ -197,16 +197,18 @@ void teamHistory(JsonWriter& out, const LeagueData& L)
     for (int i = 0; i < L.teamHistoryCount(); ++i) {
         const TTeamHistoryRec& r = L.TeamHistory[i];
         out.beginObject();
-        out.field("season", static_cast<int>(r.season()));
-        out.field("teamId", static_cast<int>(r.teamId()));
-        out.field("teamNumber", static_cast<int>(r.number()));
-        out.field("division", static_cast<int>(r.division()));
-        out.field("conference", static_cast<int>(r.conference()));
-        out.field("abbreviation", r.abbreviation());
-        out.field("teamName", r.name());
-        out.field("firstOwnerName", r.ownerName());
-        out.field("flag", static_cast<int>(r.flag()));
-        out.field("salaryCap", r.salaryCap());
+        if (out.writesFields()) {
+            out.field("season", static_cast<int>(r.season()));
+            out.field("teamId", static_cast<int>(r.teamId()));
+            out.field("teamNumber", static_cast<int>(r.number()));
+            out.field("division", static_cast<int>(r.division()));
+            out.field("conference", static_cast<int>(r.conference()));
+            out.field("abbreviation", r.abbreviation());
+            out.field("teamName", r.name());
+            out.field("firstOwnerName", r.ownerName());
+            out.field("flag", static_cast<int>(r.flag()));
+            out.field("salaryCap", r.salaryCap());
+        }
         out.endObject();
     }
     out.endArray();
@@ -282,10 +284,12 @@ void scheduleTables(JsonWriter& out)
     for (int i = 0; i < S.historyCount(); ++i) {
         const TScheduleRec& r = S.ScheduleHistory[i];
         out.beginObject();
-        out.field("season", static_cast<int>(r.season));
-        out.field("week", static_cast<int>(r.week));
-        out.field("game", static_cast<int>(r.game));
-        scheduleGame(out, r.fields);
+        if (out.writesFields()) {
+            out.field("season", static_cast<int>(r.season));
+            out.field("week", static_cast<int>(r.week));
+            out.field("game", static_cast<int>(r.game));
+            scheduleGame(out, r.fields);
+        }
         out.endObject();
     }
     out.endArray();
@@ -294,16 +298,18 @@ void scheduleTables(JsonWriter& out)
     for (int w = 1; w <= kScheduleWeeks; ++w) {
         const ScheduleWeek& week = S.CurrentSchedule[w];
         out.beginObject();
-        out.field("week", w);
-        out.field("gameCount", week.count);
-        out.key("games");
-        out.beginArray();
-        for (int g = 1; g <= std::min<int>(std::max(week.count, 0), kGamesPerWeek); ++g) {
-            out.beginObject();
-            scheduleGame(out, week.games[g]);
-            out.endObject();
+        if (out.writesFields()) {
+            out.field("week", w);
+            out.field("gameCount", week.count);
+            out.key("games");
+            out.beginArray();
+            for (int g = 1; g <= std::min<int>(std::max(week.count, 0), kGamesPerWeek); ++g) {
+                out.beginObject();
+                scheduleGame(out, week.games[g]);
+                out.endObject();
+            }
+            out.endArray();
         }
-        out.endArray();
         out.endObject();
     }
     out.endArray();
@@ -317,14 +323,16 @@ void draftTables(JsonWriter& out)
     for (int i = 1; i <= D.historyCount(); ++i) {
         const TDraftRec& r = D.DraftHistory[i];
         out.beginObject();
-        out.field("season", static_cast<int>(r.season));
-        out.field("draftKind", static_cast<int>(r.kind));
-        out.field("round", static_cast<int>(r.round));
-        out.field("pick", static_cast<int>(r.pick));
-        out.field("team", static_cast<int>(r.team));
-        out.field("player", static_cast<int>(r.player));
-        out.field("salary", r.salary);
-        out.field("contract", static_cast<int>(r.contract));
+        if (out.writesFields()) {
+            out.field("season", static_cast<int>(r.season));
+            out.field("draftKind", static_cast<int>(r.kind));
+            out.field("round", static_cast<int>(r.round));
+            out.field("pick", static_cast<int>(r.pick));
+            out.field("team", static_cast<int>(r.team));
+            out.field("player", static_cast<int>(r.player));
+            out.field("salary", r.salary);
+            out.field("contract", static_cast<int>(r.contract));
+        }
         out.endObject();
     }
     out.endArray();

@@ -41,22 +41,24 @@ void dumpPlayerData(JsonWriter& w, const PlayerUnitState& s)
             continue;
         }
         w.beginObject();
-        w.field("slot", p);
-        w.field("player number", static_cast<int>(rec.number()));
-        w.field("name", nameText(rec));
-        w.field("position", static_cast<int>(rec.position()));
-        w.field("delivered position", static_cast<int>(rec.deliveredPosition()));
-        w.field("jersey number", static_cast<int>(rec.jersey()));
-        w.field("final season", static_cast<int>(rec.finalSeason()));
-        w.field("height in inches", static_cast<int>(rec.height()));
-        w.field("weight in pounds minus 100", static_cast<int>(rec.weightLess100()));
-        w.date("birth date", rec.birthDate() > 0 ? rec.birthDate() : kNoDate);
-        w.field("college key first byte", static_cast<int>(rec.college1()));
-        w.field("college key second byte", static_cast<int>(rec.college2()));
-        w.field("draft team", static_cast<int>(rec.draftTeam()));
-        w.field("draft year", static_cast<int>(rec.draftYear()));
-        w.field("draft round", static_cast<int>(rec.draftRound()));
-        w.field("draft pick", static_cast<int>(rec.draftPick()));
+        if (w.writesFields()) {
+            w.field("slot", p);
+            w.field("player number", static_cast<int>(rec.number()));
+            w.field("name", nameText(rec));
+            w.field("position", static_cast<int>(rec.position()));
+            w.field("delivered position", static_cast<int>(rec.deliveredPosition()));
+            w.field("jersey number", static_cast<int>(rec.jersey()));
+            w.field("final season", static_cast<int>(rec.finalSeason()));
+            w.field("height in inches", static_cast<int>(rec.height()));
+            w.field("weight in pounds minus 100", static_cast<int>(rec.weightLess100()));
+            w.date("birth date", rec.birthDate() > 0 ? rec.birthDate() : kNoDate);
+            w.field("college key first byte", static_cast<int>(rec.college1()));
+            w.field("college key second byte", static_cast<int>(rec.college2()));
+            w.field("draft team", static_cast<int>(rec.draftTeam()));
+            w.field("draft year", static_cast<int>(rec.draftYear()));
+            w.field("draft round", static_cast<int>(rec.draftRound()));
+            w.field("draft pick", static_cast<int>(rec.draftPick()));
+        }
         w.endObject();
     }
     w.endArray();
@@ -72,28 +74,30 @@ void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
             continue;
         }
         w.beginObject();
-        w.field("slot", p);
-        w.field("position", static_cast<int>(f.position));
-        w.field("pro team", static_cast<int>(f.proTeam));
-        w.field("position changed", static_cast<int>(f.positionChanged));
-        w.field("health", static_cast<int>(f.health));
-        w.field("body part", static_cast<int>(f.bodyPart));
-        w.field("ranking 1", static_cast<int>(f.ranking1));
-        w.field("ranking 2", static_cast<int>(f.ranking2));
-        w.field("work flag", static_cast<int>(f.workFlag));
-        w.key("owners");
-        w.beginArray();
-        for (const auto& row : f.ownerCounts) {
+        if (w.writesFields()) {
+            w.field("slot", p);
+            w.field("position", static_cast<int>(f.position));
+            w.field("pro team", static_cast<int>(f.proTeam));
+            w.field("position changed", static_cast<int>(f.positionChanged));
+            w.field("health", static_cast<int>(f.health));
+            w.field("body part", static_cast<int>(f.bodyPart));
+            w.field("ranking 1", static_cast<int>(f.ranking1));
+            w.field("ranking 2", static_cast<int>(f.ranking2));
+            w.field("work flag", static_cast<int>(f.workFlag));
+            w.key("owners");
             w.beginArray();
-            for (std::int16_t n : row) {
-                w.value(static_cast<int>(n));
+            for (const auto& row : f.ownerCounts) {
+                w.beginArray();
+                for (std::int16_t n : row) {
+                    w.value(static_cast<int>(n));
+                }
+                w.endArray();
             }
             w.endArray();
+            w.field("at owner limit", static_cast<int>(f.atOwnerLimit));
+            w.field("season points", f.seasonPoints);
+            w.field("predefined salary", f.predefinedSalary);
         }
-        w.endArray();
-        w.field("at owner limit", static_cast<int>(f.atOwnerLimit));
-        w.field("season points", f.seasonPoints);
-        w.field("predefined salary", f.predefinedSalary);
         w.endObject();
     }
     w.endArray();
@@ -106,10 +110,12 @@ void dumpCounted(JsonWriter& w, const PlayerUnitState& s)
     for (int i = 1; i <= s.InjuryCount; ++i) {
         const TInjuryRec& r = s.Injuries[i];
         w.beginObject();
-        w.field("player number", static_cast<int>(r.player()));
-        w.date("date", r.date());
-        w.field("status", static_cast<int>(r.status()));
-        w.field("body part", static_cast<int>(r.bodyPart()));
+        if (w.writesFields()) {
+            w.field("player number", static_cast<int>(r.player()));
+            w.date("date", r.date());
+            w.field("status", static_cast<int>(r.status()));
+            w.field("body part", static_cast<int>(r.bodyPart()));
+        }
         w.endObject();
     }
     w.endArray();
@@ -119,12 +125,14 @@ void dumpCounted(JsonWriter& w, const PlayerUnitState& s)
     for (int i = 1; i <= s.ProTransactionCount; ++i) {
         const TProTransactionRec& r = s.ProTransactions[i];
         w.beginObject();
-        w.field("player number", static_cast<int>(r.player()));
-        w.field("type", static_cast<int>(r.type()));
-        w.date("date", r.date());
-        w.field("pro team", static_cast<int>(r.team()));
-        w.field("source", static_cast<int>(r.source()));
-        w.field("derived", r.derived);
+        if (w.writesFields()) {
+            w.field("player number", static_cast<int>(r.player()));
+            w.field("type", static_cast<int>(r.type()));
+            w.date("date", r.date());
+            w.field("pro team", static_cast<int>(r.team()));
+            w.field("source", static_cast<int>(r.source()));
+            w.field("derived", r.derived);
+        }
         w.endObject();
     }
     w.endArray();
@@ -134,10 +142,12 @@ void dumpCounted(JsonWriter& w, const PlayerUnitState& s)
     for (int i = 1; i <= s.GamesPlayedCount; ++i) {
         const TGamePlayedRec& r = s.GamesPlayed[i];
         w.beginObject();
-        w.field("player number", static_cast<int>(r.player()));
-        w.field("season", static_cast<int>(r.season()));
-        w.field("week", static_cast<int>(r.week()));
-        w.field("value", static_cast<int>(r.value()));
+        if (w.writesFields()) {
+            w.field("player number", static_cast<int>(r.player()));
+            w.field("season", static_cast<int>(r.season()));
+            w.field("week", static_cast<int>(r.week()));
+            w.field("value", static_cast<int>(r.value()));
+        }
         w.endObject();
     }
     w.endArray();

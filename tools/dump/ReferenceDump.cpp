@@ -54,7 +54,7 @@ void dumpCalendar(JsonWriter& json)
         json.key("firstDayOfWeek");
         json.beginArray();
         for (int w = 0; w <= c.WeeksPerSeason[s] + 1; ++w) {
-            json.value(formatDate(c.SeasonWeekDates[s][w]));
+            json.dateValue(c.SeasonWeekDates[s][w]);
         }
         json.endArray();
         json.endObject();

@@ -20,27 +20,29 @@ void dumpRosterTables(JsonWriter& json)
     for (int t = 1; t <= teams; ++t) {
         const TRosterRec& r = R.Rosters[t];
         json.beginObject();
-        json.field("team", t);
-        json.field("count", static_cast<int>(r.count));
-        json.field("injuredReserveCount", static_cast<int>(r.injuredCount));
-        json.field("protectedCount", static_cast<int>(r.protectedCount));
-        json.key("slots");
-        json.beginArray();
-        for (int k = 0; k < r.count; ++k) {
-            const TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
-            json.beginObject();
-            json.field("player", static_cast<int>(s.player));
-            json.field("name", UnpackName(P.PlayerData[s.player].packedName()));
-            json.field("status", static_cast<int>(s.status));
-            json.field("injuredReserve", static_cast<int>(s.injuredReserve));
-            json.field("protected", static_cast<int>(s.protectedFlag));
-            json.field("draftRound", static_cast<int>(s.draftRound));
-            json.field("draftPick", static_cast<int>(s.draftPick));
-            json.field("salary", s.salary);
-            json.field("contract", static_cast<int>(s.contract));
-            json.endObject();
+        if (json.writesFields()) {
+            json.field("team", t);
+            json.field("count", static_cast<int>(r.count));
+            json.field("injuredReserveCount", static_cast<int>(r.injuredCount));
+            json.field("protectedCount", static_cast<int>(r.protectedCount));
+            json.key("slots");
+            json.beginArray();
+            for (int k = 0; k < r.count; ++k) {
+                const TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
+                json.beginObject();
+                json.field("player", static_cast<int>(s.player));
+                json.field("name", UnpackName(P.PlayerData[s.player].packedName()));
+                json.field("status", static_cast<int>(s.status));
+                json.field("injuredReserve", static_cast<int>(s.injuredReserve));
+                json.field("protected", static_cast<int>(s.protectedFlag));
+                json.field("draftRound", static_cast<int>(s.draftRound));
+                json.field("draftPick", static_cast<int>(s.draftPick));
+                json.field("salary", s.salary);
+                json.field("contract", static_cast<int>(s.contract));
+                json.endObject();
+            }
+            json.endArray();
         }
-        json.endArray();
         json.endObject();
     }
     json.endArray();
@@ -94,22 +96,24 @@ void dumpRosterTables(JsonWriter& json)
         }
         ++owned;
         json.beginObject();
-        json.field("player", p);
-        json.key("cells");
-        json.beginArray();
-        for (int c = 1; c <= TPlayerFantasyRec::kMaxConference; ++c) {
-            for (int d = 1; d <= TPlayerFantasyRec::kMaxDivision; ++d) {
-                if (f.owners(c, d) != 0) {
-                    json.beginObject();
-                    json.field("conference", c);
-                    json.field("division", d);
-                    json.field("owners", static_cast<int>(f.owners(c, d)));
-                    json.endObject();
+        if (json.writesFields()) {
+            json.field("player", p);
+            json.key("cells");
+            json.beginArray();
+            for (int c = 1; c <= TPlayerFantasyRec::kMaxConference; ++c) {
+                for (int d = 1; d <= TPlayerFantasyRec::kMaxDivision; ++d) {
+                    if (f.owners(c, d) != 0) {
+                        json.beginObject();
+                        json.field("conference", c);
+                        json.field("division", d);
+                        json.field("owners", static_cast<int>(f.owners(c, d)));
+                        json.endObject();
+                    }
                 }
             }
+            json.endArray();
+            json.field("atOwnerLimit", static_cast<int>(f.atOwnerLimit));
         }
-        json.endArray();
-        json.field("atOwnerLimit", static_cast<int>(f.atOwnerLimit));
         json.endObject();
     }
     json.endArray();
@@ -124,12 +128,14 @@ void dumpRosterTables(JsonWriter& json)
             continue;
         }
         json.beginObject();
-        json.field("player", p);
-        json.field("proTeam", static_cast<int>(f.proTeam));
-        json.field("health", static_cast<int>(f.health));
-        json.field("bodyPart", static_cast<int>(f.bodyPart));
-        json.field("countedPosition", static_cast<int>(f.position));
-        json.field("positionChanged", static_cast<int>(f.positionChanged));
+        if (json.writesFields()) {
+            json.field("player", p);
+            json.field("proTeam", static_cast<int>(f.proTeam));
+            json.field("health", static_cast<int>(f.health));
+            json.field("bodyPart", static_cast<int>(f.bodyPart));
+            json.field("countedPosition", static_cast<int>(f.position));
+            json.field("positionChanged", static_cast<int>(f.positionChanged));
+        }
         json.endObject();
     }
     json.endArray();

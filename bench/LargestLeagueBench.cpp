@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: MIT
+// The largest league: opening it against inflating its archive, the pro data files with and without the
+// largest update files, and every reader over inputs of 1, 4 and 16 sixteenths of the largest, so that
+// growth shows (4 to 16 should take four times as long).
+#include "bench/InflateArchive.h"
+#include "core/UiPort.h"
+#include "league/DraftHistory.h"
+#include "league/Kitty.h"
+#include "league/LeagueData.h"
+#include "league/ManualPlayers.h"
+#include "league/OwnerArchiveImport.h"
+#include "league/PlayerTables.h"
+#include "league/ProDataFiles.h"
+#include "league/ProgramState.h"
+#include "league/Salaries.h"
+#include "league/Schedule.h"
+#include "league/Transactions.h"
+#include "owner/LeagueOpen.h"
+#include "owner/ProgramLoad.h"
+#include "platform/ZipArchive.h"
+#include "scoring/ManualScores.h"
+#include "scoring/ScoringDefinitions.h"
+#include "scoring/StatsStore.h"
+#include "tests/support/LargestLeague.h"
+#include "tests/support/PlayerFixtures.h"
+#include "tests/support/ScoringFixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace quil;
+using namespace quil::test;
+
+constexpr int kScales[] = {1, 4, 16};
+
+// The largest league written once: with the largest update files, and a pro data folder without them.
+struct Largest
+{
+    TempDir withUpdates;
+    TempDir withoutUpdates;
+    std::string league;
+
+    Largest()
+    {
+        writeLargestLeague(withUpdates.path(), true);
+        writeLargestProData(withoutUpdates.path(), false);
+        league = (withUpdates / kLargestLeagueFileName).string();
+    }
+};
+
+Largest& largest()
+{
+    static Largest l;
+    return l;
+}
+
+// The program loaded over the largest league's folder, as Quil99 starts on it.
+void startOnLargest()
+{
+    program().ProgramDir = largest().withUpdates.dirWithSlash();
+    InitializeProgramUnits();
+}
+
+// The program started once over the largest league, for the readers that need only its units initialised.
+void startOnce()
+{
+    static const bool started = (startOnLargest(), true);
+    benchmark::DoNotOptimize(started);
+}
+
+// The whole open sequence as Quil99 runs it at start-up: the open, player status, the season selected.
+void openLargest(const std::string& path)
+{
+    program().LeagueFileName = path;
+    OpenLeagueAtStartup();
+}
+
+void BM_OpenLargestLeague(benchmark::State& state)
+{
+    ScopedRecordingUi ui;
+    startOnLargest();
+    const std::string path = largest().league;
+    for (auto _ : state) {
+        ui->clear();
+        openLargest(path);
+    }
+    state.counters["messages"] = static_cast<double>(ui->messages.size());
+}
+BENCHMARK(BM_OpenLargestLeague)->Unit(benchmark::kMillisecond);
+
+// Reading the same archive from its file and inflating every member: the floor of the opening.
+void BM_InflateLargestArchive(benchmark::State& state)
+{
+    const std::string path = largest().league;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench::inflateEveryMember(path));
+    }
+}
+BENCHMARK(BM_InflateLargestArchive)->Unit(benchmark::kMillisecond);
+
+// Every pro data file of the largest league, with the largest update files (1) and without update files (0).
+void BM_LoadLargestProData(benchmark::State& state)
+{
+    ScopedRecordingUi ui;
+    program().ProgramDir =
+        state.range(0) != 0 ? largest().withUpdates.dirWithSlash() : largest().withoutUpdates.dirWithSlash();
+    for (auto _ : state) {
+        ui->clear();
+        LoadPlayerFiles();
+    }
+    state.counters["transactions"] = players().ProTransactionCount;
+    state.counters["messages"] = static_cast<double>(ui->messages.size());
+}
+BENCHMARK(BM_LoadLargestProData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// --- Readers of league members, over the largest league cut to 1, 4 and 16 sixteenths ---
+
+const ZipReader& scaledArchive(int sixteenths)
+{
+    static std::map<int, std::unique_ptr<ZipReader>> archives;
+    auto& zip = archives[sixteenths];
+    if (!zip) {
+        zip = std::make_unique<ZipReader>();
+        zip->open(largestLeagueArchive(sixteenths));
+    }
+    return *zip;
+}
+
+using MemberRead = void (*)(const ZipReader&, std::string_view);
+
+void loadAllSchedules(const ZipReader& zip, std::string_view member)
+{
+    LoadSchedule(zip, member, 0);
+}
+
+// One member's reader; the league is reset and its header, seasons and teams read before each run.
+void BM_ReadMember(benchmark::State& state, const char* member, MemberRead read)
+{
+    ScopedRecordingUi ui;
+    startOnce();
+    const ZipReader& zip = scaledArchive(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        NewLeague();
+        LoadLeagueHeader(zip, "ZELKDATA.LEG");
+        LoadFanSeasons(zip, "ZELKDATA.FAS");
+        LoadFantasyTeams(zip, "ZELKDATA.TMS");
+        ui->clear();
+        state.ResumeTiming();
+        read(zip, member);
+    }
+}
+
+// --- Readers of the pro data files and their update merges ---
+
+struct ProInputs
+{
+    ProData data = largestProData(true);
+
+    template <typename Spec> static std::vector<Spec> cut(const std::vector<Spec>& all, int sixteenths)
+    {
+        return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() * sixteenths / 16)};
+    }
+};
+
+ProInputs& proInputs()
+{
+    static ProInputs inputs;
+    return inputs;
+}
+
+enum class ProFile { Players, Injury, Transactions, GamesPlayed, Rankings };
+
+Bytes proFileBytes(ProFile file, int sixteenths, bool update)
+{
+    const ProData& d = proInputs().data;
+    switch (file) {
+    case ProFile::Players:
+        return playersFile(ProInputs::cut(update ? d.playerUpdates : d.players, sixteenths));
+    case ProFile::Injury:
+        return injuryFile(ProInputs::cut(update ? d.injuryUpdates : d.injuries, sixteenths));
+    case ProFile::Transactions:
+        return transactionFile(ProInputs::cut(update ? d.transactionUpdates : d.transactions, sixteenths));
+    case ProFile::GamesPlayed:
+        return gamesPlayedFile(ProInputs::cut(update ? d.gamesPlayedUpdates : d.gamesPlayed, sixteenths));
+    case ProFile::Rankings:
+        return rankingFile(ProInputs::cut(d.rankings, sixteenths));
+    }
+    return {};
+}
+
+void readProFile(ProFile file, ByteView bytes, bool update)
+{
+    switch (file) {
+    case ProFile::Players:
+        ReadPlayersBytes(bytes, update, "PLAYERS.Z99");
+        break;
+    case ProFile::Injury:
+        ReadInjuryBytes(bytes, update, "INJURY.Z99");
+        break;
+    case ProFile::Transactions:
+        ReadTransactionBytes(bytes, update, "TRANSACT.Z99");
+        break;
+    case ProFile::GamesPlayed:
+        ReadGamesPlayedBytes(bytes, update, "GAMEPLAY.Z99");
+        break;
+    case ProFile::Rankings:
+        ReadRankingBytes(bytes, "HUDDLE.Z99");
+        break;
+    }
+}
+
+// A main file of 1, 4 or 16 sixteenths of the largest.
+void BM_ReadProFile(benchmark::State& state, ProFile file)
+{
+    ScopedRecordingUi ui;
+    const Bytes bytes = proFileBytes(file, static_cast<int>(state.range(0)), false);
+    for (auto _ : state) {
+        ui->clear();
+        readProFile(file, bytes, false);
+    }
+}
+
+// An update file of 1, 4 or 16 sixteenths of the largest, merged into the full main file's table.
+void BM_MergeProUpdate(benchmark::State& state, ProFile file)
+{
+    ScopedRecordingUi ui;
+    const Bytes main = proFileBytes(file, 16, false);
+    const Bytes update = proFileBytes(file, static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        readProFile(file, main, false);
+        ui->clear();
+        state.ResumeTiming();
+        readProFile(file, update, true);
+    }
+}
+
+// Deriving the pro transactions from the player database and sorting the table by date.
+void BM_DeriveProTransactions(benchmark::State& state)
+{
+    ScopedRecordingUi ui;
+    const int sixteenths = static_cast<int>(state.range(0));
+    readProFile(ProFile::Players, proFileBytes(ProFile::Players, sixteenths, false), false);
+    const Bytes transactions = proFileBytes(ProFile::Transactions, sixteenths, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        readProFile(ProFile::Transactions, transactions, false);
+        state.ResumeTiming();
+        DeriveProTransactions();
+    }
+}
+BENCHMARK(BM_DeriveProTransactions)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// --- The season statistics files, 1, 4 and 16 weeks ---
+
+void BM_ReadSeasonStats(benchmark::State& state)
+{
+    ScopedRecordingUi ui;
+    TempDir dir;
+    const int weeks = static_cast<int>(state.range(0));
+    writeSeasonStatsFiles(dir.path(), kLargestSeason, sampleIndStats(weeks), sampleTeamStats(weeks));
+    startOnce();
+    program().ProgramDir = dir.dirWithSlash();
+    for (auto _ : state) {
+        ReloadSeasonStats(kLargestSeason);
+    }
+}
+BENCHMARK(BM_ReadSeasonStats)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// --- ZIP directories: 1250, 5000 and 20000 entries; the weekly archive refused over its entry cap ---
+
+Bytes archiveOfEntries(std::size_t count)
+{
+    ZipWriter writer;
+    for (std::size_t i = 0; i < count; ++i) {
+        writer.add("ENTRY" + std::to_string(i) + ".Z99", {}, false);
+    }
+    return writer.finish();
+}
+
+void BM_ReadZipDirectory(benchmark::State& state)
+{
+    const Bytes archive = archiveOfEntries(static_cast<std::size_t>(state.range(0)) * 1250);
+    for (auto _ : state) {
+        ZipReader zip;
+        zip.open(archive);
+        benchmark::DoNotOptimize(zip.names().size());
+    }
+}
+BENCHMARK(BM_ReadZipDirectory)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// A weekly owner archive of 20000 entries, twice the cap: refused.
+void BM_RefuseOwnerArchiveOverEntryCap(benchmark::State& state)
+{
+    const Bytes archive = archiveOfEntries(2 * kOwnerArchiveMaxEntries);
+    for (auto _ : state) {
+        ZipReader zip;
+        try {
+            openOwnerArchive(zip, archive);
+        } catch (const std::exception&) {
+            benchmark::DoNotOptimize(zip.isOpen());
+        }
+    }
+}
+BENCHMARK(BM_RefuseOwnerArchiveOverEntryCap)->Unit(benchmark::kMicrosecond);
+
+struct MemberCase
+{
+    const char* name;
+    MemberRead read;
+};
+
+// clang-format off
+constexpr MemberCase kMemberCases[] = {
+    {"ZELKDATA.TMS", LoadFantasyTeams},   {"ZELKDATA.TMH", LoadTeamHistory},
+    {"ZELKDATA.SCH", loadAllSchedules},   {"ZELKDATA.DRA", LoadDraftHistory},
+    {"ZELKDATA.CNT", LoadCommissionerNotes}, {"ZELKDATA.WEB", LoadWebSettings},
+    {"ZELKDATA.TRA", LoadTransactions},   {"ZELKDATA.KIT", LoadKitty},
+    {"ZELKDATA.SAL", LoadSalaries},       {"ZELKDATA.PSL", LoadPredefinedSalaries},
+    {"ZELKDATA.PLM", LoadManualPlayers},  {"ZELKDATA.PLC", LoadChangedPlayers},
+    {"ZELKDATA.MSC", ReadManualScoresFile},
+};
+// clang-format on
+
+constexpr std::pair<const char*, ProFile> kProFiles[] = {
+    {"PLAYERS", ProFile::Players},      {"INJURY", ProFile::Injury},   {"TRANSACT", ProFile::Transactions},
+    {"GAMEPLAY", ProFile::GamesPlayed}, {"HUDDLE", ProFile::Rankings},
+};
+
+const bool kRegistered = [] {
+    for (const MemberCase& c : kMemberCases) {
+        auto* b = benchmark::RegisterBenchmark((std::string("BM_ReadMember/") + c.name).c_str(), BM_ReadMember, c.name,
+                                               c.read);
+        for (int s : kScales) {
+            b->Arg(s);
+        }
+        b->Unit(benchmark::kMicrosecond);
+    }
+    for (const auto& [name, file] : kProFiles) {
+        auto* read =
+            benchmark::RegisterBenchmark((std::string("BM_ReadProFile/") + name).c_str(), BM_ReadProFile, file);
+        for (int s : kScales) {
+            read->Arg(s);
+        }
+        read->Unit(benchmark::kMicrosecond);
+        if (file == ProFile::Players || file == ProFile::Rankings) {
+            continue; // PLAYERS! overwrites records by number (the main reader); HUDDLE has no update file
+        }
+        auto* merge =
+            benchmark::RegisterBenchmark((std::string("BM_MergeProUpdate/") + name).c_str(), BM_MergeProUpdate, file);
+        for (int s : kScales) {
+            merge->Arg(s);
+        }
+        merge->Unit(benchmark::kMicrosecond);
+    }
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+#include "owner/Startup.h"
+
+#include "core/UiPort.h"
+#include "league/Calendar.h"
+#include "league/OwnerArchiveImport.h"
+#include "league/PlayerIndex.h"
+#include "owner/LeagueOpen.h"
+#include "owner/MainWindowView.h"
+#include "owner/RegistryKeys.h"
+#include "owner/TeamIdentity.h"
+#include "platform/SettingsStore.h"
+#include "scoring/StatsStore.h"
+
+#include <exception>
+
+namespace quil {
+namespace {
+
+std::string readOr(const SettingsStore& store, std::string_view name, const std::string& fallback)
+{
+    std::string value = store.readString(registrySection(kMainSection), name);
+    return value.empty() ? fallback : value;
+}
+
+bool readFlag(const SettingsStore& store, std::string_view name)
+{
+    return store.readString(registrySection(kMainSection), name) == "1";
+}
+
+std::string flag(bool on)
+{
+    return on ? "1" : "0";
+}
+
+} // namespace
+
+std::string settingsFileMessage(const SettingsFileCheck& check, const std::filesystem::path& file)
+{
+    switch (check.state) {
+    case SettingsFileCheck::State::Sound:
+        return {};
+    case SettingsFileCheck::State::Damaged:
+        return "The settings could not be read, so they were reset.\r" +
+               (check.valuesKept > 0
+                    ? "The " + std::to_string(check.valuesKept) + " settings that could be read were kept.\r"
+                    : std::string()) +
+               "The damaged settings file was kept as\r" + check.damagedCopy.string();
+    case SettingsFileCheck::State::Unreadable:
+        return "The settings file\r" + file.string() + "\rcannot be read (" + check.why +
+               "), so the program uses its default settings and cannot save them.";
+    }
+    return {};
+}
+
+void checkSettingsFile(SettingsStore& store)
+{
+    std::string text;
+    try {
+        text = settingsFileMessage(store.recoverDamagedFile(), store.file());
+    } catch (const std::exception& e) {
+        text = std::string("The settings could not be read, and the damaged file could not be kept: ") + e.what();
+    }
+    if (!text.empty()) {
+        showWarning(text);
+    }
+}
+
+std::string joinCommandLine(const std::vector<std::string>& args)
+{
+    std::string out;
+    for (const std::string& a : args) {
+        if (&a != &args.front()) {
+            out.push_back(' ');
+        }
+        out.append(a);
+    }
+    return out;
+}
+
+void readStartupSettings(const SettingsStore& store, ProgramState& state)
+{
+    SystemSettings& s = state.Settings;
+    s = SystemSettings{};
+    s.SMTPhost = readOr(store, "SMTPhost", {});
+    s.Email = readOr(store, "Email", {});
+    s.LeagueDir = readOr(store, "LeagueDir", state.ProgramDir);
+    s.ReportDir = readOr(store, "ReportDir", state.ProgramDir);
+    s.TemplateDir = readOr(store, "TemplateDir", state.ProgramDir + "Template/");
+    s.OwnerFileDir = readOr(store, "OwnerFileDir", state.ProgramDir);
+
+    state.StatsSeason = state.CurrentSeason;
+    if (readFlag(store, "UseLastSeason")) {
+        s.UseLastSeason = true;
+        state.StatsSeason = static_cast<std::int16_t>(state.CurrentSeason - 1);
+    }
+
+    s.AutoOpenFile = readFlag(store, "AutoOpenFile");
+    s.AutoOpenLastLeague = readFlag(store, "AutoOpenLastLeague");
+    s.AutoOpenFileName = readOr(store, "AutoOpenFileName", {});
+    s.LastLeagueFileName = readOr(store, "LastLeagueFileName", {});
+}
+
+std::vector<std::pair<std::string, std::string>> shutdownValues(const SystemSettings& s)
+{
+    return {
+        {"SMTPhost", s.SMTPhost},
+        {"Email", s.Email},
+        {"LeagueDir", s.LeagueDir},
+        {"ReportDir", s.ReportDir},
+        {"TemplateDir", s.TemplateDir},
+        {"OwnerFileDir", s.OwnerFileDir},
+        {"AutoOpenFile", flag(s.AutoOpenFile)},
+        {"AutoOpenFileName", s.AutoOpenFileName},
+        {"AutoOpenLastLeague", flag(s.AutoOpenLastLeague)},
+        {"LastLeagueFileName", s.LastLeagueFileName},
+        {"ShowSpaces", flag(s.ShowSpaces)},
+        {"ShowTabs", flag(s.ShowTabs)},
+        {"ShowParagraphs", flag(s.ShowParagraphs)},
+        {"UseLastSeason", flag(s.UseLastSeason)},
+    };
+}
+
+Startup::Startup(SettingsStore& store, std::vector<std::string> commandLine)
+    : m_store(store), m_commandLine(std::move(commandLine))
+{
+}
+
+bool Startup::runOnce()
+{
+    if (m_ran) {
+        return false;
+    }
+    m_ran = true;
+    ProgramState& state = program();
+
+    checkSettingsFile(m_store);
+    readStartupSettings(m_store, state);
+    // An import stopped by a kill leaves its staging folder behind.
+    removeLeftoverImportFiles(state.ProgramDir, state.Settings.LeagueDir);
+
+    state.LeagueFileName = joinCommandLine(m_commandLine);
+    SystemSettings& s = state.Settings;
+    if (state.LeagueFileName.empty() && s.AutoOpenFile) {
+        state.LeagueFileName = s.AutoOpenLastLeague ? s.LastLeagueFileName : s.AutoOpenFileName;
+    }
+
+    BuildPlayerIndex(true);
+    MainWindowView& view = mainWindowView();
+    if (OpenLeagueAtStartup()) {
+        readTeamIdentity(m_store, state.LeagueFileName, s);
+    } else {
+        state.LeagueFileName.clear();
+        state.LeagueDate = calendar().SeasonWeekDates[state.CurrentSeason][1];
+        view.createReportMenu();
+    }
+
+    view.showOwnerInfo();
+    view.refresh();
+
+    if (view.logicalDpi() > kNormalDpi) {
+        state.LargeFonts = true;
+        showWarning(kLargeFontsWarning);
+    }
+    return true;
+}
+
+void Startup::shutdown()
+{
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    // The owner's personal report definitions are saved here when a league is loaded, once the reports
+    // are built.
+    SaveStatsOnShutDown(); // shows its own failure; the close goes on
+    if (!m_ran) {
+        return;
+    }
+    try {
+        m_store.writeStrings(registrySection(kMainSection), shutdownValues(program().Settings));
+    } catch (const std::exception& e) {
+        showError(std::string("The settings could not be saved: ") + e.what());
+    }
+}
+
+} // namespace quil
