@@ -138,20 +138,19 @@ void loadAllSchedules(const ZipReader& zip, std::string_view member)
     LoadSchedule(zip, member, 0);
 }
 
-// One member's reader; the league is reset and its header, seasons and teams read before each run.
+// One member's reader, after the league's header, seasons and teams. Each reader clears its own table first,
+// so every run reads the member into the same state.
 void BM_ReadMember(benchmark::State& state, const char* member, MemberRead read)
 {
     ScopedRecordingUi ui;
     startOnce();
     const ZipReader& zip = scaledArchive(static_cast<int>(state.range(0)));
+    NewLeague();
+    LoadLeagueHeader(zip, "ZELKDATA.LEG");
+    LoadFanSeasons(zip, "ZELKDATA.FAS");
+    LoadFantasyTeams(zip, "ZELKDATA.TMS");
     for (auto _ : state) {
-        state.PauseTiming();
-        NewLeague();
-        LoadLeagueHeader(zip, "ZELKDATA.LEG");
-        LoadFanSeasons(zip, "ZELKDATA.FAS");
-        LoadFantasyTeams(zip, "ZELKDATA.TMS");
         ui->clear();
-        state.ResumeTiming();
         read(zip, member);
     }
 }
@@ -246,6 +245,7 @@ void BM_DeriveProTransactions(benchmark::State& state)
 {
     ScopedRecordingUi ui;
     const int sixteenths = static_cast<int>(state.range(0));
+    players().reset(); // only this input's players, whatever ran before
     readProFile(ProFile::Players, proFileBytes(ProFile::Players, sixteenths, false), false);
     const Bytes transactions = proFileBytes(ProFile::Transactions, sixteenths, false);
     for (auto _ : state) {

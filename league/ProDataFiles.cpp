@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -234,6 +235,44 @@ void appendDerived(int& skipped, std::int16_t player, std::uint8_t type, DayNumb
     s.ProTransactions[++s.ProTransactionCount] = rec;
 }
 
+// Sorts slots 1..count by date, stably, in time linear in count: each date decoded once, then a least
+// significant digit radix sort of the slots by date, a byte a pass (passes where every date has the same byte
+// are left out).
+void sortByDate(FixedTable<TProTransactionRec, 1, kMaxProTransactions>& table, int count)
+{
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<std::uint32_t> keys(n); // the date with its sign bit flipped: unsigned order is date order
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = static_cast<std::uint32_t>(table[static_cast<int>(i) + 1].date()) ^ 0x80000000u;
+    }
+    std::vector<std::uint32_t> order(n), spare(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+    }
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (std::uint32_t key : keys) {
+            ++start[((key >> shift) & 0xFF) + 1];
+        }
+        if (std::find(start.begin(), start.end(), n) != start.end()) {
+            continue; // one byte value for every date
+        }
+        for (std::size_t d = 1; d < start.size(); ++d) {
+            start[d] += start[d - 1];
+        }
+        for (std::uint32_t i : order) {
+            spare[start[(keys[i] >> shift) & 0xFF]++] = i;
+        }
+        order.swap(spare);
+    }
+    std::vector<TProTransactionRec> sorted;
+    sorted.reserve(n);
+    for (std::uint32_t i : order) {
+        sorted.push_back(table[static_cast<int>(i) + 1]);
+    }
+    std::copy(sorted.begin(), sorted.end(), table.begin());
+}
+
 } // namespace
 
 bool ReadPlayersBytes(ByteView bytes, bool update, std::string_view fileName)
@@ -351,19 +390,7 @@ void DeriveProTransactions()
                     " derived records outside the table limits were skipped.");
     }
     if (s.ProTransactionCount >= 2) {
-        // A stable sort by date: each date decoded once, ties kept in slot order.
-        std::vector<std::pair<DayNumber, int>> order;
-        order.reserve(static_cast<std::size_t>(s.ProTransactionCount));
-        for (int i = 1; i <= s.ProTransactionCount; ++i) {
-            order.emplace_back(s.ProTransactions[i].date(), i);
-        }
-        std::sort(order.begin(), order.end());
-        std::vector<TProTransactionRec> sorted;
-        sorted.reserve(order.size());
-        for (const auto& [date, slot] : order) {
-            sorted.push_back(s.ProTransactions[slot]);
-        }
-        std::copy(sorted.begin(), sorted.end(), s.ProTransactions.begin());
+        sortByDate(s.ProTransactions, s.ProTransactionCount);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace quil {
@@ -54,9 +55,11 @@ public:
     }
 
 private:
-    static constexpr int kNone = -1;
-    static constexpr int kEmpty = -1;
-    static constexpr int kTombstone = -2;
+    // Table slots fit 16 bits for every pro data table: half the index's memory, and so fewer cache misses.
+    using Slot = std::conditional_t<(Hi < 32767), std::int16_t, std::int32_t>;
+    static constexpr Slot kNone = -1;
+    static constexpr Slot kEmpty = -1;
+    static constexpr Slot kTombstone = -2;
 
     static std::uint64_t hashOf(const Rec& rec)
     {
@@ -96,11 +99,11 @@ private:
     {
         const int head = m_slots[slot] >= 0 ? m_slots[slot] : kNone;
         m_prev[i] = kNone;
-        m_next[i] = head;
+        m_next[i] = static_cast<Slot>(head);
         if (head != kNone) {
-            m_prev[head] = i;
+            m_prev[head] = static_cast<Slot>(i);
         }
-        m_slots[slot] = i;
+        m_slots[slot] = static_cast<Slot>(i);
     }
 
     // Table slot `from` (the last) moves to slot `to`: its list node and, when it heads its list, the index.
@@ -109,12 +112,12 @@ private:
         m_prev[to] = m_prev[from];
         m_next[to] = m_next[from];
         if (m_next[to] != kNone) {
-            m_prev[m_next[to]] = to;
+            m_prev[m_next[to]] = static_cast<Slot>(to);
         }
         if (m_prev[to] != kNone) {
-            m_next[m_prev[to]] = to;
+            m_next[m_prev[to]] = static_cast<Slot>(to);
         } else {
-            m_slots[find(m_table[from])] = to;
+            m_slots[find(m_table[from])] = static_cast<Slot>(to);
         }
         m_table[to] = m_table[from];
     }
@@ -149,9 +152,9 @@ private:
 
     FixedTable<Rec, 1, Hi>& m_table;
     int& m_count;
-    std::vector<int> m_slots; // open addressing: the head table slot of a key's list, or empty or tombstone
-    std::vector<int> m_next;  // per table slot: the next slot holding the same record
-    std::vector<int> m_prev;
+    std::vector<Slot> m_slots; // open addressing: the head table slot of a key's list, or empty or tombstone
+    std::vector<Slot> m_next;  // per table slot: the next slot holding the same record
+    std::vector<Slot> m_prev;
     std::vector<int> m_positions;
 };
 
