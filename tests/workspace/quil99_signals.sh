@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Starts Quil99 offscreen on the sample league, waits for its start-up work, sends it SIGTERM (then
-# SIGINT, then SIGHUP) and checks that it shut down as File > Exit does: exit status 0, no error, the
+# Starts Quil99 offscreen on the sample league, waits for its start-up work, sends it the signal named
+# (TERM, INT or HUP) and checks that it shut down as File > Exit does: exit status 0, no error, the
 # settings and the window's placement saved privately.
 set -euo pipefail
 quil99=$1
 make_sample=$2
+signal=$3
 work=$(mktemp -d)
 pid=
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 "$make_sample" "$work/sample" >/dev/null
 export QUIL99_PROGRAM_DIR="$work/sample" QT_QPA_PLATFORM=offscreen
-for signal in TERM INT HUP; do
+for signal in "$signal"; do
     export QUIL_REGISTRY_DIR="$work/registry-$signal" QUIL99_READY_FILE="$work/ready-$signal"
     "$quil99" "$work/sample/SAMPLE.ZZ9" 2>"$work/stderr" &
     pid=$!
@@ -40,4 +41,4 @@ for signal in TERM INT HUP; do
     grep -q '^WindowWidth=' "$registry" || { echo "SIG$signal: no window placement saved"; cat "$registry"; exit 1; }
     [ "$(stat -c %a "$registry")" = 600 ]
 done
-echo "Quil99 shuts down in order on SIGTERM, SIGINT and SIGHUP"
+echo "Quil99 shuts down in order on SIG$signal"
