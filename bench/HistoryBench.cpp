@@ -5,6 +5,7 @@
 #include "league/DraftHistory.h"
 #include "league/Kitty.h"
 #include "league/LeagueData.h"
+#include "league/LeagueHeader.h"
 #include "league/ManualPlayers.h"
 #include "league/ProgramState.h"
 #include "league/Salaries.h"

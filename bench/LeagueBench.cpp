@@ -5,6 +5,7 @@
 #include "league/LeagueData.h"
 #include "league/ProgramState.h"
 #include "league/Schedule.h"
+#include "league/TeamNames.h"
 #include "owner/LeagueOpen.h"
 #include "owner/LoadOrder.h"
 #include "owner/SeasonSwitch.h"

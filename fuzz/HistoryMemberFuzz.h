@@ -8,6 +8,7 @@
 #include "core/DayNumber.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
+#include "league/LeagueHeader.h"
 #include "league/Positions.h"
 #include "league/ProgramState.h"
 #include "owner/LeagueOpen.h"

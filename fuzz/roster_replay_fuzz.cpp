@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RebuildRosters(0, asOf);
         RebuildRosters(1, asOf);
         UpdatePlayerStatus(asOf, kStatusByDate);
+        RebuildRostersAndStatus(asOf);
     }
     BuildPlayerIndex(false);
     BuildPositionIndex();

@@ -57,12 +57,6 @@ void CalendarState::reset()
     lookup.clear();
 }
 
-CalendarState& calendar()
-{
-    static CalendarState state;
-    return state;
-}
-
 void BuildCalendar()
 {
     CalendarState& c = calendar();

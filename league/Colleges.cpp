@@ -72,12 +72,6 @@ constexpr std::array<std::string_view, kCollegeCount> kCollegeNames = {
 
 } // namespace
 
-CollegeState& colleges()
-{
-    static CollegeState state;
-    return state;
-}
-
 void InitializeCollegeUnit()
 {
     auto& table = colleges().Colleges;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The commissioner's notes (ZELKDATA.CNT): the member header, then text lines.
+#include "league/CommissionerNotes.h"
+
 #include "core/Cp1252.h"
 #include "core/Error.h"
 #include "league/LeagueData.h"

@@ -3,6 +3,7 @@
 #include "league/DraftHistory.h"
 
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
 #include "league/ProgramState.h"
@@ -23,12 +24,6 @@ void setHistoryCount(int n)
 }
 
 } // namespace
-
-DraftData& draft()
-{
-    static DraftData data;
-    return data;
-}
 
 int DraftData::historyCount() const
 {
@@ -68,6 +63,7 @@ void encodeDraftRec(const TDraftRec& rec, std::span<std::byte> out)
 
 void SetDraftDefaults()
 {
+    draft().Revision = newRevision();
     DraftData& D = draft();
     D.DraftHistory.reset();
     setHistoryCount(0);
@@ -79,6 +75,7 @@ void SetDraftDefaults()
 
 void LoadDraftHistory(const ZipReader& zip, std::string_view member)
 {
+    draft().Revision = newRevision();
     DraftData& D = draft();
     D.DraftHistory.reset();
     MemberRule rule;
@@ -118,6 +115,7 @@ void LoadDraftTimes(const ZipReader& zip, std::string_view member)
 
 void appendDraftRecord(const TDraftRec& rec)
 {
+    draft().Revision = newRevision();
     DraftData& D = draft();
     const int count = D.historyCount();
     if (count >= kDraftCapacity) {

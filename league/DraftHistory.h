@@ -56,6 +56,8 @@ struct DraftData
     FixedTable<TDraftRec, 1, kDraftCapacity> DraftHistory;
     FixedTable<std::int32_t, 1, kDraftRounds> DraftTimes; // seconds per round
     FixedTable<TDraftRound, 1, kDraftRounds> DraftBoard;
+    // Raised by every writer of DraftHistory or its count (see core/Revision.h).
+    std::uint64_t Revision = 0;
 
     int historyCount() const;
 };

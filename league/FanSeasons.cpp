@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The season settings (ZELKDATA.FAS): defaults and reader.
+#include "league/FanSeasons.h"
+
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
@@ -98,6 +101,7 @@ TFanSeason fanSeasonDefaults(int season)
 
 void SetFanSeasonDefaults()
 {
+    league().Revision = newRevision();
     LeagueData& L = league();
     for (int s = kFirstFanSeason; s <= kLastFanSeason; ++s) {
         L.FanSeasons[s] = fanSeasonDefaults(s);
@@ -107,6 +111,7 @@ void SetFanSeasonDefaults()
 
 void LoadFanSeasons(const ZipReader& zip, std::string_view member)
 {
+    league().Revision = newRevision();
     LeagueData& L = league();
     for (int s = kFirstFanSeason; s <= kLastFanSeason; ++s) {
         L.FanSeasons[s] = fanSeasonDefaults(s);

@@ -3,6 +3,7 @@
 #include "league/Kitty.h"
 
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/HeaderCounts.h"
 #include "league/ProgramState.h"
@@ -17,12 +18,6 @@ constexpr std::int32_t kKittyVersion = 1;
 
 } // namespace
 
-KittyTables& kitty()
-{
-    static KittyTables tables;
-    return tables;
-}
-
 int kittyCount()
 {
     return headerCountClamped(TLeagueHeader::kKittyCount, kKittyCapacity);
@@ -30,6 +25,7 @@ int kittyCount()
 
 void ClearKitty()
 {
+    kitty().Revision = newRevision();
     kitty().Kitty.reset();
     kitty().KittyBalance.fill(0.0);
     league().LeagueHead.setCount(TLeagueHeader::kKittyCount, 0);
@@ -37,6 +33,7 @@ void ClearKitty()
 
 void LoadKitty(const ZipReader& zip, std::string_view member)
 {
+    kitty().Revision = newRevision();
     KittyTables& K = kitty();
     K.Kitty.reset();
     MemberRule rule;
@@ -63,6 +60,7 @@ void LoadKitty(const ZipReader& zip, std::string_view member)
 
 void DeleteKittyEntry(int index)
 {
+    kitty().Revision = newRevision();
     const int count = kittyCount();
     if (index < 1 || index > count) {
         throw RangeError("kitty entry " + std::to_string(index) + " outside 1.." + std::to_string(count));

@@ -70,6 +70,8 @@ struct KittyTables
 {
     FixedTable<TKittyRec, 1, kKittyCapacity> Kitty;
     FixedTable<double, 1, 64> KittyBalance;
+    // Raised by every writer of Kitty or its count (see core/Revision.h).
+    std::uint64_t Revision = 0;
 };
 
 KittyTables& kitty();

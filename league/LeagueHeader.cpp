@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The league header (ZELKDATA.LEG): defaults, reader, and the program-load state of the league unit.
+#include "league/LeagueHeader.h"
+
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
@@ -35,12 +38,6 @@ void requireFanSeason(int season)
 
 } // namespace
 
-LeagueData& league()
-{
-    static LeagueData data;
-    return data;
-}
-
 namespace {
 
 // Whether a date lies in the calendar's seasons: from the first league year's start to a year past the
@@ -68,6 +65,7 @@ void InitializeLeagueUnit()
 
 void SetLeagueHeaderDefaults()
 {
+    league().Revision = newRevision();
     TLeagueHeader& h = league().LeagueHead;
     const int season = program().CurrentSeason;
     h.clear();
@@ -93,6 +91,7 @@ void SetLeagueHeaderDefaults()
 
 void LoadLeagueHeader(const ZipReader& zip, std::string_view member)
 {
+    league().Revision = newRevision();
     TLeagueHeader& h = league().LeagueHead;
     readGuarded("League file is Corrupt.  Some data may be missing.", [&] {
         const auto bytes = extractMember(zip, member, kLeagueMemberCap);

@@ -3,6 +3,7 @@
 #include "league/ManualPlayers.h"
 
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/HeaderCounts.h"
@@ -21,12 +22,6 @@ constexpr std::uint16_t kManualDraftYear = 1988;
 
 } // namespace
 
-ManualPlayerTables& manualPlayers()
-{
-    static ManualPlayerTables tables;
-    return tables;
-}
-
 int manualPlayerCount()
 {
     return headerCountClamped(TLeagueHeader::kManualPlayerCount, kManualPlayerCapacity);
@@ -39,6 +34,7 @@ int changedPlayerCount()
 
 void ClearManualPlayers()
 {
+    manualPlayers().Revision = newRevision();
     manualPlayers().ManualPlayers.reset();
     manualPlayers().ChangedPlayers.reset();
     league().LeagueHead.setCount(TLeagueHeader::kManualPlayerCount, 0);
@@ -47,6 +43,7 @@ void ClearManualPlayers()
 
 void LoadManualPlayers(const ZipReader& zip, std::string_view member)
 {
+    manualPlayers().Revision = newRevision();
     ManualPlayerTables& M = manualPlayers();
     M.ManualPlayers.reset();
     MemberRule rule;
@@ -70,6 +67,7 @@ void LoadManualPlayers(const ZipReader& zip, std::string_view member)
 
 void LoadChangedPlayers(const ZipReader& zip, std::string_view member)
 {
+    manualPlayers().Revision = newRevision();
     ManualPlayerTables& M = manualPlayers();
     M.ChangedPlayers.reset();
     MemberRule rule;
@@ -124,6 +122,7 @@ void CopyManualPlayers(const std::function<void(int player)>& appendToIndex)
 
 bool SetChangedPlayerPosition(int player, std::uint8_t position)
 {
+    manualPlayers().Revision = newRevision();
     ManualPlayerTables& M = manualPlayers();
     const int count = changedPlayerCount();
     for (int k = 1; k <= count; ++k) {
@@ -146,6 +145,7 @@ bool SetChangedPlayerPosition(int player, std::uint8_t position)
 
 void DeleteManualPlayer(int index)
 {
+    manualPlayers().Revision = newRevision();
     const int count = manualPlayerCount();
     if (index < 1 || index > count) {
         throw RangeError("manual player " + std::to_string(index) + " outside 1.." + std::to_string(count));

@@ -75,6 +75,8 @@ struct ManualPlayerTables
 {
     FixedTable<TManualPlayerRec, 1, kManualPlayerCapacity> ManualPlayers;
     FixedTable<TChangedPlayerRec, 1, kChangedPlayerCapacity> ChangedPlayers;
+    // Raised by every writer of the two tables or their counts (see core/Revision.h).
+    std::uint64_t Revision = 0;
 };
 
 ManualPlayerTables& manualPlayers();

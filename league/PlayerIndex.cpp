@@ -24,16 +24,10 @@ std::uint8_t clampPosition(int position)
     return position >= 0 && position <= kMaxPositionId ? static_cast<std::uint8_t>(position) : 0;
 }
 
-std::bitset<kMaxPlayer + 1>& listedPlayers()
-{
-    static std::bitset<kMaxPlayer + 1> listed;
-    return listed;
-}
-
 void appendToIndex(int player)
 {
     RosterState& R = rosterState();
-    auto& listed = listedPlayers();
+    auto& listed = R.IndexListed;
     if (player < 0 || player > kMaxPlayer || listed.test(static_cast<std::size_t>(player)) ||
         R.PlayerIndexCount >= kPlayerIndexCapacity) {
         return;
@@ -80,7 +74,7 @@ void BuildPlayerIndex(bool all)
     LeagueData& L = league();
     TFanSeason& fs = L.CurrentFanSeason;
     R.PlayerIndexCount = 0;
-    listedPlayers().reset();
+    rosterState().IndexListed.reset();
     SortPositions(true);
 
     auto& table = positions().Positions;

@@ -82,12 +82,6 @@ void PlayerUnitState::reset()
     BodyParts.reset();
 }
 
-PlayerUnitState& players()
-{
-    static PlayerUnitState state;
-    return state;
-}
-
 void FillPlayerNameTables()
 {
     PlayerUnitState& s = players();

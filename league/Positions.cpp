@@ -29,12 +29,6 @@ constexpr PositionText kPositions[24] = {
 
 } // namespace
 
-PositionsState& positions()
-{
-    static PositionsState state;
-    return state;
-}
-
 std::uint8_t positionDisplayOrder(int id)
 {
     return id >= 0 && id <= 23 ? kPositions[id].order : 0;

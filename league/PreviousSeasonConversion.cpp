@@ -7,7 +7,7 @@ namespace quil {
 
 bool ConvertPreviousSeasonLeague(const ZipReader&, std::size_t, std::string_view)
 {
-    // --- plug-in point: the previous-season conversion ---
+    // The conversion itself is not built yet: say so and change nothing.
     showError(kCannotConvertText);
     return false;
 }

@@ -30,12 +30,6 @@ std::optional<Bytes> readPrefix(const fs::path& path, std::size_t limit)
 
 } // namespace
 
-ProScheduleState& proSchedule()
-{
-    static ProScheduleState state;
-    return state;
-}
-
 TProGameRec decodeProGame(ByteView record)
 {
     ByteReader r(record);

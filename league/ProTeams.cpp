@@ -42,12 +42,6 @@ std::string trimRight(std::string text)
 
 } // namespace
 
-ProTeamsState& proTeams()
-{
-    static ProTeamsState state;
-    return state;
-}
-
 void BuildProTeamTable()
 {
     auto& table = proTeams().ProTeamTable;

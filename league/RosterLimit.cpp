@@ -10,12 +10,6 @@
 
 namespace quil {
 
-RosterState& rosterState()
-{
-    static RosterState state;
-    return state;
-}
-
 bool CheckRosterLimit(const TRosterRec& roster, int position)
 {
     if (position < 0 || position >= kRosterPositions) {

@@ -8,7 +8,9 @@
 #include "core/FixedTable.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <vector>
 
 namespace quil {
 
@@ -32,6 +34,8 @@ struct TRosterSlot
     friend bool operator==(const TRosterSlot&, const TRosterSlot&) = default;
 };
 
+inline constexpr int kIndexedPlayers = 6001; // player numbers 0..6000
+
 // One team's roster as of a date; slots past the count are zero.
 struct TRosterRec
 {
@@ -41,6 +45,32 @@ struct TRosterRec
     std::array<TRosterSlot, kRosterSlots> slots{};
 
     friend bool operator==(const TRosterRec&, const TRosterRec&) = default;
+};
+
+// What a roster pass depends on: its date, the current season (whose settings are the working copy)
+// and the revisions of every table it reads. Equal keys give equal passes.
+struct RosterPassKey
+{
+    DayNumber asOf = 0;
+    std::int16_t currentSeason = 0;
+    std::uint64_t league = 0; // header counts and season settings
+    std::uint64_t transactions = 0;
+    std::uint64_t salaries = 0;
+    std::uint64_t draft = 0;
+
+    friend bool operator==(const RosterPassKey&, const RosterPassKey&) = default;
+};
+
+// The replay's own memory: every team's roster after the last pass (before sorting), the trade rows in
+// trade-number order, and the key of that pass. Single-team rebuilds at an unchanged key reuse it.
+struct RosterReplayCache
+{
+    std::array<TRosterRec, 65> work{};
+    std::vector<std::uint16_t> tradeRows;
+    std::vector<std::uint8_t> slotOf; // (team, player) -> slot + 1 while the starter changes apply
+    bool valid = false;
+    bool replayed = false; // false: the date lies in a season without settings
+    RosterPassKey key;
 };
 
 struct RosterState
@@ -63,6 +93,10 @@ struct RosterState
     // The dates of the last roster replay and of the last player status; 0 before the first.
     DayNumber RostersAsOf = 0;
     DayNumber StatusAsOf = 0;
+
+    RosterReplayCache Replay;
+    // The players already in the index while it is built.
+    std::bitset<kIndexedPlayers> IndexListed;
 };
 
 RosterState& rosterState();

@@ -17,9 +17,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
-#include <type_traits>
 
 namespace quil {
 namespace {
@@ -54,41 +52,32 @@ const TFanSeason& seasonSettings(int season)
     return L.FanSeasons[season];
 }
 
-// Trade rows ordered by trade number (then row), built once per pass.
-struct TradeRowIndex
+// Trade rows ordered by trade number (then row), built once per pass into the replay's memory.
+void buildTradeRows(std::vector<std::uint16_t>& rows)
 {
-    std::array<std::uint16_t, kTradeCapacity> rows{};
-    int count = 0;
-
-    void build()
-    {
-        const TransactionTables& T = transactions();
-        count = tradeCount();
-        for (int i = 0; i < count; ++i) {
-            rows[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i + 1);
-        }
-        std::stable_sort(rows.begin(), rows.begin() + count, [&T](std::uint16_t a, std::uint16_t b) {
-            return T.Trades[a].tradeNumber() < T.Trades[b].tradeNumber();
-        });
+    const TransactionTables& T = transactions();
+    const int count = tradeCount();
+    rows.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        rows[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i + 1);
     }
-    // The rows carrying `number`, in table order.
-    std::pair<const std::uint16_t*, const std::uint16_t*> of(std::uint16_t number) const
-    {
-        const TransactionTables& T = transactions();
-        const std::uint16_t* first = rows.data();
-        const std::uint16_t* last = rows.data() + count;
-        const std::uint16_t* lo = std::lower_bound(
-            first, last, number, [&T](std::uint16_t row, std::uint16_t n) { return T.Trades[row].tradeNumber() < n; });
-        const std::uint16_t* hi = std::upper_bound(
-            lo, last, number, [&T](std::uint16_t n, std::uint16_t row) { return n < T.Trades[row].tradeNumber(); });
-        return {lo, hi};
-    }
-};
+    std::stable_sort(rows.begin(), rows.end(), [&T](std::uint16_t a, std::uint16_t b) {
+        return T.Trades[a].tradeNumber() < T.Trades[b].tradeNumber();
+    });
+}
 
-TradeRowIndex& tradeRowIndex()
+// The rows carrying `number`, in table order.
+std::pair<const std::uint16_t*, const std::uint16_t*> tradeRowsOf(const std::vector<std::uint16_t>& rows,
+                                                                  std::uint16_t number)
 {
-    static TradeRowIndex index;
-    return index;
+    const TransactionTables& T = transactions();
+    const std::uint16_t* first = rows.data();
+    const std::uint16_t* last = rows.data() + rows.size();
+    const std::uint16_t* lo = std::lower_bound(
+        first, last, number, [&T](std::uint16_t row, std::uint16_t n) { return T.Trades[row].tradeNumber() < n; });
+    const std::uint16_t* hi = std::upper_bound(
+        lo, last, number, [&T](std::uint16_t n, std::uint16_t row) { return n < T.Trades[row].tradeNumber(); });
+    return {lo, hi};
 }
 
 // Replays the season windows that lead to `asOf`, handing every event to `v`. False when the date lies
@@ -109,7 +98,8 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     const DayNumber start = fs.rosterStartDate();
     const DayNumber draftDate = fs.draftDate();
 
-    tradeRowIndex().build();
+    std::vector<std::uint16_t>& tradeRows = rosterState().Replay.tradeRows;
+    buildTradeRows(tradeRows);
     const DraftData& D = draft();
     const int draftCount = D.historyCount();
     auto assignments = [&](bool drafted) {
@@ -141,7 +131,7 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
                     v.transaction(rec);
                 }
             } else if (type == static_cast<int>(TransactionType::Trade) && rec.player() != 0) {
-                const auto [first, last] = tradeRowIndex().of(rec.player());
+                const auto [first, last] = tradeRowsOf(tradeRows, rec.player());
                 for (const std::uint16_t* row = first; row != last; ++row) {
                     TTradeRec& trade = T.Trades[*row];
                     if (trade.player() != 0) {
@@ -174,10 +164,10 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     return true;
 }
 
-// The roster replay: every team's roster at once, unsorted.
+// The roster replay: every team's roster at once, unsorted, into the replay's memory.
 struct RosterReplay
 {
-    std::array<TRosterRec, kMaxTeams + 1> work{};
+    std::array<TRosterRec, kMaxTeams + 1>& work;
 
     void reset()
     {
@@ -316,12 +306,6 @@ struct RosterReplay
     }
 };
 
-RosterReplay& rosterReplay()
-{
-    static RosterReplay replay;
-    return replay;
-}
-
 void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber asOf)
 {
     const int season = DateToSeasonWeek(asOf).season;
@@ -329,18 +313,37 @@ void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber 
     if (week1 == 0 || asOf < week1) {
         return;
     }
+    // Every (team, player) of the rosters to its first slot + 1, so that each change finds its slot at once.
+    std::vector<std::uint8_t>& slotOf = rosterState().Replay.slotOf;
+    slotOf.resize(static_cast<std::size_t>(kMaxTeams + 1) * (kMaxPlayer + 1));
+    auto at = [](int team, int player) {
+        return static_cast<std::size_t>(team) * (kMaxPlayer + 1) + static_cast<std::size_t>(player);
+    };
+    for (int t = 1; t <= kMaxTeams; ++t) {
+        const TRosterRec& r = work[static_cast<std::size_t>(t)];
+        for (int k = r.count - 1; k >= 0; --k) {
+            slotOf[at(t, r.slots[static_cast<std::size_t>(k)].player)] = static_cast<std::uint8_t>(k + 1);
+        }
+    }
     const TransactionTables& T = transactions();
     const int n = starterCount();
     for (int i = 1; i <= n; ++i) {
         const TStarterRec& rec = T.Starters[i];
         const DayNumber date = rec.date();
-        if (date < week1 || date > asOf || !validTeam(rec.team())) {
+        const int team = rec.team();
+        const int player = rec.player();
+        if (date < week1 || date > asOf || !validTeam(team) || player < 0 || player > kMaxPlayer) {
             continue;
         }
-        TRosterRec& r = work[rec.team()];
-        const int k = RosterReplay::findSlot(r, rec.player());
-        if (k >= 0) {
-            r.slots[static_cast<std::size_t>(k)].status = rec.status();
+        if (const int k = slotOf[at(team, player)]; k != 0) {
+            work[static_cast<std::size_t>(team)].slots[static_cast<std::size_t>(k - 1)].status = rec.status();
+        }
+    }
+    // Clean for the next pass.
+    for (int t = 1; t <= kMaxTeams; ++t) {
+        const TRosterRec& r = work[static_cast<std::size_t>(t)];
+        for (int k = 0; k < r.count; ++k) {
+            slotOf[at(t, r.slots[static_cast<std::size_t>(k)].player)] = 0;
         }
     }
 }
@@ -356,15 +359,29 @@ void finishRoster(TRosterRec& r)
     }
     r.injuredCount = static_cast<std::uint8_t>(ir);
     r.protectedCount = static_cast<std::uint8_t>(prot);
+    // Each slot's sort key, taken once.
+    struct Keyed
+    {
+        int order;
+        ByteView name;
+        TRosterSlot slot;
+    };
+    std::array<Keyed, kRosterSlots> keyed;
     const auto& data = players().PlayerData;
-    std::stable_sort(r.slots.begin(), r.slots.begin() + r.count, [&data](const TRosterSlot& a, const TRosterSlot& b) {
-        const int oa = positionDisplayOrder(data[a.player].position());
-        const int ob = positionDisplayOrder(data[b.player].position());
-        if (oa != ob) {
-            return oa < ob;
+    for (int k = 0; k < r.count; ++k) {
+        const TRosterSlot& slot = r.slots[static_cast<std::size_t>(k)];
+        const TPlayerRec& player = data[slot.player];
+        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), player.packedName(), slot};
+    }
+    std::stable_sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
+        if (a.order != b.order) {
+            return a.order < b.order;
         }
-        return ComparePackedNames(data[a.player].packedName(), data[b.player].packedName()) < 0;
+        return ComparePackedNames(a.name, b.name) < 0;
     });
+    for (int k = 0; k < r.count; ++k) {
+        r.slots[static_cast<std::size_t>(k)] = keyed[static_cast<std::size_t>(k)].slot;
+    }
 }
 
 void clearRejectedFlags()
@@ -381,19 +398,32 @@ void clearRejectedFlags()
 // The owner-counter replay: counters by the conference and division of the team concerned.
 struct CounterReplay
 {
-    static void add(int player, int team, int delta)
+    // Each team's conference and division, taken once; 0 when out of range (the team counts nowhere).
+    std::array<std::pair<int, int>, kMaxTeams + 1> scope{};
+    PlayerUnitState& playerUnit = players();
+
+    CounterReplay()
+    {
+        const LeagueData& L = league();
+        for (int t = 1; t <= kMaxTeams; ++t) {
+            const int c = L.FantasyTeams[t].conference();
+            const int d = L.FantasyTeams[t].division();
+            if (c >= 1 && c <= kMaxConf && d >= 1 && d <= kMaxDiv) {
+                scope[static_cast<std::size_t>(t)] = {c, d};
+            }
+        }
+    }
+    void add(int player, int team, int delta)
     {
         if (!validTeam(team) || player < kFirstTeamUnit || player > kMaxPlayer) {
             return;
         }
-        const TFantasyTeam& t = league().FantasyTeams[team];
-        const int c = t.conference();
-        const int d = t.division();
-        if (c < 1 || c > kMaxConf || d < 1 || d > kMaxDiv) {
+        const auto [c, d] = scope[static_cast<std::size_t>(team)];
+        if (c == 0) {
             return;
         }
-        players().PlayerFantasy[player].owners(c, d) =
-            static_cast<std::int16_t>(players().PlayerFantasy[player].owners(c, d) + delta);
+        std::int16_t& owners = playerUnit.PlayerFantasy[player].owners(c, d);
+        owners = static_cast<std::int16_t>(owners + delta);
     }
     void assignment(const TDraftRec& rec)
     {
@@ -452,102 +482,87 @@ int ownerCountIn(const TPlayerFantasyRec& f, const TFanSeason& fs, int c, int d)
     }
 }
 
-// A fingerprint of everything the roster pass reads: the date, the history tables with their counts
-// (rejected flags included, as the pass leaves them), the settings of the seasons it may replay and the
-// current season. Equal fingerprints give equal passes, so the last pass is reused; single-team
-// rebuilds in a loop then cost one pass, not one per team.
-struct Fingerprint
+// Both replays in one pass over the history: the rosters and the owner counters.
+struct RosterAndCounterReplay
 {
-    // Four independent lanes, so the multiplications overlap.
-    std::array<std::uint64_t, 4> lanes{1469598103934665603ULL, 0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL,
-                                       0x165667b19e3779f9ULL};
+    RosterReplay& rosters;
+    CounterReplay& counters;
 
-    static std::uint64_t mix(std::uint64_t h, std::uint64_t v)
+    void assignment(const TDraftRec& rec)
     {
-        h = (h ^ v) * 0xff51afd7ed558ccdULL;
-        return h ^ (h >> 32);
+        rosters.assignment(rec);
+        counters.assignment(rec);
     }
-    void word(std::uint64_t v)
+    void transaction(TTransactionRec& rec)
     {
-        lanes[0] = mix(lanes[0], v);
+        rosters.transaction(rec);
+        counters.transaction(rec);
     }
-    void bytes(const std::byte* data, std::size_t size)
+    void tradeRow(TTradeRec& row)
     {
-        std::size_t i = 0;
-        for (; i + 32 <= size; i += 32) {
-            for (std::size_t k = 0; k < 4; ++k) {
-                std::uint64_t v = 0;
-                std::memcpy(&v, data + i + 8 * k, 8);
-                lanes[k] = mix(lanes[k], v);
-            }
-        }
-        for (; i < size; i += 8) {
-            std::uint64_t v = 0;
-            std::memcpy(&v, data + i, std::min<std::size_t>(8, size - i));
-            lanes[0] = mix(lanes[0], v);
-        }
-        word(size);
+        counters.tradeRow(row); // reads the row only; the roster replay may flag it
+        rosters.tradeRow(row);
     }
-    // Records 1..count of a table of raw records, which lie side by side without padding.
-    template <typename Table> void records(const Table& table, int count)
+    void salary(const TSalaryRec& rec)
     {
-        using Rec = std::remove_cvref_t<decltype(table[1])>;
-        static_assert(sizeof(Rec) == sizeof(Rec::raw), "raw records lie side by side");
-        word(static_cast<std::uint64_t>(count));
-        if (count > 0) {
-            bytes(table[1].raw.data(), static_cast<std::size_t>(count) * sizeof(Rec));
-        }
-    }
-    std::uint64_t value() const
-    {
-        return mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
+        rosters.salary(rec);
     }
 };
 
-std::uint64_t rosterPassFingerprint(DayNumber asOf)
+RosterPassKey rosterPassKey(DayNumber asOf)
 {
-    Fingerprint f;
-    f.word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(asOf)));
-    f.word(static_cast<std::uint64_t>(program().CurrentSeason));
+    return RosterPassKey{asOf,
+                         program().CurrentSeason,
+                         league().Revision,
+                         transactions().Revision,
+                         salaries().Revision,
+                         draft().Revision};
+}
+
+// The pass itself: the rejected flags recomputed, every roster replayed, the starter changes applied.
+// With `counters` the owner counters are replayed in the same pass.
+void rosterPass(DayNumber asOf, CounterReplay* counters)
+{
+    RosterReplayCache& cache = rosterState().Replay;
+    clearRejectedFlags();
+    RosterReplay replay{cache.work};
+    replay.reset();
+    if (counters != nullptr) {
+        RosterAndCounterReplay both{replay, *counters};
+        cache.replayed = replayWindows(asOf, both);
+    } else {
+        cache.replayed = replayWindows(asOf, replay);
+    }
+    if (cache.replayed) {
+        applyStarterChanges(cache.work, asOf);
+    }
+    cache.key = rosterPassKey(asOf);
+    cache.valid = true;
+}
+
+// Writes the rosters of the last pass: one team, or every team of the date's season (0).
+void writeRosters(int team, DayNumber asOf)
+{
+    RosterState& R = rosterState();
+    R.RostersAsOf = asOf;
+    auto write = [&](int t) {
+        R.Rosters[t] = R.Replay.work[static_cast<std::size_t>(t)];
+        finishRoster(R.Rosters[t]);
+    };
+    if (team != 0) {
+        write(team);
+        return;
+    }
     const int season = DateToSeasonWeek(asOf).season;
-    for (int s = season - 1; s <= season; ++s) {
-        if (s >= kFirstFanSeason && s <= kLastFanSeason) {
-            const ByteView settings = seasonSettings(s).bytes();
-            f.bytes(settings.data(), settings.size());
-        }
+    const bool known = season >= kFirstFanSeason && season <= kLastFanSeason;
+    const int teams = known ? seasonSettings(season).teamsInUse() : kMaxTeams;
+    for (int t = 1; t <= teams; ++t) {
+        write(t);
     }
-    const TransactionTables& T = transactions();
-    f.records(T.Transactions, transactionCount());
-    f.records(T.Trades, tradeCount());
-    f.records(T.Starters, starterCount());
-    f.records(salaries().Salaries, salaryCount());
-    const DraftData& D = draft();
-    const int draftCount = D.historyCount();
-    f.word(static_cast<std::uint64_t>(draftCount));
-    for (int i = 1; i <= draftCount; ++i) {
-        const TDraftRec& r = D.DraftHistory[i];
-        std::uint64_t salaryBits = 0;
-        std::memcpy(&salaryBits, &r.salary, 8);
-        f.word(static_cast<std::uint64_t>(r.season) | static_cast<std::uint64_t>(r.round) << 16 |
-               static_cast<std::uint64_t>(r.pick) << 24 | static_cast<std::uint64_t>(r.team) << 32 |
-               static_cast<std::uint64_t>(r.player) << 48);
-        f.word(salaryBits ^ r.contract);
-    }
-    return f.value();
 }
 
-struct LastPass
-{
-    bool valid = false;
-    std::uint64_t fingerprint = 0;
-    bool replayed = false;
-};
-
-LastPass& lastPass()
-{
-    static LastPass last;
-    return last;
-}
+// Player status up to the owner counters: pro team, health and body part as of `date`.
+void statusBeforeCounters(DayNumber date);
 
 } // namespace
 
@@ -557,34 +572,22 @@ void RebuildRosters(int team, DayNumber asOf)
     if (asOf == 0) {
         asOf = program().LeagueDate;
     }
-    RosterReplay& replay = rosterReplay();
-    const int season = DateToSeasonWeek(asOf).season;
-    LastPass& last = lastPass();
-    if (!last.valid || last.fingerprint != rosterPassFingerprint(asOf)) {
-        clearRejectedFlags();
-        replay.reset();
-        last.replayed = replayWindows(asOf, replay);
-        if (last.replayed) {
-            applyStarterChanges(replay.work, asOf);
-        }
-        last.fingerprint = rosterPassFingerprint(asOf);
-        last.valid = true;
+    const RosterReplayCache& cache = rosterState().Replay;
+    if (!cache.valid || cache.key != rosterPassKey(asOf)) {
+        rosterPass(asOf, nullptr);
     }
-    RosterState& R = rosterState();
-    R.RostersAsOf = asOf;
-    auto write = [&](int t) {
-        R.Rosters[t] = replay.work[static_cast<std::size_t>(t)];
-        finishRoster(R.Rosters[t]);
-    };
-    if (team != 0) {
-        write(team);
-        return;
+    writeRosters(team, asOf);
+}
+
+void RebuildRostersAndStatus(DayNumber asOf)
+{
+    if (asOf == 0) {
+        asOf = program().LeagueDate;
     }
-    const bool known = season >= kFirstFanSeason && season <= kLastFanSeason;
-    const int teams = known ? seasonSettings(season).teamsInUse() : kMaxTeams;
-    for (int t = 1; t <= teams; ++t) {
-        write(t);
-    }
+    statusBeforeCounters(asOf);
+    CounterReplay counters;
+    rosterPass(asOf, &counters);
+    writeRosters(0, asOf);
 }
 
 void UpdatePlayerStatus(int dateOrSeason, int week)
@@ -601,6 +604,16 @@ void UpdatePlayerStatus(int dateOrSeason, int week)
             throw RangeError("week " + std::to_string(week) + " of " + std::to_string(dateOrSeason) + " has no date");
         }
     }
+    statusBeforeCounters(date);
+    CounterReplay counters;
+    replayWindows(date, counters);
+}
+
+namespace {
+
+void statusBeforeCounters(DayNumber date)
+{
+    const CalendarState& C = calendar();
     const int season = DateToSeasonWeek(date).season;
     rosterState().StatusAsOf = date;
     PlayerUnitState& P = players();
@@ -665,9 +678,9 @@ void UpdatePlayerStatus(int dateOrSeason, int week)
             P.PlayerFantasy[rec.number()].proTeam = rec.proTeam() <= kMaxProTeam ? rec.proTeam() : 0;
         }
     }
-    CounterReplay counters;
-    replayWindows(date, counters);
 }
+
+} // namespace
 
 int PlayerOwnerCount(int player, int team)
 {

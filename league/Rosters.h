@@ -16,7 +16,13 @@ inline constexpr int kStatusByDate = 255; // UpdatePlayerStatus: the first argum
 // (0: LeagueDate). One pass replays the history for every team at once; the rejected flags of every
 // transaction and trade row are recomputed as of `asOf`. A date in a season without settings (or
 // before the first season's roster start) gives empty rosters. RangeError for a team outside 0..64.
+// The last pass is reused while its date, the current season and the revisions of the tables it reads
+// are unchanged: single-team rebuilds in a loop cost one pass.
 void RebuildRosters(int team, DayNumber asOf);
+
+// RebuildRosters(0, asOf) and UpdatePlayerStatus(asOf, kStatusByDate) together, with one pass over the
+// history for both (the week and date commands).
+void RebuildRostersAndStatus(DayNumber asOf);
 
 // Pro team, health and body part of every player, and the owner counters, as of a date. With
 // `week` kStatusByDate the first argument is a day number (0: LeagueDate); otherwise it is a season

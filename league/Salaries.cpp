@@ -3,6 +3,7 @@
 #include "league/Salaries.h"
 
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/DraftHistory.h"
 #include "league/HeaderCounts.h"
@@ -140,12 +141,6 @@ void subtractDraftedSalaries(int season, int kind)
 
 } // namespace
 
-SalaryTables& salaries()
-{
-    static SalaryTables tables;
-    return tables;
-}
-
 int salaryCount()
 {
     return headerCountClamped(TLeagueHeader::kSalaryCount, kSalaryCapacity);
@@ -153,6 +148,7 @@ int salaryCount()
 
 void ClearSalaries()
 {
+    salaries().Revision = newRevision();
     salaries().Salaries.reset();
     salaries().SalaryTotals.fill(0.0);
     league().LeagueHead.setCount(TLeagueHeader::kSalaryCount, 0);
@@ -169,6 +165,7 @@ void ClearPredefinedSalaries()
 
 void LoadSalaries(const ZipReader& zip, std::string_view member)
 {
+    salaries().Revision = newRevision();
     SalaryTables& S = salaries();
     S.Salaries.reset();
     MemberRule rule;
@@ -240,6 +237,7 @@ void LoadPredefinedSalaries(const ZipReader& zip, std::string_view member)
 
 void DeleteSalaryEntry(int index)
 {
+    salaries().Revision = newRevision();
     const int count = salaryCount();
     if (index < 1 || index > count) {
         throw RangeError("salary entry " + std::to_string(index) + " outside 1.." + std::to_string(count));

@@ -82,6 +82,8 @@ struct SalaryTables
     FixedTable<TSalaryRec, 1, kSalaryCapacity> Salaries;
     FixedTable<double, 1, 64> SalaryTotals;
     int PredefinedSalaryCount = 0; // records read from ZELKDATA.PSL
+    // Raised by every writer of Salaries or its count (see core/Revision.h).
+    std::uint64_t Revision = 0;
 };
 
 SalaryTables& salaries();

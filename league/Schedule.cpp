@@ -46,12 +46,6 @@ void append(const TScheduleRec& rec)
 
 } // namespace
 
-ScheduleData& schedule()
-{
-    static ScheduleData data;
-    return data;
-}
-
 int ScheduleData::historyCount() const
 {
     return std::clamp(league().LeagueHead.count(TLeagueHeader::kScheduleCount), 0, kScheduleCapacity);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The league's own steps of a season change: the working copies go back into their season's history and
 // come out of it.
+#include "league/SeasonSwitch.h"
+
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/FantasyTeams.h"
 #include "league/LeagueData.h"
@@ -32,6 +35,7 @@ void checkStoreSeason(int season)
 
 void StoreLeagueSeason(int season)
 {
+    league().Revision = newRevision();
     requireFanSeason(season);
     LeagueData& L = league();
     L.FanSeasons[season] = L.CurrentFanSeason;
@@ -40,6 +44,7 @@ void StoreLeagueSeason(int season)
 
 void SelectLeagueSeason(int season)
 {
+    league().Revision = newRevision();
     requireFanSeason(season);
     LeagueData& L = league();
     ProgramState& p = program();

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Team names for columns, the team sort and the team display order.
+#include "league/TeamNames.h"
+
 #include "core/Error.h"
 #include "league/LeagueData.h"
 

@@ -3,6 +3,7 @@
 #include "league/Transactions.h"
 
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/HeaderCounts.h"
@@ -96,14 +97,13 @@ void deleteSalaryWithId(std::int32_t id, bool quiet)
 
 // Orders records 0..count-1 by date, equal dates keeping their order: a bottom-up merge sort through one
 // buffer per record type, sized once to the table, so that sorting allocates nothing after the first call.
-template <typename It> void sortByDate(It first, int count)
+template <typename It, typename Rec = typename std::iterator_traits<It>::value_type>
+void sortByDate(It first, int count, std::vector<Rec>& buffer)
 {
-    using Rec = typename std::iterator_traits<It>::value_type;
     auto byDate = [](const Rec& a, const Rec& b) { return a.date() < b.date(); };
     if (count < 2 || std::is_sorted(first, first + count, byDate)) {
         return;
     }
-    static thread_local std::vector<Rec> buffer;
     buffer.resize(static_cast<std::size_t>(count));
     for (int width = 1; width < count; width *= 2) {
         for (int lo = 0; lo < count; lo += 2 * width) {
@@ -116,12 +116,6 @@ template <typename It> void sortByDate(It first, int count)
 }
 
 } // namespace
-
-TransactionTables& transactions()
-{
-    static TransactionTables tables;
-    return tables;
-}
 
 int transactionCount()
 {
@@ -141,13 +135,22 @@ int starterCount()
 TransactionSnapshot takeTransactionSnapshot()
 {
     const TLeagueHeader& head = league().LeagueHead;
-    return TransactionSnapshot{transactions(), head.count(TLeagueHeader::kTransactionCount),
-                               head.count(TLeagueHeader::kTradeCount), head.count(TLeagueHeader::kStarterCount)};
+    const TransactionTables& T = transactions();
+    return TransactionSnapshot{T.Transactions,
+                               T.Trades,
+                               T.Starters,
+                               head.count(TLeagueHeader::kTransactionCount),
+                               head.count(TLeagueHeader::kTradeCount),
+                               head.count(TLeagueHeader::kStarterCount)};
 }
 
 void restoreTransactionSnapshot(const TransactionSnapshot& snapshot)
 {
-    transactions() = snapshot.tables;
+    TransactionTables& T = transactions();
+    T.Transactions = snapshot.Transactions;
+    T.Trades = snapshot.Trades;
+    T.Starters = snapshot.Starters;
+    T.Revision = newRevision();
     TLeagueHeader& head = league().LeagueHead;
     head.setCount(TLeagueHeader::kTransactionCount, snapshot.transactionCount);
     head.setCount(TLeagueHeader::kTradeCount, snapshot.tradeCount);
@@ -156,6 +159,7 @@ void restoreTransactionSnapshot(const TransactionSnapshot& snapshot)
 
 void ClearTransactionTables()
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     T.Transactions.reset();
     T.Trades.reset();
@@ -168,6 +172,7 @@ void ClearTransactionTables()
 
 void LoadTransactions(const ZipReader& zip, std::string_view member)
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     T.Transactions.reset();
     T.Trades.reset();
@@ -223,6 +228,7 @@ void LoadTransactions(const ZipReader& zip, std::string_view member)
 
 bool AddTransaction(const TTransactionRec& record)
 {
+    transactions().Revision = newRevision();
     const int count = transactionCount();
     if (count >= kTransactionCapacity) {
         showError("The Transaction table is full (5000 entries).\rThe transaction was not added.");
@@ -243,6 +249,7 @@ bool AddTransaction(const TTransactionRec& record)
 
 bool AddStarter(const TStarterRec& record)
 {
+    transactions().Revision = newRevision();
     const int count = starterCount();
     if (count >= kStarterCapacity) {
         showError("The Starter table is full (12000 entries).\rThe line-up change was not added.");
@@ -265,6 +272,7 @@ bool AddStarter(const TStarterRec& record)
 
 void DeleteTransaction(std::int32_t identifier, bool quiet)
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     const int count = transactionCount();
     int found = 0;
@@ -290,6 +298,7 @@ void DeleteTransaction(std::int32_t identifier, bool quiet)
 
 bool DeleteTrade(int row, bool quiet)
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     const int count = tradeCount();
     if (row < 1 || row > count) {
@@ -323,13 +332,15 @@ bool DeleteTrade(int row, bool quiet)
 
 void SortTransactionsByDate()
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
-    sortByDate(T.Transactions.begin(), transactionCount());
-    sortByDate(T.Starters.begin(), starterCount());
+    sortByDate(T.Transactions.begin(), transactionCount(), T.scratch.transactions);
+    sortByDate(T.Starters.begin(), starterCount(), T.scratch.starters);
 }
 
 void PurgeOldStarters()
 {
+    transactions().Revision = newRevision();
     TransactionTables& T = transactions();
     const int count = starterCount();
     if (count < 2) {
@@ -340,8 +351,8 @@ void PurgeOldStarters()
 
     // A record dated on or after `from` goes when a later such record has the same team, player and
     // week. Walking backwards, the first record seen of each key is the one that stays.
-    static thread_local std::unordered_set<std::uint64_t> seen;
-    static thread_local std::vector<std::uint8_t> remove;
+    std::unordered_set<std::uint64_t>& seen = T.scratch.starterKeys;
+    std::vector<std::uint8_t>& remove = T.scratch.removeStarter;
     seen.clear();
     seen.reserve(static_cast<std::size_t>(kStarterCapacity) * 2);
     remove.assign(static_cast<std::size_t>(count) + 1, 0);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace quil {
 
@@ -177,6 +179,17 @@ struct TransactionTables
     FixedTable<TTransactionRec, 1, kTransactionCapacity> Transactions;
     FixedTable<TTradeRec, 1, kTradeCapacity> Trades;
     FixedTable<TStarterRec, 1, kStarterCapacity> Starters;
+    // Raised by every writer of the three tables or their counts (see core/Revision.h).
+    std::uint64_t Revision = 0;
+
+    // Working memory of the sorts and the starter purge, sized once to the tables.
+    struct Scratch
+    {
+        std::vector<TTransactionRec> transactions;
+        std::vector<TStarterRec> starters;
+        std::unordered_set<std::uint64_t> starterKeys;
+        std::vector<std::uint8_t> removeStarter;
+    } scratch;
 };
 
 TransactionTables& transactions();
@@ -189,7 +202,9 @@ int starterCount();
 // The three tables with their header counts, by value.
 struct TransactionSnapshot
 {
-    TransactionTables tables;
+    FixedTable<TTransactionRec, 1, kTransactionCapacity> Transactions;
+    FixedTable<TTradeRec, 1, kTradeCapacity> Trades;
+    FixedTable<TStarterRec, 1, kStarterCapacity> Starters;
     std::int32_t transactionCount = 0;
     std::int32_t tradeCount = 0;
     std::int32_t starterCount = 0;

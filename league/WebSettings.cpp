@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The league web page settings (ZELKDATA.WEB): defaults and the reader of the three layouts.
+#include "league/WebSettings.h"
+
 #include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"

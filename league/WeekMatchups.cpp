@@ -25,12 +25,6 @@ bool validTeam(int team)
 
 } // namespace
 
-WeekMatchupsState& weekMatchups()
-{
-    static WeekMatchupsState state;
-    return state;
-}
-
 void BuildWeekMatchups(int season, int week)
 {
     auto& table = weekMatchups().WeekMatchups;

@@ -152,27 +152,9 @@ bool keepPrevious()
 
 } // namespace
 
-LeagueOpenState& leagueOpenState()
-{
-    static LeagueOpenState state;
-    return state;
-}
-
 std::string leagueDialogFilter()
 {
     return std::string("1999") + " Fantasy " + "Football" + " Files (*" + ".ZZ9" + ")|*" + ".ZZ9";
-}
-
-ZipReader& LeagueZip()
-{
-    static ZipReader zip;
-    return zip;
-}
-
-ZipReader& ImportZip()
-{
-    static ZipReader zip;
-    return zip;
 }
 
 void NewLeague(const LoadOrder& order)

@@ -2,6 +2,7 @@
 #include "owner/MainWindowModel.h"
 
 #include "core/Clock.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
@@ -143,8 +144,7 @@ void MainWindowModel::weekChanged()
     mainWindowView().showLeagueDate(p.LeagueDate);
     {
         BusyCursor busy;
-        RebuildRosters(0, 0);
-        UpdatePlayerStatus(p.LeagueDate, kStatusByDate);
+        RebuildRostersAndStatus(p.LeagueDate);
     }
     mainWindowView().refresh();
 }
@@ -231,6 +231,7 @@ void MainWindowModel::leagueDateChanged(DayNumber picked)
         if (offset != 0 && sw.season >= kFirstFanSeason && sw.season <= kLastFanSeason) {
             L.FanSeasons[sw.season].setI32(offset, day);
             L.CurrentFanSeason.setI32(offset, day);
+            L.Revision = newRevision();
         }
         mainWindowView().showLeagueDate(day);
         mainWindowView().refresh();

@@ -3,6 +3,7 @@
 
 #include "league/Colleges.h"
 #include "league/LeagueData.h"
+#include "league/LeagueHeader.h"
 #include "league/PlayerTables.h"
 #include "league/ProgramState.h"
 #include "league/ReferenceTables.h"

@@ -6,6 +6,7 @@
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/Schedule.h"
+#include "league/SeasonSwitch.h"
 #include "owner/MainWindowView.h"
 #include "scoring/ScoringDefinitions.h"
 
@@ -25,8 +26,7 @@ void SelectSeason(int season)
     SelectLeagueSeason(season);
     ProgramState& p = program();
     BuildPlayerIndex(false);
-    RebuildRosters(0, 0);
-    UpdatePlayerStatus(p.LeagueDate, kStatusByDate);
+    RebuildRostersAndStatus(p.LeagueDate);
     SelectSeasonScoring(season);
     ExtractSeasonSchedule(season);
     // The season's results come out of the results history here, once the results are built.

@@ -8,6 +8,7 @@
 #include "owner/LeagueOpen.h"
 #include "owner/MainWindowView.h"
 #include "owner/RegistryKeys.h"
+#include "owner/SettingsTable.h"
 #include "owner/TeamIdentity.h"
 #include "platform/SettingsStore.h"
 #include "scoring/StatsStore.h"
@@ -17,20 +18,13 @@
 namespace quil {
 namespace {
 
-std::string readOr(const SettingsStore& store, std::string_view name, const std::string& fallback)
+// A folder's default: its path under the program folder.
+std::string fallbackOf(const Setting& setting, const ProgramState& state)
 {
-    std::string value = store.readString(registrySection(kMainSection), name);
-    return value.empty() ? fallback : value;
-}
-
-bool readFlag(const SettingsStore& store, std::string_view name)
-{
-    return store.readString(registrySection(kMainSection), name) == "1";
-}
-
-std::string flag(bool on)
-{
-    return on ? "1" : "0";
+    if (setting.type == SettingType::Folder) {
+        return state.ProgramDir + std::string(setting.fallback);
+    }
+    return std::string(setting.fallback);
 }
 
 } // namespace
@@ -82,43 +76,34 @@ void readStartupSettings(const SettingsStore& store, ProgramState& state)
 {
     SystemSettings& s = state.Settings;
     s = SystemSettings{};
-    s.SMTPhost = readOr(store, "SMTPhost", {});
-    s.Email = readOr(store, "Email", {});
-    s.LeagueDir = readOr(store, "LeagueDir", state.ProgramDir);
-    s.ReportDir = readOr(store, "ReportDir", state.ProgramDir);
-    s.TemplateDir = readOr(store, "TemplateDir", state.ProgramDir + "Template/");
-    s.OwnerFileDir = readOr(store, "OwnerFileDir", state.ProgramDir);
-
-    state.StatsSeason = state.CurrentSeason;
-    if (readFlag(store, "UseLastSeason")) {
-        s.UseLastSeason = true;
-        state.StatsSeason = static_cast<std::int16_t>(state.CurrentSeason - 1);
+    for (const Setting* setting : kSettingsTable) {
+        if (!setting->readAtStartup) {
+            continue;
+        }
+        std::string value = store.readString(registrySection(setting->section), setting->name);
+        if (setting->flag != nullptr) {
+            s.*setting->flag = (value.empty() ? std::string(setting->fallback) : value) == "1";
+        } else if (setting->text != nullptr) {
+            s.*setting->text = value.empty() ? fallbackOf(*setting, state) : std::move(value);
+        }
     }
-
-    s.AutoOpenFile = readFlag(store, "AutoOpenFile");
-    s.AutoOpenLastLeague = readFlag(store, "AutoOpenLastLeague");
-    s.AutoOpenFileName = readOr(store, "AutoOpenFileName", {});
-    s.LastLeagueFileName = readOr(store, "LastLeagueFileName", {});
+    state.StatsSeason = static_cast<std::int16_t>(s.UseLastSeason ? state.CurrentSeason - 1 : state.CurrentSeason);
 }
 
 std::vector<std::pair<std::string, std::string>> shutdownValues(const SystemSettings& s)
 {
-    return {
-        {"SMTPhost", s.SMTPhost},
-        {"Email", s.Email},
-        {"LeagueDir", s.LeagueDir},
-        {"ReportDir", s.ReportDir},
-        {"TemplateDir", s.TemplateDir},
-        {"OwnerFileDir", s.OwnerFileDir},
-        {"AutoOpenFile", flag(s.AutoOpenFile)},
-        {"AutoOpenFileName", s.AutoOpenFileName},
-        {"AutoOpenLastLeague", flag(s.AutoOpenLastLeague)},
-        {"LastLeagueFileName", s.LastLeagueFileName},
-        {"ShowSpaces", flag(s.ShowSpaces)},
-        {"ShowTabs", flag(s.ShowTabs)},
-        {"ShowParagraphs", flag(s.ShowParagraphs)},
-        {"UseLastSeason", flag(s.UseLastSeason)},
-    };
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const Setting* setting : kSettingsTable) {
+        if (!setting->writtenAtShutdown) {
+            continue;
+        }
+        if (setting->flag != nullptr) {
+            values.emplace_back(setting->name, s.*setting->flag ? "1" : "0");
+        } else if (setting->text != nullptr) {
+            values.emplace_back(setting->name, s.*setting->text);
+        }
+    }
+    return values;
 }
 
 Startup::Startup(SettingsStore& store, std::vector<std::string> commandLine)

@@ -3,6 +3,7 @@
 
 #include "core/Cp1252.h"
 #include "owner/RegistryKeys.h"
+#include "owner/SettingsTable.h"
 #include "platform/SettingsStore.h"
 
 #include <charconv>
@@ -37,7 +38,8 @@ std::string scramble(std::string_view text, std::string_view key)
 
 std::string scrambleKey(const SettingsStore& store)
 {
-    const std::string key = store.readString(registrySection(kMainSection), "ScrambleKey");
+    const std::string key =
+        store.readString(registrySection(settings::ScrambleKey.section), settings::ScrambleKey.name);
     if (key.empty() || key.find('\0') != std::string::npos) {
         return std::string(kDefaultScrambleKey);
     }
@@ -76,18 +78,20 @@ std::int16_t parseTeamId(std::string_view text)
 
 void readTeamIdentity(const SettingsStore& store, std::string_view leagueFileName, SystemSettings& settings)
 {
-    const std::string section = registrySection(kMainSection);
-    settings.TeamID = parseTeamId(store.readString(section, leagueValueName(leagueFileName, ".TID")));
+    const std::string section = registrySection(settings::LeagueTeamId.section);
+    settings.TeamID =
+        parseTeamId(store.readString(section, leagueValueName(leagueFileName, settings::LeagueTeamId.name)));
     settings.TeamPassword =
-        scramble(store.readString(section, leagueValueName(leagueFileName, ".CID")), scrambleKey(store));
+        scramble(store.readString(section, leagueValueName(leagueFileName, settings::LeagueTeamPassword.name)),
+                 scrambleKey(store));
 }
 
 void writeTeamIdentity(SettingsStore& store, std::string_view leagueFileName, const SystemSettings& settings)
 {
-    store.writeStrings(
-        registrySection(kMainSection),
-        {{leagueValueName(leagueFileName, ".TID"), std::to_string(settings.TeamID)},
-         {leagueValueName(leagueFileName, ".CID"), scramble(settings.TeamPassword, scrambleKey(store))}});
+    store.writeStrings(registrySection(settings::LeagueTeamId.section),
+                       {{leagueValueName(leagueFileName, settings::LeagueTeamId.name), std::to_string(settings.TeamID)},
+                        {leagueValueName(leagueFileName, settings::LeagueTeamPassword.name),
+                         scramble(settings.TeamPassword, scrambleKey(store))}});
 }
 
 } // namespace quil

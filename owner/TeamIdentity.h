@@ -2,6 +2,7 @@
 #pragma once
 
 #include "league/ProgramState.h"
+#include "owner/SettingsTable.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@ namespace quil {
 class SettingsStore;
 
 // The key of the team password scramble when the registry names none ("ScrambleKey" in QuillanMain).
-inline constexpr std::string_view kDefaultScrambleKey = "vqmrz";
+inline constexpr std::string_view kDefaultScrambleKey = settings::ScrambleKey.fallback;
 
 // The keyed scramble of the remembered team password, on the text's Windows-1252 bytes: character i
 // is paired with the key read from its last character backwards (wrapping), and replaced by their

@@ -2,6 +2,7 @@
 #include "owner/WindowPlacement.h"
 
 #include "owner/RegistryKeys.h"
+#include "owner/SettingsTable.h"
 #include "platform/SettingsStore.h"
 
 #include <charconv>
@@ -29,15 +30,15 @@ std::optional<int> number(const SettingsStore& store, const std::string& key, st
 std::optional<WindowPlacement> readWindowPlacement(const SettingsStore& store, std::string_view section)
 {
     const std::string key = registrySection(section);
-    const auto left = number(store, key, "WindowLeft");
-    const auto top = number(store, key, "WindowTop");
-    const auto width = number(store, key, "WindowWidth");
-    const auto height = number(store, key, "WindowHeight");
+    const auto left = number(store, key, settings::WindowLeft.name);
+    const auto top = number(store, key, settings::WindowTop.name);
+    const auto width = number(store, key, settings::WindowWidth.name);
+    const auto height = number(store, key, settings::WindowHeight.name);
     if (!left || !top || !width || !height || *width <= 0 || *height <= 0) {
         return std::nullopt;
     }
     WindowPlacement p{*left, *top, *width, *height, WindowPlacement::State::Normal};
-    const std::string state = store.readString(key, "WindowState");
+    const std::string state = store.readString(key, settings::WindowState.name);
     if (state == "1") {
         p.state = WindowPlacement::State::Minimized;
     } else if (state == "2") {
@@ -51,11 +52,12 @@ void writeWindowPlacement(SettingsStore& store, std::string_view section, const 
     const char* state = p.state == WindowPlacement::State::Maximized   ? "2"
                         : p.state == WindowPlacement::State::Minimized ? "1"
                                                                        : "0";
-    store.writeStrings(registrySection(section), {{"WindowState", state},
-                                                  {"WindowLeft", std::to_string(p.left)},
-                                                  {"WindowTop", std::to_string(p.top)},
-                                                  {"WindowWidth", std::to_string(p.width)},
-                                                  {"WindowHeight", std::to_string(p.height)}});
+    store.writeStrings(registrySection(section),
+                       {{std::string(settings::WindowState.name), state},
+                        {std::string(settings::WindowLeft.name), std::to_string(p.left)},
+                        {std::string(settings::WindowTop.name), std::to_string(p.top)},
+                        {std::string(settings::WindowWidth.name), std::to_string(p.width)},
+                        {std::string(settings::WindowHeight.name), std::to_string(p.height)}});
 }
 
 } // namespace quil

@@ -2,6 +2,7 @@
 // The manual scores (ZELKDATA.MSC).
 #include "scoring/ManualScores.h"
 
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/HeaderCounts.h"
 #include "league/LeagueData.h"
@@ -16,12 +17,6 @@ constexpr int kLastPlayerNumber = 6000;
 constexpr int kLastStatsWeek = 22;
 
 } // namespace
-
-ManualScoreTables& manualScores()
-{
-    static ManualScoreTables tables;
-    return tables;
-}
 
 int manualScoreCount()
 {
@@ -45,12 +40,14 @@ ManualScoreTarget manualScoreTarget(const TManualScore& score)
 
 void ClearManualScores()
 {
+    manualScores().Revision = newRevision();
     manualScores().ManualScores.reset();
     league().LeagueHead.setCount(TLeagueHeader::kManualScoreCount, 0);
 }
 
 void ReadManualScoresFile(const ZipReader& zip, std::string_view member)
 {
+    manualScores().Revision = newRevision();
     ManualScoreTables& M = manualScores();
     M.ManualScores.reset();
     MemberRule rule;

@@ -54,6 +54,8 @@ struct TManualScore : RawRecord<40>
 struct ManualScoreTables
 {
     FixedTable<TManualScore, 0, kManualScoreCapacity> ManualScores; // slot 0 never filled
+    // Raised by every writer of ManualScores or its count (see core/Revision.h).
+    std::uint64_t Revision = 0;
 };
 
 ManualScoreTables& manualScores();

@@ -91,12 +91,6 @@ void PositionCategoryList::append(std::int16_t category)
     }
 }
 
-ScoringDefinitions& scoringDefinitions()
-{
-    static ScoringDefinitions definitions;
-    return definitions;
-}
-
 long ScoringRuleCount()
 {
     return league().LeagueHead.i32(TLeagueHeader::kScoringRuleCount);

@@ -126,12 +126,6 @@ void nameEditedSlot(TTeamWeekStats& slot, int week, int team)
 
 } // namespace
 
-StatsStore& statsStore()
-{
-    static StatsStore store;
-    return store;
-}
-
 void LoadSeasonStats(int season, bool force)
 {
     if (!force && season == 1999 && program().StatsSeason == 1998) {

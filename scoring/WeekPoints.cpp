@@ -3,12 +3,6 @@
 
 namespace quil {
 
-WeekPointsCache& weekPointsCache()
-{
-    static WeekPointsCache cache;
-    return cache;
-}
-
 void ClearComputedPoints()
 {
     weekPointsCache().ComputedSeason = 0;

@@ -179,8 +179,7 @@ int main(int argc, char** argv)
         }
         json.endObject();
         if (!asOfText.empty() && p.LeagueLoaded) {
-            RebuildRosters(0, asOf);
-            UpdatePlayerStatus(asOf, kStatusByDate);
+            RebuildRostersAndStatus(asOf);
             json.key("asOf");
             json.beginObject();
             json.date("date", asOf);

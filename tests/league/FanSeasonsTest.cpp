@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Season settings (FAS) and fantasy teams (TMS).
+#include "league/FanSeasons.h"
 #include "tests/league/LeagueLoading.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/league/LeagueLoading.h"
 
+#include "league/LeagueHeader.h"
 #include "league/RosterState.h"
 #include "owner/LoadOrder.h"
 #include "scoring/WeekPoints.h"

@@ -7,9 +7,11 @@
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
+#include "league/LeagueHeader.h"
 #include "league/ProgramState.h"
 #include "league/Schedule.h"
 #include "owner/LeagueOpen.h"
+#include "owner/ProgramUnits.h"
 #include "owner/SeasonSwitch.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/LeagueFixtures.h"
@@ -58,8 +60,8 @@ class LeagueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProgramState();
         BuildCalendar();
-        program() = ProgramState{};
         InitializeLeagueUnit();
         resetLeague();
         ui.get().clear();

@@ -31,9 +31,7 @@ protected:
     void SetUp() override
     {
         LeagueTest::SetUp();
-        players().reset();
         BuildPositions();
-        rosterState() = RosterState{};
         program().CurrentSeason = 1999;
         // 1999: roster start Wed 1 Sep, draft Sat 4 Sep; 1998: both Sat 29 Aug.
         setSeason(1999, 4, 1, 2, day(1999, 9, 1), day(1999, 9, 4));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Rosters replayed from the history: the season windows, moves, trades, salaries, starters and order.
+#include "core/Revision.h"
 #include "tests/league/RosterReplayFixture.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <tuple>
 
 namespace quil::test {
 namespace {
@@ -376,6 +378,43 @@ TEST_F(RosterReplayTest, singleTeamRebuildsInAnyOrderEqualTheAllTeamRebuild)
     }
 }
 
+TEST_F(RosterReplayTest, onePassForRostersAndStatusEqualsTheTwoReplays)
+{
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 6);
+        for (int t = 1; t <= 6; ++t) {
+            league().FantasyTeams[t].setU8(TFantasyTeam::kConference, static_cast<std::uint8_t>((t - 1) / 3 + 1));
+            league().FantasyTeams[t].setU8(TFantasyTeam::kDivision, 1);
+        }
+        std::mt19937 rng(seed);
+        randomHistory(rng);
+        const DayNumber asOf = day(1999, 9, 1) + static_cast<int>(seed * 5);
+        RebuildRosters(0, asOf);
+        UpdatePlayerStatus(asOf, kStatusByDate);
+        const auto rosters = rosterState().Rosters;
+        const auto fantasy = players().PlayerFantasy;
+        const auto flags = allFlags();
+
+        rosterState().Rosters.reset();
+        players().PlayerFantasy.reset();
+        transactions().Revision = newRevision(); // no reuse of the pass just made
+        RebuildRostersAndStatus(asOf);
+        for (int t = 1; t <= 6; ++t) {
+            EXPECT_EQ(roster(t), rosters[t]) << "team " << t;
+        }
+        for (int p = 0; p <= kMaxPlayer; ++p) {
+            const TPlayerFantasyRec& now = players().PlayerFantasy[p];
+            const TPlayerFantasyRec& was = fantasy[p];
+            ASSERT_EQ(std::tie(now.proTeam, now.health, now.bodyPart, now.ownerCounts, now.seasonPoints),
+                      std::tie(was.proTeam, was.health, was.bodyPart, was.ownerCounts, was.seasonPoints))
+                << "player " << p;
+        }
+        EXPECT_EQ(allFlags(), flags);
+    }
+}
+
 // A per-team replay written straight from the rules, one team at a time, without the pass the engine
 // shares between teams: players, statuses, IR/protect, salary and contract must agree.
 struct LiteralSlot
@@ -533,16 +572,20 @@ TEST_F(RosterReplayTest, aRebuildAtTheSameDateSeesEveryEditOfTheHistory)
     RebuildRosters(1, day(1999, 9, 21));
     ASSERT_NE(slotOf(1, 1003), nullptr);
 
-    transactions().Transactions[row].setU16(TTransactionRec::kPlayer, 1004); // edited in place
+    // Edited in place: a writer raises the table's revision.
+    transactions().Transactions[row].setU16(TTransactionRec::kPlayer, 1004);
+    transactions().Revision = newRevision();
     RebuildRosters(1, day(1999, 9, 21));
     EXPECT_EQ(slotOf(1, 1003), nullptr);
     EXPECT_NE(slotOf(1, 1004), nullptr);
 
     draft().DraftHistory[1].salary = 9;
+    draft().Revision = newRevision();
     RebuildRosters(1, day(1999, 9, 21));
     EXPECT_EQ(slotOf(1, 1001)->salary, 9);
 
     current().setI32(TFanSeason::kDraftDate, day(1999, 9, 25)); // the working copy's dates count
+    league().Revision = newRevision();
     starterChange(day(1999, 9, 21), 1, 1001, 1);
     RebuildRosters(1, day(1999, 9, 21));
     EXPECT_EQ(slotOf(1, 1001)->status, 1);

@@ -3,6 +3,7 @@
 #include "tests/league/LeagueLoading.h"
 
 #include "core/Error.h"
+#include "league/TeamNames.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Web settings (WEB, three layouts) and the commissioner's notes (CNT).
+#include "league/WebSettings.h"
+#include "league/CommissionerNotes.h"
 #include "tests/league/LeagueLoading.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "owner/ProgramUnits.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -134,10 +135,8 @@ class MainWindowModelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProgramState();
         BuildCalendar();
-        program() = ProgramState{};
-        league() = LeagueData{};
-        weekPointsCache() = WeekPointsCache{};
         setUi(&ui);
         Clock::setFixedToday(dayNumber(1999, 10, 5));
     }
@@ -145,8 +144,7 @@ protected:
     {
         setUi(nullptr);
         Clock::useSystemTime();
-        program() = ProgramState{};
-        league() = LeagueData{};
+        ResetProgramState();
     }
 
     // A league of `teams` teams in 1999 with a position in use; team slot t has id t and password "pw<t>".

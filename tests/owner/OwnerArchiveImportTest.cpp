@@ -9,6 +9,7 @@
 #include "owner/LeagueOpen.h"
 #include "owner/OwnerImport.h"
 #include "owner/ProgramLoad.h"
+#include "owner/ProgramUnits.h"
 #include "platform/FileSystem.h"
 #include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
@@ -172,8 +173,7 @@ protected:
 
     void SetUp() override
     {
-        program() = ProgramState{};
-        statsStore() = StatsStore{};
+        ResetProgramState();
         prog = sandbox / "prog";
         leagueDir = sandbox / "league";
         fs::create_directories(prog);

@@ -3,6 +3,7 @@
 #include "tests/league/LeagueLoading.h"
 
 #include "core/Error.h"
+#include "league/FantasyTeams.h"
 #include "league/RosterState.h"
 #include "owner/MainWindowView.h"
 #include "scoring/ScoringDefinitions.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "owner/ProgramUnits.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -64,14 +65,13 @@ class StartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProgramState();
         BuildCalendar();
-        program() = ProgramState{};
         program().ProgramDir = "/prog/";
-        leagueOpenState().reset();
     }
     void TearDown() override
     {
-        program() = ProgramState{};
+        ResetProgramState();
     }
 
     Startup make(std::vector<std::string> args = {})

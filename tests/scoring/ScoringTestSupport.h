@@ -4,6 +4,7 @@
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/ProgramState.h"
+#include "owner/ProgramUnits.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
@@ -28,13 +29,13 @@ class ScoringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProgramState();
         BuildCalendar();
         program().CurrentSeason = 1999;
         program().CurrentWeek = 1;
         program().StatsSeason = 1999;
         SetScoringRuleCount(0);
         ResetScoringDefinitions();
-        statsStore() = StatsStore{};
         weekResults().ScoresCurrent = true;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::filesystem::temp_directory_path() /

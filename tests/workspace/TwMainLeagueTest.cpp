@@ -11,6 +11,7 @@
 #include "league/ProgramState.h"
 #include "owner/LeagueOpen.h"
 #include "owner/ProgramLoad.h"
+#include "owner/ProgramUnits.h"
 #include "tests/support/SampleLeague.h"
 #include "workspace/AppData.h"
 #include "workspace/LeagueDateField.h"
@@ -46,7 +47,7 @@ class TwMainLeagueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        program() = ProgramState{};
+        ResetProgramState();
         test::writeSampleLeague(dir.path() / "sample");
         program().ProgramDir = (dir.path() / "sample").string() + "/";
         InitializeProgramUnits();
@@ -55,8 +56,7 @@ protected:
     void TearDown() override
     {
         Clock::useSystemTime();
-        NewLeague();
-        program() = ProgramState{};
+        ResetProgramState();
     }
 
     // The window after its start-up on `league` (the sample league by default).

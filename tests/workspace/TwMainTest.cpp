@@ -6,6 +6,7 @@
 #include "league/Calendar.h"
 #include "league/ProgramState.h"
 #include "owner/MainWindowView.h"
+#include "owner/ProgramUnits.h"
 #include "owner/RegistryKeys.h"
 #include "owner/WindowPlacement.h"
 #include "platform/SettingsStore.h"
@@ -40,12 +41,12 @@ class TwMainTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        program() = ProgramState{};
+        ResetProgramState();
         program().ProgramDir = "/prog/";
     }
     void TearDown() override
     {
-        program() = ProgramState{};
+        ResetProgramState();
     }
 
     // Every named command of the window: menu items, menus and toolbar buttons.

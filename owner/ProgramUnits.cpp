@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "owner/ProgramUnits.h"
+
+#include "core/ResetInPlace.h"
+
+namespace quil {
+
+OwnerUnits& ownerUnits()
+{
+    static OwnerUnits units;
+    return units;
+}
+
+void ResetProgramState()
+{
+    ResetLeagueUnits();
+    ResetScoringUnits();
+    resetInPlace(ownerUnits());
+}
+
+LeagueOpenState& leagueOpenState()
+{
+    return ownerUnits().open;
+}
+
+ZipReader& LeagueZip()
+{
+    return ownerUnits().leagueZip;
+}
+
+ZipReader& ImportZip()
+{
+    return ownerUnits().importZip;
+}
+
+} // namespace quil
