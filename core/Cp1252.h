@@ -12,4 +12,7 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 // Characters with no Windows-1252 form become '?'; invalid UTF-8 bytes too.
 std::string utf8ToCp1252(std::string_view utf8);
 
+// Appends one character as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
+void appendUtf8(std::string& out, char32_t c);
+
 } // namespace quil

@@ -130,6 +130,11 @@ void RecordingUi::setMainCaption(std::string_view text)
     caption = text;
 }
 
+void RecordingUi::processEvents()
+{
+    ++eventsProcessed;
+}
+
 std::vector<std::string> RecordingUi::texts() const
 {
     std::vector<std::string> out;

@@ -43,6 +43,8 @@ public:
     virtual void showHelp(int context) = 0;
     // The main window's caption, set by the league opening.
     virtual void setMainCaption(std::string_view caption) = 0;
+    // Lets pending window messages run (repaints, a Cancel button) in the middle of long work.
+    virtual void processEvents() = 0;
 };
 
 // The program-wide port. There is always one: before any is installed, a RecordingUi that answers
@@ -85,6 +87,7 @@ public:
     void setBusy(bool busy) override;
     void showHelp(int context) override;
     void setMainCaption(std::string_view caption) override;
+    void processEvents() override;
 
     // Script: the answers given in order; when a list runs out the default answer is given.
     std::vector<Button> buttonAnswers;
@@ -97,7 +100,8 @@ public:
     std::vector<int> helpContexts;
     std::string caption;
     int busyDepth = 0;
-    int busyShown = 0; // how many times the hourglass was put up
+    int busyShown = 0;       // how many times the hourglass was put up
+    int eventsProcessed = 0; // calls of processEvents
 
     std::vector<std::string> texts() const;
     void clear();

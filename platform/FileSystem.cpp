@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 
 #include "core/Error.h"
+#include "platform/OutputFile.h"
 #include "platform/ZipArchive.h"
 
 #include <fcntl.h>
@@ -158,32 +159,34 @@ bool fileWriteStepAllowed()
 
 void writeFileAtomic(const fs::path& path, ByteView data, fs::perms perms)
 {
-    std::random_device rd;
-    // Built by appending: GCC 12 warns (-Wrestrict, a false positive) on `"." + std::string` here.
-    std::string tempName = ".";
-    tempName += path.filename().string();
-    tempName += ".tmp";
-    tempName += std::to_string(rd());
-    const fs::path temp = path.parent_path() / tempName;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(perms));
-    require(fd >= 0, ErrorCode::Io, "cannot create " + temp.string() + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < data.size()) {
-        const ssize_t n = fileWriteStepAllowed() ? ::write(fd, data.data() + done, data.size() - done) : -1;
-        if (n < 0 && errno == EINTR) {
-            continue;
+    try {
+        // Built by appending: GCC 12 warns (-Wrestrict, a false positive) on `"." + std::string` here.
+        std::string prefix = ".";
+        prefix += path.filename().string();
+        prefix += ".tmp";
+        OutputFile out = OutputFile::temporaryBeside(path, prefix, perms);
+        if (out.write(data) != data.size()) {
+            raise(ErrorCode::Io, "the disk is full");
         }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
+        out.commit(path);
+    } catch (const QuilError& e) {
+        // The reason, without the temporary file's name.
+        const std::string what = e.what();
+        const std::size_t colon = what.rfind(": ");
+        raise(ErrorCode::Io,
+              "cannot write " + path.string() + ": " + (colon == std::string::npos ? what : what.substr(colon + 2)));
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(temp.c_str());
-        raise(ErrorCode::Io, "cannot write " + path.string() + ": " + why);
+}
+
+std::optional<std::int64_t> lastWriteTime(const fs::path& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
     }
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
 }
 
 } // namespace quil

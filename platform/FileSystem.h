@@ -27,15 +27,20 @@ Bytes readFile(const std::filesystem::path& path, std::uint64_t cap);
 // The first `limit` bytes of a regular file (all of a shorter one); throws as readFile does.
 Bytes readFilePrefix(const std::filesystem::path& path, std::uint64_t limit);
 
-// Replaces a file atomically: a temporary beside it, flushed and renamed into place.
+// Replaces a file atomically: a temporary beside it, flushed and renamed into place. Throws QuilError(Io)
+// when it cannot be written in full; the old file is then left as it was.
 void writeFileAtomic(const std::filesystem::path& path, ByteView data,
                      std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::owner_write |
                                                     std::filesystem::perms::group_read |
                                                     std::filesystem::perms::others_read);
 
-// A test seam of the file layer: while one exists, the layer's write steps (each chunk written to a
-// file, each link or rename that puts a file in place) succeed `stepsBeforeFailure` times, then every
+// The last-write time in whole seconds since 1970 UTC (following a symbolic link); none when the path
+// does not exist or cannot be examined.
+std::optional<std::int64_t> lastWriteTime(const std::filesystem::path& path);
+
+// A test seam of the file layer: while one exists, the extraction's write steps (each chunk written to
+// a staged file, each link or rename that puts a file in place) succeed `stepsBeforeFailure` times, then every
 // further one fails as on a full disk (ENOSPC). Tests use it to stop a write or a commit half way.
 class FileFaultInjection
 {

@@ -8,6 +8,13 @@ namespace fs = std::filesystem;
 
 namespace quil {
 
+fs::path runningExecutable()
+{
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self;
+}
+
 std::string programDir()
 {
     fs::path dir;
@@ -18,7 +25,7 @@ std::string programDir()
             dir = env;
         }
     } else {
-        dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+        dir = runningExecutable().parent_path();
         if (ec || dir.empty()) {
             dir = fs::current_path(ec);
         }

@@ -5,12 +5,16 @@
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -23,25 +27,51 @@ namespace {
 //   Name=Value              a value
 // Bytes that would break a line or a field are written as %HH: controls, DEL and '%' everywhere, and
 // '=', '[', ']', '#' and ';' in names, '[' and ']' in key paths. Lines that fit none of these are skipped.
+// A value of another type than text starts with a tag that no escaped text can start with (a text's '%'
+// is always written %25): "%expand:" then the text, "%dword:" then 8 hex digits, "%hex:" then the bytes
+// as hex pairs.
 constexpr std::string_view kHeader = "# Quil registry, format 1\n";
 constexpr std::string_view kFileName = "registry.txt";
+constexpr std::string_view kExpandTag = "%expand:";
+constexpr std::string_view kDwordTag = "%dword:";
+constexpr std::string_view kHexTag = "%hex:";
 constexpr std::uint64_t kFileCap = 8u << 20;
 
 struct Value
 {
     std::string name;
-    std::string data;
+    RegistryValue value;
 };
 
+// Keys and values keep their file order; the indexes (by upper-case name) make look-ups constant time,
+// so reading a file is linear in its size.
 struct Key
 {
     std::string path; // normalised: components joined by single backslashes
     std::vector<Value> values;
+    std::unordered_map<std::string, std::size_t> valueIndex;
+
+    void reindex()
+    {
+        valueIndex.clear();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            valueIndex.emplace(upperAscii(values[i].name), i);
+        }
+    }
 };
 
 struct Registry
 {
     std::vector<Key> keys;
+    std::unordered_map<std::string, std::size_t> keyIndex;
+
+    void reindex()
+    {
+        keyIndex.clear();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            keyIndex.emplace(upperAscii(keys[i].path), i);
+        }
+    }
 };
 
 std::string normaliseKey(std::string_view key)
@@ -73,12 +103,8 @@ bool isBelow(std::string_view path, std::string_view parent)
 
 Key* findKey(Registry& reg, std::string_view normalised)
 {
-    for (Key& k : reg.keys) {
-        if (equalsNoCase(k.path, normalised)) {
-            return &k;
-        }
-    }
-    return nullptr;
+    const auto it = reg.keyIndex.find(upperAscii(normalised));
+    return it != reg.keyIndex.end() ? &reg.keys[it->second] : nullptr;
 }
 
 const Key* findKey(const Registry& reg, std::string_view normalised)
@@ -91,26 +117,24 @@ Key& keyFor(Registry& reg, std::string_view normalised)
     if (Key* k = findKey(reg, normalised)) {
         return *k;
     }
-    reg.keys.push_back({std::string(normalised), {}});
+    reg.keyIndex.emplace(upperAscii(normalised), reg.keys.size());
+    reg.keys.push_back({std::string(normalised), {}, {}});
     return reg.keys.back();
 }
 
 Value* findValue(Key& key, std::string_view name)
 {
-    for (Value& v : key.values) {
-        if (equalsNoCase(v.name, name)) {
-            return &v;
-        }
-    }
-    return nullptr;
+    const auto it = key.valueIndex.find(upperAscii(name));
+    return it != key.valueIndex.end() ? &key.values[it->second] : nullptr;
 }
 
-void setValue(Key& key, std::string_view name, std::string_view data)
+void setValue(Key& key, std::string_view name, RegistryValue value)
 {
     if (Value* v = findValue(key, name)) {
-        v->data = data; // the name keeps the case it was created with
+        v->value = std::move(value); // the name keeps the case it was created with
     } else {
-        key.values.push_back({std::string(name), std::string(data)});
+        key.valueIndex.emplace(upperAscii(name), key.values.size());
+        key.values.push_back({std::string(name), std::move(value)});
     }
 }
 
@@ -157,6 +181,84 @@ std::string unescape(std::string_view text)
         }
     }
     return out;
+}
+
+std::string hexBytes(std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 0x0F]);
+    }
+    return out;
+}
+
+// Hex pairs to bytes; none when a character is no hex digit or a pair is cut.
+std::optional<std::string> unhexBytes(std::string_view text)
+{
+    if (text.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int hi = hexDigit(text[i]);
+        const int lo = hexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<char>(hi * 16 + lo));
+    }
+    return out;
+}
+
+// A typed value whose data is broken is read as the text it is.
+RegistryValue parseValue(std::string_view text)
+{
+    if (text.starts_with(kExpandTag)) {
+        return RegistryValue::string(unescape(text.substr(kExpandTag.size())), ValueType::ExpandString);
+    }
+    if (text.starts_with(kDwordTag) && text.size() == kDwordTag.size() + 8) {
+        if (const std::optional<std::string> bytes = unhexBytes(text.substr(kDwordTag.size()))) {
+            std::uint32_t v = 0;
+            for (char ch : *bytes) {
+                v = (v << 8) | static_cast<unsigned char>(ch);
+            }
+            return RegistryValue::integer(static_cast<std::int32_t>(v));
+        }
+    }
+    if (text.starts_with(kHexTag)) {
+        if (const std::optional<std::string> bytes = unhexBytes(text.substr(kHexTag.size()))) {
+            return RegistryValue::binary(*bytes);
+        }
+    }
+    return RegistryValue::string(unescape(text));
+}
+
+void serialiseValue(std::string& out, const RegistryValue& value)
+{
+    switch (value.type) {
+    case ValueType::String:
+        escape(out, value.data, {});
+        return;
+    case ValueType::ExpandString:
+        out.append(kExpandTag);
+        escape(out, value.data, {});
+        return;
+    case ValueType::Integer: {
+        const auto v = static_cast<std::uint32_t>(value.asInteger());
+        const char be[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                            static_cast<char>(v)};
+        out.append(kDwordTag);
+        out.append(hexBytes(std::string_view(be, 4)));
+        return;
+    }
+    case ValueType::Binary:
+        out.append(kHexTag);
+        out.append(hexBytes(value.data));
+        return;
+    }
 }
 
 // What a line holds besides its fields: a control byte the writer would have escaped.
@@ -217,7 +319,7 @@ Parsed parseCounting(std::string_view text)
             ++out.damaged;
             continue;
         }
-        setValue(*current, unescape(line.substr(0, eq)), unescape(line.substr(eq + 1)));
+        setValue(*current, unescape(line.substr(0, eq)), parseValue(line.substr(eq + 1)));
         ++out.values;
     }
     return out;
@@ -233,7 +335,7 @@ std::string serialise(const Registry& reg)
         for (const Value& v : k.values) {
             escape(out, v.name, "=[]#;");
             out.push_back('=');
-            escape(out, v.data, {});
+            serialiseValue(out, v.value);
             out.push_back('\n');
         }
     }
@@ -313,7 +415,48 @@ fs::path keepDamagedCopy(const fs::path& file)
     raise(ErrorCode::Io, "cannot keep a copy of the damaged " + file.string());
 }
 
+// The faults a test has set (ScopedStoreFault).
+struct Fault
+{
+    int id;
+    fs::path file;
+    std::string keyPrefix; // normalised; refuses changes at or below it
+    bool failNextSave;
+};
+
+std::vector<Fault>& faults()
+{
+    static std::vector<Fault> list;
+    return list;
+}
+
+// `wholeTree`: the change removes the key's subkeys too, so a refused key below it refuses it.
+void checkFault(const fs::path& file, std::string_view normalisedKey, bool wholeTree)
+{
+    for (const Fault& f : faults()) {
+        if (!f.failNextSave && f.file == file &&
+            (equalsNoCase(normalisedKey, f.keyPrefix) || isBelow(normalisedKey, f.keyPrefix) ||
+             (wholeTree && isBelow(f.keyPrefix, normalisedKey)))) {
+            raise(ErrorCode::Io, "the registry refuses to change " + std::string(normalisedKey));
+        }
+    }
+}
+
 void save(const fs::path& file, const Registry& reg)
+{
+    for (Fault& f : faults()) {
+        if (f.failNextSave && f.file == file) {
+            f.failNextSave = false;
+            f.file.clear();
+            raise(ErrorCode::Io, "cannot write " + file.string() + ": refused");
+        }
+    }
+    const std::string text = serialise(reg);
+    writeFileAtomic(file, {reinterpret_cast<const std::byte*>(text.data()), text.size()},
+                    fs::perms::owner_read | fs::perms::owner_write);
+}
+
+void ensureFolder(const fs::path& file)
 {
     const fs::path folder = file.parent_path();
     std::error_code ec;
@@ -322,13 +465,41 @@ void save(const fs::path& file, const Registry& reg)
         require(!ec, ErrorCode::Io, "cannot create " + folder.string() + ": " + ec.message());
         fs::permissions(folder, fs::perms::owner_all, ec);
     }
-    const std::string text = serialise(reg);
-    writeFileAtomic(file, {reinterpret_cast<const std::byte*>(text.data()), text.size()},
-                    fs::perms::owner_read | fs::perms::owner_write);
 }
 
-template <typename Change> bool modify(const fs::path& file, Change change)
+// An exclusive advisory lock on "<file>.lock" for the length of one read-change-replace.
+class FileLock
 {
+public:
+    explicit FileLock(const fs::path& file)
+    {
+        const fs::path lock = file.string() + ".lock";
+        m_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        require(m_fd >= 0, ErrorCode::Io, "cannot lock " + file.string() + ": " + std::strerror(errno));
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                raise(ErrorCode::Io, "cannot lock " + file.string() + ": " + std::strerror(errno));
+            }
+        }
+    }
+    ~FileLock()
+    {
+        ::close(m_fd); // releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+template <typename Change>
+bool modify(const fs::path& file, std::string_view normalisedKey, Change change, bool wholeTree = false)
+{
+    checkFault(file, normalisedKey, wholeTree);
+    ensureFolder(file);
+    const FileLock lock(file);
     Loaded loaded = load(file);
     require(loaded.readable, ErrorCode::Io, "cannot read " + file.string() + ", so it is not replaced");
     if (!change(loaded.registry)) {
@@ -347,7 +518,40 @@ std::string envOrEmpty(const char* name)
     return v != nullptr ? std::string(v) : std::string();
 }
 
+constexpr std::string_view kRootFileNames[kRegistryRootCount] = {
+    "registry-hkcr.txt", "registry-hkcc.txt", kFileName, "registry-hkdd.txt", "registry-hklm.txt", "registry-hku.txt",
+};
+
 } // namespace
+
+RegistryValue RegistryValue::string(std::string_view text, ValueType type)
+{
+    return {type, std::string(text)};
+}
+
+RegistryValue RegistryValue::integer(std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+    return {ValueType::Integer, bytes};
+}
+
+RegistryValue RegistryValue::binary(std::string_view bytes)
+{
+    return {ValueType::Binary, std::string(bytes)};
+}
+
+std::int32_t RegistryValue::asInteger() const
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4 && i < data.size(); ++i) {
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
+    }
+    return static_cast<std::int32_t>(v);
+}
 
 SettingsStore::SettingsStore(fs::path file) : m_file(std::move(file))
 {
@@ -389,12 +593,22 @@ fs::path SettingsStore::defaultFile()
     return base / "quil" / kFileName;
 }
 
+fs::path SettingsStore::defaultFile(RegistryRoot root)
+{
+    return defaultFile().parent_path() / kRootFileNames[static_cast<int>(root)];
+}
+
 SettingsStore SettingsStore::forUser()
 {
     return SettingsStore(defaultFile());
 }
 
-std::optional<std::string> SettingsStore::readValue(std::string_view key, std::string_view name) const
+SettingsStore SettingsStore::forRoot(RegistryRoot root)
+{
+    return SettingsStore(defaultFile(root));
+}
+
+std::optional<RegistryValue> SettingsStore::readTyped(std::string_view key, std::string_view name) const
 {
     Loaded loaded = load(m_file);
     Key* k = findKey(loaded.registry, normaliseKey(key));
@@ -402,7 +616,16 @@ std::optional<std::string> SettingsStore::readValue(std::string_view key, std::s
         return std::nullopt;
     }
     const Value* v = findValue(*k, name);
-    return v != nullptr ? std::optional<std::string>(v->data) : std::nullopt;
+    return v != nullptr ? std::optional<RegistryValue>(v->value) : std::nullopt;
+}
+
+std::optional<std::string> SettingsStore::readValue(std::string_view key, std::string_view name) const
+{
+    std::optional<RegistryValue> v = readTyped(key, name);
+    if (!v || !v->isText()) {
+        return std::nullopt;
+    }
+    return std::move(v->data);
 }
 
 std::string SettingsStore::readString(std::string_view key, std::string_view name) const
@@ -412,7 +635,7 @@ std::string SettingsStore::readString(std::string_view key, std::string_view nam
 
 bool SettingsStore::valueExists(std::string_view key, std::string_view name) const
 {
-    return readValue(key, name).has_value();
+    return readTyped(key, name).has_value();
 }
 
 bool SettingsStore::keyExists(std::string_view key) const
@@ -439,16 +662,20 @@ std::vector<std::string> SettingsStore::subkeyNames(std::string_view key) const
 {
     const Loaded loaded = load(m_file);
     const std::string parent = normaliseKey(key);
-    std::vector<std::string> out;
+    std::unordered_map<std::string, std::string> seen; // upper-case name -> the first spelling
     for (const Key& k : loaded.registry.keys) {
         if (!isBelow(k.path, parent)) {
             continue;
         }
         const std::size_t from = parent.empty() ? 0 : parent.size() + 1;
         const std::string child = k.path.substr(from, k.path.find('\\', from) - from);
-        if (std::none_of(out.begin(), out.end(), [&](const std::string& s) { return equalsNoCase(s, child); })) {
-            out.push_back(child);
-        }
+        seen.emplace(upperAscii(child), child);
+    }
+    std::vector<std::pair<std::string, std::string>> sorted(seen.begin(), seen.end());
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> out;
+    for (auto& [upper, name] : sorted) {
+        out.push_back(std::move(name));
     }
     return out;
 }
@@ -461,11 +688,20 @@ void SettingsStore::writeString(std::string_view key, std::string_view name, std
 void SettingsStore::writeStrings(std::string_view key, const std::vector<NamedValue>& values)
 {
     const std::string path = normaliseKey(key);
-    modify(m_file, [&](Registry& reg) {
+    modify(m_file, path, [&](Registry& reg) {
         Key& k = keyFor(reg, path);
         for (const NamedValue& v : values) {
-            setValue(k, v.first, v.second);
+            setValue(k, v.first, RegistryValue::string(v.second));
         }
+        return true;
+    });
+}
+
+void SettingsStore::writeValue(std::string_view key, std::string_view name, const RegistryValue& value)
+{
+    const std::string path = normaliseKey(key);
+    modify(m_file, path, [&](Registry& reg) {
+        setValue(keyFor(reg, path), name, value);
         return true;
     });
 }
@@ -473,7 +709,7 @@ void SettingsStore::writeStrings(std::string_view key, const std::vector<NamedVa
 void SettingsStore::createKey(std::string_view key)
 {
     const std::string path = normaliseKey(key);
-    modify(m_file, [&](Registry& reg) {
+    modify(m_file, path, [&](Registry& reg) {
         if (findKey(reg, path) != nullptr) {
             return false;
         }
@@ -485,13 +721,14 @@ void SettingsStore::createKey(std::string_view key)
 bool SettingsStore::deleteValue(std::string_view key, std::string_view name)
 {
     const std::string path = normaliseKey(key);
-    return modify(m_file, [&](Registry& reg) {
+    return modify(m_file, path, [&](Registry& reg) {
         Key* k = findKey(reg, path);
         if (k == nullptr) {
             return false;
         }
         const auto before = k->values.size();
         std::erase_if(k->values, [&](const Value& v) { return equalsNoCase(v.name, name); });
+        k->reindex();
         return k->values.size() != before;
     });
 }
@@ -502,10 +739,47 @@ bool SettingsStore::deleteKey(std::string_view key)
     if (path.empty()) {
         return false; // the root is not a key one can delete
     }
-    return modify(m_file, [&](Registry& reg) {
-        return std::erase_if(reg.keys,
-                             [&](const Key& k) { return equalsNoCase(k.path, path) || isBelow(k.path, path); }) > 0;
-    });
+    return modify(
+        m_file, path,
+        [&](Registry& reg) {
+            const bool removed = std::erase_if(reg.keys, [&](const Key& k) {
+                                     return equalsNoCase(k.path, path) || isBelow(k.path, path);
+                                 }) > 0;
+            reg.reindex();
+            return removed;
+        },
+        true);
+}
+
+namespace {
+int g_nextFaultId = 1;
+}
+
+ScopedStoreFault::ScopedStoreFault(int id) : m_id(id)
+{
+}
+
+ScopedStoreFault ScopedStoreFault::refuseBelow(const fs::path& file, std::string_view keyPrefix)
+{
+    const int id = g_nextFaultId++;
+    faults().push_back({id, file, normaliseKey(keyPrefix), false});
+    return ScopedStoreFault(id);
+}
+
+ScopedStoreFault ScopedStoreFault::failNextSave(const fs::path& file)
+{
+    const int id = g_nextFaultId++;
+    faults().push_back({id, file, {}, true});
+    return ScopedStoreFault(id);
+}
+
+ScopedStoreFault::ScopedStoreFault(ScopedStoreFault&& other) noexcept : m_id(std::exchange(other.m_id, 0))
+{
+}
+
+ScopedStoreFault::~ScopedStoreFault()
+{
+    std::erase_if(faults(), [&](const Fault& f) { return f.id == m_id; });
 }
 
 } // namespace quil

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,38 @@ struct SettingsFileCheck
     std::string why;                   // Unreadable: the reason
 };
 
+// The six registry roots, by the index the installer's configuration gives them. Each root is one file
+// in the store's folder; HKEY_CURRENT_USER is the owner program's registry.txt.
+enum class RegistryRoot : std::uint8_t {
+    ClassesRoot = 0,
+    CurrentConfig = 1,
+    CurrentUser = 2,
+    DynData = 3,
+    LocalMachine = 4,
+    Users = 5,
+};
+inline constexpr int kRegistryRootCount = 6;
+
+// The type of a stored value. Floats are stored as 8-byte binary values.
+enum class ValueType : std::uint8_t { String, ExpandString, Integer, Binary };
+
+struct RegistryValue
+{
+    ValueType type = ValueType::String;
+    std::string data; // the text, the bytes, or for an integer its 4 little-endian bytes
+
+    static RegistryValue string(std::string_view text, ValueType type = ValueType::String);
+    static RegistryValue integer(std::int32_t value);
+    static RegistryValue binary(std::string_view bytes);
+    bool isText() const noexcept
+    {
+        return type == ValueType::String || type == ValueType::ExpandString;
+    }
+    std::int32_t asInteger() const;
+
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
 // The per-user registry: keys named by paths such as "Software\Brackwater Software\Quillan1999\QuillanMain",
 // each holding named text values. Key and value names are compared without regard to case and keep the
 // case they were created with. Values may hold any byte.
@@ -34,9 +67,11 @@ struct SettingsFileCheck
 // (mode 0600). So several stores on the same file (the main window's and the data module's) never
 // overwrite each other's values. A missing file is an empty registry; a file that cannot be read, or
 // holds lines that make no sense, never fails a read: what cannot be read is absent. A file that exists
-// but cannot be read is never overwritten: writes fail with QuilError(Io) instead. A write to a file
-// with lines that do not parse first keeps a copy of it (as recoverDamagedFile does), so that nothing
-// the store cannot read is ever lost.
+// but cannot be read is never overwritten: writes fail with QuilError(Io) instead. Each change holds an
+// advisory lock on a lock file beside the registry file, so two processes never lose each other's
+// values. Values are typed; a file holding only text values keeps the format it always had. A write
+// to a file with lines that do not parse first keeps a copy of it (as recoverDamagedFile does), so
+// that nothing the store cannot read is ever lost.
 class SettingsStore
 {
 public:
@@ -47,7 +82,10 @@ public:
     // The user's registry file: $QUIL_REGISTRY_DIR/registry.txt when that is set, else
     // $XDG_CONFIG_HOME/quil/registry.txt, else ~/.config/quil/registry.txt.
     static std::filesystem::path defaultFile();
+    // The file of one root, beside the user's registry file.
+    static std::filesystem::path defaultFile(RegistryRoot root);
     static SettingsStore forUser();
+    static SettingsStore forRoot(RegistryRoot root);
 
     const std::filesystem::path& file() const
     {
@@ -60,7 +98,7 @@ public:
     // new file cannot be written.
     SettingsFileCheck recoverDamagedFile();
 
-    // Null when the value (or its key) does not exist or the file cannot be read.
+    // Null when the value (or its key) does not exist, holds no text, or the file cannot be read.
     std::optional<std::string> readValue(std::string_view key, std::string_view name) const;
     // The value's text; empty when absent.
     std::string readString(std::string_view key, std::string_view name) const;
@@ -68,13 +106,16 @@ public:
     bool keyExists(std::string_view key) const;
     // In the order they were created.
     std::vector<std::string> valueNames(std::string_view key) const;
-    // The names of the key's direct subkeys.
+    // The names of the key's direct subkeys, in order without regard to case.
     std::vector<std::string> subkeyNames(std::string_view key) const;
+    // A value of any type.
+    std::optional<RegistryValue> readTyped(std::string_view key, std::string_view name) const;
 
     // Writes create the key as needed. They throw QuilError(Io) when the file cannot be written.
     void writeString(std::string_view key, std::string_view name, std::string_view value);
     // Several values of one key in one replacement of the file, in the order given.
     void writeStrings(std::string_view key, const std::vector<NamedValue>& values);
+    void writeValue(std::string_view key, std::string_view name, const RegistryValue& value);
     void createKey(std::string_view key);
     // True when something was removed.
     bool deleteValue(std::string_view key, std::string_view name);
@@ -83,6 +124,24 @@ public:
 
 private:
     std::filesystem::path m_file;
+};
+
+// Test hook: while it lives, the store refuses (QuilError(Io)) creates, writes and deletes at or below
+// a key of one registry file, or fails the next save of that file.
+class ScopedStoreFault
+{
+public:
+    static ScopedStoreFault refuseBelow(const std::filesystem::path& file, std::string_view keyPrefix);
+    static ScopedStoreFault failNextSave(const std::filesystem::path& file);
+    ScopedStoreFault(ScopedStoreFault&& other) noexcept;
+    ScopedStoreFault(const ScopedStoreFault&) = delete;
+    ScopedStoreFault& operator=(const ScopedStoreFault&) = delete;
+    ScopedStoreFault& operator=(ScopedStoreFault&&) = delete;
+    ~ScopedStoreFault();
+
+private:
+    explicit ScopedStoreFault(int id);
+    int m_id = 0;
 };
 
 } // namespace quil

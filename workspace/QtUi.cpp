@@ -281,4 +281,9 @@ void QtUi::setMainCaption(std::string_view caption)
     }
 }
 
+void QtUi::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
 } // namespace quil

@@ -35,6 +35,7 @@ public:
     void setBusy(bool busy) override;
     void showHelp(int context) override;
     void setMainCaption(std::string_view caption) override;
+    void processEvents() override;
 
     // The text as a box shows it: "\r\n" and "\r" become line breaks.
     static QString displayText(std::string_view text);

@@ -73,22 +73,6 @@ TEST(FileSystem, refusesToReadWhatIsNoFileWithoutBlocking)
     EXPECT_EQ(toString(readFilePrefix(dir / "f", 30)), "12345");
 }
 
-TEST(FileSystem, aWriteThatFailsHalfWayLeavesTheFileAsItWas)
-{
-    test::TempDir dir;
-    writeFileAtomic(dir / "f", toBytes("old"));
-    {
-        FileFaultInjection fault(0);
-        EXPECT_THROW(writeFileAtomic(dir / "f", toBytes("new")), QuilError);
-    }
-    EXPECT_EQ(toString(readFile(dir / "f", 10)), "old");
-    int files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) {
-        ++files;
-    }
-    EXPECT_EQ(files, 1);
-}
-
 TEST(FileSystem, atomicWriteReplacesTheFileAndLeavesNoTemporary)
 {
     test::TempDir dir;

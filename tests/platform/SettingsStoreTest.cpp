@@ -135,10 +135,10 @@ TEST_F(SettingsStoreTest, writesAtomicallyAndPrivately)
     store.writeString("A", "y", "2");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(store.readString("A", "x"), "1");
-    // Nothing but the registry file is left in the folder.
+    // Nothing but the registry file and its lock file is left in the folder.
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) {
-        ++entries;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        entries += e.path().extension() == ".lock" ? 0 : 1;
     }
     EXPECT_EQ(entries, 2); // registry.txt and the folder new/
 }

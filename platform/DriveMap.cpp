@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+#include "platform/DriveMap.h"
+
+#include "platform/FileSystem.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace quil {
+namespace {
+
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool isDriveLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool validComponent(std::string_view part)
+{
+    for (char c : part) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || std::string_view("<>:\"|?*").find(c) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Applies the components of `text` to `parts`: "." dropped, ".." climbs but never above the root.
+bool applyComponents(std::string_view text, std::vector<std::string>& parts)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && !isSeparator(text[end])) {
+            ++end;
+        }
+        const std::string_view part = text.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+            continue;
+        }
+        if (!validComponent(part)) {
+            return false;
+        }
+        parts.emplace_back(part);
+    }
+    return true;
+}
+
+std::string envOrEmpty(const std::string& name)
+{
+    const char* v = std::getenv(name.c_str());
+    return v != nullptr ? std::string(v) : std::string();
+}
+
+} // namespace
+
+DriveMap::DriveMap() = default;
+
+int DriveMap::slot(char letter)
+{
+    if (letter >= 'a' && letter <= 'z') {
+        return letter - 'a';
+    }
+    if (letter >= 'A' && letter <= 'Z') {
+        return letter - 'A';
+    }
+    return -1;
+}
+
+fs::path DriveMap::defaultCFolder()
+{
+    fs::path base;
+    if (const std::string xdg = envOrEmpty("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else if (const std::string home = envOrEmpty("HOME"); !home.empty()) {
+        base = fs::path(home) / ".local" / "share";
+    } else {
+        std::error_code ec;
+        base = fs::current_path(ec);
+    }
+    return base / "quil" / "C";
+}
+
+DriveMap DriveMap::fromEnvironment()
+{
+    DriveMap map;
+    map.mount('C', defaultCFolder(), true);
+    map.mount('Z', "/");
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string dir = envOrEmpty(std::string("QUILINST_DRIVE_") + letter + "_DIR");
+        if (!dir.empty()) {
+            std::error_code ec;
+            const fs::path abs = fs::absolute(dir, ec);
+            map.mount(letter, ec ? fs::path(dir) : abs);
+        }
+    }
+    return map;
+}
+
+void DriveMap::mount(char letter, const fs::path& folder, bool createOnUse)
+{
+    const int i = slot(letter);
+    if (i >= 0) {
+        fs::path normal = folder.lexically_normal();
+        if (normal.has_relative_path() && normal.filename().empty()) {
+            normal = normal.parent_path(); // no trailing separator
+        }
+        m_mounts[static_cast<std::size_t>(i)] = {normal, createOnUse, true};
+    }
+}
+
+void DriveMap::unmount(char letter)
+{
+    const int i = slot(letter);
+    if (i >= 0) {
+        m_mounts[static_cast<std::size_t>(i)] = {};
+    }
+}
+
+std::optional<fs::path> DriveMap::mountPoint(char letter) const
+{
+    const int i = slot(letter);
+    if (i < 0 || !m_mounts[static_cast<std::size_t>(i)].mounted) {
+        return std::nullopt;
+    }
+    return m_mounts[static_cast<std::size_t>(i)].folder;
+}
+
+void DriveMap::setCurrentFolder(std::string_view windowsFolder)
+{
+    if (const std::optional<std::string> abs = absolute(windowsFolder)) {
+        m_current = *abs;
+    }
+}
+
+std::optional<std::string> DriveMap::absolute(std::string_view path) const
+{
+    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+        return std::nullopt; // UNC
+    }
+    char drive = m_current[0];
+    std::vector<std::string> parts;
+    std::string_view rest = path;
+    if (path.size() >= 2 && isDriveLetter(path[0]) && path[1] == ':') {
+        drive = path[0];
+        rest = path.substr(2);
+        // "D:x" is relative to the current folder only when that is on D:.
+        if (!rest.empty() && !isSeparator(rest[0]) && slot(drive) == slot(m_current[0])) {
+            applyComponents(std::string_view(m_current).substr(2), parts);
+        }
+    } else if (rest.empty() || !isSeparator(rest[0])) {
+        applyComponents(std::string_view(m_current).substr(2), parts);
+    }
+    if (!applyComponents(rest, parts)) {
+        return std::nullopt;
+    }
+    std::string out(1, static_cast<char>(drive >= 'a' ? drive - 'a' + 'A' : drive));
+    out += ":\\";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            out.push_back('\\');
+        }
+        out += parts[i];
+    }
+    return out;
+}
+
+std::optional<fs::path> DriveMap::toNative(std::string_view windowsPath) const
+{
+    const std::optional<std::string> abs = absolute(windowsPath);
+    if (!abs) {
+        return std::nullopt;
+    }
+    const int i = slot((*abs)[0]);
+    const Mount& m = m_mounts[static_cast<std::size_t>(i)];
+    if (!m.mounted) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (m.createOnUse && !fs::exists(m.folder, ec)) {
+        fs::create_directories(m.folder, ec);
+        fs::permissions(m.folder, fs::perms::owner_all, ec);
+    }
+    fs::path native = m.folder;
+    bool exists = true;
+    std::string_view rest = std::string_view(*abs).substr(3);
+    while (!rest.empty()) {
+        const std::size_t sep = rest.find('\\');
+        const std::string_view part = rest.substr(0, sep);
+        rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
+        if (exists) {
+            native = findFileNoCase(native, part);
+            exists = fs::exists(fs::symlink_status(native, ec));
+        } else {
+            native /= std::string(part);
+        }
+    }
+    return native;
+}
+
+std::optional<std::string> DriveMap::toWindows(const fs::path& native) const
+{
+    std::error_code ec;
+    fs::path abs = fs::absolute(native, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    abs = abs.lexically_normal();
+    int best = -1;
+    std::size_t bestDepth = 0;
+    for (int i = 0; i < 26; ++i) {
+        const Mount& m = m_mounts[static_cast<std::size_t>(i)];
+        if (!m.mounted) {
+            continue;
+        }
+        const fs::path rel = abs.lexically_relative(m.folder);
+        if (rel.empty() || *rel.begin() == "..") {
+            continue;
+        }
+        const std::size_t depth = static_cast<std::size_t>(std::distance(m.folder.begin(), m.folder.end()));
+        if (best < 0 || depth > bestDepth) {
+            best = i;
+            bestDepth = depth;
+        }
+    }
+    if (best < 0) {
+        return std::nullopt;
+    }
+    const fs::path rel = abs.lexically_relative(m_mounts[static_cast<std::size_t>(best)].folder);
+    std::string out(1, static_cast<char>('A' + best));
+    out += ":\\";
+    bool first = true;
+    for (const fs::path& part : rel) {
+        const std::string s = part.string();
+        if (s.empty() || s == ".") {
+            continue;
+        }
+        if (!first) {
+            out.push_back('\\');
+        }
+        out += s;
+        first = false;
+    }
+    return out;
+}
+
+} // namespace quil

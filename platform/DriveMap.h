@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quil {
+
+// The one seam between Windows-style path strings ("C:\Quil1999", "\x\y", "a:") and native paths.
+// Each drive letter may be mounted on a native folder. '\' and '/' both separate; drive letters are
+// taken in any case; "\x" lies on the current drive, "x" under the current folder; "." is dropped and
+// ".." never climbs above a drive's root. A component holding a control character or one of
+// < > : " | ? *, a UNC path ("\\server\share") and a drive without a mount have no native path.
+// Existing components are found without regard to case; missing ones keep the spelling given.
+class DriveMap
+{
+public:
+    DriveMap();
+
+    // C: on $XDG_DATA_HOME/quil/C (created 0700 when first used), Z: on the root, and every
+    // QUILINST_DRIVE_<letter>_DIR variable that is set.
+    static DriveMap fromEnvironment();
+    // The default folder of C: (without the variable).
+    static std::filesystem::path defaultCFolder();
+
+    void mount(char letter, const std::filesystem::path& folder, bool createOnUse = false);
+    void unmount(char letter);
+    std::optional<std::filesystem::path> mountPoint(char letter) const;
+
+    // The current folder, a Windows path with its drive ("C:\" by default).
+    const std::string& currentFolder() const noexcept
+    {
+        return m_current;
+    }
+    void setCurrentFolder(std::string_view windowsFolder);
+
+    // The Windows path made absolute and clean: "C:\a\b" (a drive's root is "C:\"); none when the
+    // text has no such form (UNC, bad characters).
+    std::optional<std::string> absolute(std::string_view windowsPath) const;
+    std::optional<std::filesystem::path> toNative(std::string_view windowsPath) const;
+    // A native path's Windows form through the longest mount holding it.
+    std::optional<std::string> toWindows(const std::filesystem::path& native) const;
+
+private:
+    struct Mount
+    {
+        std::filesystem::path folder;
+        bool createOnUse = false;
+        bool mounted = false;
+    };
+    static int slot(char letter);
+
+    std::array<Mount, 26> m_mounts;
+    std::string m_current = "C:\\";
+};
+
+} // namespace quil
