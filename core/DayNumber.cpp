@@ -136,7 +136,8 @@ std::string formatDate(DayNumber day, std::string_view mask)
     const CivilDate c = civilDate(day);
     std::string out;
     std::size_t m = 0;
-    char buf[8];
+    // Room for any int ("-2147483648") and its NUL, so no field can be cut (-Wformat-truncation).
+    char buf[12];
     while (m < mask.size()) {
         const std::string_view rest = mask.substr(m);
         if (rest.starts_with("yyyy")) {

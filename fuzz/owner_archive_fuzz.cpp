@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The weekly owner archive's handling over arbitrary archive bytes: the directory read with its limits,
 // the choice of entries by safe base name, and the staging of every chosen entry into a scratch folder,
-// then the commit. Nothing may appear outside the scratch folders, and a failed staging leaves nothing.
+// then the commit. Nothing may appear outside the scratch folders, and no staging folder outlives it.
 #include "league/OwnerArchiveImport.h"
+#include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
 
 #include <stdlib.h>
@@ -82,19 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::optional<StagedOwnerArchive> staged = stageOwnerArchive(zip, plan, prog, league, error);
         if (staged) {
+            // Every staged file waits in a staging folder of its own target folder.
             for (StagedEntry& entry : staged->proFiles) {
-                if (entry.tempPath().parent_path() != prog) {
+                const fs::path staging = entry.tempPath().parent_path();
+                if (staging.parent_path() != prog || !staging.filename().string().starts_with(kStagingPrefix)) {
                     __builtin_trap();
                 }
-                try {
-                    entry.commit();
-                } catch (const std::exception&) {
-                }
             }
-            if (staged->league) {
-                try {
-                    staged->league->commit();
-                } catch (const std::exception&) {
+            try {
+                commitOwnerArchive(*staged, true);
+            } catch (const std::exception&) {
+                // A refused commit changes nothing: the folders, empty before, hold only the staging folders.
+                for (const fs::path& folder : {prog, league}) {
+                    for (const auto& e : fs::directory_iterator(folder)) {
+                        if (!e.path().filename().string().starts_with(kStagingPrefix)) {
+                            __builtin_trap();
+                        }
+                    }
                 }
             }
         }
@@ -106,10 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!folder && ((parent != prog && parent != league) || !e.is_regular_file() || e.is_symlink())) {
             __builtin_trap();
         }
-        const std::string name = e.path().filename().string();
-        if (name.starts_with(".quil-extract-") && name.size() == 20 && name.find(".Z") == std::string::npos &&
-            name.find(".z") == std::string::npos) {
-            __builtin_trap(); // a temporary file outlived its staging
+        if (e.path().filename().string().starts_with(kStagingPrefix)) {
+            __builtin_trap(); // a staging folder outlived its import
         }
     }
     if (filesIn(scratch()) != 2) {

@@ -38,6 +38,19 @@ void requireFanSeason(int season)
 
 } // namespace
 
+namespace {
+
+// Whether a date lies in the calendar's seasons: from the first league year's start to a year past the
+// last one's.
+bool dateInSeasons(DayNumber date)
+{
+    constexpr DayNumber kLeagueYearDays = 366;
+    const CalendarState& c = calendar();
+    return date >= c.LeagueYearStart[kFirstSeason] && date < c.LeagueYearStart[kLastSeason] + kLeagueYearDays;
+}
+
+} // namespace
+
 int LeagueData::teamHistoryCount() const
 {
     return std::clamp(LeagueHead.count(TLeagueHeader::kTeamHistoryCount), 0, kTeamHistoryCapacity);
@@ -99,6 +112,7 @@ void LoadLeagueHeader(const ZipReader& zip, std::string_view member)
         if (version > kLeagueHeaderVersion) {
             showWarning("Version Mismatch: This League File was created with a Newer version of ZELK.");
         }
+        require(dateInSeasons(h.leagueDate()), ErrorCode::BadValue, "league date outside the seasons");
     });
 
     // The program's calendar position follows the header, so that every later reader indexes the same
@@ -109,6 +123,10 @@ void LoadLeagueHeader(const ZipReader& zip, std::string_view member)
     p.CurrentSeason = static_cast<std::int16_t>(season);
     const int week = h.week();
     p.CurrentWeek = static_cast<std::uint8_t>(week > calendar().WeeksPerSeason[season] + 1 ? 1 : week);
+    // A date outside the seasons is damage (said above): the week's first day stands in, as after a failed open.
+    if (!dateInSeasons(h.leagueDate())) {
+        h.setI32(TLeagueHeader::kLeagueDate, calendar().SeasonWeekDates[season][p.CurrentWeek]);
+    }
     p.LeagueDate = h.leagueDate();
     const std::uint8_t rankingKind = h.rankingKind();
     rosterState().RankingKind = rankingKind <= 1 ? rankingKind : 0;

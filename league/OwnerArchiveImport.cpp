@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <memory>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -22,13 +23,20 @@ bool endsWithNoCase(std::string_view text, std::string_view tail)
     return text.size() >= tail.size() && equalsNoCase(text.substr(text.size() - tail.size()), tail);
 }
 
-StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const fs::path& folder, std::uint64_t cap,
-                        std::uint64_t& used)
+StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const std::shared_ptr<StagingFolder>& staging,
+                        std::uint64_t cap, std::uint64_t total, std::uint64_t& used)
 {
-    const std::uint64_t room = kOwnerArchiveTotalCap - std::min(used, kOwnerArchiveTotalCap);
-    StagedEntry staged = stageEntry(zip, index, folder, std::min(cap, room));
-    used += staged.size();
-    return staged;
+    const std::uint64_t room = total - std::min(used, total);
+    try {
+        StagedEntry staged = stageEntry(zip, index, staging, std::min(cap, room));
+        used += staged.size();
+        return staged;
+    } catch (const QuilError& e) {
+        // The entry alone may be small: say which limit it reached.
+        require(e.code() != ErrorCode::TooLarge || room >= cap, ErrorCode::TooLarge,
+                "the entries together are larger than " + std::to_string(total) + " bytes");
+        throw;
+    }
 }
 
 } // namespace
@@ -88,23 +96,39 @@ OwnerArchivePlan planOwnerArchive(const ZipReader& zip)
     return plan;
 }
 
+void removeLeftoverImportFiles(const fs::path& programDir, const fs::path& leagueDir)
+{
+    for (const fs::path& folder : {programDir, leagueDir}) {
+        if (!folder.empty()) {
+            removeLeftoverStaging(folder);
+        }
+    }
+}
+
 std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const OwnerArchivePlan& plan,
                                                     const fs::path& programDir, const fs::path& leagueDir,
-                                                    OwnerStagingError& error)
+                                                    OwnerStagingError& error, const OwnerArchiveCaps& caps)
 {
+    removeLeftoverImportFiles(programDir, leagueDir);
     StagedOwnerArchive staged;
     std::uint64_t used = 0;
     std::size_t current = 0;
     try {
+        // One staging folder in each target folder, for the whole import.
+        std::shared_ptr<StagingFolder> proStaging;
         for (std::size_t index : plan.proFiles) {
             current = index;
             require(!programDir.empty(), ErrorCode::Io, "no program folder is set");
-            staged.proFiles.push_back(stageWithin(zip, index, programDir, kOwnerProFileCap, used));
+            if (!proStaging) {
+                proStaging = StagingFolder::create(programDir);
+            }
+            staged.proFiles.push_back(stageWithin(zip, index, proStaging, caps.proFile, caps.total, used));
         }
         if (plan.league) {
             current = *plan.league;
             require(!leagueDir.empty(), ErrorCode::Io, "no league folder is set");
-            staged.league.emplace(stageWithin(zip, *plan.league, leagueDir, kOwnerLeagueCap, used));
+            staged.league.emplace(
+                stageWithin(zip, *plan.league, StagingFolder::create(leagueDir), caps.league, caps.total, used));
         }
     } catch (const std::exception& e) {
         error.entry = current < zip.names().size() ? zip.names()[current] : std::string();
@@ -112,6 +136,23 @@ std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const 
         return std::nullopt; // the staged entries remove their files
     }
     return staged;
+}
+
+std::vector<fs::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLeague)
+{
+    std::vector<StagedEntry*> entries;
+    entries.reserve(staged.proFiles.size() + 1);
+    for (StagedEntry& e : staged.proFiles) {
+        entries.push_back(&e);
+    }
+    if (withLeague && staged.league) {
+        entries.push_back(&*staged.league);
+    }
+    std::vector<fs::path> written = commitStaged(entries);
+    if (staged.league && !withLeague) {
+        staged.league->discard();
+    }
+    return written;
 }
 
 OwnerArchiveResult importOwnerArchive(const std::string& path, const OwnerArchiveFolders& folders,
@@ -146,45 +187,35 @@ OwnerArchiveResult importOwnerArchive(const std::string& path, const OwnerArchiv
         return result;
     }
 
-    std::size_t committed = 0;
-    for (StagedEntry& entry : staged->proFiles) {
-        try {
-            const fs::path written = entry.commit();
-            ++committed;
-            const std::string name = written.filename().string();
-            result.proSchedule = result.proSchedule || equalsNoCase(name, kProScheduleFileName);
-            result.statsFiles = result.statsFiles || upperAscii(name).starts_with("STATS");
-        } catch (const std::exception& e) {
-            error(kImportFailedText + entry.baseName() + ": " + e.what());
-            return result;
-        }
-    }
-    if (committed == 0) {
+    if (staged->proFiles.empty()) {
         caller.message(MessageType::Warning, kZeroFilesText);
     }
-
+    // The owner is asked before anything is replaced, so that the commit is one step: all or nothing.
+    bool withLeague = staged->league.has_value();
+    if (withLeague) {
+        const fs::path target = staged->league->targetPath();
+        std::error_code ec;
+        withLeague = !fs::exists(fs::symlink_status(target, ec)) || caller.replaceLeague(target);
+    }
+    std::vector<fs::path> written;
+    try {
+        written = commitOwnerArchive(*staged, withLeague);
+    } catch (const std::exception& e) {
+        error(kImportFailedNothingText + std::string(e.what()));
+        return result;
+    }
+    for (std::size_t i = 0; i < staged->proFiles.size(); ++i) {
+        const std::string name = written[i].filename().string();
+        result.proSchedule = result.proSchedule || equalsNoCase(name, kProScheduleFileName);
+        result.statsFiles = result.statsFiles || upperAscii(name).starts_with("STATS");
+    }
     // Without a league the player files and the league stay as they were.
-    auto leagueMissing = [&] {
+    if (!withLeague) {
         error(kLeagueMissingText);
         result.outcome = ImportOutcome::LeagueMissing;
         return result;
-    };
-    if (!staged->league) {
-        return leagueMissing();
     }
-    StagedEntry& leagueEntry = *staged->league;
-    const fs::path target = leagueEntry.targetPath();
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec)) && !caller.replaceLeague(target)) {
-        leagueEntry.discard();
-        return leagueMissing();
-    }
-    try {
-        result.leaguePath = leagueEntry.commit();
-    } catch (const std::exception& e) {
-        error(kImportFailedText + leagueEntry.baseName() + ": " + e.what());
-        return result;
-    }
+    result.leaguePath = written.back();
     result.outcome = ImportOutcome::Opened;
     return result;
 }

@@ -59,8 +59,8 @@ struct OwnerArchiveResult
     bool statsFiles = false;          // a statistics file was replaced
 };
 
-// Reads the archive at `path`, stages every entry it takes and replaces the files, the league file
-// last (after the caller's consent when one exists).
+// Reads the archive at `path`, stages every entry it takes, asks the caller's consent when a league file
+// exists, then replaces the files all or nothing (commitOwnerArchive).
 OwnerArchiveResult importOwnerArchive(const std::string& path, const OwnerArchiveFolders& folders,
                                       OwnerImportCaller& caller);
 
@@ -99,6 +99,10 @@ struct StagedOwnerArchive
     std::optional<StagedEntry> league;
 };
 
+// Removes what an import stopped by a crash or a kill left in the two folders (removeLeftoverStaging).
+// Start-up calls it; so does every staging.
+void removeLeftoverImportFiles(const std::filesystem::path& programDir, const std::filesystem::path& leagueDir);
+
 // Why staging stopped: the entry's name as the archive gives it, and the reason.
 struct OwnerStagingError
 {
@@ -106,10 +110,25 @@ struct OwnerStagingError
     std::string reason;
 };
 
-// Stages every planned entry, within the size caps. On failure nothing is left staged and the error is
+// The size caps of one staging; tests set smaller ones.
+struct OwnerArchiveCaps
+{
+    std::uint64_t proFile = kOwnerProFileCap;
+    std::uint64_t league = kOwnerLeagueCap;
+    std::uint64_t total = kOwnerArchiveTotalCap;
+};
+
+// Stages every planned entry, within the size caps, into one staging folder in each target folder
+// (after removing what a stopped import left there). On failure nothing is left staged and the error is
 // returned in `error`.
 std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const OwnerArchivePlan& plan,
                                                     const std::filesystem::path& programDir,
-                                                    const std::filesystem::path& leagueDir, OwnerStagingError& error);
+                                                    const std::filesystem::path& leagueDir, OwnerStagingError& error,
+                                                    const OwnerArchiveCaps& caps = {});
+
+// Puts the staged pro data files, and the league entry when `withLeague`, in place all or nothing
+// (commitStaged): after a failure every file is as it was, and QuilError names the entry. Returns the
+// paths written, the pro data files in their order, then the league. The staged archive is used up.
+std::vector<std::filesystem::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLeague);
 
 } // namespace quil

@@ -2,12 +2,12 @@
 #include "league/ProSchedule.h"
 
 #include "core/ByteReader.h"
+#include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/ProgramState.h"
 #include "platform/FileSystem.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -17,17 +17,15 @@ namespace {
 // The header and 4000 games: nothing past them is ever read.
 constexpr std::size_t kReadLimit = kProGameRecordSize * (kProScheduleCapacity + 1);
 
-// The first `limit` bytes of a file; null when it cannot be opened.
+// The first `limit` bytes of a file; null when it cannot be opened or is no regular file (a FIFO
+// never blocks the program).
 std::optional<Bytes> readPrefix(const fs::path& path, std::size_t limit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.good()) {
+    try {
+        return readFilePrefix(path, limit);
+    } catch (const QuilError&) {
         return std::nullopt;
     }
-    Bytes out(limit);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(limit));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return out;
 }
 
 } // namespace

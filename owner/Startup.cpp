@@ -3,6 +3,7 @@
 
 #include "core/UiPort.h"
 #include "league/Calendar.h"
+#include "league/OwnerArchiveImport.h"
 #include "league/PlayerIndex.h"
 #include "owner/LeagueOpen.h"
 #include "owner/MainWindowView.h"
@@ -27,6 +28,37 @@ std::string fallbackOf(const Setting& setting, const ProgramState& state)
 }
 
 } // namespace
+
+std::string settingsFileMessage(const SettingsFileCheck& check, const std::filesystem::path& file)
+{
+    switch (check.state) {
+    case SettingsFileCheck::State::Sound:
+        return {};
+    case SettingsFileCheck::State::Damaged:
+        return "The settings could not be read, so they were reset.\r" +
+               (check.valuesKept > 0
+                    ? "The " + std::to_string(check.valuesKept) + " settings that could be read were kept.\r"
+                    : std::string()) +
+               "The damaged settings file was kept as\r" + check.damagedCopy.string();
+    case SettingsFileCheck::State::Unreadable:
+        return "The settings file\r" + file.string() + "\rcannot be read (" + check.why +
+               "), so the program uses its default settings and cannot save them.";
+    }
+    return {};
+}
+
+void checkSettingsFile(SettingsStore& store)
+{
+    std::string text;
+    try {
+        text = settingsFileMessage(store.recoverDamagedFile(), store.file());
+    } catch (const std::exception& e) {
+        text = std::string("The settings could not be read, and the damaged file could not be kept: ") + e.what();
+    }
+    if (!text.empty()) {
+        showWarning(text);
+    }
+}
 
 std::string joinCommandLine(const std::vector<std::string>& args)
 {
@@ -87,7 +119,10 @@ bool Startup::runOnce()
     m_ran = true;
     ProgramState& state = program();
 
+    checkSettingsFile(m_store);
     readStartupSettings(m_store, state);
+    // An import stopped by a kill leaves its staging folder behind.
+    removeLeftoverImportFiles(state.ProgramDir, state.Settings.LeagueDir);
 
     state.LeagueFileName = joinCommandLine(m_commandLine);
     SystemSettings& s = state.Settings;

@@ -4,6 +4,7 @@
 #include "core/DayNumber.h"
 #include "league/ProgramState.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,10 +13,18 @@
 namespace quil {
 
 class SettingsStore;
+struct SettingsFileCheck;
 
 inline constexpr std::string_view kApplicationTitle = "ZELK99 Rosterkeep";
 inline constexpr std::string_view kLargeFontsWarning =
     "ZELK may not work properly with your system because it is set for \"Large Fonts\"";
+
+// What the owner is told at start-up about a settings file that could not be read wholly (see
+// SettingsStore::recoverDamagedFile); empty when the file was sound.
+std::string settingsFileMessage(const SettingsFileCheck& check, const std::filesystem::path& file);
+// Recovers a damaged settings file and tells the owner once, in a warning.
+void checkSettingsFile(SettingsStore& store);
+
 // The league named by the command line: all parameters joined by single blanks, so that a path with
 // blanks passed without quotes still names one file.
 std::string joinCommandLine(const std::vector<std::string>& args);

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -50,27 +49,122 @@ bool fileExistsNoCase(const fs::path& folder, std::string_view name)
     return fs::is_regular_file(findFileNoCase(folder, name), ec);
 }
 
+namespace {
+
+int g_stepsBeforeFailure = -1; // below zero: no fault injected
+
+// A descriptor closed at the end of its scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const
+    {
+        return m_fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Opens `path` for reading without blocking and checks that it is a regular file; its size in `size`.
+int openRegularFile(const fs::path& path, std::uint64_t& size)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    require(fd >= 0, ErrorCode::Io, "cannot open " + path.string() + ": " + std::strerror(errno));
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        raise(ErrorCode::Io, path.string() + " is not a file");
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+// Reads up to `limit` bytes from `fd`; the bytes read.
+Bytes readUpTo(int fd, const fs::path& path, std::uint64_t limit)
+{
+    Bytes out;
+    std::vector<std::byte> chunk(64 * 1024);
+    while (out.size() < limit) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), limit - out.size()));
+        const ssize_t n = ::read(fd, chunk.data(), want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        require(n >= 0, ErrorCode::Io, "cannot read " + path.string() + ": " + std::strerror(errno));
+        if (n == 0) {
+            break;
+        }
+        out.insert(out.end(), chunk.begin(), chunk.begin() + n);
+    }
+    return out;
+}
+
+} // namespace
+
 Bytes readFile(const fs::path& path, std::uint64_t cap)
 {
-    std::ifstream in(path, std::ios::binary);
-    require(in.good(), ErrorCode::Io, "cannot open " + path.string());
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    require(size >= 0, ErrorCode::Io, "cannot read " + path.string());
-    require(static_cast<std::uint64_t>(size) <= cap, ErrorCode::TooLarge,
-            path.string() + " is larger than " + std::to_string(cap) + " bytes");
-    in.seekg(0);
-    Bytes out(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), size);
-    require(in.good() || in.eof(), ErrorCode::Io, "cannot read " + path.string());
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    std::uint64_t size = 0;
+    const Descriptor fd(openRegularFile(path, size));
+    const std::string tooLarge = path.string() + " is larger than " + std::to_string(cap) + " bytes";
+    require(size <= cap, ErrorCode::TooLarge, tooLarge);
+    // One byte past the cap tells a file that grew since it was looked at.
+    Bytes out = readUpTo(fd.get(), path, cap == UINT64_MAX ? cap : cap + 1);
+    require(out.size() <= cap, ErrorCode::TooLarge, tooLarge);
     return out;
+}
+
+Bytes readFilePrefix(const fs::path& path, std::uint64_t limit)
+{
+    std::uint64_t size = 0;
+    const Descriptor fd(openRegularFile(path, size));
+    return readUpTo(fd.get(), path, limit);
+}
+
+FileFaultInjection::FileFaultInjection(int stepsBeforeFailure)
+{
+    g_stepsBeforeFailure = stepsBeforeFailure;
+}
+
+FileFaultInjection::~FileFaultInjection()
+{
+    g_stepsBeforeFailure = -1;
+}
+
+bool fileWriteStepAllowed()
+{
+    if (g_stepsBeforeFailure < 0) {
+        return true;
+    }
+    if (g_stepsBeforeFailure == 0) {
+        errno = ENOSPC;
+        return false;
+    }
+    --g_stepsBeforeFailure;
+    return true;
 }
 
 void writeFileAtomic(const fs::path& path, ByteView data, fs::perms perms)
 {
     try {
-        OutputFile out = OutputFile::temporaryBeside(path, "." + path.filename().string() + ".tmp", perms);
+        // Built by appending: GCC 12 warns (-Wrestrict, a false positive) on `"." + std::string` here.
+        std::string prefix = ".";
+        prefix += path.filename().string();
+        prefix += ".tmp";
+        OutputFile out = OutputFile::temporaryBeside(path, prefix, perms);
         if (out.write(data) != data.size()) {
             raise(ErrorCode::Io, "the disk is full");
         }

@@ -20,8 +20,12 @@ std::filesystem::path findFileNoCase(const std::filesystem::path& folder, std::s
 std::vector<std::filesystem::path> findAllFilesNoCase(const std::filesystem::path& folder, std::string_view name);
 bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view name);
 
-// Reads a whole file; throws QuilError(TooLarge) above the cap and QuilError(Io) when it cannot be read.
+// Reads a whole file; throws QuilError(TooLarge) above the cap and QuilError(Io) when it cannot be read
+// or is no regular file ("... is not a file": a folder, a FIFO, a device). The file is opened without
+// blocking and checked on its descriptor, so a FIFO never holds the program.
 Bytes readFile(const std::filesystem::path& path, std::uint64_t cap);
+// The first `limit` bytes of a regular file (all of a shorter one); throws as readFile does.
+Bytes readFilePrefix(const std::filesystem::path& path, std::uint64_t limit);
 
 // Replaces a file atomically: a temporary beside it, flushed and renamed into place. Throws QuilError(Io)
 // when it cannot be written in full; the old file is then left as it was.
@@ -34,5 +38,19 @@ void writeFileAtomic(const std::filesystem::path& path, ByteView data,
 // The last-write time in whole seconds since 1970 UTC (following a symbolic link); none when the path
 // does not exist or cannot be examined.
 std::optional<std::int64_t> lastWriteTime(const std::filesystem::path& path);
+
+// A test seam of the file layer: while one exists, the extraction's write steps (each chunk written to
+// a staged file, each link or rename that puts a file in place) succeed `stepsBeforeFailure` times, then every
+// further one fails as on a full disk (ENOSPC). Tests use it to stop a write or a commit half way.
+class FileFaultInjection
+{
+public:
+    explicit FileFaultInjection(int stepsBeforeFailure);
+    ~FileFaultInjection();
+    FileFaultInjection(const FileFaultInjection&) = delete;
+    FileFaultInjection& operator=(const FileFaultInjection&) = delete;
+};
+// The layer asks before each write step: false (with errno set to ENOSPC) when the step must fail.
+bool fileWriteStepAllowed();
 
 } // namespace quil

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -259,9 +261,26 @@ void serialiseValue(std::string& out, const RegistryValue& value)
     }
 }
 
-Registry parse(std::string_view text)
+// What a line holds besides its fields: a control byte the writer would have escaped.
+bool hasRawControl(std::string_view line)
 {
-    Registry reg;
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+struct Parsed
+{
+    Registry registry;
+    std::size_t values = 0;  // value lines taken
+    std::size_t damaged = 0; // lines that fit no form of the file
+};
+
+Parsed parseCounting(std::string_view text)
+{
+    Parsed out;
+    Registry& reg = out.registry;
     Key* current = nullptr;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -274,23 +293,36 @@ Registry parse(std::string_view text)
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        if (line.empty() || line.front() == '#' || line.front() == ';') {
+        if (line.empty()) {
+            continue;
+        }
+        if (hasRawControl(line)) {
+            // Binary bytes: nothing this file's writer makes. A key line lost this way drops its values.
+            ++out.damaged;
+            if (line.front() == '[') {
+                current = nullptr;
+            }
+            continue;
+        }
+        if (line.front() == '#' || line.front() == ';') {
             continue;
         }
         if (line.front() == '[') {
             // A broken key line drops the values under it rather than giving them to the key before.
-            current = line.size() >= 2 && line.back() == ']'
-                          ? &keyFor(reg, normaliseKey(unescape(line.substr(1, line.size() - 2))))
-                          : nullptr;
+            const bool whole = line.size() >= 2 && line.back() == ']';
+            current = whole ? &keyFor(reg, normaliseKey(unescape(line.substr(1, line.size() - 2)))) : nullptr;
+            out.damaged += whole ? 0 : 1;
             continue;
         }
         const std::size_t eq = line.find('=');
         if (current == nullptr || eq == std::string_view::npos) {
+            ++out.damaged;
             continue;
         }
         setValue(*current, unescape(line.substr(0, eq)), parseValue(line.substr(eq + 1)));
+        ++out.values;
     }
-    return reg;
+    return out;
 }
 
 std::string serialise(const Registry& reg)
@@ -313,7 +345,10 @@ std::string serialise(const Registry& reg)
 struct Loaded
 {
     Registry registry;
-    bool readable = true; // false: the file exists but could not be read
+    bool readable = true;    // false: the file exists but could not be read
+    std::string why;         // why it could not be read
+    std::size_t values = 0;  // values read
+    std::size_t damaged = 0; // lines that did not parse
 };
 
 Loaded load(const fs::path& file)
@@ -323,6 +358,7 @@ Loaded load(const fs::path& file)
     const fs::file_status st = fs::status(file, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         out.readable = false;
+        out.why = ec.message();
         return out;
     }
     if (!fs::exists(st)) {
@@ -330,15 +366,53 @@ Loaded load(const fs::path& file)
     }
     if (!fs::is_regular_file(st)) {
         out.readable = false;
+        out.why = fs::is_directory(st) ? "a folder is in its place" : "it is not a file";
         return out;
     }
     try {
         const Bytes bytes = readFile(file, kFileCap);
-        out.registry = parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    } catch (const QuilError&) {
+        Parsed parsed = parseCounting({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        out.registry = std::move(parsed.registry);
+        out.values = parsed.values;
+        out.damaged = parsed.damaged;
+    } catch (const QuilError& e) {
         out.readable = false;
+        out.why = e.what();
     }
     return out;
+}
+
+// Today as yyyy-mm-dd, by the machine's clock.
+std::string todayText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// Copies a damaged file to <file>.damaged-<date>, or -2, -3, ... after that when the name is taken;
+// an earlier copy is never overwritten. The path of the copy.
+fs::path keepDamagedCopy(const fs::path& file)
+{
+    const std::string base = file.string() + ".damaged-" + todayText();
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path copy = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(copy, ec))) {
+            continue;
+        }
+        // A hard link takes no room and fails when the name exists; a copy where links fail.
+        if (::link(file.c_str(), copy.c_str()) == 0) {
+            return copy;
+        }
+        if (errno != EEXIST && fs::copy_file(file, copy, fs::copy_options::none, ec)) {
+            return copy;
+        }
+    }
+    raise(ErrorCode::Io, "cannot keep a copy of the damaged " + file.string());
 }
 
 // The faults a test has set (ScopedStoreFault).
@@ -431,6 +505,9 @@ bool modify(const fs::path& file, std::string_view normalisedKey, Change change,
     if (!change(loaded.registry)) {
         return false;
     }
+    if (loaded.damaged > 0) {
+        keepDamagedCopy(file); // what did not parse is never lost to a write
+    }
     save(file, loaded.registry);
     return true;
 }
@@ -478,6 +555,26 @@ std::int32_t RegistryValue::asInteger() const
 
 SettingsStore::SettingsStore(fs::path file) : m_file(std::move(file))
 {
+}
+
+SettingsFileCheck SettingsStore::recoverDamagedFile()
+{
+    SettingsFileCheck out;
+    const Loaded loaded = load(m_file);
+    if (!loaded.readable) {
+        out.state = SettingsFileCheck::State::Unreadable;
+        out.why = loaded.why;
+        return out;
+    }
+    if (loaded.damaged == 0) {
+        return out;
+    }
+    out.state = SettingsFileCheck::State::Damaged;
+    out.damagedCopy = keepDamagedCopy(m_file);
+    out.valuesKept = loaded.values;
+    out.linesDropped = loaded.damaged;
+    save(m_file, loaded.registry);
+    return out;
 }
 
 fs::path SettingsStore::defaultFile()

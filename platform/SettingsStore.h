@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,21 @@
 #include <vector>
 
 namespace quil {
+
+// What the settings store found in its file when asked to recover it.
+struct SettingsFileCheck
+{
+    enum class State {
+        Sound,      // missing, empty or wholly readable: nothing was done
+        Damaged,    // lines that did not parse: the file was kept aside and rewritten with what parsed
+        Unreadable, // the file exists but cannot be read at all; it is never replaced
+    };
+    State state = State::Sound;
+    std::filesystem::path damagedCopy; // Damaged: where the file as it was is kept
+    std::size_t valuesKept = 0;        // Damaged: the values that parsed, now in the new file
+    std::size_t linesDropped = 0;      // Damaged: the lines that did not parse
+    std::string why;                   // Unreadable: the reason
+};
 
 // The six registry roots, by the index the installer's configuration gives them. Each root is one file
 // in the store's folder; HKEY_CURRENT_USER is the owner program's registry.txt.
@@ -53,7 +69,9 @@ struct RegistryValue
 // holds lines that make no sense, never fails a read: what cannot be read is absent. A file that exists
 // but cannot be read is never overwritten: writes fail with QuilError(Io) instead. Each change holds an
 // advisory lock on a lock file beside the registry file, so two processes never lose each other's
-// values. Values are typed; a file holding only text values keeps the format it always had.
+// values. Values are typed; a file holding only text values keeps the format it always had. A write
+// to a file with lines that do not parse first keeps a copy of it (as recoverDamagedFile does), so
+// that nothing the store cannot read is ever lost.
 class SettingsStore
 {
 public:
@@ -73,6 +91,12 @@ public:
     {
         return m_file;
     }
+
+    // At start-up: a file with lines that do not parse (binary garbage, a cut key line) is kept as
+    // <file>.damaged-<yyyy-mm-dd> (-2, -3, ... when that name is taken; never overwriting one) and
+    // replaced by a file holding the values that did parse. Throws QuilError(Io) when the copy or the
+    // new file cannot be written.
+    SettingsFileCheck recoverDamagedFile();
 
     // Null when the value (or its key) does not exist, holds no text, or the file cannot be read.
     std::optional<std::string> readValue(std::string_view key, std::string_view name) const;

@@ -13,6 +13,8 @@
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
 // by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
 // leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
+// Exit status of the dump and the import: 0 when the league opened (or the import was cancelled), 1 when
+// the import failed or any other error stopped the dump, 2 for a wrong command line.
 #include "tools/dump/LeagueDump.h"
 #include "core/Clock.h"
 #include "core/CommonTexts.h"
@@ -480,6 +482,10 @@ int main(int argc, char** argv)
         json.endObject();
         if (!json.flush()) {
             std::fprintf(stderr, "leaguedump: the output could not be written\n");
+            return 1;
+        }
+        // An import that did not end with the league open (or the dialog cancelled) failed.
+        if (outcome && *outcome != ImportOutcome::Opened && *outcome != ImportOutcome::Cancelled) {
             return 1;
         }
     } catch (const std::exception& e) {

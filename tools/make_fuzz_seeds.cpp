@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Writes the fuzz targets' seed corpora from the fixture writers: one sub-folder per target.
+// Writes the fuzz targets' seed corpora from the fixture writers: one sub-folder per target (the player
+// files, the owner archives with the hostile ones, the whole sample league for the league opening).
 #include "platform/FileSystem.h"
 #include "tests/support/OwnerArchiveFixtures.h"
 #include "tests/support/PlayerFixtures.h"
+#include "tests/support/SampleLeague.h"
 
 #include <cstdio>
 #include <exception>
@@ -21,6 +23,15 @@ int main(int argc, char** argv)
         for (const auto& [name, bytes] : quil::test::ownerArchiveSeeds()) {
             quil::writeFileAtomic(folder / "owner_archive" / name, bytes);
         }
+        // The whole generated sample league, and its next week's owner archive.
+        const std::filesystem::path sample = folder / "sample-league.tmp";
+        quil::test::writeSampleLeague(sample);
+        std::filesystem::create_directories(folder / "league_open");
+        quil::writeFileAtomic(folder / "league_open" / "full-sample-league",
+                              quil::readFile(sample / "SAMPLE.ZZ9", 64u << 20));
+        quil::writeFileAtomic(folder / "owner_archive" / "sample-week.zip",
+                              quil::readFile(sample / "OWNER.ZIP", 64u << 20));
+        std::filesystem::remove_all(sample);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_fuzz_seeds: %s\n", e.what());
         return 1;

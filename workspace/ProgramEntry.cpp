@@ -10,6 +10,7 @@
 #include "reports/ui/ReportWindows.h"
 #include "workspace/AppData.h"
 #include "workspace/QtUi.h"
+#include "workspace/ShutdownSignals.h"
 #include "workspace/TwMain.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,9 +78,15 @@ int runQuil99(int argc, char** argv)
     AppData = &appData;
     qtUi.setSharedDialogs(&appData);
 
+    // A logout or a kill closes the window as File > Exit does, so the shut-down saves the owner's work.
+    ShutdownSignals shutdownSignals(&wMain);
+
     wMain.show();
     QTimer::singleShot(0, &wMain, [&wMain, unattended] {
         wMain.FormActivate();
+        if (const char* ready = std::getenv("QUIL99_READY_FILE"); ready != nullptr && *ready != '\0') {
+            std::ofstream{ready};
+        }
         if (unattended) {
             wMain.close();
         }

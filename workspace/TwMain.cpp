@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +52,21 @@ QString text(std::string_view utf8)
 // The information file is a few kilobytes; anything this large is not one.
 constexpr std::uint64_t kOwnerInfoCap = 16u << 20;
 
+// The form's sizes are written for its 8-point base font; on screen they keep their ratio to the
+// desktop's own font, which the window uses instead of the form's Arial.
+constexpr double kFormBasePoints = 8.0;
+
+QFont formFont(const QFont& desktop, int formPoints)
+{
+    QFont f = desktop;
+    if (formPoints > 0 && desktop.pointSizeF() > 0) {
+        f.setPointSizeF(desktop.pointSizeF() * formPoints / kFormBasePoints);
+    } else if (formPoints > 0 && desktop.pixelSize() > 0) {
+        f.setPixelSize(qRound(desktop.pixelSize() * formPoints / kFormBasePoints));
+    }
+    return f;
+}
+
 QLabel* label(QWidget* parent, const char* name, const char* caption, bool bold, int pointSize = 0)
 {
     auto* l = new QLabel(text(caption), parent);
@@ -58,14 +74,15 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, bool bold,
     if (name != nullptr) {
         l->setObjectName(text(name));
     }
-    QFont f = l->font();
+    QFont f = formFont(l->font(), pointSize);
     f.setBold(bold);
-    if (pointSize > 0) {
-        f.setPointSize(pointSize);
-    }
     l->setFont(f);
     return l;
 }
+
+// The week label's texts at their widest, and its two looks: in the season and out of it.
+constexpr int kWeekPointsInSeason = 14;
+constexpr int kWeekPointsOutside = 12;
 
 } // namespace
 
@@ -75,10 +92,7 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
 {
     setObjectName(QStringLiteral("wMain"));
     setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
-    QFont base(QStringLiteral("Arial"));
-    base.setStyleHint(QFont::SansSerif);
-    base.setPointSize(8);
-    setFont(base);
+    // The desktop's font, as menus and pop-ups use it (the form's Arial 8 is missing on most desktops).
     resize(640, 480);
 
     buildMenus();
@@ -387,8 +401,10 @@ void TwMain::buildClient()
     prev->setToolTip(QStringLiteral("Previous Week"));
     connect(prev, &QToolButton::clicked, this, [this] { m_model.previousWeek(); });
     row->addWidget(prev);
-    slWeek = label(sfDatePanel, "slWeek", "", false, 14);
+    slWeek = label(sfDatePanel, "slWeek", "", false, kWeekPointsInSeason);
     slWeek->setAutoFillBackground(true);
+    slWeek->setAlignment(Qt::AlignCenter);
+    fitWeekLabel();
     row->addWidget(slWeek);
     auto* next = new QToolButton(sfDatePanel);
     next->setObjectName(QStringLiteral("mNextBtn"));
@@ -462,10 +478,10 @@ void TwMain::RefreshMainWindow()
     slVersion->setText(text(t.version));
 
     slWeek->setText(text(t.week));
-    QFont weekFont = slWeek->font();
-    weekFont.setPointSize(t.weekInSeason ? 14 : 12);
+    QFont weekFont = formFont(font(), t.weekInSeason ? kWeekPointsInSeason : kWeekPointsOutside);
     weekFont.setUnderline(!t.weekInSeason);
     slWeek->setFont(weekFont);
+    fitWeekLabel();
 
     slTodaysDate->setText(text(t.today));
     slSeason->setText(text(t.season));
@@ -515,6 +531,30 @@ void TwMain::RefreshMainWindow()
     setEnabled("mKittyBtn", c.kittyButton);
     for (const char* name : {"mSalary", "mSalaryBtn"}) {
         setEnabled(name, c.salary);
+    }
+}
+
+void TwMain::fitWeekLabel()
+{
+    // As wide as its widest text in either look, so the arrows beside it never move under the mouse.
+    int widest = 0;
+    for (const int points : {kWeekPointsInSeason, kWeekPointsOutside}) {
+        QFont f = formFont(font(), points);
+        f.setUnderline(points == kWeekPointsOutside);
+        const QFontMetrics metrics(f);
+        for (const char* caption : {"Week #22", "PostSeason", "PreSeason"}) {
+            widest = std::max(widest, metrics.horizontalAdvance(text(caption)));
+        }
+    }
+    slWeek->setFixedWidth(widest + 2 * slWeek->margin() + 2 * slWeek->frameWidth() + slWeek->indent() + 4);
+}
+
+void TwMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The desktop's font may change while the program runs.
+    if (event->type() == QEvent::FontChange && slWeek != nullptr) {
+        fitWeekLabel();
     }
 }
 

@@ -86,6 +86,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -111,6 +112,7 @@ private:
     void FormClose();
     void setEnabled(const char* name, bool on);
     void setLeagueDateField(DayNumber day);
+    void fitWeekLabel();
     void sfLeagueDateChange(DayNumber day);
 
     SettingsStore wRegistryStore;

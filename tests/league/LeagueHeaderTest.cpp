@@ -235,6 +235,41 @@ TEST_F(LeagueHeaderTest, ZeroOrNegativeRecordSizeReadsNothing)
     }
 }
 
+// A date at +54 outside the seasons 1988..2002 is damage: one error, and the first day of the header's
+// week stands in for it, in the program and in the header.
+TEST_F(LeagueHeaderTest, ADateOutsideTheSeasonsIsCorruptAndTheWeeksFirstDayStandsIn)
+{
+    const std::int32_t kMemberHeader = 40;
+    for (const std::int32_t date :
+         {std::int32_t{2147483647}, std::int32_t{0}, std::int32_t{-1}, calendar().LeagueYearStart[kFirstSeason] - 1}) {
+        ui.get().clear();
+        LeagueHeaderDesc d;
+        d.season = 1998;
+        d.week = 5;
+        Bytes leg = leagueHeaderMember(d);
+        le::putI32(leg, kMemberHeader + TLeagueHeader::kLeagueDate, date);
+        LeagueArchiveBuilder archive;
+        archive.member("ZELKDATA.LEG", leg);
+        const LoadOutcome out = loadMembers(archive);
+        EXPECT_TRUE(out.completed) << date;
+        EXPECT_THAT(texts(), ElementsAre("League file is Corrupt.  Some data may be missing.")) << date;
+        EXPECT_EQ(program().CurrentSeason, 1998) << date;
+        EXPECT_EQ(program().CurrentWeek, 5) << date;
+        EXPECT_EQ(program().LeagueDate, calendar().SeasonWeekDates[1998][5]) << date;
+        EXPECT_EQ(league().LeagueHead.leagueDate(), calendar().SeasonWeekDates[1998][5]) << date;
+    }
+    // The seasons' first day is a date like any other.
+    ui.get().clear();
+    LeagueHeaderDesc d;
+    Bytes leg = leagueHeaderMember(d);
+    le::putI32(leg, kMemberHeader + TLeagueHeader::kLeagueDate, calendar().LeagueYearStart[kFirstSeason]);
+    LeagueArchiveBuilder archive;
+    archive.member("ZELKDATA.LEG", leg);
+    loadMembers(archive);
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(program().LeagueDate, calendar().LeagueYearStart[kFirstSeason]);
+}
+
 TEST_F(LeagueHeaderTest, ShortMemberHeaderIsCorruptAndLoadingGoesOn)
 {
     LeagueArchiveBuilder archive;

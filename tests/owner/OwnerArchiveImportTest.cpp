@@ -11,6 +11,8 @@
 #include "owner/ProgramLoad.h"
 #include "owner/ProgramUnits.h"
 #include "platform/FileSystem.h"
+#include "platform/SafeExtract.h"
+#include "platform/ZipArchive.h"
 #include "scoring/StatsStore.h"
 #include "tests/support/OwnerArchiveFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
@@ -20,6 +22,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +41,7 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -140,10 +145,12 @@ std::map<std::string, std::string> without(std::map<std::string, std::string> al
     return all;
 }
 
+// Staging folders, and the temporary files of earlier versions.
 bool hasTempFiles(const fs::path& root)
 {
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.path().filename().string().starts_with(".quil-extract-")) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(kOldTemporaryPrefix) || name.starts_with(kStagingPrefix)) {
             return true;
         }
     }
@@ -349,21 +356,137 @@ TEST_F(OwnerImport, aLeagueThatDoesNotOpenKeepsThePreviousLeague)
     EXPECT_EQ(slurp(prog / "INJURY.Z99"), "new injuries");
 }
 
-TEST_F(OwnerImport, aLeagueFileThatCannotBeReplacedStopsBeforeAnyReload)
+TEST_F(OwnerImport, aLeagueFileThatCannotBeReplacedChangesNothing)
 {
     fs::create_directories(leagueDir / "sample.zz9" / "blocker");
     const fs::path archive = work / "WEEK.zip";
     buildArchive(archive, {textEntry("INJURY.Z99", "new injuries"), sampleEntry("SAMPLE.ZZ9", "SAMPLE.ZZ9")});
+    const auto before = snapshot(sandbox);
 
     EXPECT_EQ(run(archive, {Button::Yes}), ImportOutcome::Aborted);
     const std::vector<std::string> messages = shown();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_THAT(messages[0], StartsWith("C:The League File\r" + (leagueDir / "sample.zz9").string()));
-    EXPECT_THAT(messages[1], StartsWith("E:Error: Import Failed\rSAMPLE.ZZ9: "));
+    EXPECT_THAT(messages[1], StartsWith("E:Error: Import Failed - Nothing Updated\rSAMPLE.ZZ9: "));
+    EXPECT_THAT(messages[1], HasSubstr("a folder is in the way"));
     EXPECT_FALSE(program().LeagueLoaded);
-    EXPECT_TRUE(fs::is_directory(leagueDir / "sample.zz9" / "blocker"));
+    EXPECT_EQ(snapshot(sandbox), before);
     EXPECT_FALSE(hasTempFiles(sandbox));
     EXPECT_EQ(ui->busyDepth, 0);
+}
+
+// ---- all or nothing: a commit that fails part way puts every file back
+
+TEST_F(OwnerImport, aNameLongerThanTheFileSystemTakesChangesNothing)
+{
+    const std::string longName = std::string(296, 'L') + ".Z99";
+    const fs::path archive = work / "LONG.zip";
+    buildArchive(archive, {textEntry("INJURY.Z99", "new injuries"), textEntry(longName, "too long"),
+                           sampleEntry("SAMPLE.ZZ9", "SAMPLE.ZZ9")});
+    const auto before = snapshot(sandbox);
+
+    EXPECT_EQ(run(archive), ImportOutcome::Aborted);
+    EXPECT_THAT(shown(), ElementsAre(StartsWith("E:Error: Import Failed - Nothing Updated\r" + longName + ": ")));
+    EXPECT_EQ(snapshot(sandbox), before);
+    EXPECT_FALSE(program().LeagueLoaded);
+}
+
+TEST_F(OwnerImport, aFolderNamedLikeAProDataFileChangesNothing)
+{
+    fs::create_directories(prog / "zweek.z99" / "blocker");
+    const fs::path archive = work / "FOLDER.zip";
+    buildArchive(archive, {textEntry("INJURY.Z99", "new injuries"), textEntry("PLAYERS.Z99", "new players"),
+                           textEntry("ZWEEK.Z99", "blocked")});
+    const auto before = snapshot(sandbox);
+
+    EXPECT_EQ(run(archive), ImportOutcome::Aborted);
+    EXPECT_THAT(shown(), ElementsAre(AllOf(StartsWith("E:Error: Import Failed - Nothing Updated\rZWEEK.Z99: "),
+                                           HasSubstr("a folder is in the way"))));
+    EXPECT_EQ(snapshot(sandbox), before);
+    EXPECT_FALSE(hasTempFiles(sandbox));
+}
+
+// Every step of the commit (a link keeping an old file, a rename putting a new one in place) is made to
+// fail in turn: each time every pro data file and the league archive are byte-identical afterwards.
+TEST_F(OwnerImport, aCommitThatFailsAtAnyStepPutsEveryFileBack)
+{
+    fs::copy_file(sample() / "SAMPLE.ZZ9", leagueDir / "SAMPLE.ZZ9");
+    const fs::path archive = work / "WEEK.zip";
+    buildArchive(archive, {textEntry("INJURY.Z99", "new injuries"), textEntry("NEWFILE.Z99", "a new file"),
+                           textEntry("PLAYERS.Z99", "new players"), textEntry("SAMPLE.ZZ9", "a new league")});
+    const auto before = snapshot(sandbox);
+
+    // Three replaced files take two steps each, the new file one: the eighth step is past the end.
+    for (int steps = 0; steps <= 7; ++steps) {
+        ZipReader zip;
+        openOwnerArchive(zip, readFile(archive, kOwnerArchiveFileCap));
+        OwnerStagingError error;
+        std::optional<StagedOwnerArchive> staged =
+            stageOwnerArchive(zip, planOwnerArchive(zip), prog, leagueDir, error);
+        ASSERT_TRUE(staged.has_value()) << error.reason;
+        FileFaultInjection fault(steps);
+        if (steps < 7) {
+            EXPECT_THROW(commitOwnerArchive(*staged, true), QuilError) << steps;
+            EXPECT_EQ(snapshot(sandbox), before) << steps;
+        } else {
+            const std::vector<fs::path> written = commitOwnerArchive(*staged, true);
+            EXPECT_EQ(written.size(), 4u);
+        }
+        staged.reset();
+        EXPECT_FALSE(hasTempFiles(sandbox)) << steps;
+    }
+    EXPECT_EQ(slurp(prog / "INJURY.Z99"), "new injuries");
+    EXPECT_EQ(slurp(prog / "NEWFILE.Z99"), "a new file");
+    EXPECT_EQ(slurp(leagueDir / "SAMPLE.ZZ9"), "a new league");
+}
+
+// ---- leftovers of a stopped import, and the refusals' words
+
+TEST_F(OwnerImport, anImportRemovesTheStagingFoldersOfAStoppedOne)
+{
+    // What a killed import leaves: a staging folder with a staged file, and an earlier version's temporary file.
+    fs::create_directories(prog / ".quil-staging-AbC123");
+    std::ofstream(prog / ".quil-staging-AbC123" / "entry-XyZ789") << "half an import";
+    std::ofstream(leagueDir / ".quil-extract-Q1w2E3") << "older debris";
+    const fs::path archive = work / "PRO.zip";
+    buildArchive(archive, {textEntry("INJURY.Z99", "new injuries")});
+    EXPECT_EQ(run(archive), ImportOutcome::LeagueMissing);
+    EXPECT_FALSE(hasTempFiles(sandbox));
+}
+
+TEST_F(OwnerImport, theTotalCapSaysWhichLimitWasReached)
+{
+    const fs::path archive = work / "TOTAL.zip";
+    buildArchive(archive, {textEntry("ONE.Z99", std::string(600, 'a')), textEntry("TWO.Z99", std::string(600, 'b'))});
+    ZipReader zip;
+    openOwnerArchive(zip, readFile(archive, kOwnerArchiveFileCap));
+    OwnerStagingError error;
+    OwnerArchiveCaps caps;
+    caps.total = 1000;
+    EXPECT_FALSE(stageOwnerArchive(zip, planOwnerArchive(zip), prog, leagueDir, error, caps).has_value());
+    EXPECT_EQ(error.entry, "TWO.Z99");
+    EXPECT_EQ(error.reason, "the entries together are larger than 1000 bytes");
+    // An entry over its own cap still says its own limit.
+    caps = OwnerArchiveCaps{};
+    caps.proFile = 500;
+    EXPECT_FALSE(stageOwnerArchive(zip, planOwnerArchive(zip), prog, leagueDir, error, caps).has_value());
+    EXPECT_EQ(error.entry, "ONE.Z99");
+    EXPECT_THAT(error.reason, HasSubstr("is larger than 500 bytes"));
+    EXPECT_FALSE(hasTempFiles(sandbox));
+}
+
+TEST_F(OwnerImport, anArchivePathThatIsNoFileIsRefusedAtOnce)
+{
+    const fs::path folder = work / "FOLDER.ZIP";
+    fs::create_directories(folder);
+    const fs::path fifo = work / "FIFO.ZIP";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {folder, fifo}) {
+        // A FIFO without a writer would block a plain open for ever.
+        EXPECT_EQ(run(path), ImportOutcome::Aborted) << path;
+        EXPECT_THAT(shown(), ElementsAre("E:Error: Cannot Read Owner Zip File\r" + path.string() + ": " +
+                                         path.string() + " is not a file"));
+    }
 }
 
 // ---- edited statistics

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace quil {
@@ -356,6 +357,59 @@ TEST_F(StartupTest, unwritableRegistryIsReportedAtShutdown)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].type, MessageType::Error);
     EXPECT_EQ(ui->messages[0].text.rfind("The settings could not be saved: ", 0), 0u);
+}
+
+TEST_F(StartupTest, aDamagedSettingsFileIsKeptAndToldOnceAtStartup)
+{
+    set("SMTPhost", "mail.example.com");
+    {
+        std::ofstream out(store.file(), std::ios::app | std::ios::binary);
+        out << std::string("\x00\xff\x13\x37 binary garbage\n", 20);
+    }
+    Startup s = make();
+    s.runOnce();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].type, MessageType::Warning);
+    const std::string& text = ui->messages[0].text;
+    EXPECT_EQ(text.rfind("The settings could not be read, so they were reset.\r"
+                         "The 1 settings that could be read were kept.\r"
+                         "The damaged settings file was kept as\r" +
+                             store.file().string() + ".damaged-",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(program().Settings.SMTPhost, "mail.example.com");
+    int copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        copies += e.path().filename().string().starts_with("registry.txt.damaged-") ? 1 : 0;
+    }
+    EXPECT_EQ(copies, 1);
+    s.shutdown();
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
+TEST_F(StartupTest, anUnreadableSettingsFileIsToldAtStartup)
+{
+    std::filesystem::create_directory(store.file());
+    Startup s = make();
+    s.runOnce();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].type, MessageType::Warning);
+    EXPECT_EQ(ui->messages[0].text, "The settings file\r" + store.file().string() +
+                                        "\rcannot be read (a folder is in its place), so the program uses its default "
+                                        "settings and cannot save them.");
+    EXPECT_TRUE(std::filesystem::is_directory(store.file()));
+}
+
+TEST_F(StartupTest, removesTheStagingFolderOfAStoppedImport)
+{
+    const std::filesystem::path leagues = dir.path() / "leagues";
+    std::filesystem::create_directories(leagues / ".quil-staging-AbC123");
+    std::ofstream(leagues / ".quil-staging-AbC123" / "entry-XyZ789") << "half an import";
+    set("LeagueDir", leagues.string() + "/");
+    Startup s = make();
+    s.runOnce();
+    EXPECT_FALSE(std::filesystem::exists(leagues / ".quil-staging-AbC123"));
 }
 
 TEST(TeamIdentity, valueNamesComeFromTheLeagueBaseName)

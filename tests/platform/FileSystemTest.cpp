@@ -50,6 +50,29 @@ TEST(FileSystem, readsWholeFilesUnderACap)
     }
 }
 
+TEST(FileSystem, refusesToReadWhatIsNoFileWithoutBlocking)
+{
+    test::TempDir dir;
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0); // no writer: a blocking open would wait for ever
+    for (const char* name : {"folder", "fifo"}) {
+        for (const bool prefix : {false, true}) {
+            try {
+                prefix ? readFilePrefix(dir / name, 10) : readFile(dir / name, 1u << 28);
+                ADD_FAILURE() << name << " was read";
+            } catch (const QuilError& e) {
+                EXPECT_EQ(e.code(), ErrorCode::Io) << name;
+                EXPECT_EQ(std::string(e.what()), (dir / name).string() + " is not a file");
+            }
+        }
+    }
+    fs::create_symlink(dir / "fifo", dir / "link");
+    EXPECT_THROW(readFile(dir / "link", 10), QuilError);
+    writeFileAtomic(dir / "f", toBytes("12345"));
+    EXPECT_EQ(toString(readFilePrefix(dir / "f", 3)), "123");
+    EXPECT_EQ(toString(readFilePrefix(dir / "f", 30)), "12345");
+}
+
 TEST(FileSystem, atomicWriteReplacesTheFileAndLeavesNoTemporary)
 {
     test::TempDir dir;

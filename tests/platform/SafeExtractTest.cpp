@@ -182,7 +182,10 @@ TEST_F(SafeExtract, stagesWithoutTouchingTheTargetUntilCommitted)
         const std::string temp = players.tempPath().filename().string();
         EXPECT_NE(upperAscii(temp).substr(temp.size() - 4), ".Z99");
         EXPECT_EQ(text(target / "PLAYERS.Z99"), "old");
+        // Each stage waits in a staging folder of its own.
         EXPECT_EQ(listing().size(), 3u);
+        EXPECT_EQ(players.tempPath().parent_path().parent_path(), target);
+        EXPECT_TRUE(players.tempPath().parent_path().filename().string().starts_with(kStagingPrefix));
         injury.commit();
     }
     // The uncommitted stage went away with its temporary file.
@@ -197,6 +200,97 @@ TEST_F(SafeExtract, aFolderInTheWayFailsTheCommitCleanly)
     EXPECT_THROW(extractEntrySafely(zip, 0, target, kCap), QuilError);
     EXPECT_THAT(listing(), ElementsAre("PLAYERS.Z99"));
     EXPECT_TRUE(fs::is_directory(target / "PLAYERS.Z99"));
+}
+
+TEST_F(SafeExtract, commitsSeveralEntriesAllOrNothing)
+{
+    std::ofstream(target / "injury.z99") << "old injuries";
+    fs::create_directories(target / "STATS.Z99");
+    ZipReader zip = archiveOf({{"INJURY.Z99", "new"}, {"PLAYERS.Z99", "new"}, {"STATS.Z99", "blocked"}});
+    auto staging = StagingFolder::create(target);
+    std::vector<StagedEntry> staged;
+    for (std::size_t i = 0; i < 3; ++i) {
+        staged.push_back(stageEntry(zip, i, staging, kCap));
+    }
+    staging.reset();
+    std::vector<StagedEntry*> all;
+    for (StagedEntry& e : staged) {
+        all.push_back(&e);
+    }
+    try {
+        commitStaged(all);
+        ADD_FAILURE() << "committed over a folder";
+    } catch (const QuilError& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("STATS.Z99: cannot replace "));
+    }
+    // Checked before the first rename: nothing moved, and the staging folder went with its entries.
+    EXPECT_THAT(listing(), ElementsAre("STATS.Z99", "injury.z99"));
+    EXPECT_EQ(text(target / "injury.z99"), "old injuries");
+
+    // Without the folder in the way: every entry in place, the existing spelling kept.
+    fs::remove_all(target / "STATS.Z99");
+    staging = StagingFolder::create(target);
+    staged.clear();
+    for (std::size_t i = 0; i < 3; ++i) {
+        staged.push_back(stageEntry(zip, i, staging, kCap));
+    }
+    staging.reset();
+    all.clear();
+    for (StagedEntry& e : staged) {
+        all.push_back(&e);
+    }
+    EXPECT_THAT(commitStaged(all), ElementsAre(target / "injury.z99", target / "PLAYERS.Z99", target / "STATS.Z99"));
+    EXPECT_THAT(listing(), ElementsAre("PLAYERS.Z99", "STATS.Z99", "injury.z99"));
+    EXPECT_EQ(text(target / "injury.z99"), "new");
+}
+
+TEST_F(SafeExtract, aWriteThatFailsHalfWayLeavesNothing)
+{
+    std::ofstream(target / "PLAYERS.Z99") << "old";
+    // Three chunks of 64 KB: the second write fails.
+    ZipReader zip = archiveOf({{"PLAYERS.Z99", std::string(3 * 65536, 'p')}});
+    {
+        FileFaultInjection fault(1);
+        try {
+            stageEntry(zip, 0, target, kCap);
+            ADD_FAILURE() << "staged on a full disk";
+        } catch (const QuilError& e) {
+            EXPECT_EQ(e.code(), ErrorCode::Io);
+        }
+    }
+    EXPECT_THAT(listing(), ElementsAre("PLAYERS.Z99"));
+    EXPECT_EQ(text(target / "PLAYERS.Z99"), "old");
+}
+
+TEST_F(SafeExtract, refusesANameLongerThanTheFileSystemTakes)
+{
+    const std::string name(fileNameLimit(target) + 1, 'N');
+    ZipReader zip = archiveOf({{name, "x"}});
+    try {
+        stageEntry(zip, 0, target, kCap);
+        ADD_FAILURE() << "staged";
+    } catch (const QuilError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::BadValue);
+    }
+    EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(SafeExtract, removesLeftoverStagingButNotAFolderInUse)
+{
+    auto inUse = StagingFolder::create(target);
+    std::ofstream(inUse->path() / "entry-aaaaaa") << "being imported";
+    fs::create_directories(target / ".quil-staging-OLD123");
+    std::ofstream(target / ".quil-staging-OLD123" / "entry-bbbbbb") << "killed half way";
+    std::ofstream(target / ".quil-extract-OLD456") << "an earlier version's temporary file";
+    std::ofstream(target / ".quil-extract-named.Z99") << "not one of ours";
+    std::ofstream(target / "PLAYERS.Z99") << "kept";
+
+    EXPECT_EQ(removeLeftoverStaging(target), 2u);
+    EXPECT_THAT(listing(), ElementsAre(".quil-extract-named.Z99", inUse->path().filename().string(), "PLAYERS.Z99"));
+    EXPECT_TRUE(fs::exists(inUse->path() / "entry-aaaaaa"));
+    inUse.reset();
+    EXPECT_THAT(listing(), ElementsAre(".quil-extract-named.Z99", "PLAYERS.Z99"));
+    EXPECT_EQ(removeLeftoverStaging(root / "missing"), 0u);
 }
 
 TEST_F(SafeExtract, refusesEntriesThatAreNoPlainFiles)

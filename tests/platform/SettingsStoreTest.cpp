@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <random>
 
@@ -200,6 +201,69 @@ TEST_F(SettingsStoreTest, unreadableFileReadsEmptyAndIsNeverOverwritten)
     EXPECT_EQ(store.readValue(kMain, "Email"), std::nullopt);
     EXPECT_TRUE(store.valueNames(kMain).empty());
     EXPECT_THROW(store.writeString(kMain, "Email", "x"), QuilError);
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string todayText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+TEST_F(SettingsStoreTest, aDamagedFileIsKeptAsACopyAndWhatParsedStays)
+{
+    const std::string damaged = std::string("[K]\nv=kept\n\x00\xff\x1b garbage\x01=\x02\n[L]\nw=also kept\n", 42);
+    writeText(file, damaged);
+    const SettingsFileCheck check = store.recoverDamagedFile();
+    EXPECT_EQ(check.state, SettingsFileCheck::State::Damaged);
+    const fs::path copy = file.string() + ".damaged-" + todayText();
+    EXPECT_EQ(check.damagedCopy, copy);
+    EXPECT_EQ(check.valuesKept, 2u);
+    EXPECT_EQ(check.linesDropped, 1u);
+    EXPECT_EQ(readText(copy), damaged);
+    EXPECT_EQ(store.readValue("K", "v"), "kept");
+    EXPECT_EQ(store.readValue("L", "w"), "also kept");
+    // The new file is sound: asking again does nothing.
+    EXPECT_EQ(store.recoverDamagedFile().state, SettingsFileCheck::State::Sound);
+
+    // Damaged again the same day: a second copy, the first one untouched.
+    writeText(file, std::string("\x00\x01\x02", 3));
+    const SettingsFileCheck again = store.recoverDamagedFile();
+    EXPECT_EQ(again.damagedCopy, fs::path(copy.string() + "-2"));
+    EXPECT_EQ(again.valuesKept, 0u);
+    EXPECT_EQ(readText(copy), damaged);
+    EXPECT_EQ(readText(again.damagedCopy), std::string("\x00\x01\x02", 3));
+}
+
+TEST_F(SettingsStoreTest, aWriteToADamagedFileKeepsACopyFirst)
+{
+    const std::string damaged = "[K]\nv=kept\nnot a setting\n";
+    writeText(file, damaged);
+    store.writeString("K", "w", "new");
+    EXPECT_EQ(readText(file.string() + ".damaged-" + todayText()), damaged);
+    EXPECT_EQ(store.readValue("K", "v"), "kept");
+}
+
+TEST_F(SettingsStoreTest, soundMissingAndUnreadableFilesAreToldApart)
+{
+    EXPECT_EQ(store.recoverDamagedFile().state, SettingsFileCheck::State::Sound); // missing
+    store.writeString(std::string(kMain), "Email", "x");
+    EXPECT_EQ(store.recoverDamagedFile().state, SettingsFileCheck::State::Sound);
+    fs::remove(file);
+    fs::create_directory(file);
+    const SettingsFileCheck check = store.recoverDamagedFile();
+    EXPECT_EQ(check.state, SettingsFileCheck::State::Unreadable);
+    EXPECT_EQ(check.why, "a folder is in its place");
     EXPECT_TRUE(fs::is_directory(file));
 }
 

@@ -20,6 +20,22 @@ Bytes bytesOf(std::string_view text)
     return Bytes(first, first + text.size());
 }
 
+// Makes the archive's first entry claim `size` bytes, in its local header and its directory entry.
+Bytes withClaimedSize(Bytes archive, std::uint32_t size)
+{
+    constexpr std::uint32_t kCentralSignature = 0x02014b50;
+    if (archive.size() > 30) {
+        le::putU32(archive, 22, size);
+    }
+    for (std::size_t at = 0; at + 46 <= archive.size(); ++at) {
+        if (le::u32(archive, at) == kCentralSignature) {
+            le::putU32(archive, at + 24, size);
+            break;
+        }
+    }
+    return archive;
+}
+
 } // namespace
 
 Bytes sampleOwnerArchive()
@@ -59,6 +75,25 @@ std::vector<std::pair<std::string, Bytes>> ownerArchiveSeeds()
     seeds.emplace_back("bad-crc.zip", LeagueArchiveBuilder::corruptCrc(damaged.finish()));
 
     seeds.emplace_back("empty.zip", ZipWriter().finish());
+
+    // A name past the file system's 255 bytes after one a commit would already have replaced.
+    ZipWriter longName;
+    longName.add("INJURY.Z99", text);
+    longName.add(std::string(296, 'L') + ".Z99", text);
+    seeds.emplace_back("long-name.zip", longName.finish());
+
+    // Two spellings of one file, a folder entry named like a pro data file, and a league entry.
+    ZipWriter twins;
+    twins.add("PLAYERS.Z99", text);
+    twins.add("players.z99", bytesOf("the later twin"));
+    twins.add("ZWEEK.Z99/", {});
+    twins.add("week10/LEAGUE.ZZ9", text);
+    seeds.emplace_back("twins-and-folders.zip", twins.finish());
+
+    // A bomb of zeros whose directory claims one kilobyte.
+    ZipWriter bomb;
+    bomb.add("BOMB.Z99", Bytes(1u << 20));
+    seeds.emplace_back("lying-size.zip", withClaimedSize(bomb.finish(), 1024));
     return seeds;
 }
 

@@ -10,7 +10,13 @@ inline constexpr int kSampleSeason = 1999;
 inline constexpr int kSampleCurrentWeek = 9;
 
 // Writes the sample league into `folder` (created when missing): SAMPLE.ZZ9, the pro data files
-// (NFLSCHED.Z99 for the 1999 season, built from the bye table) and the information text OwnerInf.RTF.
+// (NFLSCHED.Z99 for the 1999 season, built from the bye table), the information text OwnerInf.RTF and
+// the next week's owner archive OWNER.ZIP (sampleOwnerArchiveFile).
 void writeSampleLeague(const std::filesystem::path& folder);
+
+// The weekly owner archive of the week after the sample's, as the commissioner would publish it: the
+// pro data files of `folder` with the pro schedule scored one week further, and the sample league
+// (SAMPLE.ZZ9) moved on to that week and its first day.
+void writeSampleOwnerArchive(const std::filesystem::path& folder);
 
 } // namespace quil::test

@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 
 #include "core/UiPort.h"
+#include "league/Calendar.h"
 #include "league/ProgramState.h"
 #include "owner/MainWindowView.h"
 #include "owner/ProgramUnits.h"
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,55 @@ protected:
     test::ScopedEnv env{"QUIL_REGISTRY_DIR", dir.path().string()};
     ScopedRecordingUi ui;
 };
+
+// Going from week 9 to week 10, or to the postseason, neither widens the week label nor moves the right arrow.
+TEST_F(TwMainTest, theWeekArrowsStayInPlaceWhateverTheWeek)
+{
+    BuildCalendar();
+    program().CurrentSeason = 1999;
+    TwMain w;
+    w.show();
+    auto* week = w.findChild<QLabel*>(QStringLiteral("slWeek"));
+    auto* next = w.findChild<QToolButton*>(QStringLiteral("mNextBtn"));
+    ASSERT_NE(week, nullptr);
+    ASSERT_NE(next, nullptr);
+    std::set<int> widths;
+    std::set<int> arrows;
+    for (const int n : {1, 9, 10, 22, 0, 21}) {
+        program().CurrentWeek = static_cast<std::uint8_t>(n);
+        w.RefreshMainWindow();
+        QApplication::processEvents();
+        w.layout()->activate();
+        widths.insert(week->width());
+        arrows.insert(next->mapTo(&w, QPoint(0, 0)).x());
+        EXPECT_GE(week->width(), week->fontMetrics().horizontalAdvance(week->text())) << str(week->text());
+    }
+    EXPECT_EQ(widths.size(), 1u);
+    EXPECT_EQ(arrows.size(), 1u);
+}
+
+// The window uses the desktop's font, never the form's Arial 8; the larger captions keep their ratio to it.
+TEST_F(TwMainTest, usesTheDesktopFontAndKeepsTheCaptionsRatios)
+{
+    const QFont before = QApplication::font();
+    QFont desktop = before;
+    desktop.setPointSizeF(11.0);
+    QApplication::setFont(desktop);
+    {
+        TwMain w;
+        EXPECT_EQ(str(w.font().family()), str(desktop.family()));
+        EXPECT_DOUBLE_EQ(w.font().pointSizeF(), 11.0);
+        auto* season = w.findChild<QLabel*>(QStringLiteral("slSeason"));
+        auto* league = w.findChild<QLabel*>(QStringLiteral("slLeague"));
+        ASSERT_NE(season, nullptr);
+        ASSERT_NE(league, nullptr);
+        EXPECT_DOUBLE_EQ(season->font().pointSizeF(), 11.0 * 12 / 8);
+        EXPECT_TRUE(season->font().bold());
+        EXPECT_DOUBLE_EQ(league->font().pointSizeF(), 11.0);
+        EXPECT_TRUE(league->font().bold());
+    }
+    QApplication::setFont(before);
+}
 
 TEST_F(TwMainTest, frameHasTheCaptionMenusAndToolbar)
 {
