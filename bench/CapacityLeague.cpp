@@ -50,6 +50,7 @@ void buildCapacityLeague()
     }
     L.CurrentFanSeason = L.FanSeasons[1999];
     for (int t = 1; t <= 64; ++t) {
+        L.FantasyTeams[t].setI16(TFantasyTeam::kId, static_cast<std::int16_t>(t));
         L.FantasyTeams[t].setU8(TFantasyTeam::kConference, static_cast<std::uint8_t>((t - 1) / 8 + 1));
         L.FantasyTeams[t].setU8(TFantasyTeam::kDivision, static_cast<std::uint8_t>((t - 1) % 8 + 1));
     }
