@@ -3,6 +3,11 @@
 
 function(quil_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
+    # GCC 12 at -O2 and above reports -Wrestrict for `"literal" + std::string&&` inside libstdc++'s own
+    # string code (a false positive fixed in GCC 13); the check stays on for every other compiler.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(QUIL_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
