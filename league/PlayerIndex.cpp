@@ -11,6 +11,7 @@
 #include "league/ProgramState.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <vector>
@@ -188,7 +189,30 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
     const auto& fantasy = players().PlayerFantasy;
     auto begin = R.PlayerIndex.begin();
     auto end = begin + R.PlayerIndexCount;
-    if (kind >= 1 && kind <= 8) {
+    if (kind == static_cast<int>(PlayerSort::Name)) {
+        // The name alone (every build of the index sorts so): three words a key, compared in turn.
+        static std::vector<std::array<std::uint64_t, 3>> names;
+        names.clear();
+        names.reserve(kPlayerIndexCapacity);
+        for (auto it = begin; it != end; ++it) {
+            const std::byte* name = data[*it].packedName().data() + 1;
+            names.push_back({bigEndianWord(name, 8), bigEndianWord(name + 8, 8),
+                             bigEndianWord(name + 16, kPackedNameBytes - 16) << 16 | *it});
+        }
+        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+            if (a[0] != b[0]) {
+                return a[0] < b[0];
+            }
+            return a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
+        });
+        auto out = begin;
+        for (const auto& k : names) {
+            *out++ = static_cast<std::uint16_t>(k[2] & 0xFFFF);
+        }
+        if (!ascending) {
+            std::reverse(begin, end);
+        }
+    } else if (kind >= 2 && kind <= 8) {
         // The keys of every entry are taken once; the sort compares plain numbers only. The packed name's
         // 18 bytes are read as big-endian words (their byte order is the names' order), the last word
         // ending in the player number that settles every tie.

@@ -37,7 +37,8 @@ struct PlayerUnitState
     // Raised by every writer of the pro data: the player database as the files deliver it, the pro
     // transactions, injuries, games played and rankings (the files' reads and merges, the derivation, the
     // team units, a reset). The positions the player index sets and the manual players it copies in are
-    // the league's view, rebuilt with the index, and read by no cache.
+    // the league's view, rebuilt with the index; PlayedFlags holds one week for the points engine; the
+    // predefined salaries and the owner-limit flags are set by their own commands. No cache reads those.
     std::uint64_t Revision = 0;
     // Raised by every writer of the player status fields of PlayerFantasy (pro team, health, body part,
     // owner counts, season points): the status pass itself, the season totals, a clear or reset.
