@@ -36,7 +36,9 @@ bool fileInUse(const fs::path& path)
     if (std::find(heldPaths().begin(), heldPaths().end(), n) != heldPaths().end()) {
         return true;
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
     }

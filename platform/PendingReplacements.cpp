@@ -47,7 +47,10 @@ PendingResult applyPendingReplacements()
             const fs::path source = store.readString(key, "Source");
             const fs::path target = store.readString(key, "Target");
             std::error_code ec;
-            if (source.empty() || !fs::exists(fs::symlink_status(source, ec))) {
+            // Only a regular file replaces another of its own folder; an entry of any other form is dropped.
+            const bool sound = source.is_absolute() && target.is_absolute() && source != target &&
+                               source.parent_path() == target.parent_path();
+            if (!sound || !fs::is_regular_file(fs::symlink_status(source, ec))) {
                 result.dropped.push_back(source);
                 store.deleteKey(key);
                 continue;

@@ -22,7 +22,8 @@ struct PendingResult
     std::vector<std::filesystem::path> kept;     // targets still in use, or a rename that failed
 };
 
-// Works the queue in number order: a missing source is dropped; a target still in use is kept; else
+// Works the queue in number order: a missing source, or one that is no regular file of the target's
+// folder, is dropped; a target still in use is kept; else
 // the source is renamed over the target (a symbolic link there is replaced, never followed) and the
 // entry dropped; a failing rename is kept. Never throws.
 PendingResult applyPendingReplacements();

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: MIT
+#include "installer/RunRecord.h"
+
+#include "core/SerialDate.h"
+#include "installer/InstallerState.h"
+#include "installer/Registry.h"
+#include "installer/Strings.h"
+#include "installer/TemporaryFiles.h"
+#include "platform/Autostart.h"
+#include "platform/DesktopEntry.h"
+#include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
+
+#include <cmath>
+
+namespace fs = std::filesystem;
+
+namespace quil {
+namespace {
+
+constexpr int kLocalMachine = 4;
+
+struct ProgramFacts
+{
+    std::int32_t size = 0;
+    double date = 0.0;
+};
+
+std::optional<ProgramFacts> programFacts(const fs::path& program)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(program, ec);
+    const std::optional<std::int64_t> time = lastWriteTime(program);
+    if (ec || !time) {
+        return std::nullopt;
+    }
+    return ProgramFacts{static_cast<std::int32_t>(size), toSerialDate(*time)};
+}
+
+// The subkey matches when its three values read and agree with the file.
+bool matches(TysflRegistry& reg, const std::string& key, const ProgramFacts& facts)
+{
+    try {
+        if (!reg.OpenKeyPath(key, false) || !reg.ValueExists("Path") || !reg.ValueExists("CreationDate")) {
+            return false;
+        }
+        reg.ReadString("Path");
+        return std::fabs(reg.ReadFloat("CreationDate") - facts.date) < 0.0000001 &&
+               reg.ReadInteger("Size") == facts.size;
+    } catch (const ERegistryException&) {
+        return false;
+    }
+}
+
+bool hasSubkeys(std::string_view key)
+{
+    TysflRegistry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    return reg.OpenKeyPath(key, false) && !reg.GetKeyNames().empty();
+}
+
+// The program of a command whose first piece is a quoted path.
+std::string commandProgram(std::string_view command)
+{
+    if (command.size() < 2 || command.front() != '"') {
+        return {};
+    }
+    const std::size_t end = command.find('"', 1);
+    return end == std::string_view::npos ? std::string{} : std::string(command.substr(1, end - 1));
+}
+
+} // namespace
+
+std::string windowsForm(const fs::path& native)
+{
+    return installer().drives.toWindows(native).value_or(native.string());
+}
+
+std::string registerRunRecord(const RunRecordFile& run, bool create)
+{
+    const std::optional<ProgramFacts> facts = programFacts(run.program);
+    if (!facts) {
+        return {};
+    }
+    const std::string path = windowsForm(run.program);
+    try {
+        TysflRegistry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        if (!reg.OpenKeyPath(kRunRecordsKey, create)) {
+            return {};
+        }
+        const std::vector<std::string> subkeys = reg.GetKeyNames();
+        for (const std::string& name : subkeys) {
+            const std::string key = std::string(kRunRecordsKey) + "\\" + name;
+            if (matches(reg, key, *facts)) {
+                reg.WriteFloat("LastRunDate", run.lastRunDate);
+                reg.WriteString("Path", path);
+                return key;
+            }
+        }
+        if (!create) {
+            return {};
+        }
+        std::string name;
+        for (int n = 0;; ++n) {
+            name = "Install" + std::to_string(n);
+            const bool taken = std::any_of(subkeys.begin(), subkeys.end(),
+                                           [&](const std::string& s) { return equalsNoCase(s, name); });
+            if (!taken) {
+                break;
+            }
+        }
+        const std::string key = std::string(kRunRecordsKey) + "\\" + name;
+        if (!reg.OpenKeyPath(key, true)) {
+            return {};
+        }
+        reg.WriteString("Path", path);
+        reg.WriteFloat("LastRunDate", run.lastRunDate);
+        reg.WriteFloat("CreationDate", facts->date);
+        reg.WriteInteger("Size", facts->size);
+        if (!run.selfExtract.empty()) {
+            reg.WriteString("SelfExtract", run.selfExtract);
+        }
+        return key;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void removeRunRecord(std::string_view runKey, const fs::path& program)
+{
+    if (!runKey.empty()) {
+        try {
+            TysflRegistry reg;
+            reg.setRootKey(RegistryRoot::LocalMachine);
+            std::vector<std::string> subkeys;
+            if (reg.OpenKeyPath(runKey, false)) {
+                subkeys = reg.GetKeyNames();
+            }
+            for (const std::string& name : subkeys) {
+                const std::string key = std::string(runKey) + "\\" + name;
+                const std::string local = ReadRegString(kLocalMachine, key, "LocalFile", "");
+                if (const std::optional<fs::path> file = installerTemporaryFile(local, ".1")) {
+                    std::error_code ec;
+                    fs::remove(*file, ec);
+                }
+                DeleteRegKeyTree(kLocalMachine, key);
+            }
+            DeleteRegKeyTree(kLocalMachine, runKey);
+            if (!hasSubkeys(kRunRecordsKey)) {
+                DeleteRegKeyTree(kLocalMachine, kRunRecordsKey);
+                if (!hasSubkeys(kVendorKey)) {
+                    DeleteRegKeyTree(kLocalMachine, kVendorKey);
+                }
+            }
+        } catch (const std::exception&) {
+            // What stays is passed over by later matches.
+        }
+    }
+    removeContinuation(program);
+}
+
+void removeContinuation(const fs::path& program)
+{
+    try {
+        const std::string mine = windowsForm(program);
+        TysflRegistry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        if (reg.OpenKeyPath(kRunOnceKey, false) && reg.ValueExists(kContinuationValue) &&
+            equalsNoCase(commandProgram(reg.ReadString(kContinuationValue)), mine)) {
+            reg.DeleteValue(kContinuationValue);
+        }
+    } catch (const std::exception&) {
+    }
+    const fs::path entry = autostartEntryPath(std::string(kContinuationEntry));
+    try {
+        const Bytes bytes = readFile(entry, 1 << 16);
+        const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (text.find("\nTryExec=" + escapeDesktopValue(program.string()) + "\n") != std::string::npos) {
+            removeAutostartEntry(std::string(kContinuationEntry));
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace quil
