@@ -71,7 +71,8 @@ std::string commandProgram(std::string_view command)
     return end == std::string_view::npos ? std::string{} : std::string(command.substr(1, end - 1));
 }
 
-constexpr std::string_view kNoRunRecord = "The TInstall could not either write or read unfinished business from the registry";
+constexpr std::string_view kNoRunRecord =
+    "The TInstall could not either write or read unfinished business from the registry";
 
 std::string unfinishedKey(std::string_view runKey)
 {
@@ -122,17 +123,15 @@ std::vector<std::string> readUnfinished(std::string_view runKey)
 UnfinishedEntry parseUnfinished(std::string_view line)
 {
     const std::string number = GetField(line, 2, ';');
-    const char* first = number.data();
-    const char* last = first + number.size();
-    if (first != last && *first == '+') {
-        ++first;
-    }
+    const bool sign = !number.empty() && (number[0] == '+' || number[0] == '-');
+    const char* first = number.data() + (sign ? 1 : 0);
+    const char* last = number.data() + number.size();
     long value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
-    if (first == last || ec != std::errc{} || end != last || (first != number.data() && *first == '-')) {
+    if (first == last || ec != std::errc{} || end != last) {
         throw IEInstall("There is an invalid entry for the unfinished install list %s", {line});
     }
-    return {GetField(line, 1, ';'), value};
+    return {GetField(line, 1, ';'), number[0] == '-' ? -value : value};
 }
 
 std::string windowsForm(const fs::path& native)
