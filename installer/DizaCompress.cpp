@@ -466,6 +466,9 @@ InputFile TDizaCompress::OpenDisk(int disk)
     for (int attempt = 0; attempt < kOpenDiskAttempts; ++attempt) {
         std::string folder = RemoveBackslash(folderPart(path));
         OnNewDisk(*this, disk, folder);
+        if (Abort) {
+            throw EycAborted(); // the user cancelled the change of disk
+        }
         path = AddBackslash(folder) + name;
         if (std::optional<InputFile> file = tryOpen(path)) {
             return std::move(*file);
