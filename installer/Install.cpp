@@ -48,9 +48,14 @@ struct Phase
     std::string_view text;
 };
 constexpr Phase kPhases[] = {
-    {2750, "Installing ODBC drivers..."}, {2875, "Installing ODBC sources..."}, {3000, ""},
-    {7000, "Installing shell links..."},  {8000, "Installing shell links..."}, {4000, "Installing INI files..."},
-    {8500, "Installing registry keys..."}, {8700, ""},
+    {2750, "Installing ODBC drivers..."},
+    {2875, "Installing ODBC sources..."},
+    {3000, ""},
+    {7000, "Installing shell links..."},
+    {8000, "Installing shell links..."},
+    {4000, "Installing INI files..."},
+    {8500, "Installing registry keys..."},
+    {8700, ""},
 };
 
 std::optional<int> parseDecimal(std::string_view text)
@@ -121,7 +126,8 @@ void TCustomInstall::SetDistributeType(TDistributeType value)
         throw IEInstall("DistributeType can only be set at design-time");
     }
     if (value != TDistributeType::dtTraditional && NetLocation() == nullptr) {
-        throw IEInstall("Must assign a net location via the NetLocation property before you can set the distribute type");
+        throw IEInstall(
+            "Must assign a net location via the NetLocation property before you can set the distribute type");
     }
     m_distributeType = value;
 }
@@ -172,8 +178,9 @@ void TCustomInstall::ParseCommandLine()
         const bool valid = parameter.size() >= 2 && (parameter[0] == '-' || parameter[0] == '*');
         std::size_t index = std::string_view::npos;
         if (valid) {
-            const char letter = (parameter[1] >= 'A' && parameter[1] <= 'Z') ? static_cast<char>(parameter[1] - 'A' + 'a')
-                                                                              : parameter[1];
+            const char letter = (parameter[1] >= 'A' && parameter[1] <= 'Z')
+                                    ? static_cast<char>(parameter[1] - 'A' + 'a')
+                                    : parameter[1];
             index = kSwitchLetters.find(letter);
             if (index == std::string_view::npos && parameter[0] == '*') {
                 continue;
@@ -463,7 +470,9 @@ void TCustomInstall::RunAfterInstallFiles()
             continue;
         }
         // A program is started directly, never through a shell; any other file goes to the desktop.
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(native->c_str(), X_OK) == 0) {
             launchDetached({native->string()}, native->parent_path());
         } else {
@@ -500,8 +509,8 @@ void TCustomInstall::RebootWindows()
         OnFailedReboot(*this);
         return;
     }
-    ui().messageBox(MessageType::Information, translateText("Could not reboot windows. Please manually reboot windows."),
-                    Buttons::Ok);
+    ui().messageBox(MessageType::Information,
+                    translateText("Could not reboot windows. Please manually reboot windows."), Buttons::Ok);
 }
 
 void TCustomInstall::NotifyGoodInstall()
@@ -668,7 +677,8 @@ void TCustomInstall::RegisterRestart()
         command += " -c";
         pieces.emplace_back("-c");
     }
-    const std::string_view failed = "Cannot register the install to be run on reboot in the RunOnce key in the registry";
+    const std::string_view failed =
+        "Cannot register the install to be run on reboot in the RunOnce key in the registry";
     if (!RegisterRunOnce(kContinuationValue, command, false)) {
         throw IEInstall(failed);
     }
