@@ -76,7 +76,7 @@ public:
     std::string IncludeFromDir;
     bool RunAfterInstall = false;
     std::function<void(FakeFile&)> action; // run by the install step
-    int activeXFailures = 0;              // RegisterActiveX fails this many times
+    int activeXFailures = 0;               // RegisterActiveX fails this many times
 
 private:
     TreeLog* m_log;

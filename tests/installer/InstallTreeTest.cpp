@@ -148,9 +148,9 @@ TEST_P(InstallGating, IncludeAndInstallTypesDecide)
     EXPECT_EQ(after, row.installed);
     const bool fileInstalled = std::find(log.begin(), log.end(), "install F") != log.end();
     EXPECT_EQ(fileInstalled, row.installed);
-    const bool recorded =
-        std::find(log.begin(), log.end(), "uninstall F \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My "
-                                          "product") != log.end();
+    const bool recorded = std::find(log.begin(), log.end(),
+                                    "uninstall F \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My "
+                                    "product") != log.end();
     EXPECT_EQ(recorded, row.installed);
     if (!row.include) {
         EXPECT_THAT(receiver.codes(), ElementsAre(-990));
@@ -180,7 +180,8 @@ TEST_F(InstallTree, ObjectOfASkippedContainerIsSkippedWhileInstalling)
     EXPECT_TRUE(log.empty());
     install.Installing = false;
     file.Install();
-    EXPECT_THAT(log, ElementsAre("install F", "uninstall F \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My product"));
+    EXPECT_THAT(log, ElementsAre("install F",
+                                 "uninstall F \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My product"));
 }
 
 TEST_F(InstallTree, SilentAbortEndsOneObjectOnly)
@@ -300,7 +301,9 @@ TEST_F(InstallEvents, ALevelWithoutAnOperationStopsTheEvent)
 
 TEST_F(InstallEvents, NewDiskWritesTheHandlersPathBack)
 {
-    directory.OnNewDisk = [](TInstallContainer&, int disk, std::string& path) { path = "C:\\disk" + std::to_string(disk); };
+    directory.OnNewDisk = [](TInstallContainer&, int disk, std::string& path) {
+        path = "C:\\disk" + std::to_string(disk);
+    };
     TDiskParameter disk(2, "A:");
     TParameterList list{&file, &disk};
     RecordingReceiver& receiver = makeReceiver("R", &directory);
