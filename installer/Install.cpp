@@ -39,7 +39,7 @@ constexpr std::string_view kUnfinishedBusiness =
     "The TInstall could not either write or read unfinished business from the registry";
 
 // The switch letters in the order of InstallSwitch.
-constexpr std::string_view kSwitchLetters = "bfdercs";
+constexpr std::string_view kSwitchLetters = "bfdersc";
 
 // The driver's phases by registered type, after the tree walk, with their status texts.
 struct Phase
