@@ -9,13 +9,13 @@
 #include "installer/Exceptions.h"
 #include "installer/InstallerState.h"
 #include "installer/Registry.h"
+#include "installer/RestartCommand.h"
 #include "installer/RunRecord.h"
 #include "installer/SelfExtractTrailer.h"
 #include "installer/StandardPathSpecifiers.h"
 #include "installer/Strings.h"
 #include "installer/TemporaryFiles.h"
 #include "installer/Translation.h"
-#include "platform/Autostart.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/SafeExtract.h"
@@ -24,7 +24,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <ctime>
 #include <system_error>
 
@@ -35,8 +34,6 @@ namespace {
 
 constexpr int kLocalMachine = 4;
 constexpr std::string_view kNotAvailable = "This command is not available yet.";
-constexpr std::string_view kUnfinishedBusiness =
-    "The TInstall could not either write or read unfinished business from the registry";
 
 // The switch letters in the order of InstallSwitch.
 constexpr std::string_view kSwitchLetters = "bfdersc";
@@ -57,21 +54,6 @@ constexpr Phase kPhases[] = {
     {8500, "Installing registry keys..."},
     {8700, ""},
 };
-
-std::optional<int> parseDecimal(std::string_view text)
-{
-    std::size_t start = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
-    if (start == text.size()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    const char* first = text.data() + start;
-    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return text[0] == '-' ? -value : value;
-}
 
 int registeredTypeOf(const TInstallContainer& container)
 {
@@ -605,90 +587,36 @@ void TCustomInstall::RemoveRunRecord()
     installer().RunKey.clear();
 }
 
-namespace {
-
-std::string unfinishedKey()
-{
-    const std::string& runKey = installer().RunKey;
-    if (runKey.empty()) {
-        throw IEInstall(kUnfinishedBusiness);
-    }
-    return runKey + "\\Unfinished";
-}
-
-} // namespace
-
 void TCustomInstall::ClearUnfinished()
 {
-    DeleteRegKeyTree(kLocalMachine, unfinishedKey());
+    clearUnfinished(installer().RunKey);
 }
 
 void TCustomInstall::AddUnfinished(const std::string& name, int number)
 {
-    const std::string key = unfinishedKey();
     ++UnfinishedCount;
-    WriteRegString(kLocalMachine, key, name, std::to_string(number));
+    addUnfinished(installer().RunKey, name, number);
 }
 
 std::vector<std::string> TCustomInstall::ReadUnfinished()
 {
-    const std::string key = unfinishedKey();
-    std::vector<std::string> lines;
-    try {
-        TysflRegistry reg;
-        reg.setRootKey(RegistryRoot::LocalMachine);
-        if (!reg.OpenKeyPath(key, false)) {
-            return lines;
-        }
-        for (const std::string& name : reg.GetValueNames()) {
-            lines.push_back(name + ";" + reg.ReadString(name));
-        }
-    } catch (const ERegistryException&) {
-        throw IEInstall(kUnfinishedBusiness);
-    }
-    return lines;
+    return readUnfinished(installer().RunKey);
 }
 
 void TCustomInstall::RegisterRestart()
 {
-    const fs::path& program = installer().installerProgram;
-    std::vector<std::string> pieces{"-r"};
+    RestartStart start;
+    start.installerProgram = installer().installerProgram;
     if (hasSwitch(InstallSwitch::SelfExtract)) {
-        const std::string archive = GetArchivePath();
-        pieces.push_back("-e" + fileNamePart(archive));
-        pieces.push_back("-s" + RemoveBackslash(folderPart(archive)));
-    } else if (m_useLoadingProgram) {
-        // The program the user started lies in the source folder; a second parameter that names a path
-        // cannot be a file name of that folder.
-        std::string started = AddBackslash(SourceFolder);
-        const auto& arguments = installer().commandLine;
-        if (arguments.size() >= 2 && arguments[1].find_first_of("\\/:") == std::string::npos) {
-            started += arguments[1];
-        }
-        pieces.push_back("-s" + RemoveBackslash(folderPart(started)));
-    } else {
-        pieces.push_back("-s" + RemoveBackslash(folderPart(windowsForm(program))));
+        start.selfExtractArchive = GetArchivePath();
     }
-    std::string command = "\"" + windowsForm(program) + "\" " + pieces[0];
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        command += " \"" + pieces[i] + "\"";
+    start.useLoadingProgram = m_useLoadingProgram;
+    start.sourceFolder = SourceFolder;
+    if (installer().commandLine.size() >= 2) {
+        start.secondParameter = installer().commandLine[1];
     }
-    if (hasSwitch(InstallSwitch::Cleanup)) {
-        command += " -c";
-        pieces.emplace_back("-c");
-    }
-    const std::string_view failed =
-        "Cannot register the install to be run on reboot in the RunOnce key in the registry";
-    if (!RegisterRunOnce(kContinuationValue, command, false)) {
-        throw IEInstall(failed);
-    }
-    std::vector<std::string> argv{program.string()};
-    argv.insert(argv.end(), pieces.begin(), pieces.end());
-    try {
-        writeAutostartEntry(std::string(kContinuationEntry), Information.ProductName + " setup", argv, program);
-    } catch (const std::exception&) {
-        throw IEInstall(failed);
-    }
+    start.cleanup = hasSwitch(InstallSwitch::Cleanup);
+    registerRestart(start, Information.ProductName);
 }
 
 void TCustomInstall::ContinueAfterReboot()
@@ -706,17 +634,14 @@ void TCustomInstall::ContinueAfterReboot()
     const std::vector<std::string> lines = ReadUnfinished();
     ClearUnfinished();
     for (const std::string& line : lines) {
-        const std::string name = GetField(line, 1);
-        const std::optional<int> number = parseDecimal(GetField(line, 2));
-        if (!number) {
-            throw IEInstall("There is an invalid entry for the unfinished install list %s", {line});
-        }
-        if (*number == 1) {
+        const UnfinishedEntry entry = parseUnfinished(line);
+        const std::string& name = entry.name;
+        if (entry.number == 1) {
             if (const auto batch = installerTemporaryFile(name, ".bat")) {
                 std::error_code ignored;
                 fs::remove(*batch, ignored);
             }
-        } else if (*number == 0) {
+        } else if (entry.number == 0) {
             const std::vector<TInstallContainer*> containers = installer().InstallContainers;
             for (TInstallContainer* container : containers) {
                 if (equalsNoCase(container->Name(), name)) {

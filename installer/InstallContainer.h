@@ -176,6 +176,11 @@ protected:
     {
         return nullptr;
     }
+    // Stores a destination specifier without its check (a constructor's default).
+    void storeDestDirType(TCustomPathSpecifier* specifier) noexcept
+    {
+        m_destDirType = specifier;
+    }
 
 private:
     struct Child

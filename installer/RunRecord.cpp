@@ -2,6 +2,7 @@
 #include "installer/RunRecord.h"
 
 #include "core/SerialDate.h"
+#include "installer/Exceptions.h"
 #include "installer/InstallerState.h"
 #include "installer/Registry.h"
 #include "installer/Strings.h"
@@ -11,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace fs = std::filesystem;
@@ -69,7 +71,68 @@ std::string commandProgram(std::string_view command)
     return end == std::string_view::npos ? std::string{} : std::string(command.substr(1, end - 1));
 }
 
+constexpr std::string_view kNoRunRecord =
+    "The TInstall could not either write or read unfinished business from the registry";
+
+std::string unfinishedKey(std::string_view runKey)
+{
+    if (runKey.empty()) {
+        throw IEInstall(kNoRunRecord);
+    }
+    return std::string(runKey) + "\\" + std::string(kUnfinishedKey);
+}
+
 } // namespace
+
+void clearUnfinished(std::string_view runKey)
+{
+    DeleteRegKeyTree(kLocalMachine, unfinishedKey(runKey));
+}
+
+void addUnfinished(std::string_view runKey, std::string_view name, int number)
+{
+    const std::string key = unfinishedKey(runKey);
+    try {
+        WriteRegString(kLocalMachine, key, name, std::to_string(number));
+    } catch (const EIRCannotWriteValue&) {
+        throw IEInstall(kNoRunRecord);
+    }
+}
+
+std::vector<std::string> readUnfinished(std::string_view runKey)
+{
+    const std::string key = unfinishedKey(runKey);
+    std::vector<std::string> lines;
+    TysflRegistry reg;
+    reg.setRootKey(RegistryRoot::LocalMachine);
+    if (!reg.OpenKeyPath(key, false)) {
+        return lines;
+    }
+    for (const std::string& name : reg.GetValueNames()) {
+        std::string data;
+        try {
+            data = reg.ReadString(name);
+        } catch (const ERegistryException&) {
+            // A value of another type reads as no number.
+        }
+        lines.push_back(name + ";" + data);
+    }
+    return lines;
+}
+
+UnfinishedEntry parseUnfinished(std::string_view line)
+{
+    const std::string number = GetField(line, 2, ';');
+    const bool sign = !number.empty() && (number[0] == '+' || number[0] == '-');
+    const char* first = number.data() + (sign ? 1 : 0);
+    const char* last = number.data() + number.size();
+    long value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (first == last || ec != std::errc{} || end != last) {
+        throw IEInstall("There is an invalid entry for the unfinished install list %s", {line});
+    }
+    return {GetField(line, 1, ';'), number[0] == '-' ? -value : value};
+}
 
 std::string windowsForm(const fs::path& native)
 {

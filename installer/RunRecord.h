@@ -37,6 +37,24 @@ void removeRunRecord(std::string_view runKey, const std::filesystem::path& progr
 // Removes the RunOnce continuation value and the autostart entry when they start this program.
 void removeContinuation(const std::filesystem::path& program);
 
+// The run record's "Unfinished" list: work left for after a restart. Each raises IEInstall "The TInstall
+// could not either write or read unfinished business from the registry" when there is no run record.
+void clearUnfinished(std::string_view runKey);
+// The value `name` = the number in decimal.
+void addUnfinished(std::string_view runKey, std::string_view name, int number);
+// One "name;data" line per value, in the store's order.
+std::vector<std::string> readUnfinished(std::string_view runKey);
+
+// One line of the list: the name and its number (1: delete that file; 0: the object's after-restart
+// step). Raises IEInstall "There is an invalid entry for the unfinished install list %s" when the second
+// field is no decimal integer.
+struct UnfinishedEntry
+{
+    std::string name;
+    long number = 0;
+};
+UnfinishedEntry parseUnfinished(std::string_view line);
+
 // The Windows form the registry holds for a native path (the text itself when no drive maps it).
 std::string windowsForm(const std::filesystem::path& native);
 
