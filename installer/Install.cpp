@@ -36,7 +36,7 @@ constexpr int kLocalMachine = 4;
 constexpr std::string_view kNotAvailable = "This command is not available yet.";
 
 // The switch letters in the order of InstallSwitch.
-constexpr std::string_view kSwitchLetters = "bfdercs";
+constexpr std::string_view kSwitchLetters = "bfdersc";
 
 // The driver's phases by registered type, after the tree walk, with their status texts.
 struct Phase

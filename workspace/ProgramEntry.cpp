@@ -9,7 +9,7 @@
 #include "reports/ReportUnit.h"
 #include "reports/ui/ReportWindows.h"
 #include "workspace/AppData.h"
-#include "workspace/QtUi.h"
+#include "core/ui/QtUi.h"
 #include "workspace/ShutdownSignals.h"
 #include "workspace/TwMain.h"
 

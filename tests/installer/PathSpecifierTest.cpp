@@ -121,14 +121,14 @@ TEST_P(PublishShellFolders, DesktopAndMenusAreTheUsersFolders)
     EXPECT_EQ(desktop.substr(0, 2), "Z:");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PublishShellFolders,
-    ::testing::Values(PublishCase{"HomeRelative", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", "Bureau"},
-                      PublishCase{"Absolute", "XDG_DESKTOP_DIR=\"<abs>/Schreibtisch\"\n", "Schreibtisch"},
-                      PublishCase{"Relative", "XDG_DESKTOP_DIR=\"Bureau\"\n", "Desktop"},
-                      PublishCase{"Unquoted", "XDG_DESKTOP_DIR=$HOME/Bureau\n", "Desktop"},
-                      PublishCase{"NoFile", nullptr, "Desktop"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, PublishShellFolders,
+                         ::testing::Values(PublishCase{"HomeRelative", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", "Bureau"},
+                                           PublishCase{"Absolute", "XDG_DESKTOP_DIR=\"<abs>/Schreibtisch\"\n",
+                                                       "Schreibtisch"},
+                                           PublishCase{"Relative", "XDG_DESKTOP_DIR=\"Bureau\"\n", "Desktop"},
+                                           PublishCase{"Unquoted", "XDG_DESKTOP_DIR=$HOME/Bureau\n", "Desktop"},
+                                           PublishCase{"NoFile", nullptr, "Desktop"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PathSpecifiers, MetaVariablesExpandAsTheTableSays)
 {
@@ -182,8 +182,9 @@ TEST_F(PathSpecifiers, MetaVariableFailuresAreTranslatedNeverFormatted)
     // gives way to the English text.
     EXPECT_EQ(messageOf([] { throw IEPathSpecifier("Could not find the path specifier"); }),
               "COULD NOT FIND THE PATH SPECIFIER");
-    EXPECT_EQ(messageOf([] { throw IEPathSpecifier("Cannot use ddContainerDestDir for %s unless you assign a Container",
-                                                    {"X"}); }),
+    EXPECT_EQ(messageOf([] {
+                  throw IEPathSpecifier("Cannot use ddContainerDestDir for %s unless you assign a Container", {"X"});
+              }),
               "Cannot use ddContainerDestDir for X unless you assign a Container");
     installer().translator = nullptr;
 }
@@ -193,7 +194,8 @@ TEST_F(PathSpecifiers, ChecksRefuseObjectsTheyCannotServe)
     auto& loose = form().create<TInstallDirectory>();
     loose.setName("Loose");
     auto& specifierAsObject = standard<TpsWindow>();
-    const std::string noInstall = "There is no TInstall component so the path specifier could not be expanded for Loose";
+    const std::string noInstall =
+        "There is no TInstall component so the path specifier could not be expanded for Loose";
     EXPECT_EQ(messageOf([&] { standard<TpsInstallSource>().CheckTarget(&loose); }), noInstall);
     EXPECT_EQ(messageOf([&] { standard<TpsMainArchiveFile>().CheckTarget(&loose); }), noInstall);
     EXPECT_EQ(messageOf([&] { standard<TpsMainInstall>().CheckTarget(&loose); }), noInstall);
@@ -209,18 +211,20 @@ TEST_F(PathSpecifiers, ChecksRefuseObjectsTheyCannotServe)
     } rows[] = {
         {&standard<TpsContainerArchiveFile>(), &specifierAsObject,
          "psWindow must be a TInstallObject to use the psContainerArchiveFile path specifier"},
-        {&standard<TpsContainerArchiveFile>(), &location, "Cannot use ddContainerArchiveFile for Dir unless you assign a Container"},
+        {&standard<TpsContainerArchiveFile>(), &location,
+         "Cannot use ddContainerArchiveFile for Dir unless you assign a Container"},
         {&standard<TpsContainerDestDir>(), &specifierAsObject,
          "psWindow must be a TInstallObject to use the psContainerDestDir path specifier"},
-        {&standard<TpsContainerDestDir>(), &location, "Cannot use ddContainerDestDir for Dir unless you assign a Container"},
-        {&standard<TpsMainInstall>(), &install, "Cannot use the ddMainInstallDir path specifier for a TInstall component"},
+        {&standard<TpsContainerDestDir>(), &location,
+         "Cannot use ddContainerDestDir for Dir unless you assign a Container"},
+        {&standard<TpsMainInstall>(), &install,
+         "Cannot use the ddMainInstallDir path specifier for a TInstall component"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(messageOf([&] { row.specifier->CheckTarget(row.object); }), row.text);
     }
     RecordingReceiver& receiver = makeReceiver("R", &install);
-    EXPECT_EQ(messageOf([&] { standard<TpsContainerArchiveFile>().CheckTarget(&receiver); }),
-              "(no exception)");
+    EXPECT_EQ(messageOf([&] { standard<TpsContainerArchiveFile>().CheckTarget(&receiver); }), "(no exception)");
     auto& bare = form().create<RecordingReceiver>(&log);
     bare.setName("Bare");
     auto& child = form().create<RecordingReceiver>(&log);

@@ -10,7 +10,7 @@
 #include "owner/RegistryKeys.h"
 #include "owner/WindowPlacement.h"
 #include "platform/SettingsStore.h"
-#include "workspace/QtUi.h"
+#include "core/ui/QtUi.h"
 #include "workspace/TwMain.h"
 
 #include <QAction>
