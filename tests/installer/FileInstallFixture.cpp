@@ -15,8 +15,7 @@ void LoggingDirectory::DoInformationEventControl(TInstallContainer* sender, int 
     TInstallDirectory::DoInformationEventControl(sender, code, po);
 }
 
-FileInstallTest::FileInstallTest()
-    : install(makeInstall()), directory(form().create<LoggingDirectory>(&events))
+FileInstallTest::FileInstallTest() : install(makeInstall()), directory(form().create<LoggingDirectory>(&events))
 {
     directory.setName("Directory");
     directory.SetContainer(&install);

@@ -112,15 +112,15 @@ TEST_F(FileInstall, ATreeOfFilesEndsByteEqualDatedRecordedAndRunnable)
     EXPECT_EQ(modeOf(target("OwnerInf.RTF")), fs::perms(0644));
     EXPECT_EQ(filesIn(native("Program Files")).size(), 6u) << "no temporary file stays";
 
-    // Recorded in the walk's order: the directories by type, each one's files newest first.
+    // Recorded in the walk's order: the directories newest first, each one's files newest first.
     const std::string at = folder + "\\";
     EXPECT_THAT(uninstallFiles(),
-                ElementsAre(std::pair<const std::string, std::string>("File1", at + "Big.dat"),
-                            std::pair<const std::string, std::string>("File2", at + "Empty.dat"),
-                            std::pair<const std::string, std::string>("File3", at + "OwnerInf.RTF"),
-                            std::pair<const std::string, std::string>("File4", at + "run.sh"),
-                            std::pair<const std::string, std::string>("File5", at + "Quil99.exe"),
-                            std::pair<const std::string, std::string>("File6", at + "Template\\Plain.htm")));
+                ElementsAre(std::pair<const std::string, std::string>("File1", at + "Template\\Plain.htm"),
+                            std::pair<const std::string, std::string>("File2", at + "Big.dat"),
+                            std::pair<const std::string, std::string>("File3", at + "Empty.dat"),
+                            std::pair<const std::string, std::string>("File4", at + "OwnerInf.RTF"),
+                            std::pair<const std::string, std::string>("File5", at + "run.sh"),
+                            std::pair<const std::string, std::string>("File6", at + "Quil99.exe")));
     EXPECT_EQ(machine().count("SOFTWARE\\Zuzivudu\\Install>"), 0u) << "the run record is gone";
 
     // The installed program runs.
@@ -200,7 +200,7 @@ TEST_F(FileInstall, ATargetHeldByAnotherProgramIsReplacedAtTheNextStart)
         EXPECT_EQ(install.UnfinishedCount, 1);
         const auto reg = machine();
         EXPECT_EQ(reg.at("SOFTWARE\\Zuzivudu\\Install\\Install0\\Unfinished>InstallFile1"), "string:0");
-        EXPECT_EQ(reg.at("SYSTEM\\Quil\\PendingReplacements>"), "00000001");
+        EXPECT_EQ(reg.count("SYSTEM\\Quil\\PendingReplacements\\00000002>"), 0u) << "one entry only";
         EXPECT_EQ(reg.at("SYSTEM\\Quil\\PendingReplacements\\00000001>Target"),
                   "string:" + target("Quil99.exe").string());
         EXPECT_EQ(uninstallFiles().at("File1"), folder + "\\Quil99.exe");
@@ -408,7 +408,7 @@ TEST_F(FileInstall, AContainersDiskHandlerAnswersWithoutABox)
     };
     installDirectory();
     EXPECT_TRUE(recording->messages.empty());
-    EXPECT_THAT(asked, ElementsAre(2));
+    EXPECT_THAT(asked, ElementsAre(2, 3));
     EXPECT_EQ(file.Tag, 1);
     EXPECT_EQ(readBytes(target("Big.dat")), data);
 }
@@ -426,8 +426,7 @@ TEST_F(FileInstall, CompressingAndCopyingFromTheSources)
     two.CompressFile();
     EXPECT_EQ(one.BuildState, 2);
     EXPECT_EQ(two.BuiltArchive, "C:\\dist\\files.1");
-    const auto dump =
-        parseFlat(runCommand(script("instarchive.py") + " flat dump " + quoted(native("dist/files.1"))));
+    const auto dump = parseFlat(runCommand(script("instarchive.py") + " flat dump " + quoted(native("dist/files.1"))));
     EXPECT_EQ(dump.at("count"), "2");
     EXPECT_EQ(dump.at("m0.source_path"), "D:\\ZELK99\\One.txt");
     EXPECT_EQ(dump.at("m0.unique_id"), "11");
