@@ -4,8 +4,8 @@
 #include "installer/Exceptions.h"
 #include "installer/Registry.h"
 #include "installer/RunRecord.h"
-#include "platform/Autostart.h"
 #include "installer/Strings.h"
+#include "platform/Autostart.h"
 
 namespace quil {
 namespace {

@@ -46,7 +46,9 @@ std::string writeBatch(const ReplacementPair& pair)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = changeExtension(GetTempFile(false), ".bat");
         const fs::path file = nativeOf(path);
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::lstat(file.c_str(), &st) == 0) {
             continue;
         }
@@ -68,7 +70,9 @@ void writeWininitRename(const std::string& target, const std::string& newFile)
 {
     const fs::path ini = nativeOf(AddBackslash(GetWindowsDir()) + "WININIT.INI");
     std::string text;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(ini.c_str(), &st) == 0) {
         text = decodeIniBytes(readFile(ini, 1 << 20));
     }

@@ -121,10 +121,13 @@ TEST_F(InstallDriver, RunsTheStepsInOrder)
     EXPECT_THAT(receiver.codes(), ElementsAreArray({-984, -974, -973, -983, -980, -990, -999, -992, -996, -989, -974,
                                                     -973, -974, -973, -995, -979}));
     std::vector<std::string> work;
-    std::copy_if(log.begin(), log.end(), std::back_inserter(work), [](const std::string& line) { return line[0] != '-'; });
-    EXPECT_THAT(work, ElementsAre("read B", "read A", "install B", "uninstall B \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My product",
-                                 "install A", "uninstall A \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My product",
-                                 "phase 7000 LinkGroup", "phase 8000 Link"));
+    std::copy_if(log.begin(), log.end(), std::back_inserter(work),
+                 [](const std::string& line) { return line[0] != '-'; });
+    EXPECT_THAT(work, ElementsAre("read B", "read A", "install B",
+                                  "uninstall B \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My product",
+                                  "install A",
+                                  "uninstall A \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My product",
+                                  "phase 7000 LinkGroup", "phase 8000 Link"));
     EXPECT_THAT(afterInstallObjects, ElementsAre(false));
     EXPECT_EQ(application().exitCode, 0);
     EXPECT_FALSE(install.Installing);
@@ -333,7 +336,7 @@ struct CommandCase
 {
     const char* name;
     std::vector<std::string> parameters;
-    std::string source;  // SourceFolder afterwards, or the failure text
+    std::string source; // SourceFolder afterwards, or the failure text
     bool fails = false;
 };
 
@@ -364,14 +367,11 @@ TEST_P(CommandLine, ParametersSetTheSwitches)
 INSTANTIATE_TEST_SUITE_P(
     Rows, CommandLine,
     ::testing::Values(
-        CommandCase{"Source", {"-sC:\\x"}, "C:\\x"},
-        CommandCase{"LastSourceWins", {"-sC:\\x", "-SC:\\y"}, "C:\\y"},
+        CommandCase{"Source", {"-sC:\\x"}, "C:\\x"}, CommandCase{"LastSourceWins", {"-sC:\\x", "-SC:\\y"}, "C:\\y"},
         CommandCase{"StarIgnoresUnknown", {"*TODISK", "-sC:\\x"}, "C:\\x"},
         CommandCase{"NativeSource", {"-s/srv/dist"}, "Z:\\srv\\dist"},
-        CommandCase{"UnknownLetter", {"-x"}, invalid("-x"), true},
-        CommandCase{"LoneMinus", {"-"}, invalid("-"), true},
-        CommandCase{"NoSign", {"x"}, invalid("x"), true},
-        CommandCase{"Empty", {""}, invalid(""), true},
+        CommandCase{"UnknownLetter", {"-x"}, invalid("-x"), true}, CommandCase{"LoneMinus", {"-"}, invalid("-"), true},
+        CommandCase{"NoSign", {"x"}, invalid("x"), true}, CommandCase{"Empty", {""}, invalid(""), true},
         CommandCase{"DebugWithoutSource",
                     {"-d"},
                     "You forgot to pass in the build directory. In Run | Parameters, follow this format: -d \"-sC:\\My "

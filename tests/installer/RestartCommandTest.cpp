@@ -89,8 +89,9 @@ TEST_F(RestartCommandTest, TheAutostartEntryStartsTheSamePiecesWhateverThePathHo
 
 TEST_F(RestartCommandTest, ARefusedRunOnceKeyFailsWithItsText)
 {
-    const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(
-        SettingsStore::defaultFile(RegistryRoot::LocalMachine), "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
+    const ScopedStoreFault fault =
+        ScopedStoreFault::refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine),
+                                      "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
     try {
         registerRestart(start("tmp/QuilInst"), "P");
         ADD_FAILURE();

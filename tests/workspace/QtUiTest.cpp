@@ -3,8 +3,8 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
-#include "workspace/AppData.h"
 #include "core/ui/FileFilter.h"
+#include "workspace/AppData.h"
 
 #include <QApplication>
 #include <QDialog>
