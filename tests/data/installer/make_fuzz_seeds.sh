@@ -27,3 +27,11 @@ for f in full64 full32 german64 unicode32 rcdata64 norsrc64; do
 done
 printf '# Quil registry, format 1\n[Software\\Brackwater Software\\Quillan1999\\QuillanMain]\nLeagueDir=/home/o/\nScrambled.CID=%%01%%1F=%%25\n' > "$registry/strings"
 printf '# Quil registry, format 1\n[Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\nX=%%expand:%%25WINDIR%%25\nN=%%dword:0000002A\nD=%%hex:000000000000E040\nBad=%%dword:12\n' > "$registry/typed"
+# The restart work: a selector byte (0 batch, 1 WININIT.INI, 2 queue entry, 3 Unfinished lines), then
+# the bytes as the installer writes them.
+restart="$top/fuzz/corpus/restart_work"
+mkdir -p "$restart"
+printf '\000erase "C:\\Q\\Quil99.exe"\r\nmove "C:\\Q\\Quil99.1" "C:\\Q\\Quil99.exe"\r\n' > "$restart/batch"
+printf '\001[Rename]\r\nC:\\Q\\Quil99.exe=C:\\Q\\Quil99.1\r\nNUL=C:\\WINDOWS\\TEMP\\bat2.1\r\n' > "$restart/wininit"
+printf '\002C/R/Quil99.1\000C/R/Quil99.exe' > "$restart/queue"
+printf '\003InstallFile1;0\nC:\\WINDOWS\\TEMP\\bat1.bat;1\nX;abc\n' > "$restart/unfinished"
