@@ -10,10 +10,13 @@
 #include "platform/Autostart.h"
 #include "platform/DesktopEntry.h"
 #include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
 #include "platform/ZipArchive.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -40,18 +43,20 @@ std::optional<ProgramFacts> programFacts(const fs::path& program)
 }
 
 // The subkey matches when its three values read and agree with the file.
-bool matches(TysflRegistry& reg, const std::string& key, const ProgramFacts& facts)
+bool matches(const SettingsStore& store, const std::string& key, const ProgramFacts& facts)
 {
-    try {
-        if (!reg.OpenKeyPath(key, false) || !reg.ValueExists("Path") || !reg.ValueExists("CreationDate")) {
-            return false;
-        }
-        reg.ReadString("Path");
-        return std::fabs(reg.ReadFloat("CreationDate") - facts.date) < 0.0000001 &&
-               reg.ReadInteger("Size") == facts.size;
-    } catch (const ERegistryException&) {
+    const std::optional<RegistryValue> path = store.readTyped(key, "Path");
+    const std::optional<RegistryValue> date = store.readTyped(key, "CreationDate");
+    const std::optional<RegistryValue> size = store.readTyped(key, "Size");
+    if (!path || !path->isText() || !date || date->type != ValueType::Binary || date->data.size() != 8 || !size ||
+        size->type != ValueType::Integer) {
         return false;
     }
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        bits |= std::uint64_t{static_cast<unsigned char>(date->data[i])} << (8 * i);
+    }
+    return std::fabs(std::bit_cast<double>(bits) - facts.date) < 0.0000001 && size->asInteger() == facts.size;
 }
 
 bool hasSubkeys(std::string_view key)
@@ -155,15 +160,20 @@ std::string registerRunRecord(const RunRecordFile& run, bool create)
     }
     const std::string path = windowsForm(run.program);
     try {
+        const SettingsStore store = SettingsStore::forRoot(RegistryRoot::LocalMachine);
+        const std::string records = std::string(kRunRecordsKey).substr(1);
         TysflRegistry reg;
         reg.setRootKey(RegistryRoot::LocalMachine);
         if (!reg.OpenKeyPath(kRunRecordsKey, create)) {
             return {};
         }
-        const std::vector<std::string> subkeys = reg.GetKeyNames();
+        const std::vector<std::string> subkeys = store.subkeyNames(records);
         for (const std::string& name : subkeys) {
             const std::string key = std::string(kRunRecordsKey) + "\\" + name;
-            if (matches(reg, key, *facts)) {
+            if (matches(store, key, *facts)) {
+                if (!reg.OpenKeyPath(key, false)) {
+                    return {};
+                }
                 reg.WriteFloat("LastRunDate", run.lastRunDate);
                 reg.WriteString("Path", path);
                 return key;
@@ -172,12 +182,14 @@ std::string registerRunRecord(const RunRecordFile& run, bool create)
         if (!create) {
             return {};
         }
+        std::unordered_set<std::string> taken;
+        for (const std::string& subkey : subkeys) {
+            taken.insert(upperAscii(subkey));
+        }
         std::string name;
         for (int n = 0;; ++n) {
             name = "Install" + std::to_string(n);
-            const bool taken = std::any_of(subkeys.begin(), subkeys.end(),
-                                           [&](const std::string& s) { return equalsNoCase(s, name); });
-            if (!taken) {
+            if (!taken.contains(upperAscii(name))) {
                 break;
             }
         }

@@ -42,7 +42,9 @@ PendingResult applyPendingReplacements()
     PendingResult result;
     try {
         SettingsStore store = SettingsStore::forRoot(RegistryRoot::LocalMachine);
-        for (const std::string& number : store.subkeyNames(kPendingReplacementsKey)) {
+        const std::vector<std::string> numbers = store.subkeyNames(kPendingReplacementsKey);
+        std::vector<std::string> finished; // entries done with: replaced or dropped
+        for (const std::string& number : numbers) {
             const std::string key = entryKey(number);
             const fs::path source = store.readString(key, "Source");
             const fs::path target = store.readString(key, "Target");
@@ -52,7 +54,7 @@ PendingResult applyPendingReplacements()
                                source.parent_path() == target.parent_path();
             if (!sound || !fs::is_regular_file(fs::symlink_status(source, ec))) {
                 result.dropped.push_back(source);
-                store.deleteKey(key);
+                finished.push_back(key);
                 continue;
             }
             if (fileInUse(target)) {
@@ -65,10 +67,18 @@ PendingResult applyPendingReplacements()
                 continue;
             }
             result.replaced.push_back(target);
-            store.deleteKey(key);
+            finished.push_back(key);
+        }
+        // One change of the registry when the whole queue is done with, else one per entry done.
+        if (!finished.empty() && finished.size() == numbers.size()) {
+            store.deleteKey(kPendingReplacementsKey);
+        } else {
+            for (const std::string& key : finished) {
+                store.deleteKey(key);
+            }
         }
     } catch (const std::exception&) {
-        // What could not be done stays queued.
+        // What could not be done stays queued; an entry done but not removed is dropped next time.
     }
     return result;
 }
