@@ -229,92 +229,70 @@ TCustomInstallFile::Properties TCustomInstallFile::current() const
     return {Container(), m_includeFromDir, m_fileName, m_destName, DestDir(), DestDirType(), m_fileType, m_activeX};
 }
 
-void TCustomInstallFile::SetFileName(std::string_view value)
+void TCustomInstallFile::setProperty(Property which, const std::function<void()>& store,
+                                     const std::function<void(Properties&)>& change)
 {
     if (loading() || m_applying) {
-        m_fileName = std::string(value);
+        store();
         return;
     }
     Properties next = current();
-    next.fileName = std::string(value);
-    ApplyFileProperties(std::move(next), Property::FileName);
+    change(next);
+    ApplyFileProperties(std::move(next), which);
+}
+
+void TCustomInstallFile::SetFileName(std::string_view value)
+{
+    setProperty(
+        Property::FileName, [&] { m_fileName = std::string(value); },
+        [&](Properties& next) { next.fileName = std::string(value); });
 }
 
 void TCustomInstallFile::SetIncludeFromDir(std::string_view value)
 {
-    if (loading() || m_applying) {
-        m_includeFromDir = std::string(value);
-        return;
-    }
-    Properties next = current();
-    next.includeFromDir = std::string(value);
-    ApplyFileProperties(std::move(next), Property::IncludeFromDir);
+    setProperty(
+        Property::IncludeFromDir, [&] { m_includeFromDir = std::string(value); },
+        [&](Properties& next) { next.includeFromDir = std::string(value); });
 }
 
 void TCustomInstallFile::SetDestName(std::string_view value)
 {
-    if (loading() || m_applying) {
-        m_destName = std::string(value);
-        return;
-    }
-    Properties next = current();
-    next.destName = std::string(value);
-    ApplyFileProperties(std::move(next), Property::DestName);
+    setProperty(
+        Property::DestName, [&] { m_destName = std::string(value); },
+        [&](Properties& next) { next.destName = std::string(value); });
 }
 
 void TCustomInstallFile::SetActiveX(bool value)
 {
-    if (loading() || m_applying) {
-        m_activeX = value;
-        return;
-    }
-    Properties next = current();
-    next.activeX = value;
-    ApplyFileProperties(std::move(next), Property::ActiveX);
+    setProperty(
+        Property::ActiveX, [&] { m_activeX = value; }, [&](Properties& next) { next.activeX = value; });
 }
 
 void TCustomInstallFile::SetFileType(TInstallFileType value)
 {
-    if (loading() || m_applying) {
-        m_fileType = value;
-        return;
-    }
-    Properties next = current();
-    next.fileType = value;
-    ApplyFileProperties(std::move(next), Property::FileType);
+    setProperty(
+        Property::FileType, [&] { m_fileType = value; }, [&](Properties& next) { next.fileType = value; });
 }
 
 void TCustomInstallFile::SetDestDir(std::string_view value)
 {
-    if (loading() || m_applying) {
-        TFileRelated::SetDestDir(value);
-        return;
-    }
-    Properties next = current();
-    next.destDir = std::string(value);
-    ApplyFileProperties(std::move(next), Property::DestDir);
+    setProperty(
+        Property::DestDir, [&] { TFileRelated::SetDestDir(value); },
+        [&](Properties& next) { next.destDir = std::string(value); });
 }
 
 void TCustomInstallFile::SetDestDirType(TCustomPathSpecifier* specifier)
 {
-    if (loading() || m_applying) {
-        TFileRelated::SetDestDirType(specifier);
-        return;
-    }
-    Properties next = current();
-    next.destDirType = specifier;
-    ApplyFileProperties(std::move(next), Property::DestDirType);
+    setProperty(
+        Property::DestDirType, [&] { TFileRelated::SetDestDirType(specifier); },
+        [&](Properties& next) { next.destDirType = specifier; });
 }
 
 void TCustomInstallFile::SetContainer(TInstallContainer* container)
 {
-    if (loading() || m_applying) {
-        TFileRelated::SetContainer(container);
-        return;
-    }
-    Properties next = current();
-    next.container = container;
-    ApplyFileProperties(std::move(next), Property::Container);
+    setProperty(
+        Property::Container, [&] { TFileRelated::SetContainer(container); },
+        [&](Properties& next) { next.container = container; });
 }
 
 void TCustomInstallFile::ApplyFileProperties(Properties next, Property changed)

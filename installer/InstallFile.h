@@ -194,8 +194,10 @@ private:
         bool activeX = false;
     };
     Properties current() const;
+    // While loading (or inside the rules) a setter only stores; else the rules run on the new values.
+    void setProperty(Property which, const std::function<void()>& store,
+                     const std::function<void(Properties&)>& change);
     void ApplyFileProperties(Properties next, Property changed);
-    void storeSpecifier(TCustomPathSpecifier* specifier);
 
     // Reports an event to the container.
     void report(int code, KitObject* po);

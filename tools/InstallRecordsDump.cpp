@@ -118,6 +118,20 @@ void dumpAutostart(JsonWriter& j)
     j.endObject();
 }
 
+// "subkeys": each direct subkey of the key with its values.
+void writeSubkeys(JsonWriter& j, const SettingsStore& store, const std::string& key)
+{
+    j.key("subkeys");
+    j.beginArray();
+    for (const std::string& sub : store.subkeyNames(key)) {
+        j.beginObject();
+        j.field("name", sub);
+        writeRegistryValues(j, store, join(key, sub));
+        j.endObject();
+    }
+    j.endArray();
+}
+
 void dumpUninstall(JsonWriter& j, const SettingsStore& store)
 {
     const std::string root = keyOf(kUninstallKeys);
@@ -128,15 +142,7 @@ void dumpUninstall(JsonWriter& j, const SettingsStore& store)
         j.beginObject();
         j.field("product", product);
         writeRegistryValues(j, store, key);
-        j.key("subkeys");
-        j.beginArray();
-        for (const std::string& sub : store.subkeyNames(key)) {
-            j.beginObject();
-            j.field("name", sub);
-            writeRegistryValues(j, store, join(key, sub));
-            j.endObject();
-        }
-        j.endArray();
+        writeSubkeys(j, store, key);
         j.endObject();
     }
     j.endArray();
@@ -186,15 +192,7 @@ void dumpRecords(JsonWriter& j)
         j.beginObject();
         j.field("key", name);
         writeRegistryValues(j, store, key);
-        j.key("subkeys");
-        j.beginArray();
-        for (const std::string& sub : store.subkeyNames(key)) {
-            j.beginObject();
-            j.field("name", sub);
-            writeRegistryValues(j, store, join(key, sub));
-            j.endObject();
-        }
-        j.endArray();
+        writeSubkeys(j, store, key);
         j.endObject();
     }
     j.endArray();
