@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// make_sample_distribution DIR [--program FILE]: writes a distribution folder for the product's
+// make_sample_distribution DIR [--program FILE] [--fast]: writes a distribution folder for the product's
 // configuration: "files.1" holding its 19 files, each added on its own with its configured source path
 // and UniqueID, as a build adds them. The sources are staged on a D: of the tool's own: the program
 // (FILE, else a stand-in that is no program), the sample league's pro data and statistics files under the
-// configured names, OwnerInf.RTF, two template stand-ins and an uninstall program stand-in.
+// configured names, OwnerInf.RTF, two template stand-ins and an uninstall program stand-in. --fast
+// compresses at the fastest level (for tests), else at the highest.
 #include "core/UiPort.h"
 #include "installer/Component.h"
 #include "installer/DizaCompress.h"
@@ -26,13 +27,20 @@ namespace {
 
 // Configured name (without regard to case) -> the sample league's file that stands for it.
 const std::map<std::string, std::string> kSampleFiles = {
-    {"transact.z99", "TRANSACT.Z99"},          {"nflsched.z99", "NFLSCHED.Z99"},
-    {"players.z99", "PLAYERS.Z99"},            {"injury.z99", "INJURY.Z99"},
-    {"huddle.z99", "HUDDLE.Z99"},              {"gameplay.z99", "GAMEPLAY.Z99"},
-    {"ownerinf.rtf", "OwnerInf.RTF"},          {"stats1995ind.z99", "STATS1999Ind.Z99"},
-    {"stats1995team.z99", "STATS1999Team.Z99"}, {"stats1996ind.z99", "STATS1999Ind.Z99"},
-    {"stats1996team.z99", "STATS1999Team.Z99"}, {"stats1997ind.z99", "STATS1999Ind.Z99"},
-    {"stats1997team.z99", "STATS1999Team.Z99"}, {"stats1998ind.z99", "STATS1999Ind.Z99"},
+    {"transact.z99", "TRANSACT.Z99"},
+    {"nflsched.z99", "NFLSCHED.Z99"},
+    {"players.z99", "PLAYERS.Z99"},
+    {"injury.z99", "INJURY.Z99"},
+    {"huddle.z99", "HUDDLE.Z99"},
+    {"gameplay.z99", "GAMEPLAY.Z99"},
+    {"ownerinf.rtf", "OwnerInf.RTF"},
+    {"stats1995ind.z99", "STATS1999Ind.Z99"},
+    {"stats1995team.z99", "STATS1999Team.Z99"},
+    {"stats1996ind.z99", "STATS1999Ind.Z99"},
+    {"stats1996team.z99", "STATS1999Team.Z99"},
+    {"stats1997ind.z99", "STATS1999Ind.Z99"},
+    {"stats1997team.z99", "STATS1999Team.Z99"},
+    {"stats1998ind.z99", "STATS1999Ind.Z99"},
     {"stats1998team.z99", "STATS1999Team.Z99"},
 };
 
@@ -75,7 +83,7 @@ void stage(const TInstallFile& file, const fs::path& league, const fs::path& pro
     }
 }
 
-int run(const fs::path& out, const fs::path& program)
+int run(const fs::path& out, const fs::path& program, bool fast)
 {
     test::TempDir staging;
     const fs::path league = staging.path() / "league";
@@ -92,6 +100,7 @@ int run(const fs::path& out, const fs::path& program)
     const std::string archive = *state.drives.toWindows(fs::absolute(out) / "files.1");
     TDizaCompress compress;
     compress.setCompressedFile(archive);
+    compress.CompressionLevel = fast ? TCompressionLevel::colFastest : TCompressionLevel::colMax;
     bool first = true;
     for (ContainerFile* entry : state.InstallFiles) {
         auto* file = dynamic_cast<TInstallFile*>(entry);
@@ -113,9 +122,12 @@ int main(int argc, char** argv)
     quil::setUi(&quiet);
     fs::path out;
     fs::path program;
+    bool fast = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--program" && i + 1 < argc) {
+        if (arg == "--fast") {
+            fast = true;
+        } else if (arg == "--program" && i + 1 < argc) {
             program = fs::absolute(argv[++i]);
         } else if (out.empty()) {
             out = arg;
@@ -125,11 +137,11 @@ int main(int argc, char** argv)
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: make_sample_distribution DIR [--program FILE]\n");
+        std::fprintf(stderr, "usage: make_sample_distribution DIR [--program FILE] [--fast]\n");
         return 2;
     }
     try {
-        return quil::run(out, program);
+        return quil::run(out, program, fast);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_distribution: %s\n", e.what());
         return 1;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "installer/ProductConfiguration.h"
 #include "installer/Exceptions.h"
 #include "installer/HeadlessApplication.h"
 #include "installer/InstallFile.h"
-#include "installer/ProductConfiguration.h"
 #include "installer/ShellFolders.h"
 #include "installer/StandardPathSpecifiers.h"
 #include "tests/installer/InstallTreeFixture.h"
@@ -21,9 +21,9 @@ using ProductConfiguration = InstallTreeTest;
 
 TEST_F(ProductConfiguration, TreeDumpEqualsTheCheckedTree)
 {
-    const std::string env = "XDG_DATA_HOME=" + quoted(dir.path() / "data") + " XDG_CONFIG_HOME=" +
-                            quoted(dir.path() / "config") + " HOME=" + quoted(dir.path() / "home") +
-                            " QUIL_REGISTRY_DIR=" + quoted(dir.path() / "registry");
+    const std::string env =
+        "XDG_DATA_HOME=" + quoted(dir.path() / "data") + " XDG_CONFIG_HOME=" + quoted(dir.path() / "config") +
+        " HOME=" + quoted(dir.path() / "home") + " QUIL_REGISTRY_DIR=" + quoted(dir.path() / "registry");
     // The native forms depend on the sandbox; the Windows forms are what the configuration decides.
     const std::string strip =
         "python3 -c 'import json,sys\n"
