@@ -153,11 +153,11 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     for (const auto& entry : expected) {
         paths += " " + quoted(entry.second);
     }
-    const auto facts = flat(commandOutput(
-        "python3 -c 'import hashlib,os,sys\n"
-        "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
-        "int(s.st_mtime), s.st_mode & 0o777))'" +
-        paths));
+    const auto facts = flat(commandOutput("python3 -c 'import hashlib,os,sys\n"
+                                          "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, "
+                                          "hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
+                                          "int(s.st_mtime), s.st_mode & 0o777))'" +
+                                          paths));
     int checked = 0;
     for (const auto& [m, installed] : expected) {
         std::istringstream in(facts.count(installed.string()) ? facts.at(installed.string()) : std::string());
@@ -191,7 +191,8 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
 TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 {
     const fs::path first = distribution("dist1", program());
-    ASSERT_EQ(run(quoted(installerCopy("setup1")) + " " + quoted(fs::path("-s" + first.string())) + " -c"), 0) << stderrText;
+    ASSERT_EQ(run(quoted(installerCopy("setup1")) + " " + quoted(fs::path("-s" + first.string())) + " -c"), 0)
+        << stderrText;
 
     // A changed program: the same one with bytes appended.
     const fs::path changed = dir.path() / "Quil99-new";
@@ -221,9 +222,10 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
     ::pclose(lock);
 
     // The next login runs the entry's command.
-    const std::string argv = commandOutput(script("desktop_exec.py") + " " + quoted(autostartEntry()) +
-                                           " | python3 -c 'import json,sys,shlex; "
-                                           "print(\" \".join(shlex.quote(a) for a in json.load(sys.stdin)[\"argv\"]))'");
+    const std::string argv =
+        commandOutput(script("desktop_exec.py") + " " + quoted(autostartEntry()) +
+                      " | python3 -c 'import json,sys,shlex; "
+                      "print(\" \".join(shlex.quote(a) for a in json.load(sys.stdin)[\"argv\"]))'");
     EXPECT_EQ(run(argv), 0) << argv << stderrText;
     EXPECT_EQ(readText(installed), readText(changed));
     EXPECT_FALSE(fs::exists(mainFolder / "Quil99.1"));
