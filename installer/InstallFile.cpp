@@ -214,8 +214,8 @@ void TCustomInstallFile::SetUniqueID(int id)
             throw IECustomInstallFile(kUniqueIDTaken, {static_cast<long long>(id), Name(), other->Name()});
         }
     }
-    if (!loading()) {
-        releaseUniqueIdSlot();
+    if (m_uniqueID >= 0 && m_uniqueID < kUniqueIdSlots) {
+        state.uniqueIdSlots[static_cast<std::size_t>(m_uniqueID)] = false; // the slot handed out at creation
     }
     m_uniqueID = id;
     m_uniqueIdStored = true;
