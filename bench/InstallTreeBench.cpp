@@ -240,8 +240,9 @@ void BM_ProgressStep(benchmark::State& state)
 {
     corpus();
     Tree tree("C:\\small.1", "\\small", static_cast<int>(state.range(0)), false);
-    for (TFileContainer* level : {static_cast<TFileContainer*>(tree.install), static_cast<TFileContainer*>(tree.directory),
-                                  dynamic_cast<TFileContainer*>(tree.directory->Container())}) {
+    for (TFileContainer* level :
+         {static_cast<TFileContainer*>(tree.install), static_cast<TFileContainer*>(tree.directory),
+          dynamic_cast<TFileContainer*>(tree.directory->Container())}) {
         level->Operation = TFileContainer::kInstall;
         level->TotalBytes = 1 << 30;
     }

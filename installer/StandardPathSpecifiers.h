@@ -9,6 +9,8 @@
 
 namespace quil {
 
+class TInstallContainer;
+
 // The fourteen standard path specifier classes, registered in this order. Each gives the folder its row
 // names (without a trailing backslash); those that look at the object check it first.
 class TpsBDEDLL : public TStandardPathSpecifier
@@ -78,6 +80,11 @@ public:
     void CheckTarget(Component* object) override;
     std::string GetDescriptionFor(Component* object) override;
     std::string GetShortNameFor(Component* object) override;
+
+private:
+    TInstallContainer* describedContainer(Component* object);
+
+public:
     std::string GetDescription() override;
     std::string GetShortName() override;
     std::string GetPath(Component* object) override;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "installer/ui/BaseZuzivuduForm.h"
 #include "core/UiPort.h"
 #include "installer/InstallerState.h"
 #include "installer/Translation.h"
-#include "installer/ui/BaseZuzivuduForm.h"
 
 #include <QApplication>
 #include <QPushButton>
