@@ -80,14 +80,13 @@ public:
     void CheckTarget(Component* object) override;
     std::string GetDescriptionFor(Component* object) override;
     std::string GetShortNameFor(Component* object) override;
-
-private:
-    TInstallContainer* describedContainer(Component* object);
-
-public:
     std::string GetDescription() override;
     std::string GetShortName() override;
     std::string GetPath(Component* object) override;
+
+private:
+    // The object's container, or null when the check refuses the object.
+    TInstallContainer* describedContainer(Component* object);
 };
 
 class TpsDesktopMenu : public TStandardPathSpecifier
