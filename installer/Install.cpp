@@ -14,7 +14,6 @@
 #include "installer/SelfExtractTrailer.h"
 #include "installer/StandardPathSpecifiers.h"
 #include "installer/Strings.h"
-#include "installer/TemporaryFiles.h"
 #include "installer/Translation.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessLaunch.h"
@@ -642,10 +641,7 @@ void TCustomInstall::ContinueAfterReboot()
         const UnfinishedEntry entry = parseUnfinished(line);
         const std::string& name = entry.name;
         if (entry.number == 1) {
-            if (const auto batch = installerTemporaryFile(name, ".bat")) {
-                std::error_code ignored;
-                fs::remove(*batch, ignored);
-            }
+            removeUnfinishedFile(name);
         } else if (entry.number == 0) {
             const std::vector<TInstallContainer*> containers = installer().InstallContainers;
             for (TInstallContainer* container : containers) {

@@ -34,6 +34,14 @@ std::optional<std::vector<std::string>> splitLine(std::string_view line, std::st
     return out;
 }
 
+// Whether two Windows-form paths name files of one folder (compared without regard to case).
+bool sameFolder(std::string_view first, std::string_view second)
+{
+    const std::string folder = folderPart(first);
+    return !folder.empty() && !fileNamePart(first).empty() && !fileNamePart(second).empty() &&
+           equalsNoCase(folder, folderPart(second));
+}
+
 } // namespace
 
 std::string replacementBatchText(const ReplacementPair& pair)
@@ -64,18 +72,21 @@ std::optional<ReplacementPair> parseReplacementBatch(std::string_view text)
     }
     const auto erase = splitLine(lines[0], "erase", 1);
     const auto move = splitLine(lines[1], "move", 2);
-    if (!erase || !move || (*move)[1] != (*erase)[0] || !sameFolder((*move)[0], (*move)[1]) ||
-        equalsNoCase((*move)[0], (*move)[1])) {
+    if (!erase || !move || (*move)[1] != (*erase)[0] || !isReplacementPair((*move)[1], (*move)[0])) {
         return std::nullopt;
     }
     return ReplacementPair{(*erase)[0], (*move)[0]};
 }
 
-bool sameFolder(std::string_view first, std::string_view second)
+bool isReplacementPair(std::string_view target, std::string_view newFile)
 {
-    const std::string folder = folderPart(first);
-    return !folder.empty() && !fileNamePart(first).empty() && !fileNamePart(second).empty() &&
-           equalsNoCase(folder, folderPart(second));
+    const std::string name = fileNamePart(newFile);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 == name.size() ||
+        name.find_first_not_of("0123456789", dot + 1) != std::string::npos || !sameFolder(target, newFile)) {
+        return false;
+    }
+    return !equalsNoCase(target, newFile) && equalsNoCase(changeExtension(target, name.substr(dot)), newFile);
 }
 
 } // namespace quil

@@ -19,10 +19,11 @@ struct ReplacementPair
 std::string replacementBatchText(const ReplacementPair& pair);
 
 // The pair of a batch holding exactly those two lines (verbs without regard to case, blank lines
-// ignored, both paths in one folder); none for any other text.
+// ignored, the new file the target's numbered sibling); none for any other text.
 std::optional<ReplacementPair> parseReplacementBatch(std::string_view text);
 
-// Whether two Windows-form paths name files of one folder (compared without regard to case).
-bool sameFolder(std::string_view first, std::string_view second);
+// Whether the new file is the target's numbered sibling, as the installer names it: the target's path
+// with its extension replaced by "." and a number ("Quil99.exe" and "Quil99.1").
+bool isReplacementPair(std::string_view target, std::string_view newFile);
 
 } // namespace quil

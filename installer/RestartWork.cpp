@@ -33,14 +33,14 @@ bool isRegularFile(const fs::path& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Renames the new file over the target when both are native paths of one folder.
+// Renames the new file over the target when it is the target's numbered sibling and both are there.
 std::string renameOver(std::string_view target, std::string_view newFile)
 {
     const DriveMap& drives = installer().drives;
     const std::optional<fs::path> t = drives.toNative(target);
     const std::optional<fs::path> n = drives.toNative(newFile);
-    if (!t || !n || !sameFolder(target, newFile) || t->parent_path() != n->parent_path() || *t == *n ||
-        !isRegularFile(*n)) {
+    if (!t || !n || !isReplacementPair(target, newFile) || t->parent_path() != n->parent_path() || *t == *n ||
+        !isRegularFile(*n) || !isRegularFile(*t)) {
         return "skipped";
     }
     return std::rename(n->c_str(), t->c_str()) == 0 ? "replaced" : "kept";
@@ -136,9 +136,10 @@ std::vector<RestartWorkStep> applyWininitRenames(std::string_view text)
     for (const auto& [target, newFile] : doc.entries("Rename")) {
         std::string outcome = "skipped";
         if (equalsNoCase(target, "NUL")) {
-            const std::optional<fs::path> n = installer().drives.toNative(newFile);
+            // A deletion is done only for a file the installer made for itself.
+            const std::optional<fs::path> n = installerTemporaryFile(newFile, {});
             std::error_code ec;
-            if (n && isRegularFile(*n) && fs::remove(*n, ec)) {
+            if (n && fs::remove(*n, ec)) {
                 outcome = "deleted";
             }
         } else {

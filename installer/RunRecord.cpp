@@ -134,6 +134,14 @@ UnfinishedEntry parseUnfinished(std::string_view line)
     return {GetField(line, 1, ';'), number[0] == '-' ? -value : value};
 }
 
+void removeUnfinishedFile(std::string_view name)
+{
+    if (const std::optional<fs::path> batch = installerTemporaryFile(name, ".bat")) {
+        std::error_code ignored;
+        fs::remove(*batch, ignored);
+    }
+}
+
 std::string windowsForm(const fs::path& native)
 {
     return installer().drives.toWindows(native).value_or(native.string());

@@ -54,6 +54,9 @@ struct UnfinishedEntry
     long number = 0;
 };
 UnfinishedEntry parseUnfinished(std::string_view line);
+// The work of an entry numbered 1: its file is deleted when it is a batch the installer made in its
+// temporary folder; any other name is passed over.
+void removeUnfinishedFile(std::string_view name);
 
 // The Windows form the registry holds for a native path (the text itself when no drive maps it).
 std::string windowsForm(const std::filesystem::path& native);

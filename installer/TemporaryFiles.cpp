@@ -18,7 +18,7 @@ std::optional<fs::path> installerTemporaryFile(std::string_view windowsPath, std
         const std::optional<fs::path> folder = drives.toNative(GetTempDir());
         const std::optional<fs::path> file = drives.toNative(windowsPath);
         if (!folder || !file || file->parent_path().lexically_normal() != folder->lexically_normal() ||
-            !equalsNoCase(file->extension().string(), extension)) {
+            (!extension.empty() && !equalsNoCase(file->extension().string(), extension))) {
             return std::nullopt;
         }
         struct stat st

@@ -10,6 +10,8 @@
 //   installdump reg ROOT [KEY]
 //   installdump tree
 //   installdump paths [--switch TEXT]... [--expand TEXT]
+//   installdump records
+//   installdump restart-work
 //
 // Native paths enter through Z: (a path already of the form "X:..." is taken as it is). A failure prints
 // {"error": message} and exits with 1.
@@ -29,6 +31,7 @@
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
 #include <cstdio>
@@ -410,36 +413,17 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         const std::string key = a.words.size() > 1 ? a.words[1] : std::string();
         j.field("file", store.file().string());
         j.field("exists", key.empty() || store.keyExists(key));
-        j.key("values");
-        j.beginArray();
-        static const char* const kTypes[] = {"string", "expand", "integer", "binary"};
-        for (const std::string& name : store.valueNames(key)) {
-            const std::optional<RegistryValue> v = store.readTyped(key, name);
-            j.beginObject();
-            j.field("name", name);
-            j.field("type", kTypes[static_cast<int>(v->type)]);
-            if (v->type == ValueType::Integer) {
-                j.field("value", v->asInteger());
-            } else if (v->type == ValueType::Binary) {
-                std::string hex;
-                for (char c : v->data) {
-                    char buf[3];
-                    std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(c));
-                    hex += buf;
-                }
-                j.field("value", hex);
-            } else {
-                j.field("value", v->data);
-            }
-            j.endObject();
-        }
-        j.endArray();
+        writeRegistryValues(j, store, key);
         j.key("subkeys");
         j.beginArray();
         for (const std::string& name : store.subkeyNames(key)) {
             j.value(name);
         }
         j.endArray();
+    } else if (command == "records") {
+        dumpRecords(j);
+    } else if (command == "restart-work") {
+        dumpRestartWork(j);
     } else if (command == "tree") {
         dumpTree(j);
     } else if (command == "paths") {

@@ -77,9 +77,13 @@ TEST_F(RestartWorkTest, WininitRenamesWithinOneFolderThenBecomesTheBackup)
     EXPECT_FALSE(fs::exists(native("WINDOWS/WININIT.INI")));
     EXPECT_TRUE(fs::exists(native("WINDOWS/WININIT.BAK")));
 
-    writeText(native("WINDOWS/WININIT.INI"), "[Rename]\r\nNUL=C:\\Q\\y.1\r\n");
-    EXPECT_EQ(work(), (std::vector<std::string>{"wininit NUL=C:\\Q\\y.1 deleted"}));
-    EXPECT_FALSE(fs::exists(native("Q/y.1")));
+    // A deletion touches only the installer's own temporary files.
+    writeText(tempFolder() / "old.1", "old");
+    writeText(native("WINDOWS/WININIT.INI"), "[Rename]\r\nNUL=C:\\Q\\y.1\r\nNUL=C:\\WINDOWS\\TEMP\\old.1\r\n");
+    EXPECT_EQ(work(), (std::vector<std::string>{"wininit NUL=C:\\Q\\y.1 skipped",
+                                                "wininit NUL=C:\\WINDOWS\\TEMP\\old.1 deleted"}));
+    EXPECT_TRUE(fs::exists(native("Q/y.1")));
+    EXPECT_FALSE(fs::exists(tempFolder() / "old.1"));
 }
 
 TEST_F(RestartWorkTest, OnlyTheInstallersOwnBatchIsPerformedAndNothingIsRun)
@@ -127,16 +131,47 @@ TEST(ReplacementBatch, ReadsBackOnlyItsOwnTwoLines)
     ASSERT_TRUE(read);
     EXPECT_EQ(read->target, pair.target);
     EXPECT_EQ(read->newFile, pair.newFile);
-    EXPECT_TRUE(parseReplacementBatch("\r\nERASE \"C:\\a\\b\"\nMove \"C:\\a\\c\" \"C:\\a\\b\"\n\n"));
-    for (const char* bad :
-         {"", "erase \"C:\\a\\b\"\r\n", "erase \"C:\\a\\b\"\r\nmove \"C:\\a\\c\" \"C:\\a\\d\"",
-          "erase \"C:\\a\\b\"\r\nmove \"C:\\x\\c\" \"C:\\a\\b\"", "erase C:\\a\\b\r\nmove C:\\a\\c C:\\a\\b",
-          "erase \"C:\\a\\b\" x\r\nmove \"C:\\a\\c\" \"C:\\a\\b\"",
-          "erase \"C:\\a\\b\"\r\nmove \"C:\\a\\b\" \"C:\\a\\b\"",
-          "erase \"C:\\a\\b\"\r\nmove  \"C:\\a\\c\" \"C:\\a\\b\"",
-          "erase \"C:\\a\\b\"\r\nmove \"C:\\a\\c\" \"C:\\a\\b\"\r\ndel C:\\x"}) {
+    EXPECT_TRUE(parseReplacementBatch("\r\nERASE \"C:\\a\\b.exe\"\nMove \"C:\\a\\B.12\" \"C:\\a\\b.exe\"\n\n"));
+    // Each differs from a good batch (b.exe replaced by b.1) in one way.
+    for (const char* bad : {
+             "",
+             "erase \"C:\\a\\b.exe\"\r\n",
+             "erase \"C:\\a\\b.exe\"\r\nmove \"C:\\a\\b.1\" \"C:\\a\\d.exe\"",
+             "erase \"C:\\a\\b.exe\"\r\nmove \"C:\\x\\b.1\" \"C:\\a\\b.exe\"",
+             "erase C:\\a\\b.exe\r\nmove C:\\a\\b.1 C:\\a\\b.exe",
+             "erase \"C:\\a\\b.exe\" x\r\nmove \"C:\\a\\b.1\" \"C:\\a\\b.exe\"",
+             "erase \"C:\\a\\b.exe\"\r\nmove \"C:\\a\\b.exe\" \"C:\\a\\b.exe\"",
+             "erase \"C:\\a\\b.exe\"\r\nmove  \"C:\\a\\b.1\" \"C:\\a\\b.exe\"",
+             "erase \"C:\\a\\b.exe\"\r\nmove \"C:\\a\\c.1\" \"C:\\a\\b.exe\"",
+             "erase \"C:\\a\\b.exe\"\r\nmove \"C:\\a\\b.x1\" \"C:\\a\\b.exe\"",
+             "erase \"C:\\a\\b.exe\"\r\nmove \"C:\\a\\b.1\" \"C:\\a\\b.exe\"\r\ndel C:\\x",
+         }) {
         EXPECT_FALSE(parseReplacementBatch(bad)) << bad;
     }
+}
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+TEST_F(RestartWorkTest, InstalldumpShowsTheRecordsAndDoesTheWork)
+{
+    schedulePendingReplacement(newFile, target);
+    ASSERT_TRUE(RegisterRunOnce("ZuzivuduUnfinished", "\"C:\\Q\\QuilInst\" -r", false));
+    const std::string installdump =
+        std::string(QUIL_INSTALLDUMP) + " --drive " + quil::test::quoted(fs::path("C=" + cDrive.string())) + " ";
+    const std::string records = runCommand(installdump + "records");
+    EXPECT_NE(records.find("\"target\": \"" + target.string() + "\""), std::string::npos) << records;
+    EXPECT_NE(records.find("\"name\": \"ZuzivuduUnfinished\""), std::string::npos) << records;
+    EXPECT_NE(records.find("\"present\": false"), std::string::npos) << records;
+
+    int rc = -1;
+    const std::string work = runCommand(installdump + "restart-work", &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(work.find("\"outcome\": \"replaced\""), std::string::npos) << work;
+    EXPECT_EQ(textOf(target), "new");
 }
 
 } // namespace

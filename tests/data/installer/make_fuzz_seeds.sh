@@ -48,3 +48,11 @@ printf -- '-sC:\\x\0-c' > "$texts/switches"
 printf -- '-s/srv/dist dir\0*TODISK\0-eSetup.exe' > "$texts/native"
 printf 'XDG_DESKTOP_DIR="$HOME/Bureau"\n' > "$texts/user_dirs"
 printf '/opt/a b/QuilInst\0-r\0"-sZ:\\x $y`%%' > "$texts/exec_quoting"
+# The restart work: a selector byte (0 batch, 1 WININIT.INI, 2 queue entry, 3 Unfinished lines), then
+# the bytes as the installer writes them.
+restart="$top/fuzz/corpus/restart_work"
+mkdir -p "$restart"
+printf '\000erase "C:\\Q\\Quil99.exe"\r\nmove "C:\\Q\\Quil99.1" "C:\\Q\\Quil99.exe"\r\n' > "$restart/batch"
+printf '\001[Rename]\r\nC:\\Q\\Quil99.exe=C:\\Q\\Quil99.1\r\nNUL=C:\\WINDOWS\\TEMP\\bat2.1\r\n' > "$restart/wininit"
+printf '\002C/R/Quil99.1\000C/R/Quil99.exe' > "$restart/queue"
+printf '\003InstallFile1;0\nC:\\WINDOWS\\TEMP\\bat1.bat;1\nX;abc\n' > "$restart/unfinished"
