@@ -338,6 +338,11 @@ void TCustomInstall::installSteps()
         installer().application->terminate(exitCode);
         return;
     }
+    finishGoodInstall();
+}
+
+void TCustomInstall::finishGoodInstall()
+{
     NotifyGoodInstall();
     WriteCleanupBatch();
     RemoveRunRecord();
@@ -646,14 +651,7 @@ void TCustomInstall::ContinueAfterReboot()
             }
         }
     }
-    NotifyGoodInstall();
-    WriteCleanupBatch();
-    RemoveRunRecord();
-    if (RunAutomatic) {
-        Shutdown();
-    }
-    RunAfterInstallFiles();
-    Installing = false;
+    finishGoodInstall();
 }
 
 void TCustomInstall::WriteCleanupBatch()

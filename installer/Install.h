@@ -170,6 +170,9 @@ public:
 private:
     void installSteps();
     void retryDeferredActiveX();
+    // The end of a good install: "Setup complete", clean-up, the run record gone, shut-down, the files
+    // to start.
+    void finishGoodInstall();
     void runCleanupPlan();
 
     bool m_autoMaximizeWindow = true;

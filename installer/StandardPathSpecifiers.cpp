@@ -179,14 +179,22 @@ std::string TpsContainerDestDir::GetShortName()
 {
     return GetDescription();
 }
-std::string TpsContainerDestDir::GetDescriptionFor(Component* object)
+// The container the object names, or null when the check refuses it (the plain description serves then).
+TInstallContainer* TpsContainerDestDir::describedContainer(Component* object)
 {
     try {
         CheckTarget(object);
     } catch (const IEPathSpecifier&) {
+        return nullptr;
+    }
+    return dynamic_cast<TInstallObject*>(object)->Container();
+}
+std::string TpsContainerDestDir::GetDescriptionFor(Component* object)
+{
+    TInstallContainer* container = describedContainer(object);
+    if (container == nullptr) {
         return GetDescription();
     }
-    TInstallContainer* container = dynamic_cast<TInstallObject*>(object)->Container();
     if (dynamic_cast<TCustomInstall*>(container) != nullptr) {
         return "Main installation directory";
     }
@@ -200,12 +208,10 @@ std::string TpsContainerDestDir::GetDescriptionFor(Component* object)
 }
 std::string TpsContainerDestDir::GetShortNameFor(Component* object)
 {
-    try {
-        CheckTarget(object);
-    } catch (const IEPathSpecifier&) {
+    TInstallContainer* container = describedContainer(object);
+    if (container == nullptr) {
         return GetDescription();
     }
-    TInstallContainer* container = dynamic_cast<TInstallObject*>(object)->Container();
     if (dynamic_cast<TCustomInstall*>(container) != nullptr) {
         return "Main installation directory";
     }

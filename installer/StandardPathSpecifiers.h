@@ -9,6 +9,8 @@
 
 namespace quil {
 
+class TInstallContainer;
+
 // The fourteen standard path specifier classes, registered in this order. Each gives the folder its row
 // names (without a trailing backslash); those that look at the object check it first.
 class TpsBDEDLL : public TStandardPathSpecifier
@@ -81,6 +83,10 @@ public:
     std::string GetDescription() override;
     std::string GetShortName() override;
     std::string GetPath(Component* object) override;
+
+private:
+    // The object's container, or null when the check refuses the object.
+    TInstallContainer* describedContainer(Component* object);
 };
 
 class TpsDesktopMenu : public TStandardPathSpecifier

@@ -48,16 +48,6 @@ private:
     TreeLog* m_log;
 };
 
-template <typename Fn> std::string messageOf(Fn fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
-
 // A form holding the install, a group, a directory with two files and a listening receiver; the
 // installer program is a file of the sandbox, started with "-sC:\dist".
 class InstallDriver : public InstallTreeTest

@@ -16,6 +16,17 @@
 
 namespace quil::test {
 
+// The text of what `fn` raises, or "(no exception)".
+template <typename Fn> std::string messageOf(Fn fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "(no exception)";
+}
+
 // What the tree did, in order ("install A", "-990 Group", ...).
 using TreeLog = std::vector<std::string>;
 

@@ -30,16 +30,6 @@ public:
     }
 };
 
-template <typename Fn> std::string messageOf(Fn fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
-
 using InstallTree = InstallTreeTest;
 
 TEST_F(InstallTree, ChildrenRunByRegisteredTypeNewestFirstWithinAType)

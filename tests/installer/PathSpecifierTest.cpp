@@ -19,16 +19,6 @@ namespace {
 constexpr int kHKCU = 2;
 constexpr int kHKLM = 4;
 
-template <typename Fn> std::string messageOf(Fn fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
-
 template <typename T> T& standard()
 {
     return *installer().StandardPathSpecifiers.find<T>();
