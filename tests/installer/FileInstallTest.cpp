@@ -43,16 +43,6 @@ int countOf(const std::vector<int>& codes, int code)
     return static_cast<int>(std::count(codes.begin(), codes.end(), code));
 }
 
-std::string failureOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
-
 class FileInstall : public FileInstallTest
 {
 protected:
@@ -375,7 +365,7 @@ TEST_F(FileInstall, MembersAreFoundByUniqueIdAndAMissingOneFailsAtExtraction)
     EXPECT_EQ(moved.Version, "3.1");
     EXPECT_EQ(moved.FileDate, date);
 
-    EXPECT_EQ(failureOf([&] { installDirectory(); }),
+    EXPECT_EQ(messageOf([&] { installDirectory(); }),
               "The file <D:\\ZELK99\\X.dat> was not found in the archive <C:\\dist\\files.1>");
 }
 

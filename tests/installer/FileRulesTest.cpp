@@ -23,16 +23,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-std::string failureOf(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
-
 class FileRules : public FileInstallTest
 {
 protected:
@@ -70,10 +60,10 @@ TEST_F(FileRules, PropertiesFollowTheRulesOutsideLoading)
     EXPECT_EQ(dll.DestDir(), "\\System");
     EXPECT_EQ(dll.DestDirType(), standard<TpsMainInstall>());
 
-    EXPECT_EQ(failureOf([&] { fileIn(&directory, "D:\\a\\x.dll"); }),
+    EXPECT_EQ(messageOf([&] { fileIn(&directory, "D:\\a\\x.dll"); }),
               "There is already a file with the name :D:\\a\\x.dll");
     RecordingReceiver& shortcut = makeReceiver("Shortcut", &install);
-    EXPECT_EQ(failureOf([&] { fileIn(&shortcut, "D:\\A\\Y.DAT"); }),
+    EXPECT_EQ(messageOf([&] { fileIn(&shortcut, "D:\\A\\Y.DAT"); }),
               "The following TInstallFile component  requires the Container property to be a component descended "
               "from the TFileContainer component");
 
@@ -115,8 +105,8 @@ TEST_F(FileRules, UniqueIdSlots)
 
     a.setName("A");
     c.setName("C");
-    EXPECT_EQ(failureOf([&] { c.SetUniqueID(2000); }), "The UniqueID 2000 of C is outside 0 to 1999");
-    EXPECT_EQ(failureOf([&] { c.SetUniqueID(0); }), "The UniqueID 0 of C is already used by A");
+    EXPECT_EQ(messageOf([&] { c.SetUniqueID(2000); }), "The UniqueID 2000 of C is outside 0 to 1999");
+    EXPECT_EQ(messageOf([&] { c.SetUniqueID(0); }), "The UniqueID 0 of C is already used by A");
 
     // Loading: the first stored ID clears the slots handed out; two stored alike are refused.
     form().beginLoading();
@@ -125,14 +115,14 @@ TEST_F(FileRules, UniqueIdSlots)
     e.SetUniqueID(5);
     auto& f = form().create<TInstallFile>();
     f.setName("F");
-    EXPECT_EQ(failureOf([&] { f.SetUniqueID(5); }), "The UniqueID 5 of F is already used by E");
+    EXPECT_EQ(messageOf([&] { f.SetUniqueID(5); }), "The UniqueID 5 of F is already used by E");
     f.SetUniqueID(6);
     install.RunAutomatic = false;
     form().endLoading();
     EXPECT_EQ(fileIn(&directory, "D:\\A\\g").UniqueID(), 0) << "the slots of the files made before were cleared";
 
     installer().uniqueIdSlots.fill(true);
-    EXPECT_EQ(failureOf([&] { form().create<TInstallFile>(); }), "No free UniqueID is left for ");
+    EXPECT_EQ(messageOf([&] { form().create<TInstallFile>(); }), "No free UniqueID is left for ");
 }
 
 class ActiveX : public FileRules
@@ -184,17 +174,17 @@ TEST_F(ActiveX, LibrariesRegisterThemselvesOrSayWhyNot)
 
     destroyComponent(form().FindComponent("Server"));
     TInstallFile& five = server("Five.ocx", QUIL_REGISTER_FIVE);
-    EXPECT_EQ(failureOf([&] { five.RegisterActiveX(); }),
+    EXPECT_EQ(messageOf([&] { five.RegisterActiveX(); }),
               "Could not register the ActiveX component, C:\\WINDOWS\\SYSTEM32\\Five.ocx, because the "
               "DllRegisterServer function returned a value of 5. The file component is Server");
     destroyComponent(&five);
     TInstallFile& none = server("None.ocx", QUIL_REGISTER_NONE);
-    EXPECT_THAT(failureOf([&] { none.RegisterActiveX(); }),
+    EXPECT_THAT(messageOf([&] { none.RegisterActiveX(); }),
                 HasSubstr("because the DllRegisterServer function could not be found. The file component is Server"));
     destroyComponent(&none);
     writeText(dir.path() / "text.ocx", "no library");
     TInstallFile& text = server("Text.ocx", dir.path() / "text.ocx");
-    EXPECT_THAT(failureOf([&] { text.RegisterActiveX(); }),
+    EXPECT_THAT(messageOf([&] { text.RegisterActiveX(); }),
                 HasSubstr("because the LoadLibrary(C:\\WINDOWS\\SYSTEM32\\Text.ocx) procedure returned a value of 0"));
     EXPECT_EQ(fs::current_path(), before);
 
@@ -203,7 +193,7 @@ TEST_F(ActiveX, LibrariesRegisterThemselvesOrSayWhyNot)
     text.RegisterInstalledFile();
     EXPECT_THAT(installer().DeferredActiveXFiles, ElementsAre(&text));
     installer().deferActiveXFailures = false;
-    EXPECT_THAT(failureOf([&] { text.RegisterInstalledFile(); }), HasSubstr("LoadLibrary"));
+    EXPECT_THAT(messageOf([&] { text.RegisterInstalledFile(); }), HasSubstr("LoadLibrary"));
 }
 
 TEST_F(FileRules, SharedLibraryCountersAndHelpFiles)
@@ -245,7 +235,7 @@ TEST_F(FileRules, TheUninstallProgramNamesItselfUnderTheProductsKey)
     ConfigurationForm alone;
     auto& orphan = alone.create<TUninstallEXE>();
     orphan.setName("UninstallEXE2");
-    EXPECT_EQ(failureOf([&] { orphan.WriteUninstallInfo("\\x"); }),
+    EXPECT_EQ(messageOf([&] { orphan.WriteUninstallInfo("\\x"); }),
               "UninstallEXE2 could not write information about the uninstall to the registry because there was no "
               "TInstall component");
 }
