@@ -15,6 +15,7 @@
 #include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -128,6 +129,58 @@ void makeFolder(const Target& target)
     if (ec) {
         fail(kCannotCreate, {target.path});
     }
+}
+
+// The first bytes of a file, enough to tell a program.
+class FileStart
+{
+public:
+    void add(ByteView bytes)
+    {
+        for (std::size_t i = 0; i < bytes.size() && m_size < m_bytes.size(); ++i) {
+            m_bytes[m_size++] = bytes[i];
+        }
+    }
+    // An ELF binary or a script with its interpreter line.
+    bool isProgram() const
+    {
+        const auto at = [&](std::size_t i) { return std::to_integer<unsigned char>(m_bytes[i]); };
+        return (m_size >= 4 && at(0) == 0x7F && at(1) == 'E' && at(2) == 'L' && at(3) == 'F') ||
+               (m_size >= 2 && at(0) == '#' && at(1) == '!');
+    }
+
+private:
+    std::array<std::byte, 4> m_bytes{};
+    std::size_t m_size = 0;
+};
+
+// The mode of a file about to be put in place: a new file 0755 for a program, else 0644; one that
+// replaces (or stands for) `modeFrom` keeps that file's mode, a program gaining the execute bit for
+// each class that may read it.
+fs::perms modeFor(const fs::path& modeFrom, const FileStart& start)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(modeFrom.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return start.isProgram() ? fs::perms(0755) : fs::perms(0644);
+    }
+    auto mode = static_cast<mode_t>(st.st_mode & 0777);
+    if (start.isProgram()) {
+        for (const mode_t read : {S_IRUSR, S_IRGRP, S_IROTH}) {
+            if ((mode & read) != 0) {
+                mode |= read >> 2; // the execute bit of the same class
+            }
+        }
+    }
+    return fs::perms(mode);
+}
+
+// The file whose mode the file written for `target` takes.
+fs::path modeSource(const std::string& modeFrom, const std::string& directory, const Target& target)
+{
+    return modeFrom.find_first_not_of(' ') == std::string::npos ? target.native
+                                                                : composeTarget(directory, modeFrom).native;
 }
 
 OutputFile temporaryFor(const Target& target)
@@ -413,6 +466,9 @@ InputFile TDizaCompress::OpenDisk(int disk)
     for (int attempt = 0; attempt < kOpenDiskAttempts; ++attempt) {
         std::string folder = RemoveBackslash(folderPart(path));
         OnNewDisk(*this, disk, folder);
+        if (Abort) {
+            throw EycAborted(); // the user cancelled the change of disk
+        }
         path = AddBackslash(folder) + name;
         if (std::optional<InputFile> file = tryOpen(path)) {
             return std::move(*file);
@@ -551,9 +607,11 @@ void TDizaCompress::extractOne(const std::string& entry)
     }
     makeFolder(target);
     OutputFile temp = temporaryFor(target);
+    FileStart start;
     inflateMember(
         header,
         [&](ByteView bytes) {
+            start.add(bytes);
             writeChecked(temp, bytes);
             return bytes.size();
         },
@@ -561,6 +619,7 @@ void TDizaCompress::extractOne(const std::string& entry)
     if (!temp.setLastWriteTime(*date)) {
         fail(kCannotSetDate);
     }
+    temp.setPermissions(modeFor(modeSource(ModeFrom, ExtractDirectory, target), start));
     try {
         temp.commit(target.native);
     } catch (const QuilError&) {
@@ -568,6 +627,7 @@ void TDizaCompress::extractOne(const std::string& entry)
     }
     m_totalDoneBefore += m_fileTotal;
     TargetName.clear();
+    ModeFrom.clear();
 }
 
 void TDizaCompress::Extract()
@@ -593,6 +653,7 @@ void TDizaCompress::Extract()
             }
         } catch (...) {
             TargetName.clear(); // it named the member that failed
+            ModeFrom.clear();
             throw;
         }
     });
@@ -830,6 +891,7 @@ void TDizaCompress::CopyFile(const std::string& source, const std::string& targe
         m_stats.UncompressedSize = clamp32(m_fileTotal);
         makeFolder(dest);
         OutputFile temp = temporaryFor(dest);
+        FileStart start;
         std::array<std::byte, kCopyBlock> block{};
         std::uint64_t pos = 0;
         while (true) {
@@ -837,6 +899,7 @@ void TDizaCompress::CopyFile(const std::string& source, const std::string& targe
             if (got == 0) {
                 break;
             }
+            start.add(ByteView(block.data(), got));
             writeChecked(temp, ByteView(block.data(), got));
             pos += got;
             m_fileProcessed = static_cast<std::int64_t>(pos);
@@ -846,12 +909,14 @@ void TDizaCompress::CopyFile(const std::string& source, const std::string& targe
             fail(kCannotSetDate);
         }
         progressStep(true);
+        temp.setPermissions(modeFor(modeSource(ModeFrom, ExtractDirectory, dest), start));
         try {
             temp.commit(dest.native);
         } catch (const QuilError&) {
             fail(kCannotCreate, {dest.path});
         }
         TargetName.clear();
+        ModeFrom.clear();
     });
 }
 

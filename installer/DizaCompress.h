@@ -77,6 +77,10 @@ public:
     bool Abort = false;
     // The file name to extract the next member as; empty means the member's own file name.
     std::string TargetName;
+    // A file of ExtractDirectory whose mode the next file written takes (a new file standing in for a
+    // file in use); empty means the target's own. A file that replaces another keeps its mode, a program
+    // gaining the execute bits its readers have; a new file is 0755 when it is a program, else 0644.
+    std::string ModeFrom;
 
     NotifyEvent OnAborted;
     NotifyEvent OnBeforeAdding;

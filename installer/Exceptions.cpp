@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "installer/Exceptions.h"
 
+#include "installer/Translation.h"
+
 namespace quil {
 
 std::string formatMessage(std::string_view text, std::initializer_list<MessageArg> args)
@@ -38,6 +40,28 @@ std::string formatMessage(std::string_view text, std::initializer_list<MessageAr
         throw std::logic_error("extra argument for \"" + std::string(text) + "\"");
     }
     return out;
+}
+
+namespace {
+
+std::string componentMessage(std::string_view english, std::initializer_list<MessageArg> args)
+{
+    const std::string translated = translateText(english);
+    if (translated != english) {
+        try {
+            return formatMessage(translated, args);
+        } catch (const std::logic_error&) {
+            // A translation that does not take the arguments: the English text serves.
+        }
+    }
+    return formatMessage(english, args);
+}
+
+} // namespace
+
+IException::IException(std::string_view english, std::initializer_list<MessageArg> args)
+    : ECustomZuzivuduAbnormal(componentMessage(english, args))
+{
 }
 
 } // namespace quil

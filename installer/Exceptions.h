@@ -9,6 +9,9 @@
 
 namespace quil {
 
+// A message argument: a text for "%s", a number for "%d".
+using MessageArg = std::variant<std::string_view, long long>;
+
 // The installer's failures. Their texts are the system's own and are never translated.
 class ECustomZuzivuduAbnormal : public std::runtime_error
 {
@@ -69,8 +72,67 @@ public:
     }
 };
 
-// A message argument: a text for "%s", a number for "%d".
-using MessageArg = std::variant<std::string_view, long long>;
+// The install-time aborts; their texts are never translated by the class (the raiser may).
+class EAI : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::string_view kUserAbortText = "Installation aborted by the user";
+
+class EAIUserAbort : public EAI
+{
+public:
+    EAIUserAbort() : EAI(std::string(kUserAbortText))
+    {
+    }
+};
+
+class EAICannotExpandContainerDirMV : public EAI
+{
+public:
+    using EAI::EAI;
+};
+
+class EAICannotExpandInstallDirMV : public EAI
+{
+public:
+    using EAI::EAI;
+};
+
+// The component failures: the English text is translated into the install language, then filled with its
+// arguments. A translation that does not take the arguments gives way to the English text.
+class IException : public ECustomZuzivuduAbnormal
+{
+public:
+    IException(std::string_view english, std::initializer_list<MessageArg> args = {});
+};
+
+#define QUIL_KIT_EXCEPTION(name, base)                                                                                 \
+    class name : public base                                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using base::base;                                                                                              \
+    };
+
+QUIL_KIT_EXCEPTION(IEInstall, IException)
+QUIL_KIT_EXCEPTION(IEInstallNetLocNil, IEInstall)
+QUIL_KIT_EXCEPTION(IEInstallContainer, IException)
+QUIL_KIT_EXCEPTION(IEInstallGroup, IException)
+QUIL_KIT_EXCEPTION(IEContainerList, IException)
+QUIL_KIT_EXCEPTION(IECustomInstallFileList, IException)
+QUIL_KIT_EXCEPTION(IEFileRelated, IException)
+QUIL_KIT_EXCEPTION(IEFileRel_NoNetLocation, IEFileRelated)
+QUIL_KIT_EXCEPTION(IEFileContainer, IException)
+QUIL_KIT_EXCEPTION(IEfcDuplicateFile, IEFileContainer)
+QUIL_KIT_EXCEPTION(IECustomInstallFile, IException)
+QUIL_KIT_EXCEPTION(IEUninstallEXE, IException)
+QUIL_KIT_EXCEPTION(IEPathSpecifier, IException)
+QUIL_KIT_EXCEPTION(IEPathSpecifierList, IException)
+QUIL_KIT_EXCEPTION(IEPathSpecifierClassList, IException)
+
+#undef QUIL_KIT_EXCEPTION
 
 // Fills each "%s" and "%d" of `text` in order; "%%" is a percent sign. A missing, extra or mistyped
 // argument is a programming error (std::logic_error).

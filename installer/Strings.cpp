@@ -3,6 +3,25 @@
 
 namespace quil {
 
+std::string Trim(std::string_view text)
+{
+    auto blankChar = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && blankChar(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && blankChar(text[end - 1])) {
+        --end;
+    }
+    return std::string(text.substr(begin, end - begin));
+}
+
+bool isBlank(std::string_view text)
+{
+    return Trim(text).empty();
+}
+
 std::string AddBackslash(std::string_view text)
 {
     std::string out(text);

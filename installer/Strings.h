@@ -9,6 +9,11 @@ namespace quil {
 
 // The installer's text routines for paths and delimited lists.
 
+// The text without leading and trailing blanks and control characters (every character up to ' ').
+std::string Trim(std::string_view text);
+// Whether nothing is left after Trim.
+bool isBlank(std::string_view text);
+
 // The text with a backslash appended, unless it is empty or already ends with one.
 std::string AddBackslash(std::string_view text);
 // The text without its last character when that is a backslash (one at most).

@@ -2,6 +2,7 @@
 #include "platform/DriveMap.h"
 
 #include "platform/FileSystem.h"
+#include "platform/XdgDirs.h"
 
 #include <cstdlib>
 #include <vector>
@@ -83,16 +84,7 @@ int DriveMap::slot(char letter)
 
 fs::path DriveMap::defaultCFolder()
 {
-    fs::path base;
-    if (const std::string xdg = envOrEmpty("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else if (const std::string home = envOrEmpty("HOME"); !home.empty()) {
-        base = fs::path(home) / ".local" / "share";
-    } else {
-        std::error_code ec;
-        base = fs::current_path(ec);
-    }
-    return base / "quil" / "C";
+    return xdgDataHome() / "quil" / "C";
 }
 
 DriveMap DriveMap::fromEnvironment()

@@ -3,6 +3,7 @@
 
 #include "core/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/XdgDirs.h"
 #include "platform/ZipArchive.h"
 
 #include <fcntl.h>
@@ -582,15 +583,7 @@ fs::path SettingsStore::defaultFile()
     if (const std::string dir = envOrEmpty("QUIL_REGISTRY_DIR"); !dir.empty()) {
         return fs::path(dir) / kFileName;
     }
-    fs::path base;
-    if (const std::string xdg = envOrEmpty("XDG_CONFIG_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
-        base = xdg;
-    } else if (const std::string home = envOrEmpty("HOME"); !home.empty()) {
-        base = fs::path(home) / ".config";
-    } else {
-        base = fs::current_path();
-    }
-    return base / "quil" / kFileName;
+    return xdgConfigHome() / "quil" / kFileName;
 }
 
 fs::path SettingsStore::defaultFile(RegistryRoot root)

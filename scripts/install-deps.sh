@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
     python3 python3-aiosmtpd unzip zip
-    binutils-mingw-w64-x86-64 python3-pefile tzdata
+    binutils-mingw-w64-x86-64 python3-pefile tzdata desktop-file-utils
 )
 
 missing=()

@@ -8,18 +8,30 @@
 //   installdump version FILE
 //   installdump decide SOURCE TARGET MODE | decide --info VERSION DATE TARGET MODE
 //   installdump reg ROOT [KEY]
+//   installdump tree
+//   installdump paths [--switch TEXT]... [--expand TEXT]
+//   installdump records
+//   installdump restart-work
 //
 // Native paths enter through Z: (a path already of the form "X:..." is taken as it is). A failure prints
 // {"error": message} and exits with 1.
 #include "core/SerialDate.h"
 #include "core/UiPort.h"
+#include "installer/Component.h"
 #include "installer/DizaCompress.h"
+#include "installer/Install.h"
+#include "installer/InstallFile.h"
 #include "installer/InstallerState.h"
+#include "installer/MetaVariables.h"
 #include "installer/OverwriteDecision.h"
+#include "installer/PathSpecifier.h"
+#include "installer/ProductConfiguration.h"
 #include "installer/Registry.h"
+#include "installer/ShellFolders.h"
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
 #include <cstdio>
@@ -50,6 +62,7 @@ struct Args
 {
     std::map<std::string, std::string> options;
     std::vector<std::string> words;
+    std::vector<std::string> switches; // every --switch, in order
     bool has(const std::string& name) const
     {
         return options.count(name) > 0;
@@ -68,7 +81,9 @@ Args parse(int argc, char** argv, int from, const std::vector<std::string>& flag
         const std::string a = argv[i];
         if (a.rfind("--", 0) == 0) {
             const bool flag = std::find(flags.begin(), flags.end(), a) != flags.end();
-            if (flag) {
+            if (a == "--switch" && i + 1 < argc) {
+                out.switches.emplace_back(argv[++i]);
+            } else if (flag) {
                 out.options[a] = "1";
             } else if (i + 1 < argc) {
                 out.options[a] = argv[++i];
@@ -152,6 +167,122 @@ void headers(TDizaCompress& archive, JsonWriter& j)
         j.endObject();
     }
     j.endArray();
+}
+
+// A path the tree computes, or the failure that computing it raised.
+template <typename Fn> void pathField(JsonWriter& j, const std::string& name, Fn compute, bool withNative)
+{
+    try {
+        const std::string path = compute();
+        j.field(name, path);
+        if (withNative) {
+            const auto native = installer().drives.toNative(path);
+            j.field(name + "Native", native ? native->string() : std::string());
+        }
+    } catch (const std::exception& e) {
+        j.field(name + "Error", std::string(e.what()));
+    }
+}
+
+void dumpObject(JsonWriter& j, TInstallObject& object)
+{
+    j.beginObject();
+    j.field("name", object.Name());
+    j.field("class", std::string(object.className()));
+    int type = 0;
+    try {
+        type = object.RegisteredType();
+    } catch (const std::exception&) {
+    }
+    j.field("registeredType", type);
+    j.field("include", object.Include);
+    j.key("installTypes");
+    j.beginArray();
+    static const char* const kTypes[] = {"itFull", "itDefault", "itCompact", "itCustom"};
+    for (int t = 0; t < 4; ++t) {
+        if (object.InstallTypes().contains(static_cast<TInstallType>(t))) {
+            j.value(kTypes[t]);
+        }
+    }
+    j.endArray();
+    auto* file = dynamic_cast<TCustomInstallFile*>(&object);
+    if (file != nullptr) {
+        pathField(
+            j, "destination", [file] { return file->destinationPath(); }, true);
+    } else {
+        pathField(
+            j, "destination", [&object] { return object.GetDestinationDir(); }, true);
+    }
+    if (auto* related = dynamic_cast<TFileRelated*>(&object)) {
+        pathField(
+            j, "archive", [related] { return related->GetArchivePath(); }, false);
+    }
+    if (file != nullptr) {
+        j.field("uniqueID", file->UniqueID());
+        j.field("source", file->IncludeFromDir() + "\\" + file->FileName());
+    }
+    j.key("children");
+    j.beginArray();
+    for (TInstallObject* child : object.children()) {
+        dumpObject(j, *child);
+    }
+    j.endArray();
+    j.endObject();
+}
+
+// The product's configuration, loaded with an empty command line; nothing is installed.
+void dumpTree(JsonWriter& j)
+{
+    installer().commandLine.clear();
+    installer().configuration = std::make_unique<ConfigurationForm>();
+    BuildProductConfiguration(*installer().configuration);
+    TCustomInstall* install = installer().install;
+    if (install == nullptr) {
+        throw std::runtime_error("the configuration holds no TInstall");
+    }
+    j.key("tree");
+    dumpObject(j, *install);
+}
+
+// Every standard specifier's path for a bare TInstall started with the switches, the shell folders and
+// an expansion.
+void dumpPaths(JsonWriter& j, const std::vector<std::string>& switches, const std::optional<std::string>& expand)
+{
+    installer().commandLine = switches;
+    installer().configuration = std::make_unique<ConfigurationForm>();
+    auto& install = installer().configuration->create<TInstall>();
+    install.setName("Install1");
+    install.startUp();
+    j.key("specifiers");
+    j.beginArray();
+    for (int i = 0; i < installer().PathSpecifierClasses.Count(); ++i) {
+        const PathSpecifierClass& cls = installer().PathSpecifierClasses.Items(i);
+        TCustomPathSpecifier* specifier = installer().StandardPathSpecifiers.FindByClass(cls);
+        j.beginObject();
+        j.field("name", std::string(cls.defaultName));
+        pathField(
+            j, "path", [&] { return specifier->GetPath(&install); }, true);
+        j.endObject();
+    }
+    j.endArray();
+    j.key("shellFolders");
+    j.beginObject();
+    pathField(
+        j, "StartMenu", [] { return GetStartMenuDir(); }, true);
+    pathField(
+        j, "Programs", [] { return GetProgramsMenuDir(); }, true);
+    pathField(
+        j, "Desktop", [] { return GetDesktopDir(); }, true);
+    pathField(
+        j, "Startup", [] { return GetStartupDir(); }, true);
+    pathField(
+        j, "ProgramFiles", [] { return GetProgramFilesDir(); }, true);
+    pathField(
+        j, "CommonFiles", [] { return GetCommonFilesDir(); }, true);
+    j.endObject();
+    if (expand) {
+        j.field("expanded", ExpandMetaVariables(*expand, &install));
+    }
 }
 
 void run(const std::string& command, const Args& a, JsonWriter& j)
@@ -282,36 +413,21 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         const std::string key = a.words.size() > 1 ? a.words[1] : std::string();
         j.field("file", store.file().string());
         j.field("exists", key.empty() || store.keyExists(key));
-        j.key("values");
-        j.beginArray();
-        static const char* const kTypes[] = {"string", "expand", "integer", "binary"};
-        for (const std::string& name : store.valueNames(key)) {
-            const std::optional<RegistryValue> v = store.readTyped(key, name);
-            j.beginObject();
-            j.field("name", name);
-            j.field("type", kTypes[static_cast<int>(v->type)]);
-            if (v->type == ValueType::Integer) {
-                j.field("value", v->asInteger());
-            } else if (v->type == ValueType::Binary) {
-                std::string hex;
-                for (char c : v->data) {
-                    char buf[3];
-                    std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned char>(c));
-                    hex += buf;
-                }
-                j.field("value", hex);
-            } else {
-                j.field("value", v->data);
-            }
-            j.endObject();
-        }
-        j.endArray();
+        writeRegistryValues(j, store, key);
         j.key("subkeys");
         j.beginArray();
         for (const std::string& name : store.subkeyNames(key)) {
             j.value(name);
         }
         j.endArray();
+    } else if (command == "records") {
+        dumpRecords(j);
+    } else if (command == "restart-work") {
+        dumpRestartWork(j);
+    } else if (command == "tree") {
+        dumpTree(j);
+    } else if (command == "paths") {
+        dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
     } else {
         throw UsageError("unknown command " + command);
     }

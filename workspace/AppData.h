@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/ui/SharedFileDialogs.h"
 #include "platform/SettingsStore.h"
 
 #include <QFileDialog>
@@ -14,7 +15,7 @@ namespace quil {
 // The data module: created once after the main window and living to the end of the run. It holds the
 // shared file-open and file-save dialogs, each made on its first use, and the registry store of the windows
 // other than the main one.
-class TAppData : public QObject
+class TAppData : public QObject, public SharedFileDialogs
 {
     Q_OBJECT
 
@@ -23,8 +24,8 @@ public:
     explicit TAppData(QWidget* dialogParent);
     ~TAppData() override;
 
-    QFileDialog* OpenDialog();
-    QFileDialog* SaveDialog(); // asks before overwriting; no read-only box
+    QFileDialog* OpenDialog() override;
+    QFileDialog* SaveDialog() override; // asks before overwriting; no read-only box
     SettingsStore ProgramStorage;
 
 private:

@@ -2,6 +2,7 @@
 #include "workspace/ProgramEntry.h"
 
 #include "core/UiPort.h"
+#include "core/ui/QtUi.h"
 #include "league/ProgramState.h"
 #include "owner/ProgramLoad.h"
 #include "owner/Startup.h"
@@ -9,7 +10,6 @@
 #include "reports/ReportUnit.h"
 #include "reports/ui/ReportWindows.h"
 #include "workspace/AppData.h"
-#include "workspace/QtUi.h"
 #include "workspace/ShutdownSignals.h"
 #include "workspace/TwMain.h"
 

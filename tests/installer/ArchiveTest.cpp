@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The install archive, checked against an independent python writer and reader (instarchive.py).
 #include "tests/installer/InstallerFixture.h"
+#include "tests/installer/PyArchive.h"
 
 #include "core/SerialDate.h"
 #include "installer/DizaCompress.h"
@@ -16,63 +17,6 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
-std::string hexOf(ByteView bytes)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (std::byte b : bytes) {
-        out.push_back(kHex[std::to_integer<int>(b) >> 4]);
-        out.push_back(kHex[std::to_integer<int>(b) & 15]);
-    }
-    return out;
-}
-
-std::string jsonText(std::string_view text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-        }
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-            continue;
-        }
-        out.push_back(c);
-    }
-    return out + "\"";
-}
-
-std::string number(double d)
-{
-    if (std::isnan(d)) {
-        return "NaN";
-    }
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    return buf;
-}
-
-// One member of an archive the python writer makes. `raw` is JSON text of header fields to override.
-struct PyMember
-{
-    PyMember(std::string p, Bytes d, int l = 9, double when = 36526.5, std::string v = {}, int id = 0)
-        : path(std::move(p)), data(std::move(d)), level(l), date(when), version(std::move(v)), uniqueId(id)
-    {
-    }
-
-    std::string path;
-    Bytes data;
-    int level;
-    double date;
-    std::string version;
-    int uniqueId;
-    std::string raw = "{}";
-    std::optional<Bytes> stream;
-};
-
 class ArchiveTest : public InstallerTest
 {
 protected:
@@ -86,42 +30,12 @@ protected:
     std::string describe(const std::vector<PyMember>& members, std::size_t offset = 0,
                          std::optional<int> count = std::nullopt, std::optional<int> diskSize = std::nullopt)
     {
-        std::ostringstream json;
-        json << "{\"prefix_hex\": \"" << hexOf(randomBytes(offset, 7)) << "\", ";
-        if (diskSize) {
-            json << "\"disk_size\": " << *diskSize << ", ";
-        }
-        if (count) {
-            json << "\"count\": " << *count << ", ";
-        }
-        json << "\"members\": [";
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            const PyMember& m = members[i];
-            json << (i ? ", " : "") << "{\"path\": " << jsonText(m.path) << ", \"data_hex\": \"" << hexOf(m.data)
-                 << "\", \"level\": " << m.level << ", \"date\": " << number(m.date)
-                 << ", \"version\": " << jsonText(m.version) << ", \"unique_id\": " << m.uniqueId
-                 << ", \"raw\": " << m.raw;
-            if (m.stream) {
-                json << ", \"stream_hex\": \"" << hexOf(*m.stream) << "\"";
-            }
-            json << "}";
-        }
-        json << "]}";
-        return json.str();
+        return describeArchive(members, offset, count, diskSize);
     }
     // Archives the python writer makes (native path, description), one run for all of them.
     void pyMakeAll(const std::vector<std::pair<fs::path, std::string>>& archives)
     {
-        std::string args;
-        int n = 0;
-        for (const auto& [name, json] : archives) {
-            const fs::path description = dir.path() / ("archive" + std::to_string(n++) + ".json");
-            writeText(description, json);
-            args += " " + quoted(description) + " " + quoted(name);
-        }
-        int rc = 0;
-        runCommand(script("instarchive.py") + " make" + args, &rc);
-        EXPECT_EQ(rc, 0);
+        makePyArchives(dir.path(), archives);
     }
     fs::path pyMake(const std::string& name, const std::vector<PyMember>& members, std::size_t offset = 0,
                     std::optional<int> count = std::nullopt, std::optional<int> diskSize = std::nullopt)

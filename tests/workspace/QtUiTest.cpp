@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/QtUi.h"
+#include "core/ui/QtUi.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
+#include "core/ui/FileFilter.h"
 #include "workspace/AppData.h"
-#include "workspace/FileFilter.h"
 
 #include <QApplication>
 #include <QDialog>

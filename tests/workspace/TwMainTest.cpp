@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 
 #include "core/UiPort.h"
+#include "core/ui/QtUi.h"
 #include "league/Calendar.h"
 #include "league/ProgramState.h"
 #include "owner/MainWindowView.h"
@@ -10,7 +11,6 @@
 #include "owner/RegistryKeys.h"
 #include "owner/WindowPlacement.h"
 #include "platform/SettingsStore.h"
-#include "workspace/QtUi.h"
 #include "workspace/TwMain.h"
 
 #include <QAction>

@@ -27,3 +27,32 @@ for f in full64 full32 german64 unicode32 rcdata64 norsrc64; do
 done
 printf '# Quil registry, format 1\n[Software\\Brackwater Software\\Quillan1999\\QuillanMain]\nLeagueDir=/home/o/\nScrambled.CID=%%01%%1F=%%25\n' > "$registry/strings"
 printf '# Quil registry, format 1\n[Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\nX=%%expand:%%25WINDIR%%25\nN=%%dword:0000002A\nD=%%hex:000000000000E040\nBad=%%dword:12\n' > "$registry/typed"
+# Self-extracting setups: loader bytes, setup.1, files.1 (an archive of instarchive.py) and the trailer.
+setups="$top/fuzz/corpus/selfextract_trailer"
+texts="$top/fuzz/corpus/installer_text"
+mkdir -p "$setups" "$texts"
+/usr/bin/python3 - "$archives/three" "$setups" <<'PY'
+import struct, sys
+files = open(sys.argv[1], 'rb').read()
+loader, setup = b'MZ' + b'\0' * 62, b'setup.1 bytes' * 4
+def trailer(s0, s1, f0, f1, sig=b'\x0eSELFEXTRACTING\x00'):
+    return struct.pack('<16s4i24x', sig, s0, s1, f0, f1)
+s0 = len(loader); s1 = s0 + len(setup) - 1; f0 = s1 + 1; f1 = f0 + len(files) - 1
+body = loader + setup + files
+open(sys.argv[2] + '/sound', 'wb').write(body + trailer(s0, s1, f0, f1))
+open(sys.argv[2] + '/no_files', 'wb').write(loader + setup + trailer(s0, s1, 0, 0))
+open(sys.argv[2] + '/overlap', 'wb').write(body + trailer(s0, s1, s1, f1))
+open(sys.argv[2] + '/bad_signature', 'wb').write(body + trailer(s0, s1, f0, f1, b'\x0eSELFEXTRACTINg\x00'))
+PY
+printf -- '-sC:\\x\0-c' > "$texts/switches"
+printf -- '-s/srv/dist dir\0*TODISK\0-eSetup.exe' > "$texts/native"
+printf 'XDG_DESKTOP_DIR="$HOME/Bureau"\n' > "$texts/user_dirs"
+printf '/opt/a b/QuilInst\0-r\0"-sZ:\\x $y`%%' > "$texts/exec_quoting"
+# The restart work: a selector byte (0 batch, 1 WININIT.INI, 2 queue entry, 3 Unfinished lines), then
+# the bytes as the installer writes them.
+restart="$top/fuzz/corpus/restart_work"
+mkdir -p "$restart"
+printf '\000erase "C:\\Q\\Quil99.exe"\r\nmove "C:\\Q\\Quil99.1" "C:\\Q\\Quil99.exe"\r\n' > "$restart/batch"
+printf '\001[Rename]\r\nC:\\Q\\Quil99.exe=C:\\Q\\Quil99.1\r\nNUL=C:\\WINDOWS\\TEMP\\bat2.1\r\n' > "$restart/wininit"
+printf '\002C/R/Quil99.1\000C/R/Quil99.exe' > "$restart/queue"
+printf '\003InstallFile1;0\nC:\\WINDOWS\\TEMP\\bat1.bat;1\nX;abc\n' > "$restart/unfinished"

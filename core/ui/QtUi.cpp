@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/QtUi.h"
+#include "core/ui/QtUi.h"
 
-#include "workspace/AppData.h"
-#include "workspace/FileFilter.h"
+#include "core/ui/FileFilter.h"
+#include "core/ui/SharedFileDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -129,9 +129,11 @@ void QtUi::setMainWindow(QWidget* window)
     m_main = window;
 }
 
-void QtUi::setSharedDialogs(TAppData* appData)
+void QtUi::setSharedDialogs(SharedFileDialogs* dialogs)
 {
-    m_appData = appData;
+    m_dialogs = dialogs;
+    m_dialogsObject = dynamic_cast<QObject*>(dialogs);
+    m_dialogsAreObject = m_dialogsObject != nullptr;
 }
 
 void QtUi::setUnattended(bool unattended)
@@ -199,8 +201,8 @@ std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request, bo
     }
     std::unique_ptr<QFileDialog> own;
     QFileDialog* dialog = nullptr;
-    if (m_appData != nullptr) {
-        dialog = save ? m_appData->SaveDialog() : m_appData->OpenDialog();
+    if (m_dialogs != nullptr && (!m_dialogsAreObject || m_dialogsObject != nullptr)) {
+        dialog = save ? m_dialogs->SaveDialog() : m_dialogs->OpenDialog();
     }
     if (dialog == nullptr) {
         own = std::make_unique<QFileDialog>(m_main);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "workspace/FileFilter.h"
+#include "core/ui/FileFilter.h"
 
 namespace quil {
 namespace {

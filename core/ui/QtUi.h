@@ -11,7 +11,7 @@ class QWidget;
 
 namespace quil {
 
-class TAppData;
+class SharedFileDialogs;
 
 // The UI port on Qt Widgets: modal boxes and dialogs over the main window.
 class QtUi : public UiPort
@@ -19,9 +19,9 @@ class QtUi : public UiPort
 public:
     // The main window: the parent of boxes and dialogs and the target of setMainCaption.
     void setMainWindow(QWidget* window);
-    // The data module whose shared open and save dialogs the requests use (made on the first request);
-    // without it each request gets its own.
-    void setSharedDialogs(TAppData* appData);
+    // The shared open and save dialogs the requests use (made on the first request); without them each
+    // request gets its own. A QObject keeper is dropped when it is destroyed.
+    void setSharedDialogs(SharedFileDialogs* dialogs);
     // Test tool: boxes are written to standard error and answered with their cautious default
     // (OK, No or Cancel); input boxes and file dialogs are cancelled. Nothing waits for a person.
     void setUnattended(bool unattended);
@@ -48,7 +48,9 @@ private:
     std::optional<std::string> fileDialog(const FileDialogRequest& request, bool save);
 
     QPointer<QWidget> m_main;
-    QPointer<TAppData> m_appData;
+    SharedFileDialogs* m_dialogs = nullptr;
+    QPointer<QObject> m_dialogsObject;
+    bool m_dialogsAreObject = false;
     bool m_unattended = false;
     int m_busy = 0;
 };

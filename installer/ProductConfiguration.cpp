@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "installer/ProductConfiguration.h"
+
+#include "installer/Install.h"
+#include "installer/InstallDirectory.h"
+#include "installer/InstallFile.h"
+#include "installer/InstallGroup.h"
+#include "installer/InstallerState.h"
+#include "installer/StandardPathSpecifiers.h"
+
+#include <string_view>
+
+namespace quil {
+namespace {
+
+constexpr std::string_view kProgramFolder = "D:\\ZELK99";
+constexpr std::string_view kTemplateFolder = "D:\\ZELK99\\Template";
+constexpr std::string_view kUninstallFolder = "D:\\D4\\Zuzivudu";
+
+// The stored values every group, directory and file shares.
+template <typename T> void storeCommon(T& object, std::string_view name, TInstallContainer& container)
+{
+    const auto& standard = installer().StandardPathSpecifiers;
+    object.setName(name);
+    object.setInstallTypes({TInstallType::itFull, TInstallType::itDefault, TInstallType::itCompact});
+    object.SetArchiveFileType(standard.find<TpsContainerArchiveFile>());
+    object.SetDestDirType(standard.find<TpsContainerDestDir>());
+    object.SetContainer(&container);
+}
+
+TInstallGroup& group(ConfigurationForm& form, std::string_view name, std::string_view description,
+                     std::string_view destDir, TInstallContainer& container)
+{
+    auto& made = form.create<TInstallGroup>();
+    storeCommon(made, name, container);
+    made.Description = std::string(description);
+    made.SetDestDir(destDir);
+    made.Tag = 1;
+    return made;
+}
+
+TInstallDirectory& directory(ConfigurationForm& form, std::string_view name, std::string_view description,
+                             TInstallContainer& container)
+{
+    auto& made = form.create<TInstallDirectory>();
+    storeCommon(made, name, container);
+    made.Description = std::string(description);
+    made.Tag = 1;
+    return made;
+}
+
+void file(ConfigurationForm& form, std::string_view name, std::string_view fileName, std::string_view from,
+          int uniqueID, TInstallContainer& container)
+{
+    auto& made = form.create<TInstallFile>();
+    storeCommon(made, name, container);
+    made.SetFileName(fileName);
+    made.SetIncludeFromDir(from);
+    made.SetDestName(fileName);
+    made.SetNet(true);
+    made.OverwriteMode = TOverwriteType::owAlways;
+    made.SetUniqueID(uniqueID);
+}
+
+} // namespace
+
+void BuildProductConfiguration(ConfigurationForm& form)
+{
+    form.Caption = "ZELK Rosterkeep";
+    form.Width = 544;
+    form.Height = 375;
+    form.beginLoading();
+
+    auto& install = form.create<TInstall>();
+    install.setName("Install1");
+    install.SetDestDir("\\Quil1999");
+    install.SetDestDirType(installer().StandardPathSpecifiers.find<TpsProgramFiles>());
+    install.Information = {"Brackwater Software", "ZELK Rosterkeep", "A"};
+    install.SetUseLoadingProgram(true);
+    install.BuildInfo.AddUninstallOnCreate = false;
+    install.BuildInfo.BuildDirectory = "d:\\installs";
+    install.BuildInfo.OCXName = "ywsetup";
+    install.BuildInfo.SignCode = false;
+
+    auto& programGroup = group(form, "Group", "Program files", "", install);
+    auto& programs = directory(form, "Directory", "Program files_1", programGroup);
+    file(form, "InstallFile1", "Quil99.exe", kProgramFolder, 0, programs);
+    file(form, "InstallFile17", "OwnerInf.RTF", kProgramFolder, 16, programs);
+
+    auto& dataGroup = group(form, "Group1", "Data files", "\\Data files", install);
+    auto& data = directory(form, "Directory1", "Data files_1", dataGroup);
+    // The data files go to the main folder itself, not to the group's "Data files".
+    data.SetDestDirType(installer().StandardPathSpecifiers.find<TpsMainInstall>());
+    const struct
+    {
+        std::string_view name;
+        std::string_view fileName;
+        int uniqueID;
+    } dataFiles[] = {
+        {"InstallFile2", "Transact.z99", 1},        {"InstallFile3", "Nflsched.z99", 2},
+        {"InstallFile4", "Players.z99", 3},         {"InstallFile5", "STATS1995Ind.Z99", 4},
+        {"InstallFile6", "STATS1995Team.Z99", 5},   {"InstallFile7", "STATS1996Ind.Z99", 6},
+        {"InstallFile8", "STATS1996Team.Z99", 7},   {"InstallFile9", "STATS1997Ind.Z99", 8},
+        {"InstallFile10", "STATS1997Team.Z99", 9},  {"InstallFile11", "STATS1998Ind.Z99", 10},
+        {"InstallFile12", "STATS1998Team.Z99", 11}, {"InstallFile13", "Injury.z99", 12},
+        {"InstallFile18", "Huddle.z99", 17},        {"InstallFile19", "Gameplay.z99", 18},
+    };
+    for (const auto& entry : dataFiles) {
+        file(form, entry.name, entry.fileName, kProgramFolder, entry.uniqueID, data);
+    }
+
+    auto& templateGroup = group(form, "Group2", "Template Files", "\\Template", install);
+    auto& templates = directory(form, "Directory2", "Template Files_1", templateGroup);
+    file(form, "InstallFile14", "template.htm", kTemplateFolder, 13, templates);
+    file(form, "InstallFile15", "zelkweb1.htm", kTemplateFolder, 14, templates);
+
+    auto& uninstall = directory(form, "Directory3", "Uninstall", install);
+    file(form, "InstallFile16", "uninstall.exe", kUninstallFolder, 15, uninstall);
+
+    form.endLoading();
+}
+
+} // namespace quil

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "installer/ui/QtApplicationPort.h"
+
+#include "installer/Install.h"
+#include "installer/InstallerState.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+
+namespace quil {
+
+namespace {
+constexpr int kWidth = 544;
+constexpr int kHeight = 375;
+} // namespace
+
+QtApplicationPort::QtApplicationPort() : m_window(std::make_unique<QWidget>())
+{
+    m_window->setWindowTitle(QStringLiteral("ZELK Rosterkeep"));
+    m_window->resize(kWidth, kHeight);
+}
+
+QtApplicationPort::~QtApplicationPort() = default;
+
+void QtApplicationPort::showMainForm()
+{
+    m_window->show();
+    QTimer::singleShot(0, m_window.get(), [this] { firstActivation(); });
+}
+
+void QtApplicationPort::firstActivation()
+{
+    if (m_activated) {
+        return;
+    }
+    m_activated = true;
+    if (TCustomInstall* install = m_hooked) {
+        // HookMainForm hands every failure of the install to the install's own handler.
+        install->HookMainForm();
+    }
+}
+
+void QtApplicationPort::hookMainForm(TCustomInstall& install)
+{
+    m_hooked = &install;
+}
+
+void QtApplicationPort::unhookMainForm()
+{
+    m_hooked = nullptr;
+}
+
+void QtApplicationPort::maximizeMainForm()
+{
+    m_window->showMaximized();
+    m_window->repaint();
+}
+
+void QtApplicationPort::moveMainFormOffScreen()
+{
+    m_window->move(-2 * m_window->width(), -2 * m_window->height());
+}
+
+void QtApplicationPort::terminate(int exitCode)
+{
+    if (m_exitCode) {
+        return;
+    }
+    m_exitCode = exitCode;
+    QTimer::singleShot(0, QCoreApplication::instance(), [exitCode] { QCoreApplication::exit(exitCode); });
+}
+
+void QtApplicationPort::openDocument(const std::filesystem::path& file)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
+} // namespace quil

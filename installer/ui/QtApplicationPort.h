@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "installer/ApplicationPort.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+namespace quil {
+
+// The application port on Qt: the installer's main form is a plain window behind the wizard; its first
+// activation is a queued call after it is shown.
+class QtApplicationPort : public ApplicationPort
+{
+public:
+    QtApplicationPort();
+    ~QtApplicationPort() override;
+
+    QWidget& mainForm()
+    {
+        return *m_window;
+    }
+    // Shows the main form; its first activation runs the hooked handling.
+    void showMainForm();
+
+    bool hasMainForm() const override
+    {
+        return true;
+    }
+    void hookMainForm(TCustomInstall& install) override;
+    void unhookMainForm() override;
+    void maximizeMainForm() override;
+    void moveMainFormOffScreen() override;
+    // Queued: the step that asks finishes first; the first code asked for is the program's.
+    void terminate(int exitCode) override;
+    void openDocument(const std::filesystem::path& file) override;
+
+    std::optional<int> exitCode() const noexcept
+    {
+        return m_exitCode;
+    }
+
+private:
+    void firstActivation();
+
+    std::unique_ptr<QWidget> m_window;
+    TCustomInstall* m_hooked = nullptr;
+    bool m_activated = false;
+    std::optional<int> m_exitCode;
+};
+
+} // namespace quil

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: MIT
+// QuilInst run as the user runs it: a sample distribution installed from the command line, the road of a
+// program file in use through the autostart entry, and the command-line failures.
+#include "tests/support/CommandOutput.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace quil::test {
+namespace {
+
+std::string quoted(const fs::path& path)
+{
+    std::string out = "'";
+    for (char c : path.string()) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string script(const std::string& name)
+{
+    return "python3 " + quoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
+}
+
+std::map<std::string, std::string> flat(const std::string& text)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const auto at = line.find('='); at != std::string::npos) {
+            out[line.substr(0, at)] = line.substr(at + 1);
+        }
+    }
+    return out;
+}
+
+std::string readText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A sandbox holding every folder of the user and the registry; the installer never sees the real ones.
+class QuilInstProcess : public ::testing::Test
+{
+protected:
+    QuilInstProcess()
+        : dataHome("XDG_DATA_HOME", (dir.path() / "data").string()),
+          configHome("XDG_CONFIG_HOME", (dir.path() / "config").string()),
+          cacheHome("XDG_CACHE_HOME", (dir.path() / "cache").string()),
+          runtime("XDG_RUNTIME_DIR", (dir.path() / "runtime").string()), home("HOME", (dir.path() / "home").string()),
+          registry("QUIL_REGISTRY_DIR", (dir.path() / "registry").string()), unattended("QUILINST_UNATTENDED", "1"),
+          platform("QT_QPA_PLATFORM", "offscreen"), timeZone("TZ", "UTC"),
+          mainFolder(dir.path() / "data" / "quil" / "C" / "Program Files" / "Quil1999")
+    {
+        fs::create_directories(dir.path() / "runtime");
+        fs::permissions(dir.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    }
+
+    // A distribution folder with `program` as the product's program.
+    fs::path distribution(const std::string& name, const fs::path& program)
+    {
+        const fs::path folder = dir.path() / name;
+        int status = -1;
+        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " " + quoted(folder) + " --fast --program " +
+                          quoted(program),
+                      &status);
+        EXPECT_EQ(status, 0);
+        return folder;
+    }
+    // The built Quil99 without its debugging sections, which only slow the archive down.
+    fs::path program()
+    {
+        const fs::path stripped = dir.path() / "Quil99";
+        if (!fs::exists(stripped)) {
+            int status = -1;
+            commandOutput("strip -o " + quoted(stripped) + " " + quoted(QUIL_QUIL99), &status);
+            EXPECT_EQ(status, 0);
+        }
+        return stripped;
+    }
+    // A copy of the installer in a folder of its own, as the loader leaves it.
+    fs::path installerCopy(const std::string& folder)
+    {
+        const fs::path copy = dir.path() / folder / "QuilInst";
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(QUIL_QUILINST, copy);
+        return copy;
+    }
+    // Runs a command; its standard error is kept in `stderrText`.
+    int run(const std::string& command)
+    {
+        const fs::path errors = dir.path() / "stderr.txt";
+        int status = -1;
+        commandOutput(command + " 2>" + quoted(errors), &status);
+        stderrText = readText(errors);
+        return status;
+    }
+    std::map<std::string, std::string> machine()
+    {
+        return flat(commandOutput(script("regfile.py") + " " + quoted(dir.path() / "registry") + " hklm --flat"));
+    }
+    fs::path autostartEntry() const
+    {
+        return dir.path() / "config" / "autostart" / "quilinst-continue.desktop";
+    }
+
+    TempDir dir;
+    ScopedEnv dataHome, configHome, cacheHome, runtime, home, registry, unattended, platform, timeZone;
+    fs::path mainFolder;
+    std::string stderrText;
+};
+
+TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
+{
+    const fs::path dist = distribution("dist", program());
+    const fs::path setup = installerCopy("setup");
+    EXPECT_EQ(run(quoted(setup) + " " + quoted(fs::path("-s" + dist.string())) + " -c"), 0) << stderrText;
+
+    // Every member byte-equal to the archive's, dated as the archive says: one python run reads the
+    // archive's members and the installed files' digests, times and modes.
+    const auto members = flat(commandOutput(script("instarchive.py") + " flat dump " + quoted(dist / "files.1")));
+    std::vector<std::pair<std::string, fs::path>> expected; // member prefix, installed file
+    for (int i = 0; members.count("m" + std::to_string(i) + ".source_path") > 0; ++i) {
+        const std::string m = "m" + std::to_string(i) + ".";
+        std::string source = members.at(m + "source_path");
+        std::replace(source.begin(), source.end(), '\\', '/');
+        const std::string name = fs::path(source).filename().string();
+        expected.emplace_back(m, source.find("/Template/") != std::string::npos ? mainFolder / "Template" / name
+                                                                                : mainFolder / name);
+    }
+    std::string paths;
+    for (const auto& entry : expected) {
+        paths += " " + quoted(entry.second);
+    }
+    const auto facts = flat(commandOutput("python3 -c 'import hashlib,os,sys\n"
+                                          "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, "
+                                          "hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
+                                          "int(s.st_mtime), s.st_mode & 0o777))'" +
+                                          paths));
+    int checked = 0;
+    for (const auto& [m, installed] : expected) {
+        std::istringstream in(facts.count(installed.string()) ? facts.at(installed.string()) : std::string());
+        std::string sha;
+        long long mtime = 0;
+        std::string mode;
+        in >> sha >> mtime >> mode;
+        const std::string name = installed.filename().string();
+        EXPECT_EQ(sha, members.at(m + "sha256")) << name;
+        const double date = std::stod(members.at(m + "date"));
+        EXPECT_NEAR(static_cast<double>(mtime), (date - 25569.0) * 86400.0, 1.0) << name;
+        EXPECT_EQ(mode, name == "Quil99.exe" ? "755" : "644") << name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 19);
+
+    // The uninstall record lists every file; the run record is gone, and so is the installer's copy.
+    const auto hklm = machine();
+    const std::string files = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
+    EXPECT_EQ(hklm.at(files + "Entries"), "string:19");
+    EXPECT_EQ(hklm.at(files + "File18"), "string:C:\\Program Files\\Quil1999\\Quil99.exe");
+    EXPECT_EQ(hklm.count("SOFTWARE\\Zuzivudu\\Install>"), 0U);
+    EXPECT_EQ(hklm.count("Software\\Zuzivudu>"), 0U);
+    EXPECT_FALSE(fs::exists(setup.parent_path()));
+
+    // The installed program finds its data files in its own folder.
+    EXPECT_EQ(run("QUIL99_QUIT_AFTER_STARTUP=1 " + quoted(mainFolder / "Quil99.exe")), 0);
+    EXPECT_EQ(stderrText.find("Error"), std::string::npos) << stderrText;
+}
+
+TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
+{
+    const fs::path first = distribution("dist1", program());
+    ASSERT_EQ(run(quoted(installerCopy("setup1")) + " " + quoted(fs::path("-s" + first.string())) + " -c"), 0)
+        << stderrText;
+
+    // A changed program: the same one with bytes appended.
+    const fs::path changed = dir.path() / "Quil99-new";
+    fs::copy_file(program(), changed);
+    std::ofstream(changed, std::ios::app | std::ios::binary) << "a new build";
+    const fs::path second = distribution("dist2", changed);
+
+    const fs::path installed = mainFolder / "Quil99.exe";
+    const std::string before = readText(installed);
+    // Another process holds the installed program until its standard input closes.
+    const fs::path ready = dir.path() / "locked.txt";
+    FILE* lock = ::popen((script("holdlock.py") + " " + quoted(installed) + " > " + quoted(ready)).c_str(), "w");
+    ASSERT_NE(lock, nullptr);
+    for (int i = 0; i < 500 && readText(ready).find("locked") == std::string::npos; ++i) {
+        ::usleep(10'000);
+    }
+    const fs::path setup = installerCopy("setup2");
+    EXPECT_EQ(run(quoted(setup) + " " + quoted(fs::path("-s" + second.string())) + " -c"), 0);
+    EXPECT_NE(stderrText.find("Could not reboot windows. Please manually reboot windows."), std::string::npos)
+        << stderrText;
+    EXPECT_TRUE(fs::exists(mainFolder / "Quil99.1"));
+    EXPECT_EQ(readText(installed), before);
+    ASSERT_TRUE(fs::exists(autostartEntry()));
+    int valid = -1;
+    commandOutput("desktop-file-validate " + quoted(autostartEntry()) + " 2>&1", &valid);
+    EXPECT_EQ(valid, 0);
+    ::pclose(lock);
+
+    // The next login runs the entry's command.
+    const std::string argv =
+        commandOutput(script("desktop_exec.py") + " " + quoted(autostartEntry()) +
+                      " | python3 -c 'import json,sys,shlex; "
+                      "print(\" \".join(shlex.quote(a) for a in json.load(sys.stdin)[\"argv\"]))'");
+    EXPECT_EQ(run(argv), 0) << argv << stderrText;
+    EXPECT_EQ(readText(installed), readText(changed));
+    EXPECT_FALSE(fs::exists(mainFolder / "Quil99.1"));
+    EXPECT_FALSE(fs::exists(autostartEntry()));
+    const auto hklm = machine();
+    EXPECT_EQ(hklm.count("Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce>ZuzivuduUnfinished"), 0U);
+    EXPECT_EQ(hklm.count("SOFTWARE\\Zuzivudu\\Install>"), 0U);
+    EXPECT_FALSE(fs::exists(setup));
+}
+
+TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
+{
+    const fs::path setup = installerCopy("setup");
+    EXPECT_EQ(run(quoted(setup)), 1);
+    EXPECT_NE(stderrText.find("The path of the loading program was not passed correctly."), std::string::npos)
+        << stderrText;
+    EXPECT_EQ(run(quoted(setup) + " -x"), 1);
+    EXPECT_NE(stderrText.find("Invalid parameter <-x>."), std::string::npos) << stderrText;
+}
+
+} // namespace
+} // namespace quil::test
