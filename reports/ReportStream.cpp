@@ -103,10 +103,11 @@ void ReportStreamWriter::EndReportSection(OutputKind kind)
     if (SectionDepth <= 0) {
         throw std::logic_error("report section ended without a begin");
     }
-    --SectionDepth;
     ReportStreamRec rec;
     rec.setU8(ReportStreamRec::kKind, static_cast<std::uint8_t>(StreamRecordKind::Section));
     put(rec);
+    // Counted once written, so that a failed end can be tried again.
+    --SectionDepth;
     if (SectionDepth == 0) {
         if (isTextOutput(kind)) {
             for (int i = 0; i < kTrailingBreaks; ++i) {

@@ -42,16 +42,18 @@ std::string KittyAmountsText(std::initializer_list<std::int32_t> kittyIds)
 std::string PlayerPartText(int player)
 {
     const ReportOptions& o = reportState().CurrentReport;
-    const bool manual = player >= kFirstManualPlayer;
+    // Individual players (manual ones and the database's) carry their position and pro team; team
+    // units do not.
+    const bool individual = player >= kFirstManualPlayer && player <= kMaxPlayer;
     std::string text;
-    if (o.IncPos && manual && player <= kMaxPlayer) {
+    if (o.IncPos && individual) {
         const int position = players().PlayerData[player].position();
         if (position <= kTotalsPosition) {
             text += positionById(position).code + " ";
         }
     }
     text += FormatPlayerName(player, o.NameFmt, false);
-    if (o.IncProTeam && manual && player <= kMaxPlayer) {
+    if (o.IncProTeam && individual) {
         text += " (" + ProTeamName(players().PlayerFantasy[player].proTeam, kAbbreviation, false) + ")";
     }
     for (std::size_t at = text.find(" )"); at != std::string::npos; at = text.find(" )", at)) {

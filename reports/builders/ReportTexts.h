@@ -14,8 +14,8 @@ struct TTransactionRec;
 // and an id repeated counted once; id 0 means no link and matches nothing. Empty without IncKitty.
 std::string KittyAmountsText(std::initializer_list<std::int32_t> kittyIds);
 
-// A player as the running definition shows him in a transaction: for a manual player (800 and up) the
-// position code before and the pro team's abbreviation after the name, when switched on.
+// A player as the running definition shows him in a transaction: for a player numbered 800 and up (not
+// a team unit) the position code before and the pro team's abbreviation after the name, when switched on.
 std::string PlayerPartText(int player);
 
 // The giving team's name, "|", then what was traded, to whom, and the trade's kitty amounts.

@@ -181,8 +181,7 @@ LayoutBuilder standingsLayout(const ReportOptions& o, const ReportFormatContext&
 }
 
 // The cells after the team name, in the order of standingsLayout.
-void standingsCells(ReportRow& row, const ReportOptions& o, const TStandingsTotals& s, const TeamWeeks& walk,
-                    int mode)
+void standingsCells(ReportRow& row, const ReportOptions& o, const TStandingsTotals& s, const TeamWeeks& walk, int mode)
 {
     const TFanSeason& fan = league().CurrentFanSeason;
     const auto week = [](double value) { return FormatTeamPoints(false, value); };
@@ -443,7 +442,9 @@ void WriteNextNFLSchedule(ReportStreamWriter& writer, OutputKind kind)
         for (int team = 1; team <= kMaxProTeam; ++team) {
             const TWeekMatchup& game = m.WeekMatchups[team];
             if (game.opponent != 0 && game.home == 0) {
-                row.cell(ProTeamName(team, kFullName, false)).cell("at").cell(ProTeamName(game.opponent, kFullName, false));
+                row.cell(ProTeamName(team, kFullName, false))
+                    .cell("at")
+                    .cell(ProTeamName(game.opponent, kFullName, false));
                 row.row(1);
             }
         }

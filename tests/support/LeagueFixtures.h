@@ -70,11 +70,11 @@ struct FanSeasonDesc
     std::uint8_t protectedCounts = 0; // 4793
     std::map<int, int> draftRounds;   // draft kind 1..8 -> rounds (4686, i16 each)
     // How results are scored and ranked.
-    int gameMode = 0;                 // 4461: 0 games, 1 total points, 2 games and idle weeks' points
-    std::array<int, 6> tieBreaks{};   // 4462: criteria 1..6
-    bool topScorer = false;           // 4488
-    int topScorerWinners = 0;         // 4489
-    bool allPlay = false;             // 4494
+    int gameMode = 0;               // 4461: 0 games, 1 total points, 2 games and idle weeks' points
+    std::array<int, 6> tieBreaks{}; // 4462: criteria 1..6
+    bool topScorer = false;         // 4488
+    int topScorerWinners = 0;       // 4489
+    bool allPlay = false;           // 4494
 };
 Bytes fanSeasonRecord(const FanSeasonDesc& d);
 Bytes fanSeasonsMember(const std::vector<FanSeasonDesc>& seasons, std::int32_t version = 3);

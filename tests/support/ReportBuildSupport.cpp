@@ -37,7 +37,7 @@ bool SectionsBalanced(const std::vector<ReportStreamRecord>& records)
     return depth == 0;
 }
 
-std::string BuildToStream(int type, OutputKind kind, const ReportOptions& definition)
+void BuildToStream(int type, OutputKind kind, const ReportOptions& definition, std::ostream& out)
 {
     const ReportBuilder builder = reportBuilder(type);
     if (builder == nullptr) {
@@ -45,9 +45,14 @@ std::string BuildToStream(int type, OutputKind kind, const ReportOptions& defini
     }
     reportState().CurrentReport = definition;
     ResolveReportTimeFrame();
-    std::ostringstream out;
     ReportStreamWriter writer(out, "stream");
     builder(writer, kind);
+}
+
+std::string BuildToStream(int type, OutputKind kind, const ReportOptions& definition)
+{
+    std::ostringstream out;
+    BuildToStream(type, kind, definition, out);
     return out.str();
 }
 

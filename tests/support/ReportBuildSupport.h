@@ -5,6 +5,7 @@
 #include "reports/ReportOptions.h"
 #include "reports/ReportStream.h"
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ bool SectionsBalanced(const std::vector<ReportStreamRecord>& records);
 // frame resolved first, as a run does) and gives the stream's bytes. CurrentReport is left as the
 // builder leaves it.
 std::string BuildToStream(int type, OutputKind kind, const ReportOptions& definition);
+// The same into a stream of the caller's.
+void BuildToStream(int type, OutputKind kind, const ReportOptions& definition, std::ostream& out);
 
 // The same, then the text formatter (kinds 0, 3 and 4) or the CSV formatter.
 std::string BuildToText(int type, const ReportOptions& definition, OutputKind kind = OutputKind::PlainText);

@@ -68,8 +68,8 @@ CivilDate october(int day)
 TIndStatEntry statLine(int player, int value, StatKind kind, int a, int b = 0)
 {
     return TIndStatEntry{static_cast<std::int16_t>(player), static_cast<std::int16_t>(value),
-                         static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b),
-                         0};
+                         static_cast<std::uint8_t>(kind),   static_cast<std::uint8_t>(a),
+                         static_cast<std::uint8_t>(b),      0};
 }
 
 } // namespace
@@ -122,10 +122,10 @@ ReportFixtureLeague reportFixtureLeague()
 
     // Names of different lengths; the longest fixes the team column. Conference 2 splits 6 and 7 from
     // 5 and 8 so that the two teams equal on the first tie-break share a division.
-    const std::array<std::string, kTeams> names = {"Ants",  "Bobcats", "Cheetahs Galore", "Dingoes",
-                                                   "Eels",  "Falcons", "Geckos",          "Hornets United"};
-    const std::array<std::pair<int, int>, kTeams> places = {
-        std::pair{1, 1}, {1, 1}, {1, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 1}, {2, 2}};
+    const std::array<std::string, kTeams> names = {"Ants", "Bobcats", "Cheetahs Galore", "Dingoes",
+                                                   "Eels", "Falcons", "Geckos",          "Hornets United"};
+    const std::array<std::pair<int, int>, kTeams> places = {std::pair{1, 1}, {1, 1}, {1, 2}, {1, 2},
+                                                            {2, 2},          {2, 1}, {2, 1}, {2, 2}};
     for (int t = 1; t <= kTeams; ++t) {
         const auto [conference, division] = places[static_cast<std::size_t>(t - 1)];
         TeamDesc team = makeTeam(t, names[static_cast<std::size_t>(t - 1)], t, conference, division);
@@ -168,8 +168,8 @@ ReportFixtureLeague reportFixtureLeague()
             f.draft.push_back({kSeason, 1, round, t, t, player});
         }
         for (const int player : {quarterback(t), runningBack(t)}) {
-            f.history.starters.push_back({static_cast<std::int32_t>(f.history.starters.size() + 1),
-                                          CivilDate{kSeason, 9, 11}, t, 1, player});
+            f.history.starters.push_back(
+                {static_cast<std::int32_t>(f.history.starters.size() + 1), CivilDate{kSeason, 9, 11}, t, 1, player});
         }
     }
     f.history.manualPlayers.push_back({800, "MANUAL,MAX", kNewEngland, kReceiver});
@@ -178,9 +178,12 @@ ReportFixtureLeague reportFixtureLeague()
     using T = TransactionType;
     const auto move = [&](int day, int team, T type, int player, std::int32_t kitty = 0) {
         const auto id = static_cast<std::int32_t>(f.history.transactions.size() + 1);
-        f.history.transactions.push_back(
-            {.id = id, .date = october(day), .team = team, .type = static_cast<int>(type), .player = player,
-             .kittyLink = kitty});
+        f.history.transactions.push_back({.id = id,
+                                          .date = october(day),
+                                          .team = team,
+                                          .type = static_cast<int>(type),
+                                          .player = player,
+                                          .kittyLink = kitty});
     };
     move(4, 4, T::Drop, receiver(4));
     move(5, 1, T::Pickup, 800, 11);
