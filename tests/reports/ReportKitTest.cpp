@@ -144,12 +144,17 @@ TEST(DateInWeek, aWeekRunsFromItsFirstDayToTheNextWeeksFirstDay)
         DayNumber day;
         bool in;
     } rows[] = {
-        {1999, 5, w[5], true},          {1999, 5, w[5] - 1, false},      {1999, 5, w[6] - 1, true},
-        {1999, 5, w[6], false},         {1999, last + 1, w[last + 1], true}, // the postseason has no end
-        {1999, last + 1, w[last + 1] + 400, true}, {1999, last + 1, w[last + 1] - 1, false},
+        {1999, 5, w[5], true},
+        {1999, 5, w[5] - 1, false},
+        {1999, 5, w[6] - 1, true},
+        {1999, 5, w[6], false},
+        {1999, last + 1, w[last + 1], true}, // the postseason has no end
+        {1999, last + 1, w[last + 1] + 400, true},
+        {1999, last + 1, w[last + 1] - 1, false},
         {1993, 23, calendar().SeasonWeekDates[1993][23] + 30, true},
         {1999, last + 2, w[last + 1] + 10, false}, // a week without a first day holds nothing
-        {1987, 5, w[5], false},         {1999, 24, w[5], false},
+        {1987, 5, w[5], false},
+        {1999, 24, w[5], false},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(DateInWeek(r.season, r.week, r.day), r.in) << r.season << " week " << r.week << " day " << r.day;

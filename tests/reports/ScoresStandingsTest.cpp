@@ -12,7 +12,6 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <regex>
 
 namespace quil::test {
 namespace {
@@ -215,7 +214,8 @@ TEST_F(ScoresStandings, weeklyScoresShowGamesSideBySideAndIdleTeamsBelow)
     for (const OutputKind kind : {OutputKind::Csv, OutputKind::PreHtml, OutputKind::Rtf}) {
         std::vector<std::string> bare = games;
         for (std::size_t i = 4; i <= 10; ++i) {
-            bare[i] = std::regex_replace(bare[i], std::regex(R"(\((.*)\))"), "$1");
+            bare[i].erase(bare[i].find('('), 1);
+            bare[i].erase(bare[i].find(')'), 1);
         }
         EXPECT_THAT(scores(kind), ElementsAreArray(bare));
     }
