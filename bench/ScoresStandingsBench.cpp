@@ -4,6 +4,7 @@
 // warm run of the default definition (the forced week results included; BM_WeekResultsAndStandings is
 // that share alone), and a cold first run (BM_SeasonPointsCold is the week points' share).
 #include "bench/PointsLeague.h"
+#include "league/LeagueData.h"
 #include "league/ProgramState.h"
 #include "reports/ReportFormatters.h"
 #include "reports/ReportState.h"

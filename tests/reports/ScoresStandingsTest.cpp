@@ -214,8 +214,10 @@ TEST_F(ScoresStandings, weeklyScoresShowGamesSideBySideAndIdleTeamsBelow)
     for (const OutputKind kind : {OutputKind::Csv, OutputKind::PreHtml, OutputKind::Rtf}) {
         std::vector<std::string> bare = games;
         for (std::size_t i = 4; i <= 10; ++i) {
-            bare[i].erase(bare[i].find('('), 1);
-            bare[i].erase(bare[i].find(')'), 1);
+            if (bare[i] != "/") {
+                bare[i].erase(bare[i].find('('), 1);
+                bare[i].erase(bare[i].find(')'), 1);
+            }
         }
         EXPECT_THAT(scores(kind), ElementsAreArray(bare));
     }
