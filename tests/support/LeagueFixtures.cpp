@@ -91,6 +91,9 @@ Bytes fanSeasonRecord(const FanSeasonDesc& d)
     for (std::size_t k = 0; k < d.tieBreaks.size(); ++k) {
         le::putU8(r, 4462 + k, static_cast<std::uint8_t>(d.tieBreaks[k]));
     }
+    le::putU8(r, 4488, d.topScorer ? 1 : 0);
+    le::putI32(r, 4489, d.topScorerWinners);
+    le::putU8(r, 4494, d.allPlay ? 1 : 0);
     le::putU8(r, 4468, static_cast<std::uint8_t>(d.firstWeek));
     le::putU8(r, 4469, static_cast<std::uint8_t>(d.lastRegularWeek));
     le::putU8(r, 4470, static_cast<std::uint8_t>(d.lastRegularWeek + 1));
