@@ -53,8 +53,7 @@ bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noex
 
 IniDocument::IniDocument(std::string_view utf8Text)
 {
-    require(utf8Text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge,
-            "INI text too large");
+    require(utf8Text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
     m_text.assign(utf8Text.begin(), utf8Text.end());
     parse();
 }
@@ -312,6 +311,14 @@ void IniWriter::value(std::string_view key, std::string_view text)
     m_text += key;
     m_text += '=';
     m_text += iniQuotedValue(text);
+    m_text += "\r\n";
+}
+
+void IniWriter::number(std::string_view key, std::string_view text)
+{
+    m_text += key;
+    m_text += '=';
+    m_text += text;
     m_text += "\r\n";
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
+#include "tests/support/ReportFixtures.h"
 #include "tests/support/ScoringFixtures.h"
 
 #include <algorithm>
@@ -25,7 +26,13 @@ void writeSampleLeague(const std::filesystem::path& folder)
     BuildCalendar();
     addSampleLeagueMembers(league, static_cast<int>(sampleScoringSystem().rules.size()));
     addSampleScoringAndStats(league, folder);
+    // The commissioner's report definitions and batch reports; the owner's own definitions beside the league.
+    for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
+        league.text(name, text);
+    }
+    league.member("ZELKDATA.BRP", sampleBatchReportsMember());
     league.writeTo((folder / "SAMPLE.ZZ9").string());
+    writeFileAtomic(folder / "SAMPLE.RK9", samplePersonalReportArchive());
 
     // The pro schedule of the sample season: the calendar gives the week dates.
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);

@@ -247,9 +247,15 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
             tags.push_back(a->data().toInt());
         }
     }
-    EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 20, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(str(action(*w, "mReports")->menu<QMenu*>()->actions()[0]->text()), "&Scores and Standings...");
-    EXPECT_EQ(str(action(*w, "mView")->menu<QMenu*>()->actions()[0]->text()), "&Scores and Standings");
+    // The sample's personal list holds two Scores and Standings definitions: they share a submenu.
+    EXPECT_EQ(tags, (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 20, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    QMenu* standings = action(*w, "mReports")->menu<QMenu*>()->actions()[0]->menu();
+    ASSERT_NE(standings, nullptr);
+    EXPECT_EQ(str(standings->actions()[0]->text()), "&Scores and Standings...");
+    EXPECT_EQ(str(standings->actions()[1]->text()), "&Standings for the Web...");
+    QMenu* viewStandings = action(*w, "mView")->menu<QMenu*>()->actions()[0]->menu();
+    ASSERT_NE(viewStandings, nullptr);
+    EXPECT_EQ(str(viewStandings->actions()[0]->text()), "&Scores and Standings");
     EXPECT_EQ(str(action(*w, "mSetupReports")->text()), "Modify &Report");
     for (const char* name : {"mReports", "mView", "mSetupReports", "mDeleteReport", "mUseCommish"}) {
         EXPECT_TRUE(action(*w, name)->isEnabled()) << name;
@@ -269,7 +275,7 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     EXPECT_TRUE(QFontInfo(text->document()->defaultFont()).fixedPitch());
 
     // A refused run leaves the view as it was.
-    action(*w, "mView")->menu<QMenu*>()->actions()[0]->trigger();
+    viewStandings->actions()[0]->trigger();
     EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
     EXPECT_THAT(str(text->toPlainText()), ::testing::HasSubstr("Scoring History"));
 
@@ -285,7 +291,7 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     // Delete asks, then the menus lose the item.
     ui->buttonAnswers = {Button::Yes};
     action(*w, "mDeleteReport")->menu<QMenu*>()->actions()[1]->trigger();
-    EXPECT_EQ(reportCount(), 19);
+    EXPECT_EQ(reportCount(), 20);
     EXPECT_EQ(action(*w, "mReports")->menu<QMenu*>()->actions()[1]->data().toInt(), 3);
 }
 
