@@ -11,7 +11,8 @@ namespace quil {
 
 class ZipReader;
 
-inline constexpr std::string_view kBatchReportsCorruptText = "Batch Reports file is Corrupt.  Some data may be missing.";
+inline constexpr std::string_view kBatchReportsCorruptText =
+    "Batch Reports file is Corrupt.  Some data may be missing.";
 inline constexpr std::string_view kBatchReportsKind = "Batch Reports";
 inline constexpr int kBatchReportsVersion = 4;
 inline constexpr int kBatchEntryCount = 50;

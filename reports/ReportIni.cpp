@@ -28,7 +28,11 @@ constexpr std::size_t kMaxPathBytes = 4096;
 constexpr double kMaxMeasure = 100.0;
 constexpr std::uint32_t kMaxColour = 0x00FFFFFF;
 
-#define QUIL_ROW(section, key) ReportIniRow{section, #key, #key}
+#define QUIL_ROW(section, key)                                                                                         \
+    ReportIniRow                                                                                                       \
+    {                                                                                                                  \
+        section, #key, #key                                                                                            \
+    }
 
 // clang-format off
 constexpr ReportIniRow kLayout[] = {
@@ -113,12 +117,12 @@ struct ColourName
 
 // The 16 standard colours, written by name; then names only read.
 constexpr std::array<ColourName, 22> kColourNames = {{
-    {"clBlack", 0x000000},      {"clMaroon", 0x000080},   {"clGreen", 0x008000},   {"clOlive", 0x008080},
-    {"clNavy", 0x800000},       {"clPurple", 0x800080},   {"clTeal", 0x808000},    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},      {"clLime", 0x00FF00},    {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF},  {"clAqua", 0xFFFF00},    {"clWhite", 0xFFFFFF},
-    {"clLtGray", 0xC0C0C0},     {"clDkGray", 0x808080},   {"clMoneyGreen", 0xC0DCC0},
-    {"clSkyBlue", 0xF0CAA6},    {"clCream", 0xF0FBFF},    {"clMedGray", 0xA4A0A0},
+    {"clBlack", 0x000000},  {"clMaroon", 0x000080},  {"clGreen", 0x008000},      {"clOlive", 0x008080},
+    {"clNavy", 0x800000},   {"clPurple", 0x800080},  {"clTeal", 0x808000},       {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF},     {"clLime", 0x00FF00},       {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},       {"clWhite", 0xFFFFFF},
+    {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080},  {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0},
 }};
 constexpr std::size_t kWrittenColourNames = 16;
 

@@ -27,8 +27,7 @@ std::optional<int> definitionNumber(std::string_view name)
 {
     constexpr std::string_view kPrefix = "REP";
     constexpr std::string_view kSuffix = ".INI";
-    if (name.size() <= kPrefix.size() + kSuffix.size() ||
-        !equalsNoCase(name.substr(0, kPrefix.size()), kPrefix) ||
+    if (name.size() <= kPrefix.size() + kSuffix.size() || !equalsNoCase(name.substr(0, kPrefix.size()), kPrefix) ||
         !equalsNoCase(name.substr(name.size() - kSuffix.size()), kSuffix)) {
         return std::nullopt;
     }

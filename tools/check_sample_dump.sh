@@ -85,6 +85,8 @@ definitions=$(dirname "$0")/../tests/data/reports/definitions.py
 "$leaguedump" --report-ini 21 "$dir/SAMPLE.ZZ9" >"$dir/REP21.ini"
 /usr/bin/python3 "$definitions" order "$dir/REP21.ini" 1 | grep -qx ok
 /usr/bin/python3 "$definitions" rk9 dump "$dir/SAMPLE.RK9" >"$dir/rk9.json"
+unzip -p "$dir/SAMPLE.ZZ9" ZELKDATA.BRP >"$dir/ZELKDATA.BRP"
+/usr/bin/python3 "$definitions" brp dump "$dir/ZELKDATA.BRP" >"$dir/brp.json"
 /usr/bin/python3 -c '
 import json, sys
 members = json.load(open(sys.argv[1]))
@@ -94,5 +96,13 @@ keys = dict(members[20]["ini"][0]["keys"])
 assert keys["ReportID"] == "21" and keys["Description"] == "Standings for the Web", keys
 report = open(sys.argv[2], "rb").read().decode("cp1252")
 assert "ExcludeTies=TRUE\r\n" in report and "HTMLFontName=Verdana\r\n" in report
+# The batch record as the independent reader sees the member, field for field.
+brp = json.load(open(sys.argv[3]))
+batch = json.load(open(sys.argv[4]))["tables"]["BatchReports"]
+assert brp["head"] == batch["head"]
+for mine, theirs in zip(batch["entries"], brp["entries"]):
+    assert mine == {"entry": theirs["entry"], "kept": theirs["kept"], "outputChoice": theirs["output"],
+                    "copies": theirs["copies"], "seasonPrefix": theirs["season"], "weekPrefix": theirs["week"],
+                    "targetPath": theirs["path"]}, (mine, theirs)
 print("sample report definitions: ok")
-' "$dir/rk9.json" "$dir/REP21.ini"
+' "$dir/rk9.json" "$dir/REP21.ini" "$dir/brp.json" "$dir/dump.json"

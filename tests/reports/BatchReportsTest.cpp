@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "reports/BatchReports.h"
 #include "league/MemberReader.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
-#include "reports/BatchReports.h"
 #include "reports/ReportState.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/MemberBuilder.h"

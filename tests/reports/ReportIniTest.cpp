@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
+#include "reports/ReportIni.h"
 #include "core/IniDocument.h"
 #include "core/Utf8Text.h"
 #include "platform/FileSystem.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportFields.h"
-#include "reports/ReportIni.h"
 #include "tests/reports/ReportTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -12,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <set>
 
 namespace quil::test {
@@ -52,6 +51,21 @@ std::vector<std::string> sectionLines(const std::string& text, const std::string
     return lines;
 }
 
+// The 23-character scientific form: blank or "-", a digit, ".", 14 digits, "E", a sign, 4 digits.
+bool isScientific23(std::string_view text)
+{
+    const auto digits = [&text](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+        }
+        return true;
+    };
+    return text.size() == 23 && (text[0] == ' ' || text[0] == '-') && digits(1, 1) && text[2] == '.' && digits(3, 14) &&
+           text[17] == 'E' && (text[18] == '+' || text[18] == '-') && digits(19, 4);
+}
+
 ReportOptions readBack(const std::string& text, ReportOptions entry = {})
 {
     ReadReportDefinition(IniDocument(decodeIniBytes(encodeIniText(text))), entry);
@@ -61,17 +75,40 @@ ReportOptions readBack(const std::string& text, ReportOptions entry = {})
 TEST_F(ReportIni, standardDefinitionsWriteTheFormatAndHtmlSectionsAsDocumented)
 {
     const std::string tmpl = reportState().ReportList[1].Template;
-    const std::vector<std::string> format = {
-        "[FORMAT]", "NumColumns=1", "ColumnSpace=2", "PageHeight= 0.00000000000000E+0000",
-        "PageWidth= 0.00000000000000E+0000", "TopMargin= 7.50000000000000E-0001", "BottomMargin= 7.50000000000000E-0001",
-        "LeftMargin= 7.50000000000000E-0001", "RightMargin= 7.50000000000000E-0001", "FontType=", "FontSize=9", ""};
-    const std::vector<std::string> html = {
-        "[HTML]", "Template=" + tmpl, "TemplateFile=" + tmpl, "PrimaryColor=$0085C2C2", "PrimaryRows=2",
-        "AltColor=$00C7E2E2", "AltRows=2", "HeaderColor=clSilver", "PageColor=clWhite", "BorderWidth=1",
-        "CellPadding=1", "CellSpacing=1", "BorderColor=clWhite", "HTMLFontName=Arial", "HTMLFontSize=10",
-        "HTMLFontStyle=0", "HTMLFontColor=clBlack", "HeaderFontName=Arial", "HeaderFontSize=12", "HeaderFontStyle=1",
-        "HeaderFontColor=clBlack", ""};
-    const std::regex measure(R"(^[ -]\d\.\d{14}E[+-]\d{4}$)");
+    const std::vector<std::string> format = {"[FORMAT]",
+                                             "NumColumns=1",
+                                             "ColumnSpace=2",
+                                             "PageHeight= 0.00000000000000E+0000",
+                                             "PageWidth= 0.00000000000000E+0000",
+                                             "TopMargin= 7.50000000000000E-0001",
+                                             "BottomMargin= 7.50000000000000E-0001",
+                                             "LeftMargin= 7.50000000000000E-0001",
+                                             "RightMargin= 7.50000000000000E-0001",
+                                             "FontType=",
+                                             "FontSize=9",
+                                             ""};
+    const std::vector<std::string> html = {"[HTML]",
+                                           "Template=" + tmpl,
+                                           "TemplateFile=" + tmpl,
+                                           "PrimaryColor=$0085C2C2",
+                                           "PrimaryRows=2",
+                                           "AltColor=$00C7E2E2",
+                                           "AltRows=2",
+                                           "HeaderColor=clSilver",
+                                           "PageColor=clWhite",
+                                           "BorderWidth=1",
+                                           "CellPadding=1",
+                                           "CellSpacing=1",
+                                           "BorderColor=clWhite",
+                                           "HTMLFontName=Arial",
+                                           "HTMLFontSize=10",
+                                           "HTMLFontStyle=0",
+                                           "HTMLFontColor=clBlack",
+                                           "HeaderFontName=Arial",
+                                           "HeaderFontSize=12",
+                                           "HeaderFontStyle=1",
+                                           "HeaderFontColor=clBlack",
+                                           ""};
     for (int n = 1; n <= 20; ++n) {
         const std::string text = WriteReportDefinition(reportState().ReportList[n]);
         EXPECT_EQ(sectionLines(text, "FORMAT"), format) << n;
@@ -80,7 +117,7 @@ TEST_F(ReportIni, standardDefinitionsWriteTheFormatAndHtmlSectionsAsDocumented)
         for (const std::string& line : sectionLines(text, "FORMAT")) {
             if (line.find("Height=") != std::string::npos || line.find("Width=") != std::string::npos ||
                 line.find("Margin=") != std::string::npos) {
-                EXPECT_TRUE(std::regex_match(line.substr(line.find('=') + 1), measure)) << line;
+                EXPECT_TRUE(isScientific23(line.substr(line.find('=') + 1))) << line;
             }
         }
     }
@@ -115,8 +152,7 @@ TEST_F(ReportIni, writesTheGoldenFilesByteForByte)
         const fs::path golden = fs::path(QUIL_TESTDATA_DIR) / "reports" / "ini" / (std::string(name) + ".ini");
         const std::string written = WriteReportDefinition(*entry);
         EXPECT_EQ(written, readText(golden)) << name;
-        EXPECT_EQ(runDefinitionsTool("order '" + golden.string() + "' " + std::to_string(entry->Type)), "ok\n")
-            << name;
+        EXPECT_EQ(runDefinitionsTool("order '" + golden.string() + "' " + std::to_string(entry->Type)), "ok\n") << name;
         EXPECT_EQ(readBack(written), *entry) << name;
     }
 }
@@ -167,8 +203,8 @@ TEST_F(ReportIni, everyTypeRoundTripsEveryStoredField)
     const auto pick = [&rng](std::int64_t low, std::int64_t high) {
         return std::uniform_int_distribution<std::int64_t>(low, high)(rng);
     };
-    const std::vector<std::string> texts = {" edge ", "Jos\xC3\xA9 ", "\xC5\x81\xC3\xB3\x64\xC5\xBA", "'q'",
-                                            "\"Weekly\"", "plain name", "C:\\ZELK\\x.htm"};
+    const std::vector<std::string> texts = {
+        " edge ", "Jos\xC3\xA9 ", "\xC5\x81\xC3\xB3\x64\xC5\xBA", "'q'", "\"Weekly\"", "plain name", "C:\\ZELK\\x.htm"};
     for (int type = 1; type <= 20; ++type) {
         const ReportOptions defaults = DefaultReportOptions(type, 9);
         ReportOptions source = defaults;
@@ -295,8 +331,7 @@ TEST_F(ReportIni, readerKeepsTheDefaultForWhatItCannotRead)
         const ReportOptions read = readBack(text);
         const ReportField* field = findReportField(c.field);
         ASSERT_NE(field, nullptr);
-        const std::string expected =
-            c.expected ? c.expected : reportFieldText(DefaultReportOptions(c.type, 5), *field);
+        const std::string expected = c.expected ? c.expected : reportFieldText(DefaultReportOptions(c.type, 5), *field);
         EXPECT_EQ(reportFieldText(read, *field), expected) << c.key << "=" << c.text;
     }
 }

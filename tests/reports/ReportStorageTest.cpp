@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "reports/ReportStorage.h"
 #include "core/IniDocument.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
@@ -7,7 +8,6 @@
 #include "reports/BatchReports.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportIni.h"
-#include "reports/ReportStorage.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"
@@ -190,12 +190,10 @@ TEST_F(ReportStorage, theLeaguesDefinitionMembersAreReadByTheirExactNames)
           {"REP0.ini", t1},
           {"rep2.INI", t2}},
          {{2, 2}}},
-        {"aDamagedMemberIsLeftOut",
-         {{"REP2.ini", t2}, {"REP1.ini", t1}, {"REP3.ini", t14}},
-         {{1, 1}, {3, 14}},
-         true},
+        {"aDamagedMemberIsLeftOut", {{"REP2.ini", t2}, {"REP1.ini", t1}, {"REP3.ini", t14}}, {{1, 1}, {3, 14}}, true},
         {"theFirstOfARepeatedNumber", {{"REP1.ini", t2}, {"rep1.ini", t1}}, {{2, 2}}},
-        {"aRepeatedIdIsRenumbered", {{"REP1.ini", definitionText(1, 7)}, {"REP2.ini", definitionText(2, 7)}},
+        {"aRepeatedIdIsRenumbered",
+         {{"REP1.ini", definitionText(1, 7)}, {"REP2.ini", definitionText(2, 7)}},
          {{7, 1}, {1, 2}}},
     };
     for (const OpeningCase& c : cases) {
@@ -237,10 +235,10 @@ TEST_F(ReportStorage, anEmptyEntryIsReplacedByTheLastBeforeTheSort)
     std::string id0 = definitionText(2, 3);
     id0.replace(id0.find("ReportID=3"), 10, "ReportID=0");
     ASSERT_TRUE(open(leagueArchive({{"REP1.ini", definitionText(2, 1)},
-                             {"REP2.ini", definitionText(2, 2)},
-                             {"REP3.ini", id0},
-                             {"REP4.ini", definitionText(2, 4)},
-                             {"REP5.ini", definitionText(2, 5)}})));
+                                    {"REP2.ini", definitionText(2, 2)},
+                                    {"REP3.ini", id0},
+                                    {"REP4.ini", definitionText(2, 4)},
+                                    {"REP5.ini", definitionText(2, 5)}})));
     const ReportState& s = reportState();
     EXPECT_EQ(idsAndTypes(s.CommishReports, s.CommishReportCount),
               (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {5, 2}, {4, 2}}));
@@ -319,7 +317,8 @@ TEST_F(ReportStorage, anUnreadableArchiveIsToldAndTheCommissionersListIsUsed)
         fs::remove_all(rk9());
         make();
         ui->clear();
-        writeFileAtomic(leaguePath, leagueArchive({{"REP1.ini", definitionText(2, 4)}, {"REP2.ini", definitionText(5, 6)}}));
+        writeFileAtomic(leaguePath,
+                        leagueArchive({{"REP1.ini", definitionText(2, 4)}, {"REP2.ini", definitionText(5, 6)}}));
         const auto before = treeOf(root.path());
         ASSERT_TRUE(OpenLeaguePath(leaguePath));
         const auto after = treeOf(root.path());
@@ -531,9 +530,9 @@ TEST_F(ReportSaving, aDefinitionThatCannotBeWrittenIsLeftOutAndTheRestNumberedOn
     ASSERT_EQ(files.size(), 19u);
     EXPECT_EQ(files[13].first, "REP14.ini");
     EXPECT_EQ(toString(files[13].second), WriteReportDefinition(list[15]));
-    EXPECT_EQ(ui->texts(), (std::vector<std::string>{std::string(kErrorSavingReportText) + "\r " +
-                                                     list[14].Description + "\r" +
-                                                     std::string(kSettingsMayBeResetText)}));
+    EXPECT_EQ(ui->texts(),
+              (std::vector<std::string>{std::string(kErrorSavingReportText) + "\r " + list[14].Description + "\r" +
+                                        std::string(kSettingsMayBeResetText)}));
 }
 
 TEST(PersonalArchivePath, replacesTheLastExtension)

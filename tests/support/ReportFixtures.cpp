@@ -127,4 +127,37 @@ Bytes sampleBatchReportsMember()
     });
 }
 
+ReportOptions largestReportDefinition(int id)
+{
+    ReportOptions o = sampleDefinition(14, id);
+    o.Description = "Every column, list " + std::to_string(id);
+    for (ReportStatColumns& s : o.StatColumns) {
+        s.Count = kMaxStatColumns;
+        for (int j = 0; j < kMaxStatColumns; ++j) {
+            s.Columns[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(1 + (id + j) % kLastStatCategory);
+        }
+        s.SortCount = kMaxStatSortKeys;
+        s.SortKeys = {1, 2, 3};
+    }
+    return o;
+}
+
+std::vector<std::pair<std::string, Bytes>> largestReportDefinitionFiles()
+{
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (int n = 1; n <= kMaxReports; ++n) {
+        files.emplace_back("REP" + std::to_string(n) + ".ini", toBytes(fileText(largestReportDefinition(n))));
+    }
+    return files;
+}
+
+Bytes largestPersonalReportArchive()
+{
+    ZipWriter archive;
+    for (const auto& [name, bytes] : largestReportDefinitionFiles()) {
+        archive.add(name, bytes);
+    }
+    return archive.finish();
+}
+
 } // namespace quil::test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Bytes.h"
+#include "reports/ReportOptions.h"
 
 #include <cstdint>
 #include <string>
@@ -32,5 +33,12 @@ std::vector<std::pair<std::string, std::string>> sampleCommishDefinitionMembers(
 Bytes samplePersonalReportArchive();
 // The sample's batch member: three entries.
 Bytes sampleBatchReportsMember();
+
+// The largest definition a file holds: Player Stats with 20 columns and 3 sort keys for every position
+// (about 10 KB of INI), and 50 of them as "REP1.ini".."REP50.ini" with their bytes.
+ReportOptions largestReportDefinition(int id);
+std::vector<std::pair<std::string, Bytes>> largestReportDefinitionFiles();
+// Those 50 files as an owner report archive.
+Bytes largestPersonalReportArchive();
 
 } // namespace quil::test

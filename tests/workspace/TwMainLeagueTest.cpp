@@ -284,6 +284,12 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     action(*w, "mUseCommish")->trigger();
     EXPECT_TRUE(action(*w, "mUseCommish")->isChecked());
     EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("slUseCommish"))->isVisible());
+    // The commissioner's 22 definitions of the league archive, two types in submenus.
+    int definitions = 0;
+    for (QAction* a : action(*w, "mReports")->menu<QMenu*>()->actions()) {
+        definitions += a->menu() != nullptr ? static_cast<int>(a->menu()->actions().size()) : !a->isSeparator();
+    }
+    EXPECT_EQ(definitions, 22);
     action(*w, "mUseCommish")->trigger();
     EXPECT_FALSE(action(*w, "mUseCommish")->isChecked());
     EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("slUseCommish"))->isVisible());
