@@ -11,6 +11,7 @@
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
 #include "tests/support/ReportFixtures.h"
+#include "tests/support/SampleResults.h"
 #include "tests/support/ScoringFixtures.h"
 
 #include <algorithm>
@@ -22,22 +23,30 @@ namespace quil::test {
 void writeSampleLeague(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    LeagueArchiveBuilder league;
     BuildCalendar();
-    addSampleLeagueMembers(league, static_cast<int>(sampleScoringSystem().rules.size()));
-    addSampleScoringAndStats(league, folder);
-    // The commissioner's report definitions and batch reports; the owner's own definitions beside the league.
-    for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
-        league.text(name, text);
-    }
-    league.member("ZELKDATA.BRP", sampleBatchReportsMember());
-    league.writeTo((folder / "SAMPLE.ZZ9").string());
-    writeFileAtomic(folder / "SAMPLE.RK9", samplePersonalReportArchive());
+    const int ruleCount = static_cast<int>(sampleScoringSystem().rules.size());
+    const auto writeLeague = [&](const SampleResults& results) {
+        LeagueArchiveBuilder league;
+        addSampleLeagueMembers(league, ruleCount, results);
+        addSampleScoringAndStats(league, folder);
+        // The commissioner's report definitions and batch reports.
+        for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
+            league.text(name, text);
+        }
+        league.member("ZELKDATA.BRP", sampleBatchReportsMember());
+        league.writeTo((folder / "SAMPLE.ZZ9").string());
+    };
 
     // The pro schedule of the sample season: the calendar gives the week dates.
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
     writeFileAtomic(folder / kProScheduleFileName, writeProSchedule(games, static_cast<std::int16_t>(games.size())));
     writeSampleProData(folder);
+
+    // The weeks already played are scored by the program itself from the league written without them.
+    writeLeague({});
+    writeLeague(computeSampleResults(folder));
+    // The owner's own report definitions beside the league.
+    writeFileAtomic(folder / "SAMPLE.RK9", samplePersonalReportArchive());
 
     // The program's information text, as an installation puts it beside the program.
     std::filesystem::copy_file(std::filesystem::path(QUIL_DATA_DIR) / "OwnerInf.RTF", folder / "OwnerInf.RTF",
