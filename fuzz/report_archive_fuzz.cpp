@@ -3,14 +3,13 @@
 // personal list, then saved. Nothing may appear in the folder but the archive and the kept copy of an
 // unreadable one, and what was saved reads back as the same definition files.
 #include "core/UiPort.h"
+#include "fuzz/ScratchFolder.h"
 #include "league/LeagueData.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 #include "reports/ReportIni.h"
 #include "reports/ReportState.h"
 #include "reports/ReportStorage.h"
-
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,28 +21,9 @@ using namespace quil;
 
 namespace {
 
-struct Scratch
-{
-    fs::path root;
-
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quil-rk9-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            __builtin_trap();
-        }
-        root = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
 const fs::path& scratch()
 {
-    static Scratch s;
+    static const quil::fuzz::ScratchFolder s("quil-rk9-fuzz");
     return s.root;
 }
 

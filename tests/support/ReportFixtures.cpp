@@ -160,4 +160,34 @@ Bytes largestPersonalReportArchive()
     return archive.finish();
 }
 
+std::vector<std::pair<std::string, Bytes>> reportIniFuzzSeeds()
+{
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    const auto add = [&seeds](std::string name, int type, const std::string& text) {
+        Bytes seed{static_cast<std::byte>(type)};
+        const Bytes file = toBytes(text);
+        seed.insert(seed.end(), file.begin(), file.end());
+        seeds.emplace_back(std::move(name), std::move(seed));
+    };
+    for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
+        const IniDocument doc(decodeIniBytes(toBytes(text)));
+        add("commish_" + name, std::stoi(std::string(doc.value("REPORT", "Type").value_or("1"))), text);
+    }
+    ReportOptions named = sampleDefinition(3, 7);
+    named.Description = "  \xC5\x81\xC3\xB3\x64\xC5\xBA \"Weekly\" ";
+    add("utf8_names", 3, fileText(named));
+    add("commissioner_forms", 14,
+        "[report]\nreportid=$1F\ntype=14\n[STATS]\nNumCat2=3\nCat2-01=7\nCat2-02=99\nNumSortCat2=4\n"
+        "[HTML]\nTemplateFile='C:\\ZELK\\Template\\zelkweb1.htm'\nPageColor=clMoneyGreen\nAltColor=$8000000F\n"
+        "[FORMAT]\nTopMargin=0,5\nFontSize=300\n");
+    return seeds;
+}
+
+std::vector<std::pair<std::string, Bytes>> reportArchiveFuzzSeeds()
+{
+    const Bytes sample = samplePersonalReportArchive();
+    Bytes damaged = LeagueArchiveBuilder::corruptCrc(sample);
+    return {{"sample", sample}, {"empty", ZipWriter().finish()}, {"damaged", damaged}};
+}
+
 } // namespace quil::test

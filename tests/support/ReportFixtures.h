@@ -41,4 +41,8 @@ std::vector<std::pair<std::string, Bytes>> largestReportDefinitionFiles();
 // Those 50 files as an owner report archive.
 Bytes largestPersonalReportArchive();
 
+// Seeds of the definition file fuzz target (a type byte, then the file) and of the owner report archive's.
+std::vector<std::pair<std::string, Bytes>> reportIniFuzzSeeds();
+std::vector<std::pair<std::string, Bytes>> reportArchiveFuzzSeeds();
+
 } // namespace quil::test
