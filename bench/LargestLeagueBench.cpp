@@ -107,12 +107,14 @@ void BM_OpenLargestLeague(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLargestLeague)->Unit(benchmark::kMillisecond);
 
-// Reading the same archive from its file and inflating every member: the floor of the opening.
+// Reading the same archive and the owner report archive beside it from their files and inflating every
+// member: the floor of the opening.
 void BM_InflateLargestArchive(benchmark::State& state)
 {
     const std::string path = largest().league;
+    const std::string personal = (largest().withUpdates / kLargestPersonalArchiveName).string();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::inflateEveryMember(path));
+        benchmark::DoNotOptimize(bench::inflateEveryMember(path) + bench::inflateEveryMember(personal));
     }
 }
 BENCHMARK(BM_InflateLargestArchive)->Unit(benchmark::kMillisecond);

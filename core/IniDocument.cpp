@@ -314,6 +314,14 @@ void IniWriter::value(std::string_view key, std::string_view text)
     m_text += "\r\n";
 }
 
+void IniWriter::number(std::string_view key, std::string_view text)
+{
+    m_text += key;
+    m_text += '=';
+    m_text += text;
+    m_text += "\r\n";
+}
+
 std::string decodeIniBytes(ByteView bytes)
 {
     const std::string raw = toString(bytes);

@@ -104,6 +104,8 @@ class IniWriter
 public:
     void section(std::string_view name);
     void value(std::string_view key, std::string_view text);
+    // A number as it is: never quoted, so a leading blank (the sign place of a scientific form) stays.
+    void number(std::string_view key, std::string_view text);
 
     const std::string& text() const noexcept
     {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Feeds arbitrary bytes as one league member to the header, season, team, history, schedule, draft, notes and
-// web readers, then runs the season switch and the team and draft computations over whatever was read.
+// Feeds arbitrary bytes as one league member to the header, season, team, history, schedule, draft, notes,
+// web and batch report readers, then runs the season switch and the team and draft computations over whatever was read.
 // Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/league_members,
 // written by leagueMemberSeeds() of the test fixtures (tests/league/FuzzSeedsTest.cpp keeps them current).
 #include "core/Error.h"
@@ -20,6 +20,7 @@
 #include "owner/LoadOrder.h"
 #include "owner/SeasonSwitch.h"
 #include "platform/ZipArchive.h"
+#include "reports/BatchReports.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"ZELKDATA.DPT", LoadDraftTimes},
         {"ZELKDATA.CNT", LoadCommissionerNotes},
         {"ZELKDATA.WEB", LoadWebSettings},
+        {"ZELKDATA.BRP", ReadBatchReports},
     };
     const ReadStep& step = kReaders[data[0] % std::size(kReaders)];
 

@@ -2,11 +2,10 @@
 // The weekly owner archive's handling over arbitrary archive bytes: the directory read with its limits,
 // the choice of entries by safe base name, and the staging of every chosen entry into a scratch folder,
 // then the commit. Nothing may appear outside the scratch folders, and no staging folder outlives it.
+#include "fuzz/ScratchFolder.h"
 #include "league/OwnerArchiveImport.h"
 #include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
-
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,30 +18,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // One scratch folder per process, with a program and a league folder inside; removed at exit.
-struct Scratch
-{
-    fs::path root;
-
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quil-owner-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            __builtin_trap();
-        }
-        root = pattern;
-        fs::create_directories(root / "prog");
-        fs::create_directories(root / "league");
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
 const fs::path& scratch()
 {
-    static Scratch s;
+    static const quil::fuzz::ScratchFolder s("quil-owner-fuzz");
+    static const bool made = [] {
+        fs::create_directories(s.root / "prog");
+        fs::create_directories(s.root / "league");
+        return true;
+    }();
+    (void)made;
     return s.root;
 }
 

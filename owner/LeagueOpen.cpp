@@ -14,7 +14,7 @@
 #include "owner/SeasonSwitch.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
-#include "reports/ReportUnit.h"
+#include "reports/ReportStorage.h"
 
 #include <filesystem>
 #include <optional>
@@ -121,9 +121,8 @@ bool loadCurrentLeague(const std::string& path, ZipReader zip, const LoadOrder& 
     LeagueZip() = std::move(zip);
     const LoadOutcome loaded = LoadLeagueMembers(LeagueZip(), order);
     if (loaded.completed) {
-        // The report definitions: the league's and the owner's own definition files are read here once
-        // their storage is built; until then the standard definitions of the opened league.
-        LoadReportSettingsAtOpen();
+        // The commissioner's report definitions from the league archive, then the owner's own.
+        LoadReportDefinitionLists(LeagueZip(), p.LeagueFileName);
     }
     LeagueZip().close();
     if (!loaded.completed) {

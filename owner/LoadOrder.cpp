@@ -14,6 +14,7 @@
 #include "league/Schedule.h"
 #include "league/Transactions.h"
 #include "league/WebSettings.h"
+#include "reports/BatchReports.h"
 #include "reports/ReportState.h"
 #include "scoring/ManualScores.h"
 #include "scoring/ResultsHistory.h"
@@ -46,6 +47,7 @@ constexpr std::array kResetSteps = {
     ResetStep{"manual scores", ClearManualScores},
     ResetStep{"manual players", ClearManualPlayers},
     ResetStep{"reports", CreateDefaultReports},
+    ResetStep{"batch reports", ClearBatchReports},
     ResetStep{"rosters", ClearRosterTables},
     ResetStep{"player status", ClearPlayerStatus},
     ResetStep{"computed points", ResetComputedSeason},
@@ -64,7 +66,7 @@ void loadAllSchedules(const ZipReader& zip, std::string_view member)
     LoadSchedule(zip, member, 0);
 }
 
-// In the load order of the members. Not read yet: ZELKDATA.BRP (the commissioner's report archive, last).
+// In the load order of the members.
 // clang-format off
 constexpr std::array kReadSteps = {
     ReadStep{"ZELKDATA.LEG", loadLeagueHeader},
@@ -86,6 +88,7 @@ constexpr std::array kReadSteps = {
     ReadStep{"ZELKDATA.MST", ReadManualStandingsFile},
     ReadStep{"ZELKDATA.CNT", LoadCommissionerNotes},
     ReadStep{"ZELKDATA.WEB", LoadWebSettings},
+    ReadStep{"ZELKDATA.BRP", ReadBatchReports},
 };
 // clang-format on
 

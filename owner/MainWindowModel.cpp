@@ -14,6 +14,7 @@
 #include "owner/TeamIdentity.h"
 #include "platform/FileSystem.h"
 #include "reports/ReportState.h"
+#include "reports/ReportStorage.h"
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
 
@@ -252,8 +253,10 @@ void MainWindowModel::afterLeagueOpen()
 void MainWindowModel::openLeague()
 {
     guarded([this] {
-        // The owner's personal report definitions are saved here when a league is loaded, once the
-        // reports are built, as the shut-down does.
+        // The personal report definitions of the league in memory, before the owner picks another.
+        if (program().LeagueLoaded) {
+            SaveReportSettings(true, leagueOpenState().openedFileName);
+        }
         if (!OpenLeagueDialog()) {
             // A failed open keeps (or clears) the league as the opening left it; the window shows that.
             mainWindowView().refresh();

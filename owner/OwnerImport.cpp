@@ -7,6 +7,7 @@
 #include "league/ProSchedule.h"
 #include "league/ProgramState.h"
 #include "owner/LeagueOpen.h"
+#include "reports/ReportStorage.h"
 #include "scoring/StatsStore.h"
 
 #include <exception>
@@ -117,8 +118,10 @@ ImportOutcome ImportOwnerZip()
 
     bool opened = false;
     try {
-        // The personal report definitions of the league in memory are saved here, once the reports are
-        // built, before another league opens.
+        // The personal report definitions of the league in memory, before another league opens.
+        if (p.LeagueLoaded) {
+            SaveReportSettings(true, leagueOpenState().openedFileName);
+        }
         LoadPlayerFiles();
         if (files.proSchedule) {
             LoadProSchedule();

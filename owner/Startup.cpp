@@ -11,6 +11,7 @@
 #include "owner/SettingsTable.h"
 #include "owner/TeamIdentity.h"
 #include "platform/SettingsStore.h"
+#include "reports/ReportStorage.h"
 #include "scoring/StatsStore.h"
 
 #include <exception>
@@ -156,8 +157,10 @@ void Startup::shutdown()
         return;
     }
     m_shutDown = true;
-    // The owner's personal report definitions are saved here when a league is loaded, once the reports
-    // are built.
+    if (program().LeagueLoaded) {
+        // The owner's personal report definitions; a failure is shown and the close goes on.
+        SaveReportSettings(true, leagueOpenState().openedFileName);
+    }
     SaveStatsOnShutDown(); // shows its own failure; the close goes on
     if (!m_ran) {
         return;

@@ -16,9 +16,10 @@ namespace {
 using K = ReportFieldKind;
 using S = ReportDefaultSource;
 constexpr std::int64_t kU16 = std::numeric_limits<std::uint16_t>::max();
-constexpr std::int64_t kI32Lo = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kI32Hi = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kU32 = std::numeric_limits<std::uint32_t>::max();
+constexpr std::int64_t kColour = 0x00FFFFFF; // 0x00BBGGRR
+constexpr std::int64_t kMaxFontSize = 144;
+constexpr std::int64_t kMaxMeasure = 100; // inches
 
 #define QUIL_FIELD(name, section, key, kind, low, high, source)                                                        \
     ReportField                                                                                                        \
@@ -61,14 +62,14 @@ const ReportField kFields[] = {
     QUIL_FIELD(PREFileName, "DELIVERY", "PREFileName", K::Text, 0, 0, S::FileName),
     QUIL_FIELD(NumColumns, "FORMAT", "NumColumns", K::Int, 1, 8, S::Common),
     QUIL_FIELD(ColumnSpace, "FORMAT", "ColumnSpace", K::Int, 0, 255, S::Common),
-    QUIL_FIELD(PageHeight, "FORMAT", "PageHeight", K::Double, 0, 0, S::Common),
-    QUIL_FIELD(PageWidth, "FORMAT", "PageWidth", K::Double, 0, 0, S::Common),
-    QUIL_FIELD(TopMargin, "FORMAT", "TopMargin", K::Double, 0, 0, S::Common),
-    QUIL_FIELD(BottomMargin, "FORMAT", "BottomMargin", K::Double, 0, 0, S::Common),
-    QUIL_FIELD(LeftMargin, "FORMAT", "LeftMargin", K::Double, 0, 0, S::Common),
-    QUIL_FIELD(RightMargin, "FORMAT", "RightMargin", K::Double, 0, 0, S::Common),
+    QUIL_FIELD(PageHeight, "FORMAT", "PageHeight", K::Double, 0, kMaxMeasure, S::Common),
+    QUIL_FIELD(PageWidth, "FORMAT", "PageWidth", K::Double, 0, kMaxMeasure, S::Common),
+    QUIL_FIELD(TopMargin, "FORMAT", "TopMargin", K::Double, 0, kMaxMeasure, S::Common),
+    QUIL_FIELD(BottomMargin, "FORMAT", "BottomMargin", K::Double, 0, kMaxMeasure, S::Common),
+    QUIL_FIELD(LeftMargin, "FORMAT", "LeftMargin", K::Double, 0, kMaxMeasure, S::Common),
+    QUIL_FIELD(RightMargin, "FORMAT", "RightMargin", K::Double, 0, kMaxMeasure, S::Common),
     QUIL_FIELD(FontType, "FORMAT", "FontType", K::Text, 0, kFontTypeLength, S::Common),
-    QUIL_FIELD(FontSize, "FORMAT", "FontSize", K::Int, kI32Lo, kI32Hi, S::Common),
+    QUIL_FIELD(FontSize, "FORMAT", "FontSize", K::Int, 1, kMaxFontSize, S::Common),
     QUIL_FIELD(ConfID, "INCLUDE", "ConfID", K::Byte, 1, 255, S::Common),
     QUIL_FIELD(DivID, "INCLUDE", "DivID", K::Byte, 1, 255, S::Common),
     QUIL_BOOL(IncPos, "INCLUDE", "IncPos"),
@@ -121,7 +122,7 @@ const ReportField kFields[] = {
     QUIL_BOOL(IncDivPF, "STANDINGS", "IncDivPF"),
     QUIL_BOOL(IncConfPF, "STANDINGS", "IncConfPF"),
     QUIL_BOOL(IncStarterTrans, "INCLUDE", "IncStarterTrans"),
-    QUIL_BOOL(ExcludeTies, "-", "-"),
+    QUIL_BOOL(ExcludeTies, "STANDINGS", "ExcludeTies"),
     QUIL_BOOL(IncBackupPoints, "INCLUDE", "IncBackupPoints"),
     QUIL_BOOL(IncStarterPoints, "INCLUDE", "IncStarterPoints"),
     QUIL_BOOL(IncOffensePoints, "INCLUDE", "IncOffensePoints"),
@@ -138,7 +139,7 @@ const ReportField kFields[] = {
     QUIL_BOOL(PotentialPlayers, "PLAYERS", "PotentialPlayers"),
     QUIL_BOOL(IncWeeklyScores, "SCORES", "IncWeeklyScores"),
     QUIL_BOOL(IncCumulativeScores, "SCORES", "IncCumulativeScores"),
-    QUIL_BOOL(IncPlayoffs, "-", "-"),
+    QUIL_BOOL(IncPlayoffs, "SCORES", "IncPlayoffs"),
     QUIL_FIELD(NumPlayers, "PLAYERS", "NumPlayers", K::Int, 0, kI32Hi, S::Common),
     QUIL_FIELD(InfoWidth, "PLAYERS", "InfoWidth", K::Int, 0, kI32Hi, S::Common),
     QUIL_FIELD(PlayerType, "PLAYERS", "PlayerType", K::Byte, 0, 2, S::Common),
@@ -172,22 +173,22 @@ const ReportField kFields[] = {
     QUIL_FIELD(GroupOrder, "GROUP", "GroupOrder", K::Byte, 0, 3, S::Common),
     QUIL_BOOL(IncOpponent, "GROUP", "IncOpponent"),
     QUIL_BOOL(TrimSpaces, "GROUP", "TrimSpaces"),
-    QUIL_FIELD(PrimaryColor, "HTML", "PrimaryColor", K::Colour, 0, kU32, S::Common),
-    QUIL_FIELD(AltColor, "HTML", "AltColor", K::Colour, 0, kU32, S::Common),
-    QUIL_FIELD(HeaderColor, "HTML", "HeaderColor", K::Colour, 0, kU32, S::Common),
+    QUIL_FIELD(PrimaryColor, "HTML", "PrimaryColor", K::Colour, 0, kColour, S::Common),
+    QUIL_FIELD(AltColor, "HTML", "AltColor", K::Colour, 0, kColour, S::Common),
+    QUIL_FIELD(HeaderColor, "HTML", "HeaderColor", K::Colour, 0, kColour, S::Common),
     QUIL_FIELD(AltRows, "HTML", "AltRows", K::Byte, 0, 255, S::Common),
     QUIL_FIELD(PrimaryRows, "HTML", "PrimaryRows", K::Byte, 0, 255, S::Common),
     QUIL_FIELD(Template, "HTML", "Template", K::Text, 0, 0, S::Settings),
-    QUIL_FIELD(HTMLFontName, "-", "-", K::Text, 0, 0, S::Common),
-    QUIL_FIELD(HeaderFontName, "-", "-", K::Text, 0, 0, S::Common),
-    QUIL_FIELD(HTMLFontSize, "-", "-", K::Int, kI32Lo, kI32Hi, S::Common),
-    QUIL_FIELD(HeaderFontSize, "-", "-", K::Int, kI32Lo, kI32Hi, S::Common),
-    QUIL_FIELD(HTMLFontStyle, "-", "-", K::Byte, 0, 255, S::Common),
-    QUIL_FIELD(HeaderFontStyle, "-", "-", K::Byte, 0, 255, S::Common),
-    QUIL_FIELD(HTMLFontColor, "-", "-", K::Colour, 0, kU32, S::Common),
-    QUIL_FIELD(HeaderFontColor, "-", "-", K::Colour, 0, kU32, S::Common),
-    QUIL_FIELD(PageColor, "HTML", "PageColor", K::Colour, 0, kU32, S::Common),
-    QUIL_FIELD(BorderColor, "HTML", "BorderColor", K::Colour, 0, kU32, S::Common),
+    QUIL_FIELD(HTMLFontName, "HTML", "HTMLFontName", K::Text, 0, kFontNameLength, S::Common),
+    QUIL_FIELD(HeaderFontName, "HTML", "HeaderFontName", K::Text, 0, kFontNameLength, S::Common),
+    QUIL_FIELD(HTMLFontSize, "HTML", "HTMLFontSize", K::Int, 1, kMaxFontSize, S::Common),
+    QUIL_FIELD(HeaderFontSize, "HTML", "HeaderFontSize", K::Int, 1, kMaxFontSize, S::Common),
+    QUIL_FIELD(HTMLFontStyle, "HTML", "HTMLFontStyle", K::Byte, 0, 255, S::Common),
+    QUIL_FIELD(HeaderFontStyle, "HTML", "HeaderFontStyle", K::Byte, 0, 255, S::Common),
+    QUIL_FIELD(HTMLFontColor, "HTML", "HTMLFontColor", K::Colour, 0, kColour, S::Common),
+    QUIL_FIELD(HeaderFontColor, "HTML", "HeaderFontColor", K::Colour, 0, kColour, S::Common),
+    QUIL_FIELD(PageColor, "HTML", "PageColor", K::Colour, 0, kColour, S::Common),
+    QUIL_FIELD(BorderColor, "HTML", "BorderColor", K::Colour, 0, kColour, S::Common),
     QUIL_FIELD(BorderWidth, "HTML", "BorderWidth", K::Byte, 0, 255, S::Common),
     QUIL_FIELD(CellPadding, "HTML", "CellPadding", K::Byte, 0, 255, S::Common),
     QUIL_FIELD(CellSpacing, "HTML", "CellSpacing", K::Byte, 0, 255, S::Common),
@@ -320,8 +321,11 @@ bool reportFieldInRange(const ReportOptions& options, const ReportField& field)
             }
         }
         return true;
-    case K::Double:
-        return std::isfinite(options.*std::get<double ReportOptions::*>(field.ref));
+    case K::Double: {
+        const double value = options.*std::get<double ReportOptions::*>(field.ref);
+        return std::isfinite(value) && value >= static_cast<double>(field.low) &&
+               value <= static_cast<double>(field.high);
+    }
     case K::Text:
         return field.high == 0 || characterCount(options.*std::get<std::string ReportOptions::*>(field.ref)) <=
                                       static_cast<std::size_t>(field.high);

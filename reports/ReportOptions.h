@@ -14,6 +14,7 @@ inline constexpr int kMaxStatSortKeys = 3;
 inline constexpr int kLastStatCategory = 73;
 inline constexpr std::size_t kDescriptionLength = 64; // characters
 inline constexpr std::size_t kFontTypeLength = 30;    // characters
+inline constexpr std::size_t kFontNameLength = 64;    // characters
 
 struct ReportPositionOption
 {

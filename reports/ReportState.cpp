@@ -139,11 +139,7 @@ void ValidateReportOptions(AllReportOptions& list, int count)
 {
     count = std::clamp(count, 0, kMaxReports);
     for (int n = 1; n <= count; ++n) {
-        if (reportTypeInfo(list[n].Type) == nullptr) {
-            list[n] = ReportOptions{};
-        } else if (!list[n].isEmpty()) {
-            validateEntry(list[n]);
-        }
+        ValidateReportEntry(list[n]);
     }
     std::set<int> seen;
     std::set<int> assigned;
@@ -156,6 +152,15 @@ void ValidateReportOptions(AllReportOptions& list, int count)
             assigned.insert(list[n].ReportID);
             seen.insert(list[n].ReportID);
         }
+    }
+}
+
+void ValidateReportEntry(ReportOptions& entry)
+{
+    if (reportTypeInfo(entry.Type) == nullptr) {
+        entry = ReportOptions{};
+    } else if (!entry.isEmpty()) {
+        validateEntry(entry);
     }
 }
 

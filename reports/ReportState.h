@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/FixedTable.h"
+#include "reports/BatchReports.h"
 #include "reports/ReportOptions.h"
 
 #include <string>
@@ -27,6 +28,9 @@ struct ReportState
     int CommishReportCount = 0;
     bool UseCommishReports = false;
     ReportOptions CurrentReport;
+    TBatchReports BatchReports;
+    // The owner report archive this opening could not read; the next save keeps it as its ".bad" copy.
+    std::string UnreadablePersonalArchive;
 };
 
 ReportState& reportState();
@@ -64,5 +68,7 @@ ReportOptions* PrepareNewReport(int type);
 // Entries 1..count of a list read from a file: an entry whose Type lies outside 1..20 becomes empty;
 // a field outside its bounds takes the type's default; a repeated id takes the smallest unused id.
 void ValidateReportOptions(AllReportOptions& list, int count);
+// The same for one entry, without the rule for repeated ids.
+void ValidateReportEntry(ReportOptions& entry);
 
 } // namespace quil

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reports/ReportUnit.h"
 
-#include "league/LeagueData.h"
 #include "platform/ReportWorkDir.h"
-#include "reports/ReportCatalog.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportState.h"
 #include "reports/builders/ReportBuilders.h"
@@ -27,18 +25,6 @@ void InitializeReportUnit()
 void FinalizeReportUnit()
 {
     useReportWorkDir(nullptr);
-}
-
-void LoadReportSettingsAtOpen()
-{
-    ReportState& s = reportState();
-    setReportCount(kReportTypeCount);
-    SetReportDefaults(0);
-    s.CommishReports = s.ReportList;
-    s.CommishReportCount = kReportTypeCount;
-    s.UseCommishReports = false;
-    s.PersonalReports = s.ReportList;
-    s.PersonalReportCount = kReportTypeCount;
 }
 
 } // namespace quil

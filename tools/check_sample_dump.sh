@@ -50,17 +50,35 @@ assert len(rosters) == 12 and all(14 <= r["count"] <= 20 for r in rosters), [r["
 assert all(any(s["status"] == 1 for s in r["slots"]) for r in rosters)
 assert t["RejectedTransactions"] == 0 and t["RejectedTradeRows"] == 0
 assert t["PlayerIndexCount"] > 0 and t["OwnedPlayerCount"] > 0
-assert t["ReportCount"] == 20 and t["PersonalReportCount"] == 20 and t["CommishReportCount"] == 20
-assert t["UseCommishReports"] is False
+# The commissioner definitions (22, from the REP members) and the personal ones (21, from SAMPLE.RK9).
+assert t["CommishReportCount"] == 22 and t["PersonalReportCount"] == 21 and t["ReportCount"] == 21
+assert t["UseCommishReports"] is False and t["ReportList"] == t["PersonalReports"]
+assert t["PersonalArchive"]["path"].endswith("/SAMPLE.RK9") and t["PersonalArchive"]["state"] == "read"
+commish = t["CommishReports"]
+ids = [(r["ReportID"], r["Type"]) for r in commish]
+assert ids[:3] == [(1, 1), (21, 1), (2, 2)] and (22, 14) in ids and len(set(r["ReportID"] for r in commish)) == 22
+assert commish[0]["Description"] == "Riverbend Standings" and commish[0]["IncStreak"] is True
+weekly = commish[1]
+assert weekly["IncScores"] is True and weekly["IncStandings"] is False and weekly["IncTransactions"] is False
+stats = [r for r in commish if r["ReportID"] == 22][0]
+assert stats["StatColumns"][2]["Columns"] == [7, 8, 5, 4, 10, 14, 12, 11, 1, 2], stats["StatColumns"][2]
+assert stats["StatColumns"][6]["Count"] == 12 and stats["PositionOptions"][3]["Use"] is False
 reports = t["ReportList"]
-assert [r["ReportID"] for r in reports] == list(range(1, 21)) and [r["Type"] for r in reports] == list(range(1, 21))
-assert reports[0]["Description"] == "Scores and Standings" and reports[19]["Description"] == "Salary Cap Summary"
+assert [r["Type"] for r in reports] == [1, 1] + list(range(2, 21)) and reports[2]["Description"] == "My Breakdown"
+mine = reports[1]
+assert mine["ReportID"] == 21 and mine["ExcludeTies"] is True and mine["HTMLFile"] is True, mine["ReportID"]
+assert mine["HTMLFontName"] == "Verdana" and mine["HeaderFontName"] == "Georgia" and mine["HeaderFontSize"] == 14
 assert reports[0]["StandardFileName"] == "Standings.txt" and reports[0]["PREFileName"] == "Standings.htm"
-assert reports[9]["ShowOptions"] is False and reports[13]["FanTeamFmt"] == 0 and reports[1]["TimeFrameType"] == 2
-assert all(r["Template"].endswith("/Template/template.htm") and r["NumColumns"] == 1 for r in reports)
-assert reports[0]["StatColumns"][2]["Columns"] == [7, 8, 5, 4, 10, 14, 12, 11, 1]
-assert reports[0]["PositionOptions"][0] == {"Use": False, "TeamPos": False, "Combine": 0, "Quantity": 0}
-assert t["PersonalReports"] == reports and t["CommishReports"] == reports
+assert reports[10]["ShowOptions"] is False and reports[14]["FanTeamFmt"] == 0 and reports[2]["TimeFrameType"] == 2
+assert all(r["Template"] == "C:\\ZELK\\Template\\template.htm" and r["NumColumns"] == 1 for r in reports)
+assert reports[0]["PositionOptions"][2] == {"Use": True, "TeamPos": False, "Combine": 0, "Quantity": 20}
+batch = t["BatchReports"]
+assert batch["head"] == 1 and len(batch["entries"]) == 50
+assert batch["entries"][0] == {"entry": 1, "kept": "00000000", "outputChoice": 2, "copies": 0, "seasonPrefix": 1,
+                               "weekPrefix": 1, "targetPath": "C:\\League\\Web\\Standings.htm"}, batch["entries"][0]
+assert batch["entries"][1]["copies"] == 2 and batch["entries"][2]["kept"] == "01010000"
+assert batch["entries"][2]["targetPath"] == "C:\\League\\Export\\Stats.csv"
+assert all(e["outputChoice"] == 0 and e["targetPath"] == "" for e in batch["entries"][3:])
 
 # The summary: the same open state and messages, and each table as its number of records.
 s = json.load(open(sys.argv[2]))
@@ -71,3 +89,31 @@ for name, table in t.items():
     assert s["tables"][name] == want, (name, s["tables"][name], want)
 print("leaguedump sample: ok")
 ' "$dir/dump.json" "$dir/summary.json"
+
+# The definition file of the owner's own Scores and Standings, as the save writes it, and the owner's
+# archive as the independent reader sees it.
+definitions=$(dirname "$0")/../tests/data/reports/definitions.py
+"$leaguedump" --report-ini 21 "$dir/SAMPLE.ZZ9" >"$dir/REP21.ini"
+/usr/bin/python3 "$definitions" order "$dir/REP21.ini" 1 | grep -qx ok
+/usr/bin/python3 "$definitions" rk9 dump "$dir/SAMPLE.RK9" >"$dir/rk9.json"
+unzip -p "$dir/SAMPLE.ZZ9" ZELKDATA.BRP >"$dir/ZELKDATA.BRP"
+/usr/bin/python3 "$definitions" brp dump "$dir/ZELKDATA.BRP" >"$dir/brp.json"
+/usr/bin/python3 -c '
+import json, sys
+members = json.load(open(sys.argv[1]))
+assert [m["name"] for m in members] == ["REP%d.ini" % n for n in range(1, 22)]
+assert all(m["deflated"] and not m["folder"] for m in members)
+keys = dict(members[20]["ini"][0]["keys"])
+assert keys["ReportID"] == "21" and keys["Description"] == "Standings for the Web", keys
+report = open(sys.argv[2], "rb").read().decode("cp1252")
+assert "ExcludeTies=TRUE\r\n" in report and "HTMLFontName=Verdana\r\n" in report
+# The batch record as the independent reader sees the member, field for field.
+brp = json.load(open(sys.argv[3]))
+batch = json.load(open(sys.argv[4]))["tables"]["BatchReports"]
+assert brp["head"] == batch["head"]
+for mine, theirs in zip(batch["entries"], brp["entries"]):
+    assert mine == {"entry": theirs["entry"], "kept": theirs["kept"], "outputChoice": theirs["output"],
+                    "copies": theirs["copies"], "seasonPrefix": theirs["season"], "weekPrefix": theirs["week"],
+                    "targetPath": theirs["path"]}, (mine, theirs)
+print("sample report definitions: ok")
+' "$dir/rk9.json" "$dir/REP21.ini" "$dir/brp.json" "$dir/dump.json"

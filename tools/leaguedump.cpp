@@ -10,6 +10,8 @@
 // or, running one report definition of the opened league headless and printing its output (or, with
 // --stream, its report stream's records as JSON):
 // leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] LEAGUE.ZZ9
+// or the definition file the owner report archive keeps for one definition of the active list:
+// leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
 // by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
 // leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
@@ -33,6 +35,7 @@
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
+#include "reports/ReportIni.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportState.h"
 #include "scoring/StatsStore.h"
@@ -116,6 +119,7 @@ int usage()
                          "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
                          "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] "
                          "LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR "
                          "[--to ADDR]] LEAGUE.ZZ9\n");
     return 2;
@@ -191,6 +195,21 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
         std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     return 0;
+}
+
+// Prints the definition file of the active list's definition with that id, as the save writes it.
+int printReportIni(int id)
+{
+    const ReportState& s = reportState();
+    for (int n = 1; n <= reportCount(); ++n) {
+        if (s.ReportList[n].ReportID == id && !s.ReportList[n].isEmpty()) {
+            const std::string text = WriteReportDefinition(s.ReportList[n]);
+            std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "leaguedump: no report definition has id %d\n", id);
+    return 1;
 }
 
 struct LineupRequest
@@ -302,6 +321,7 @@ int main(int argc, char** argv)
     std::string leagueDir;
     std::string asOfText;
     std::optional<ReportRequest> report;
+    std::optional<int> reportIni;
     std::optional<LineupRequest> lineupRequest;
     const auto lineupArg = [&lineupRequest]() -> LineupRequest& {
         if (!lineupRequest) {
@@ -323,6 +343,8 @@ int main(int argc, char** argv)
         } else if (arg == "--report" && i + 1 < argc) {
             report = report.value_or(ReportRequest{});
             report->id = std::atoi(argv[++i]);
+        } else if (arg == "--report-ini" && i + 1 < argc) {
+            reportIni = std::atoi(argv[++i]);
         } else if (arg == "--kind" && i + 1 < argc && report) {
             const std::string kind = argv[++i];
             if (kind == "text" || kind == "csv" || kind == "pre") {
@@ -356,7 +378,7 @@ int main(int argc, char** argv)
         }
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
-        ((stats || points || report) && leaguePath.empty())) {
+        ((stats || points || report || reportIni) && leaguePath.empty())) {
         return usage();
     }
     if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
@@ -399,6 +421,14 @@ int main(int argc, char** argv)
             if (*outcome == ImportOutcome::Opened) {
                 FollowUpStartupOpen();
             }
+        }
+        if (reportIni) {
+            setUi(nullptr);
+            if (!p.LeagueLoaded) {
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            return printReportIni(*reportIni);
         }
         if (report) {
             if (!p.LeagueLoaded) {

@@ -102,6 +102,11 @@ TEST(IniWriter, quotesEdgeCharactersSoEveryValueReadsBack)
     EXPECT_TRUE(writer.text().starts_with("[First]\r\nK0=\" a\"\r\n"));
     EXPECT_NE(writer.text().find("K9=\"x'\"\r\n\r\n[Second]\r\n"), std::string::npos);
     EXPECT_TRUE(writer.text().ends_with("Lines=a  b\r\n"));
+    IniWriter numbers;
+    numbers.section("S");
+    numbers.number("M", " 7.5E-0001");
+    EXPECT_EQ(IniDocument(numbers.text()).value("S", "M"), "7.5E-0001");
+    EXPECT_EQ(numbers.text(), "[S]\r\nM= 7.5E-0001\r\n");
 }
 
 TEST(IniBytes, decodesByTheMarkAndEncodesInTheNarrowestForm)

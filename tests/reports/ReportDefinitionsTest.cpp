@@ -242,7 +242,9 @@ TEST_F(Definitions, openingALeagueGivesTwentyDefinitionsWithItsPositions)
     ReportState& s = reportState();
     EXPECT_EQ(reportCount(), 20);
     for (int n = 1; n <= 20; ++n) {
-        EXPECT_EQ(s.ReportList[n], DefaultReportOptions(n, static_cast<std::uint16_t>(n))) << n;
+        ReportOptions expected = DefaultReportOptions(n, static_cast<std::uint16_t>(n));
+        expected.TypeSeq = 1; // numbered per type as the list is sorted
+        EXPECT_EQ(s.ReportList[n], expected) << n;
     }
     const TFanSeason& opened = league().CurrentFanSeason;
     for (int p = 1; p <= 22; ++p) {

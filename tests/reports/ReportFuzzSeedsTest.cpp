@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The report stream fuzz target's seeds stay what the stream writer produces. Set
-// QUIL_WRITE_FUZZ_SEEDS=1 to rewrite them after changing the writer.
+// The report fuzz targets' seeds stay what the fixture writers produce. Set QUIL_WRITE_FUZZ_SEEDS=1 to
+// rewrite them after changing a writer.
 #include "platform/FileSystem.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/support/ReportFixtures.h"
 #include "tests/support/ReportStreamFixtures.h"
 
 #include <cstdlib>
@@ -26,6 +27,29 @@ TEST(ReportFuzzSeeds, matchTheStreamWriterAndFormatCleanly)
         ReportStreamReader reader(in, name);
         std::ostringstream out;
         EXPECT_NO_THROW(FormatReportText(reader, ReportOptions{}, out)) << name;
+    }
+}
+
+TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
+{
+    const std::filesystem::path corpus =
+        std::filesystem::path(QUIL_TESTDATA_DIR).parent_path().parent_path() / "fuzz" / "corpus";
+    const bool rewrite = std::getenv("QUIL_WRITE_FUZZ_SEEDS") != nullptr;
+    const struct
+    {
+        const char* folder;
+        std::vector<std::pair<std::string, Bytes>> seeds;
+    } corpora[] = {{"report_ini", reportIniFuzzSeeds()}, {"report_archive", reportArchiveFuzzSeeds()}};
+    for (const auto& c : corpora) {
+        for (const auto& [name, bytes] : c.seeds) {
+            const std::filesystem::path file = corpus / c.folder / name;
+            if (rewrite) {
+                std::filesystem::create_directories(file.parent_path());
+                writeFileAtomic(file, bytes);
+            }
+            ASSERT_TRUE(std::filesystem::exists(file)) << file;
+            EXPECT_EQ(readFile(file, 1u << 22), bytes) << file;
+        }
     }
 }
 

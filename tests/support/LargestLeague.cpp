@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/LargestLeague.h"
+#include "tests/support/ReportFixtures.h"
 
 #include "league/Calendar.h"
 #include "platform/FileSystem.h"
@@ -235,6 +236,12 @@ Bytes largestLeagueArchive(int sixteenths)
     archive.member("ZELKDATA.CNT", notesMember(notes));
     archive.member("ZELKDATA.WEB", webMember(web));
     archive.member("ZELKDATA.LSD", buildScoringMember(scoring));
+    if (sixteenths == 16) {
+        // Fifty commissioner's definitions of the largest form.
+        for (const auto& [name, bytes] : largestReportDefinitionFiles()) {
+            archive.member(name, bytes);
+        }
+    }
     addHistoryMembers(archive, historyTables);
     archive.member("ZELKDATA.RES", resultsMember(results));
     return archive.bytes();
@@ -287,6 +294,7 @@ void writeLargestLeague(const fs::path& folder, bool maxUpdates)
     fs::create_directories(folder);
     BuildCalendar();
     writeFileAtomic(folder / kLargestLeagueFileName, largestLeagueArchive(16));
+    writeFileAtomic(folder / kLargestPersonalArchiveName, largestPersonalReportArchive());
     writeLargestProData(folder, maxUpdates);
     writeSeasonStatsFiles(folder, kLargestSeason, sampleIndStats(kLargestWeeksPlayed),
                           sampleTeamStats(kLargestWeeksPlayed));

@@ -13,6 +13,7 @@
 namespace quil::test {
 
 inline constexpr const char* kLargestLeagueFileName = "LARGEST.ZZ9";
+inline constexpr const char* kLargestPersonalArchiveName = "LARGEST.RK9";
 inline constexpr int kLargestTeams = 64;
 inline constexpr int kLargestSeason = 1999;
 inline constexpr int kLargestWeeksPlayed = 17;
@@ -24,8 +25,9 @@ SampleHistory largestHistory();
 
 // The league archive's bytes: header, 11 seasons of 64 teams, 800 team history records, 5000 schedule and
 // 7000 draft records, draft times, 64 lines of notes, web settings of 48 pages, the scoring system, the full
-// history and a full results history. With `sixteenths` below 16, every table that can grow holds that part of its
-// records (teams too): the inputs of the benchmarks that show how each reader grows.
+// history, a full results history and (whole only) 50 report definitions of the largest form. With `sixteenths`
+// below 16, every table that can grow holds that part of its records (teams too): the inputs of the benchmarks
+// that show how each reader grows.
 Bytes largestLeagueArchive(int sixteenths = 16);
 
 // The pro database at the tables' capacity (6000 players, 10000 pro transactions plus the derived ones, 5000
@@ -37,7 +39,8 @@ Bytes largestLeagueArchive(int sixteenths = 16);
 // Without, there are no update files.
 ProData largestProData(bool maxUpdates);
 
-// Writes the whole league into `folder`: LARGEST.ZZ9, the pro data files (with or without the largest
+// Writes the whole league into `folder`: LARGEST.ZZ9, its owner report archive LARGEST.RK9 (50 definitions of
+// the largest form), the pro data files (with or without the largest
 // update files), the 1999 statistics files for 17 weeks, the pro schedule and OwnerInf.RTF.
 void writeLargestLeague(const std::filesystem::path& folder, bool maxUpdates = true);
 

@@ -3,6 +3,7 @@
 
 #include "tests/support/HistoryFixtures.h"
 #include "tests/support/MemberBuilder.h"
+#include "tests/support/ReportFixtures.h"
 
 #include "core/Cp1252.h"
 #include "platform/ZipArchive.h"
@@ -541,6 +542,7 @@ std::vector<std::pair<std::string, Bytes>> leagueMemberSeeds()
     for (std::uint8_t i = 0; i < 9; ++i) {
         add(std::string(kMembers[i]) + "_sample", i, *zip.extract(std::string("ZELKDATA.") + kMembers[i], 1u << 24));
     }
+    add("BRP_sample", 9, sampleBatchReportsMember());
     WebDesc v1;
     v1.headerAt0 = 1;
     v1.version = 1;

@@ -210,7 +210,7 @@ struct SampleResults
 void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount = 0, const SampleResults& results = {});
 
 // Seeds of the league member fuzz target: file name -> a selector byte (0 LEG, 1 FAS, 2 TMS, 3 TMH, 4 SCH,
-// 5 DRA, 6 DPT, 7 CNT, 8 WEB) followed by the member's bytes.
+// 5 DRA, 6 DPT, 7 CNT, 8 WEB, 9 BRP) followed by the member's bytes.
 std::vector<std::pair<std::string, Bytes>> leagueMemberSeeds();
 
 } // namespace quil::test

@@ -10,6 +10,7 @@
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
+#include "tests/support/ReportFixtures.h"
 #include "tests/support/SampleResults.h"
 #include "tests/support/ScoringFixtures.h"
 
@@ -28,6 +29,11 @@ void writeSampleLeague(const std::filesystem::path& folder)
         LeagueArchiveBuilder league;
         addSampleLeagueMembers(league, ruleCount, results);
         addSampleScoringAndStats(league, folder);
+        // The commissioner's report definitions and batch reports.
+        for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
+            league.text(name, text);
+        }
+        league.member("ZELKDATA.BRP", sampleBatchReportsMember());
         league.writeTo((folder / "SAMPLE.ZZ9").string());
     };
 
@@ -39,6 +45,8 @@ void writeSampleLeague(const std::filesystem::path& folder)
     // The weeks already played are scored by the program itself from the league written without them.
     writeLeague({});
     writeLeague(computeSampleResults(folder));
+    // The owner's own report definitions beside the league.
+    writeFileAtomic(folder / "SAMPLE.RK9", samplePersonalReportArchive());
 
     // The program's information text, as an installation puts it beside the program.
     std::filesystem::copy_file(std::filesystem::path(QUIL_DATA_DIR) / "OwnerInf.RTF", folder / "OwnerInf.RTF",

@@ -248,9 +248,15 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
             tags.push_back(a->data().toInt());
         }
     }
-    EXPECT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 20, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(str(action(*w, "mReports")->menu<QMenu*>()->actions()[0]->text()), "&Scores and Standings...");
-    EXPECT_EQ(str(action(*w, "mView")->menu<QMenu*>()->actions()[0]->text()), "&Scores and Standings");
+    // The sample's personal list holds two Scores and Standings definitions: they share a submenu.
+    EXPECT_EQ(tags, (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 20, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    QMenu* standings = action(*w, "mReports")->menu<QMenu*>()->actions()[0]->menu();
+    ASSERT_NE(standings, nullptr);
+    EXPECT_EQ(str(standings->actions()[0]->text()), "&Scores and Standings...");
+    EXPECT_EQ(str(standings->actions()[1]->text()), "&Standings for the Web...");
+    QMenu* viewStandings = action(*w, "mView")->menu<QMenu*>()->actions()[0]->menu();
+    ASSERT_NE(viewStandings, nullptr);
+    EXPECT_EQ(str(viewStandings->actions()[0]->text()), "&Scores and Standings");
     EXPECT_EQ(str(action(*w, "mSetupReports")->text()), "Modify &Report");
     for (const char* name : {"mReports", "mView", "mSetupReports", "mDeleteReport", "mUseCommish"}) {
         EXPECT_TRUE(action(*w, name)->isEnabled()) << name;
@@ -279,6 +285,12 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     action(*w, "mUseCommish")->trigger();
     EXPECT_TRUE(action(*w, "mUseCommish")->isChecked());
     EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("slUseCommish"))->isVisible());
+    // The commissioner's 22 definitions of the league archive, two types in submenus.
+    int definitions = 0;
+    for (QAction* a : action(*w, "mReports")->menu<QMenu*>()->actions()) {
+        definitions += a->menu() != nullptr ? static_cast<int>(a->menu()->actions().size()) : !a->isSeparator();
+    }
+    EXPECT_EQ(definitions, 22);
     action(*w, "mUseCommish")->trigger();
     EXPECT_FALSE(action(*w, "mUseCommish")->isChecked());
     EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("slUseCommish"))->isVisible());
@@ -286,7 +298,7 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     // Delete asks, then the menus lose the item.
     ui->buttonAnswers = {Button::Yes};
     action(*w, "mDeleteReport")->menu<QMenu*>()->actions()[1]->trigger();
-    EXPECT_EQ(reportCount(), 19);
+    EXPECT_EQ(reportCount(), 20);
     EXPECT_EQ(action(*w, "mReports")->menu<QMenu*>()->actions()[1]->data().toInt(), 3);
 }
 
@@ -308,7 +320,12 @@ TEST_F(TwMainLeagueTest, scoresAndStandingsRunsFromTheReportsAndViewMenus)
     ViewerText viewer;
     const ScopedReportDelivery delivery(viewer);
     reportState().ReportList[1].ShowOptions = false;
-    action(*w, "mReports")->menu<QMenu*>()->actions()[0]->trigger();
+    // The sample's personal list holds two Scores and Standings definitions, so the first item is a submenu.
+    QAction* reportsItem = action(*w, "mReports")->menu<QMenu*>()->actions()[0];
+    QAction* viewItem = action(*w, "mView")->menu<QMenu*>()->actions()[0];
+    QAction* runReport = reportsItem->menu() != nullptr ? reportsItem->menu()->actions()[0] : reportsItem;
+    QAction* runView = viewItem->menu() != nullptr ? viewItem->menu()->actions()[0] : viewItem;
+    runReport->trigger();
     EXPECT_EQ(ui->texts(), std::vector<std::string>{});
     ASSERT_EQ(viewer.shown.size(), 1u);
     for (const char* part :
@@ -317,13 +334,13 @@ TEST_F(TwMainLeagueTest, scoresAndStandingsRunsFromTheReportsAndViewMenus)
         EXPECT_THAT(viewer.shown[0], ::testing::HasSubstr(part));
     }
     auto* text = w->findChild<QTextEdit*>(QStringLiteral("sfText"));
-    action(*w, "mView")->menu<QMenu*>()->actions()[0]->trigger();
+    runView->trigger();
     EXPECT_EQ(str(text->toPlainText()), viewer.shown[0]);
 
     // In the preseason both refuse.
     program().CurrentWeek = 0;
-    action(*w, "mReports")->menu<QMenu*>()->actions()[0]->trigger();
-    action(*w, "mView")->menu<QMenu*>()->actions()[0]->trigger();
+    runReport->trigger();
+    runView->trigger();
     const std::string preseason =
         "This Report is not Available in the Preseason.\rAdvance to Week #1 or Later to Run this Report.";
     EXPECT_EQ(ui->texts(), (std::vector<std::string>{preseason, preseason}));

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "tools/dump/ReportDump.h"
 
+#include "league/ProgramState.h"
+#include "platform/FileSystem.h"
+#include "reports/BatchReports.h"
 #include "reports/ReportFields.h"
 #include "reports/ReportState.h"
+#include "reports/ReportStorage.h"
 #include "reports/ReportStream.h"
 #include "tools/JsonWriter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <istream>
+#include <system_error>
 #include <type_traits>
 
 namespace quil::tools {
@@ -100,6 +107,53 @@ void dumpList(JsonWriter& json, std::string_view name, const AllReportOptions& l
     json.endArray();
 }
 
+void dumpBatchReports(JsonWriter& json, const TBatchReports& batch)
+{
+    json.key("BatchReports");
+    json.beginObject();
+    json.field("head", batch.head());
+    json.key("entries");
+    json.beginArray();
+    for (int e = 1; e <= kBatchEntryCount; ++e) {
+        json.beginObject();
+        json.field("entry", e);
+        std::string kept;
+        for (std::byte b : batch.keptBytes(e)) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", std::to_integer<unsigned>(b));
+            kept += hex;
+        }
+        json.field("kept", kept);
+        json.field("outputChoice", batch.outputChoice(e));
+        json.field("copies", static_cast<int>(batch.copies(e)));
+        json.field("seasonPrefix", static_cast<int>(batch.seasonPrefix(e)));
+        json.field("weekPrefix", static_cast<int>(batch.weekPrefix(e)));
+        json.field("targetPath", batch.targetPath(e));
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+}
+
+// The owner report archive beside the league and what the opening made of it.
+void dumpPersonalArchive(JsonWriter& json, const ReportState& s)
+{
+    json.key("PersonalArchive");
+    const std::string& leagueFile = program().LeagueFileName;
+    if (leagueFile.empty()) {
+        json.null();
+        return;
+    }
+    const std::filesystem::path named = PersonalArchivePath(leagueFile);
+    const std::filesystem::path path = findFileNoCase(named.parent_path(), named.filename().string());
+    std::error_code ec;
+    const bool exists = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+    json.beginObject();
+    json.field("path", path.string());
+    json.field("state", s.UnreadablePersonalArchive == path.string() ? "unreadable" : (exists ? "read" : "absent"));
+    json.endObject();
+}
+
 } // namespace
 
 void dumpReportTables(JsonWriter& json)
@@ -112,6 +166,8 @@ void dumpReportTables(JsonWriter& json)
     json.field("CommishReportCount", s.CommishReportCount);
     dumpList(json, "CommishReports", s.CommishReports, s.CommishReportCount);
     json.field("UseCommishReports", s.UseCommishReports);
+    dumpPersonalArchive(json, s);
+    dumpBatchReports(json, s.BatchReports);
 }
 
 void dumpReportStream(JsonWriter& json, std::istream& stream)

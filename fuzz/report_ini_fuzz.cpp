@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// A definition file over arbitrary bytes: decoded, parsed and read into a definition of the type the
+// first byte names; what was read is written and read again. A definition survives its own file: the
+// second reading equals the first (page measures to the 15 digits their form keeps), and a third equals
+// the second exactly.
+#include "core/IniDocument.h"
+#include "core/UiPort.h"
+#include "reports/ReportFields.h"
+#include "reports/ReportIni.h"
+#include "reports/ReportState.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+using namespace quil;
+
+namespace {
+
+ReportOptions readText(const std::string& text)
+{
+    ReportOptions entry;
+    ReadReportDefinition(IniDocument(decodeIniBytes(encodeIniText(text))), entry);
+    return entry;
+}
+
+bool closeEnough(const ReportOptions& a, const ReportOptions& b)
+{
+    for (const ReportField& field : reportFields()) {
+        if (field.kind == ReportFieldKind::Double) {
+            const double x = a.*std::get<double ReportOptions::*>(field.ref);
+            const double y = b.*std::get<double ReportOptions::*>(field.ref);
+            if (std::fabs(x - y) > 1e-13 * std::fmax(1.0, std::fabs(x))) {
+                return false;
+            }
+        } else if (reportFieldText(a, field) != reportFieldText(b, field)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) {
+        return 0;
+    }
+    ScopedRecordingUi ui;
+    const auto* first = reinterpret_cast<const std::byte*>(data + 1);
+    const IniDocument document(decodeIniBytes(ByteView(first, size - 1)));
+    ReportOptions entry = DefaultReportOptions(data[0] % 22, 1);
+    ReadReportDefinition(document, entry);
+
+    const ReportOptions second = readText(WriteReportDefinition(entry));
+    const ReportOptions third = readText(WriteReportDefinition(second));
+    if (!closeEnough(entry, second) || !(second == third)) {
+        __builtin_trap();
+    }
+    // The codec's own lookups agree with its listing.
+    for (std::string_view section : document.sectionNames()) {
+        for (std::string_view key : document.keys(section)) {
+            if (!document.value(section, key)) {
+                __builtin_trap();
+            }
+        }
+    }
+    return 0;
+}
