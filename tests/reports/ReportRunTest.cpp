@@ -2,6 +2,7 @@
 #include "core/CommonTexts.h"
 #include "platform/FileSystem.h"
 #include "reports/PlayerPerformance.h"
+#include "tests/reports/HtmlTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -56,6 +57,7 @@ protected:
         g_kinds.clear();
         g_throwOnKind = -1;
         RegisterReportBuilder(1, testBuilder);
+        installShippedTemplates();
         ReportOptions& o = reportState().ReportList[1];
         o.ShowOptions = false;
     }
@@ -97,9 +99,9 @@ TEST_F(RunTest, eachRequestedOutputRunsTheBuilderAgain)
     definition().HTMLFile = true;
     EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
     EXPECT_THAT(g_kinds, ElementsAre(OutputKind::PlainText, OutputKind::Html));
-    EXPECT_EQ(ui->texts(), std::vector<std::string>{std::string(kNotAvailableText)});
+    EXPECT_THAT(ui->texts(), IsEmpty());
     EXPECT_THAT(delivery.viewed, ElementsAre(workFile("TEMPTEXT.$$$")));
-    EXPECT_THAT(delivery.notes, IsEmpty());
+    EXPECT_THAT(delivery.notes, ElementsAre(reports() / "Standings.htm"));
 
     // View: the text alone, no dialog, no delivery.
     g_kinds.clear();

@@ -244,8 +244,14 @@ Bytes webRecord(const WebDesc& d)
         text(r, base + o.pageTitle, 30, d.pages[p].title);
     }
     if (&o == &kWebCurrent) {
-        text(r, 344, 60, "league.htm");
+        text(r, 344, 60, d.indexFile);
         le::putU8(r, 438, d.lastPublishedWeek);
+        le::putU8(r, 262, d.ownerFileLink);
+        le::putU8(r, 405, d.homeLink);
+        text(r, 406, 30, d.secondFile);
+        text(r, 687, 10, d.linkPrefix);
+        text(r, 845, 30, d.noAdText);
+        le::putU8(r, 876, d.teamListOption);
         text(r, 698, 30, d.bodyFont);
         text(r, 729, 30, d.bodyFont);
         le::putI32(r, 760, d.bodyFontSize);
