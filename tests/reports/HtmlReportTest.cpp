@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "reports/HtmlReport.h"
 #include "core/Clock.h"
 #include "platform/FileSystem.h"
-#include "reports/HtmlReport.h"
 #include "reports/HtmlText.h"
 #include "reports/ReportTemplate.h"
 #include "tests/reports/HtmlTestSupport.h"
@@ -37,7 +37,11 @@ TEST(HtmlText, escapesTextAndAttributesAndBlanksControlCharacters)
         {"plain", "plain", "plain"},
         {"A&B <b>", "A&amp;B &lt;b&gt;", "A&amp;B &lt;b&gt;"},
         {"Bud's \"x\"", "Bud's \"x\"", "Bud&#39;s &quot;x&quot;"},
-        {std::string("a\tb\nc\rd\x01" "e\x1F" "f\x7F", 12), "a\tb\nc\rd e f ", "a\tb\nc\rd e f "},
+        {std::string("a\tb\nc\rd\x01"
+                     "e\x1F"
+                     "f\x7F",
+                     12),
+         "a\tb\nc\rd e f ", "a\tb\nc\rd e f "},
         {"Jos\xC3\xA9", "Jos\xC3\xA9", "Jos\xC3\xA9"},
     };
     for (const Case& c : cases) {
@@ -69,7 +73,7 @@ TEST(HtmlText, linksKeepRelativeNamesAndOnlyWebSchemes)
         {"  data:text/html,x", std::nullopt},
         {"vbscript:x", std::nullopt},
         {"file:///etc/passwd", std::nullopt},
-        {"a/b:c.htm", "a/b:c.htm"},   // the ":" comes after a "/": a path
+        {"a/b:c.htm", "a/b:c.htm"},       // the ":" comes after a "/": a path
         {"9905_x:y.htm", "9905_x:y.htm"}, // no scheme can begin with a digit
         {"x?q=a:b", "x?q=a:b"},
         {"", ""},
@@ -81,24 +85,22 @@ TEST(HtmlText, linksKeepRelativeNamesAndOnlyWebSchemes)
 
 TEST(HtmlText, noAdMarkupPassesOnlyCommentsAndPlainTags)
 {
-    const char* const unchanged[] = {"<noembed>", "</noscript>", "<!-- ads -->", "<!--", "<center/>",
-                                     " <div> </div> ", "<!-- <script>x</script> -->", ""};
+    const char* const unchanged[] = {"<noembed>",
+                                     "</noscript>",
+                                     "<!-- ads -->",
+                                     "<!--",
+                                     "<center/>",
+                                     " <div> </div> ",
+                                     "<!-- <script>x</script> -->",
+                                     ""};
     for (const char* text : unchanged) {
         EXPECT_EQ(NoAdMarkup(text), text) << text;
     }
-    const char* const escaped[] = {"<script>",
-                                   "<b onclick=x>",
-                                   "<style>x</style>",
-                                   "hello",
-                                   "<noembed>\t",
-                                   "<SCRIPT >",
+    const char* const escaped[] = {"<script>", "<b onclick=x>", "<style>x</style>", "hello", "<noembed>\t", "<SCRIPT >",
                                    "<img src=x>",
                                    // A browser ends these comments at once, and the script would run.
-                                   "<!--><script>alert(1)</script>",
-                                   "<!---><script>alert(1)</script>",
-                                   "<!-- --!><script>alert(1)</script>",
-                                   "<!DOCTYPE html>",
-                                   "<1a>"};
+                                   "<!--><script>alert(1)</script>", "<!---><script>alert(1)</script>",
+                                   "<!-- --!><script>alert(1)</script>", "<!DOCTYPE html>", "<1a>"};
     for (const char* text : escaped) {
         EXPECT_EQ(NoAdMarkup(text), HtmlEscapeText(text)) << text;
         EXPECT_THAT(NoAdMarkup(text), Not(HasSubstr("<"))) << text;
@@ -152,8 +154,9 @@ TEST_F(HtmlTest, rowsTakeTheMostCommonAlignment)
         {{1, 1, 2, 2, 2, 0},
          " align=\"right\"",
          {"<td align=\"left\">", "<td align=\"left\">", "<td>", "<td>", "<td>", "<td align=\"center\">"}},
-        {{1, 0, 0, 2, 2}, " align=\"center\"", {"<td align=\"left\">", "<td>", "<td>", "<td align=\"right\">",
-                                                 "<td align=\"right\">"}},
+        {{1, 0, 0, 2, 2},
+         " align=\"center\"",
+         {"<td align=\"left\">", "<td>", "<td>", "<td align=\"right\">", "<td align=\"right\">"}},
         {{1, 1, 1}, "", {"<td>", "<td>", "<td>"}},
         {{1, 2}, "", {"<td>", "<td align=\"right\">"}},
     };
@@ -186,8 +189,7 @@ TEST_F(HtmlTest, rowsAlternateInBandsThatTextLinesAndSectionsRestart)
         int primaryRows, altRows;
         std::string expected; // P primary, A alternate; "/" a text line, "|" a new section
     };
-    const Case cases[] = {{2, 2, "PPAAPP"}, {2, 1, "PPAPPA"}, {0, 0, "PAPA"}, {1, 3, "PAAAPA"},
-                          {2, 2, "PPA/PPAA|PP"}};
+    const Case cases[] = {{2, 2, "PPAAPP"}, {2, 1, "PPAPPA"}, {0, 0, "PAPA"}, {1, 3, "PAAAPA"}, {2, 2, "PPA/PPAA|PP"}};
     for (const Case& c : cases) {
         ReportOptions d = standings();
         d.PrimaryRows = static_cast<std::uint8_t>(c.primaryRows);
@@ -344,7 +346,9 @@ TEST_F(HtmlTest, windows1252TemplatesBecomeUtf8)
     EXPECT_EQ(expand(decodeTemplateText("Caf\xE9 ###SEASON###"), c), "Caf\xC3\xA9 1999\n");
     EXPECT_EQ(expand(decodeTemplateText("<meta charset=\"windows-1252\">\r\n\xE9\r\n"), c),
               "<meta charset=\"windows-1252\">\n\xC3\xA9\n");
-    EXPECT_EQ(decodeTemplateText("\xEF\xBB\xBF" "Caf\xC3\xA9"), "Caf\xC3\xA9");
+    EXPECT_EQ(decodeTemplateText("\xEF\xBB\xBF"
+                                 "Caf\xC3\xA9"),
+              "Caf\xC3\xA9");
     EXPECT_EQ(decodeTemplateText("Caf\xC3\xA9"), "Caf\xC3\xA9");
 }
 
