@@ -473,8 +473,18 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
     web.uploadFolder = "/htdocs";
     web.ftpLogin = "riverbend";
     web.ftpPassword = "kestrel-42";
-    web.pageCount = 2;
-    web.pages = {{1, 1, 0, "Standings", "Scores and Standings"}, {2, 1, 1, "Rosters", "Team Rosters"}};
+    web.pageCount = 3;
+    web.pages = {{1, 1, 0, "Standings", "Scores and Standings"},
+                 {2, 1, 1, "Rosters", "Team Rosters"},
+                 {3, 0, 0, "Breakdown", "Scoring Breakdown"}};
+    // The pages' navigation: the weeks 1..8 published under "web/", a home link, the teams and the
+    // owner file listed.
+    web.linkPrefix = "web/";
+    web.lastPublishedWeek = 8;
+    web.homeLink = 1;
+    web.teamListOption = 1;
+    web.ownerFileLink = 1;
+    web.noAdText = "<noembed>";
 
     // The history: pickups, drops, a trade, line-up changes, money, a manual player and manual scores.
     const SampleHistory historyTables = sampleHistory();
