@@ -211,6 +211,25 @@ void BM_FormatHtmlAgainstText(benchmark::State& state)
 }
 BENCHMARK(BM_FormatHtmlAgainstText)->Unit(benchmark::kMillisecond);
 
+// Counts what is written and keeps nothing, so that a page's growing buffer is not measured.
+class CountingBuffer : public std::streambuf
+{
+public:
+    std::streamsize written = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override
+    {
+        written += count;
+        return count;
+    }
+    int_type overflow(int_type c) override
+    {
+        ++written;
+        return c;
+    }
+};
+
 // The HTML page of 1x, 4x and 16x the large stream: the time per row stays flat.
 void BM_FormatHtmlScaled(benchmark::State& state)
 {
@@ -221,9 +240,10 @@ void BM_FormatHtmlScaled(benchmark::State& state)
     for (auto _ : state) {
         std::istringstream in(stream);
         ReportStreamReader reader(in, "bench");
-        std::ostringstream out;
+        CountingBuffer sink;
+        std::ostream out(&sink);
         FormatReportHtml("###REPORT###\n", reader, context, out);
-        benchmark::DoNotOptimize(out.tellp());
+        benchmark::DoNotOptimize(sink.written);
     }
     state.counters["rows"] = kRows * scale;
     state.counters["ns_per_row"] =

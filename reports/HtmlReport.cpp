@@ -242,8 +242,12 @@ class TableWriter
 {
 public:
     TableWriter(const ReportOptions& definition, PageOut& page)
-        : m_definition(definition), m_page(page), m_out(page.buf), m_tableLine(tableLine(definition))
+        : m_definition(definition), m_page(page), m_out(page.buf), m_tableLine(tableLine(definition)),
+          m_primaryColour(HtmlColour(definition.PrimaryColor)), m_altColour(HtmlColour(definition.AltColor))
     {
+        for (int table = 1; table <= kMaxReportTables; ++table) {
+            planTable(table, ReportLayout{});
+        }
     }
 
     void run(ReportStreamReader& reader)
@@ -265,7 +269,8 @@ public:
                 textLine(rec);
                 break;
             case StreamRecordKind::Layout:
-                m_layouts[static_cast<std::size_t>(rec.table)] = rec.layout;
+                m_columnCounts[static_cast<std::size_t>(rec.table)] = rec.layout.count;
+                planTable(rec.table, rec.layout);
                 break;
             case StreamRecordKind::Row:
                 row(rec);
@@ -300,6 +305,12 @@ private:
         int columns = 1;
         int current = 1;
         bool cellOpen = false;
+    };
+
+    struct TablePlan
+    {
+        std::string rowOpenEnd;
+        std::vector<std::string> cellOpen;
     };
 
     void line(std::string_view text)
@@ -371,7 +382,7 @@ private:
     {
         requireSection("a text line");
         restartBands();
-        const int columns = m_layouts[static_cast<std::size_t>(rec.table)].count;
+        const int columns = m_columnCounts[static_cast<std::size_t>(rec.table)];
         if (rec.whole) {
             m_out += "  <tr><th colspan=\"";
             appendNumber(m_out, columns);
@@ -398,14 +409,40 @@ private:
     {
         requireSection("a table row");
         const ReportOptions& d = m_definition;
-        const std::uint32_t colour = m_alternate ? d.AltColor : d.PrimaryColor;
+        const std::string& colour = m_alternate ? m_altColour : m_primaryColour;
         const int bandRows = std::max<int>(1, m_alternate ? d.AltRows : d.PrimaryRows);
         if (++m_bandCount >= bandRows) {
             m_alternate = !m_alternate;
             m_bandCount = 0;
         }
 
-        const ReportLayout& layout = m_layouts[static_cast<std::size_t>(rec.table)];
+        const TablePlan& plan = m_plans[static_cast<std::size_t>(rec.table)];
+        m_out += "  <tr bgcolor=\"";
+        m_out += colour;
+        m_out += plan.rowOpenEnd;
+        const bool emphasised = rec.table >= 2;
+        std::size_t pos = 0;
+        for (const std::string& cellOpen : plan.cellOpen) {
+            m_out += cellOpen;
+            if (emphasised) {
+                m_out += "<strong><i>";
+            }
+            appendHtmlText(m_out, nextReportCell(rec.text, pos));
+            if (emphasised) {
+                m_out += "</i></strong>";
+            }
+            m_out += "</td>\n";
+        }
+        m_out += "  </tr>\n";
+    }
+
+    // The row tag's end and each cell's opening tag of a table, made once per layout: the row takes the
+    // alignment most columns have (right when more are right-aligned than left-aligned and than centred,
+    // else centre when more are centred than left-aligned, else left); a cell names its own when it
+    // differs, and its span when not 0.
+    void planTable(int table, const ReportLayout& layout)
+    {
+        TablePlan& plan = m_plans[static_cast<std::size_t>(table)];
         std::array<int, 3> byAlign{};
         for (int j = 0; j < layout.count; ++j) {
             ++byAlign[layout.columns[static_cast<std::size_t>(j)].align % 3];
@@ -414,42 +451,25 @@ private:
         const int left = byAlign[1];
         const int right = byAlign[2];
         const int rowAlign = right > left && right > centre ? 2 : (centre > left ? 0 : 1);
-
-        m_out += "  <tr bgcolor=\"";
-        m_out += HtmlColour(colour);
-        m_out += '"';
-        if (rowAlign == 0) {
-            m_out += " align=\"center\"";
-        } else if (rowAlign == 2) {
-            m_out += " align=\"right\"";
-        }
-        line(">");
-        const bool emphasised = rec.table >= 2;
-        std::size_t pos = 0;
+        plan.rowOpenEnd =
+            rowAlign == 0 ? "\" align=\"center\">\n" : (rowAlign == 2 ? "\" align=\"right\">\n" : "\">\n");
+        plan.cellOpen.clear();
         for (int j = 0; j < layout.count; ++j) {
             const ReportColumn& column = layout.columns[static_cast<std::size_t>(j)];
-            m_out += "    <td";
+            std::string open = "    <td";
             if (column.align != rowAlign) {
-                m_out += " align=\"";
-                m_out += alignName(column.align);
-                m_out += '"';
+                open += " align=\"";
+                open += alignName(column.align);
+                open += '"';
             }
             if (column.span != 0) {
-                m_out += " colspan=\"";
-                appendNumber(m_out, column.span);
-                m_out += '"';
+                open += " colspan=\"";
+                appendNumber(open, column.span);
+                open += '"';
             }
-            m_out += '>';
-            if (emphasised) {
-                m_out += "<strong><i>";
-            }
-            appendHtmlText(m_out, nextReportCell(rec.text, pos));
-            if (emphasised) {
-                m_out += "</i></strong>";
-            }
-            line("</td>");
+            open += '>';
+            plan.cellOpen.push_back(std::move(open));
         }
-        line("  </tr>");
     }
 
     void columnBreak()
@@ -480,11 +500,14 @@ private:
     PageOut& m_page;
     std::string& m_out;
     const std::string m_tableLine;
+    const std::string m_primaryColour;
+    const std::string m_altColour;
     std::vector<Frame> m_frames;
     bool m_firstBreakPending = true;
     int m_bandCount = 0;
     bool m_alternate = false;
-    std::array<ReportLayout, kMaxReportTables + 1> m_layouts{};
+    std::array<int, kMaxReportTables + 1> m_columnCounts{};
+    std::array<TablePlan, kMaxReportTables + 1> m_plans;
 };
 
 void appendTime(std::string& out, int minutes)

@@ -2,6 +2,7 @@
 #include "reports/HtmlText.h"
 
 #include <array>
+#include <cstdint>
 
 namespace quil {
 namespace {
@@ -62,16 +63,31 @@ const char* entityFor(unsigned char c, bool attribute)
     }
 }
 
+// Whether a character is written other than as it is, by kind: 1 in text and attributes, 2 in
+// attributes only.
+constexpr std::array<std::uint8_t, 256> kEscapeKind = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int c = 0; c < 0x20; ++c) {
+        kinds[static_cast<std::size_t>(c)] = 1;
+    }
+    kinds['\t'] = kinds['\n'] = kinds['\r'] = 0;
+    kinds[0x7F] = kinds['&'] = kinds['<'] = kinds['>'] = 1;
+    kinds['"'] = kinds['\''] = 2;
+    return kinds;
+}();
+
 void appendEscaped(std::string& out, std::string_view text, bool attribute)
 {
+    const std::uint8_t limit = attribute ? 2 : 1;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* entity = entityFor(static_cast<unsigned char>(text[i]), attribute);
-        if (entity != nullptr) {
-            out.append(text, start, i - start);
-            out += entity;
-            start = i + 1;
+        const std::uint8_t kind = kEscapeKind[static_cast<unsigned char>(text[i])];
+        if (kind == 0 || kind > limit) {
+            continue;
         }
+        out.append(text, start, i - start);
+        out += entityFor(static_cast<unsigned char>(text[i]), attribute);
+        start = i + 1;
     }
     out.append(text, start, text.size() - start);
 }
