@@ -10,8 +10,6 @@ namespace quil {
 // Characters of a UTF-8 text: widths, cuts and padding count what the reader sees, not bytes.
 std::size_t characterCount(std::string_view utf8);
 
-// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or value past U+10FFFF).
-bool isValidUtf8(std::string_view bytes);
 // The first `count` characters of a UTF-8 text (the whole text when it is shorter).
 std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 
