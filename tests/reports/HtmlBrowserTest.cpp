@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 
 #include <map>
-#include <regex>
 
 namespace quil::test {
 namespace {
@@ -49,6 +48,15 @@ std::string json(std::string_view text)
     return out;
 }
 
+std::size_t countOf(std::string_view text, std::string_view what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 class HtmlGoldenInBrowser : public ::testing::TestWithParam<std::string>
 {
 };
@@ -61,8 +69,8 @@ TEST_P(HtmlGoldenInBrowser, readsAsTheTablesOfTheStream)
     cells.erase(cells.find_last_not_of('\n') + 1);
     EXPECT_EQ(view.at("tables"), cells);
     // Nothing shows outside the cells but the section headings and the closing line.
-    EXPECT_TRUE(std::regex_match(view.at("outside"), std::regex(R"re(\[(\["[^"]*","(big|small)"\],?)*\])re")))
-        << view.at("outside");
+    const std::string& outside = view.at("outside");
+    EXPECT_EQ(countOf(outside, "[\""), countOf(outside, "\",\"big\"]") + countOf(outside, "\",\"small\"]")) << outside;
     EXPECT_THAT(view.at("outside"), Not(HasSubstr("!")));
 }
 

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <regex>
 
 namespace quil::test {
 namespace {
@@ -173,9 +172,8 @@ TEST_F(HtmlTest, rowsTakeTheMostCommonAlignment)
                                               standings());
         EXPECT_THAT(html, HasSubstr("  <tr bgcolor=\"#C2C285\"" + c.rowAttribute + ">\n"));
         std::vector<std::string> cells;
-        const std::regex cell("    (<td[^>]*>)</td>");
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), cell); it != std::sregex_iterator(); ++it) {
-            cells.push_back((*it)[1]);
+        for (std::size_t at = html.find("    <td"); at != std::string::npos; at = html.find("    <td", at + 1)) {
+            cells.push_back(html.substr(at + 4, html.find('>', at) - at - 3));
         }
         EXPECT_EQ(cells, c.cells);
     }
@@ -213,9 +211,9 @@ TEST_F(HtmlTest, rowsAlternateInBandsThatTextLinesAndSectionsRestart)
                                               }),
                                               d);
         std::string bands;
-        const std::regex row("<tr bgcolor=\"(#[0-9A-F]{6})\"");
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it) {
-            bands += (*it)[1] == "#C2C285" ? 'P' : 'A';
+        const std::string_view rowStart = "<tr bgcolor=\"";
+        for (std::size_t at = html.find(rowStart); at != std::string::npos; at = html.find(rowStart, at + 1)) {
+            bands += html.compare(at + rowStart.size(), 7, "#C2C285") == 0 ? 'P' : 'A';
         }
         std::string expected = c.expected;
         std::erase_if(expected, [](char ch) { return ch == '/' || ch == '|'; });
@@ -449,8 +447,10 @@ TEST_F(HtmlTest, weeksLinkThePublishedWeeksOnly)
                                 "&nbsp;5 &nbsp;|\n";
     EXPECT_EQ(expand("###WEEKS###", c), "Week<br>\n" + entries + "\n");
     EXPECT_EQ(expand("###WEEKS_HORIZ###", c), "Week<br>\n" + entries + "\n");
-    std::string vertical = entries;
-    vertical = std::regex_replace(vertical, std::regex("\\|\n"), "<br>\n");
+    std::string vertical;
+    for (char ch : entries) {
+        vertical += ch == '|' ? std::string("<br>") : std::string(1, ch);
+    }
     EXPECT_EQ(expand("###WEEKS_VERT###", c), "Week # \n" + vertical + "\n");
 
     // The grid: four to a line.
