@@ -4,6 +4,7 @@
 #include "league/ProgramState.h"
 #include "owner/ReportMenuModel.h"
 #include "platform/ReportWorkDir.h"
+#include "reports/HtmlReport.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
@@ -14,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -43,10 +46,12 @@ const std::vector<std::string>& rowTexts()
     return rows;
 }
 
-// A 10 000-row, 10-column stream (one record a row, about 2 MB), in `newspaper` columns.
-std::string largeStream(int newspaper)
+// A 10 000-row, 10-column stream (one record a row, about 2 MB), in `newspaper` columns; `scale` times
+// as many rows when asked.
+std::string largeStream(int newspaper, int scale = 1)
 {
     const std::vector<std::string>& rows = rowTexts();
+    const int rowCount = kRows * scale;
     std::ostringstream out;
     ReportStreamWriter w(out, "bench");
     w.BeginReportSection(newspaper, 2, 14);
@@ -54,12 +59,12 @@ std::string largeStream(int newspaper)
         w.setColumn(c, 1, 14, c % 3, 1);
     }
     w.WriteColumnLayout(1, kColumns);
-    const int perColumn = kRows / newspaper / 25 + 1;
-    for (int r = 0; r < kRows; ++r) {
+    const int perColumn = rowCount / newspaper / 25 + 1;
+    for (int r = 0; r < rowCount; ++r) {
         if (newspaper > 1 && r % perColumn == 0) {
             w.WriteColumnBreak();
         }
-        w.ReportLine = rows[static_cast<std::size_t>(r)];
+        w.ReportLine = rows[static_cast<std::size_t>(r % kRows)];
         w.WriteRow(1, r % 50 == 0 ? 1 : 0);
     }
     w.EndReportSection(OutputKind::PlainText);
@@ -165,6 +170,88 @@ void BM_ProduceReportOutput(benchmark::State& state)
 BENCHMARK(BM_ProduceReportOutput)->Unit(benchmark::kMillisecond);
 
 // The four report menus of a full list of 50 definitions.
+// The HTML page of the large stream against the text of the same stream, in one run: "ratio" is the
+// HTML time over the text time (bound: 2).
+void BM_FormatHtmlAgainstText(benchmark::State& state)
+{
+    const std::string stream = largeStream(1);
+    const HtmlPageContext context = [] {
+        HtmlPageContext c;
+        c.definition = DefaultReportOptions(14, 1);
+        c.season = 1999;
+        c.week = 5;
+        return c;
+    }();
+    const std::string page = "<html><body>\n###REPORT###\n</body></html>\n";
+    using Clock = std::chrono::steady_clock;
+    Clock::duration html{};
+    Clock::duration text{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            std::istringstream in(stream);
+            ReportStreamReader reader(in, "bench");
+            std::ostringstream out;
+            FormatReportHtml(page, reader, context, out);
+            benchmark::DoNotOptimize(out.tellp());
+        }
+        const auto middle = Clock::now();
+        {
+            std::istringstream in(stream);
+            ReportStreamReader reader(in, "bench");
+            std::ostringstream out;
+            FormatReportText(reader, context.definition, out);
+            benchmark::DoNotOptimize(out.tellp());
+        }
+        html += middle - start;
+        text += Clock::now() - middle;
+    }
+    state.counters["ratio"] =
+        static_cast<double>(html.count()) / static_cast<double>(std::max<long long>(1, text.count()));
+}
+BENCHMARK(BM_FormatHtmlAgainstText)->Unit(benchmark::kMillisecond);
+
+// Counts what is written and keeps nothing, so that a page's growing buffer is not measured.
+class CountingBuffer : public std::streambuf
+{
+public:
+    std::streamsize written = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override
+    {
+        written += count;
+        return count;
+    }
+    int_type overflow(int_type c) override
+    {
+        ++written;
+        return c;
+    }
+};
+
+// The HTML page of 1x, 4x and 16x the large stream: the time per row stays flat.
+void BM_FormatHtmlScaled(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const std::string stream = largeStream(1, scale);
+    HtmlPageContext context;
+    context.definition = DefaultReportOptions(14, 1);
+    for (auto _ : state) {
+        std::istringstream in(stream);
+        ReportStreamReader reader(in, "bench");
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        FormatReportHtml("###REPORT###\n", reader, context, out);
+        benchmark::DoNotOptimize(sink.written);
+    }
+    state.counters["rows"] = kRows * scale;
+    state.counters["ns_per_row"] =
+        benchmark::Counter(static_cast<double>(kRows * scale),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FormatHtmlScaled)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
 void BM_ReportMenus(benchmark::State& state)
 {
     AllReportOptions& list = reportState().ReportList;

@@ -7,8 +7,11 @@
 namespace quil {
 namespace {
 
+constexpr int kMinutesPerDay = 24 * 60;
+
 DayNumber g_fixedToday = kNoDate;
 std::optional<std::int64_t> g_fixedNow;
+std::optional<int> g_fixedMinutes;
 
 } // namespace
 
@@ -41,10 +44,27 @@ void Clock::setFixedNowUtc(std::int64_t seconds)
     g_fixedNow = seconds;
 }
 
+int Clock::minutesOfDay()
+{
+    if (g_fixedMinutes) {
+        return *g_fixedMinutes;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 60 + local.tm_min;
+}
+
+void Clock::setFixedMinutesOfDay(int minutes)
+{
+    g_fixedMinutes = ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+}
+
 void Clock::useSystemTime()
 {
     g_fixedToday = kNoDate;
     g_fixedNow.reset();
+    g_fixedMinutes.reset();
 }
 
 } // namespace quil

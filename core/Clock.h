@@ -16,7 +16,10 @@ public:
     // Now in UTC, in seconds since 1 January 1970 (the e-mail's Date header).
     static std::int64_t nowUtc();
     static void setFixedNowUtc(std::int64_t seconds);
-    // Both "today" and "now" follow the system clock again.
+    // The local time of day in minutes since midnight, 0..1439 (the report pages' time).
+    static int minutesOfDay();
+    static void setFixedMinutesOfDay(int minutes);
+    // "Today", "now" and the time of day follow the system clock again.
     static void useSystemTime();
 };
 

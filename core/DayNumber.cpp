@@ -130,6 +130,9 @@ DayNumber parseDate(std::string_view text, std::string_view mask, int epoch)
 
 std::string formatDate(DayNumber day, std::string_view mask)
 {
+    // English whatever the locale: the report pages print the same everywhere.
+    static constexpr std::string_view kMonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (day < 0) {
         return {};
     }
@@ -156,6 +159,9 @@ std::string formatDate(DayNumber day, std::string_view mask)
             std::snprintf(buf, sizeof buf, "%02d", c.day);
             out += buf;
             m += 2;
+        } else if (rest.starts_with("nnn")) {
+            out += kMonthAbbreviations[static_cast<std::size_t>(c.month - 1)];
+            m += 3;
         } else {
             out += mask[m++];
         }

@@ -32,7 +32,8 @@ int dayOfWeek(DayNumber day);
 // Parses text by a mask of "mm", "dd", "yyyy" or "yy" and literal characters ("mm/dd/yyyy", "mm/dd/yy").
 // Gives kNoDate for text that does not fit the mask or names no real date.
 DayNumber parseDate(std::string_view text, std::string_view mask, int epoch = kDefaultEpoch);
-// Formats by the same kind of mask; kNoDate (or any day before 1600) gives an empty text.
+// Formats by the same kind of mask, where "nnn" is also the month's English three-letter name; kNoDate (or any day
+// before 1600) gives an empty text.
 std::string formatDate(DayNumber day, std::string_view mask = "mm/dd/yyyy");
 
 } // namespace quil

@@ -432,8 +432,49 @@ struct TWebSettings : RawRecord<4482>
     {
         return i32(kPageCount);
     }
+    std::string linkPrefix() const
+    {
+        return text(kLinkPrefix, 10);
+    }
+    std::string indexFile() const
+    {
+        return text(kIndexFile, 60);
+    }
+    std::string secondFile() const
+    {
+        return text(kSecondFile, 30);
+    }
+    std::string noAdText() const
+    {
+        return text(kNoAdText, 30);
+    }
+    bool homeLink() const
+    {
+        return u8(kHomeLink) != 0;
+    }
+    bool ownerFileLink() const
+    {
+        return u8(kOwnerFileLink) != 0;
+    }
+    bool teamListOption() const
+    {
+        return u8(kTeamListOption) != 0;
+    }
+    int lastPublishedWeek() const
+    {
+        return u8(kLastPublishedWeek);
+    }
+    bool longExtension() const
+    {
+        return u8(kLongExtension) != 0;
+    }
     // Page 1..50 (RangeError outside).
     static std::size_t pageOffset(int page);
+    // Whether page p's links carry the season-and-week prefix.
+    bool pagePrefix(int page) const
+    {
+        return u8(pageOffset(page) + kPagePrefix) != 0;
+    }
     std::string pageFile(int page) const
     {
         return text(pageOffset(page) + kPageFile, 30);

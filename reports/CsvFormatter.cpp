@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The CSV formatter: rows and split text lines as comma-separated fields.
+#include "reports/HtmlText.h"
 #include "reports/ReportFormatters.h"
 #include "reports/ReportStream.h"
 
@@ -90,29 +91,13 @@ void FormatReportCSV(ReportStreamReader& reader, std::ostream& out)
 
 void WritePreHtml(std::string_view text, std::ostream& out)
 {
-    out << "<HTML>\n<TITLE>ZELK Report</TITLE>\n<META charset=\"utf-8\">\n<BODY>\n<PRE>\n";
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        for (char c : line) {
-            switch (c) {
-            case '&':
-                out << "&amp;";
-                break;
-            case '<':
-                out << "&lt;";
-                break;
-            case '>':
-                out << "&gt;";
-                break;
-            default:
-                out << c;
-            }
-        }
-        out << '\n';
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string page = "<HTML>\n<TITLE>ZELK Report</TITLE>\n<META charset=\"utf-8\">\n<BODY>\n<PRE>\n";
+    appendHtmlText(page, text);
+    if (!text.empty() && !text.ends_with('\n')) {
+        page += '\n';
     }
-    out << "</PRE>\n</BODY>\n</HTML>\n";
+    page += "</PRE>\n</BODY>\n</HTML>\n";
+    out.write(page.data(), static_cast<std::streamsize>(page.size()));
 }
 
 } // namespace quil

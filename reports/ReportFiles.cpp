@@ -93,8 +93,15 @@ bool isSystemFolder(const fs::path& canonical)
     return false;
 }
 
-// The stored folder, when it may be used.
-std::optional<fs::path> storedFolder(std::string_view folder)
+std::string twoDigits(int value)
+{
+    value = ((value % 100) + 100) % 100;
+    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
+
+} // namespace
+
+std::optional<fs::path> usableReportFolder(std::string_view folder)
 {
     if (folder.empty() || folder.front() != '/') {
         return std::nullopt;
@@ -106,14 +113,6 @@ std::optional<fs::path> storedFolder(std::string_view folder)
     }
     return canonical;
 }
-
-std::string twoDigits(int value)
-{
-    value = ((value % 100) + 100) % 100;
-    return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
-}
-
-} // namespace
 
 const fs::path& reportWorkFolder()
 {
@@ -149,7 +148,7 @@ fs::path ResolveReportTarget(std::string_view storedName, bool seasonPrefix, boo
     }
 
     fs::path folder;
-    if (std::optional<fs::path> stored = current.UseReportDir ? std::nullopt : storedFolder(folderPart)) {
+    if (std::optional<fs::path> stored = current.UseReportDir ? std::nullopt : usableReportFolder(folderPart)) {
         folder = *stored;
     } else {
         const ProgramState& p = program();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ const std::filesystem::path& reportWorkFolder();
 // its files (the program's shut-down), and the next use makes a new one.
 void useReportWorkDir(std::unique_ptr<ReportWorkDir> dir);
 std::filesystem::path reportWorkFile(std::string_view name);
+
+// A folder a report file or template may come from or go to: an absolute path naming an existing
+// folder that, with links resolved, is no system folder and has no part beginning with "."; its
+// resolved path, or null.
+std::optional<std::filesystem::path> usableReportFolder(std::string_view folder);
 
 // Where an output of CurrentReport goes: the stored name's file part (the type's default name when it
 // is empty), which must be a plain file name with an extension allowed for the kind, in the stored

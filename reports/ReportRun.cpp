@@ -6,7 +6,7 @@
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
 #include "league/ProgramState.h"
-#include "reports/HtmlFormatter.h"
+#include "reports/HtmlReport.h"
 #include "reports/PlayerPerformance.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportDelivery.h"
@@ -61,8 +61,8 @@ void buildStream(ReportBuilder builder, OutputKind kind, const fs::path& streamP
     }
 }
 
-// The formatted output, or nothing when the formatter of the kind is not there yet.
-std::optional<std::string> formatStream(OutputKind kind, RunMode mode, const fs::path& streamPath)
+// The formatted output of the kind.
+std::string formatStream(OutputKind kind, RunMode mode, const fs::path& streamPath)
 {
     std::ifstream in(streamPath, std::ios::binary);
     if (!in) {
@@ -73,9 +73,7 @@ std::optional<std::string> formatStream(OutputKind kind, RunMode mode, const fs:
     std::ostringstream text;
     switch (kind) {
     case OutputKind::Html:
-        if (!FormatReportHTML(reader, options, mode, text)) {
-            return std::nullopt;
-        }
+        FormatReportHTML(reader, mode, 1, text);
         break;
     case OutputKind::Csv:
         FormatReportCSV(reader, text);
@@ -106,8 +104,7 @@ void deliver(OutputKind kind, const std::string& text, const fs::path& textPath)
             DeliverReportFile(ResolveReportTarget(o.HTMLFileName, o.HTMLSeason, o.HTMLWeek, kind), text);
         }
         if (o.HTML) {
-            const bool longExtension = league().WebSettings.u8(TWebSettings::kLongExtension) != 0;
-            const fs::path page = reportWorkFile(longExtension ? "Report.html" : "Report.htm");
+            const fs::path page = reportWorkFile(league().WebSettings.longExtension() ? "Report.html" : "Report.htm");
             writeWorkFile(page, text);
             reportDelivery().OpenDesktopFile(page);
         }
@@ -178,7 +175,7 @@ void ResolveReportTimeFrame()
     }
 }
 
-std::optional<std::string> BuildReportOutput(OutputKind kind, RunMode mode)
+std::string BuildReportOutput(OutputKind kind, RunMode mode)
 {
     const ReportBuilder builder = reportBuilder(reportState().CurrentReport.Type);
     if (builder == nullptr) {
@@ -186,23 +183,17 @@ std::optional<std::string> BuildReportOutput(OutputKind kind, RunMode mode)
     }
     const fs::path streamPath = reportWorkFile(kReportStreamFileName);
     buildStream(builder, kind, streamPath);
-    std::optional<std::string> text = formatStream(kind, mode, streamPath);
-    if (text) {
-        writeWorkFile(reportWorkFile(kReportTextFileName), *text);
-    }
+    std::string text = formatStream(kind, mode, streamPath);
+    writeWorkFile(reportWorkFile(kReportTextFileName), text);
     return text;
 }
 
 void ProduceReportOutput(OutputKind kind, RunMode mode)
 {
     BusyCursor busy;
-    const std::optional<std::string> text = BuildReportOutput(kind, mode);
-    if (!text) {
-        showInformation(kNotAvailableText);
-        return;
-    }
+    const std::string text = BuildReportOutput(kind, mode);
     if (mode == RunMode::Run) {
-        deliver(kind, *text, reportWorkFile(kReportTextFileName));
+        deliver(kind, text, reportWorkFile(kReportTextFileName));
     }
 }
 

@@ -4,7 +4,6 @@
 #include "reports/ReportKinds.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace quil {
@@ -28,9 +27,8 @@ ReportBuilder reportBuilder(int type);
 RunOutcome RunReport(int reportId, RunMode mode, int batchEntry);
 
 // The builder of CurrentReport's type into a fresh "TEMPxREP.$$$", then the kind's formatter into
-// "TEMPTEXT.$$$"; returns the formatted text, or nothing when the kind's formatter is not built yet.
-// Throws on failure.
-std::optional<std::string> BuildReportOutput(OutputKind kind, RunMode mode);
+// "TEMPTEXT.$$$"; returns the formatted text. Throws on failure; "TEMPTEXT.$$$" is then as it was.
+std::string BuildReportOutput(OutputKind kind, RunMode mode);
 
 // One output of CurrentReport: its builder into a fresh stream, the formatter into "TEMPTEXT.$$$",
 // then the delivery. Throws on failure.

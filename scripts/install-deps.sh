@@ -10,6 +10,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     python3 python3-aiosmtpd unzip zip
     binutils-mingw-w64-x86-64 python3-pefile tzdata desktop-file-utils
+    chromium
 )
 
 missing=()

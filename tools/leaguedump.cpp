@@ -9,7 +9,8 @@
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 // or, running one report definition of the opened league headless and printing its output (or, with
 // --stream, its report stream's records as JSON):
-// leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] LEAGUE.ZZ9
+// leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html] [--clock "YYYY-MM-DD HH:MM"] [--stream]
+// LEAGUE.ZZ9 (--clock fixes the day and the time of day the HTML page prints)
 // or the definition file the owner report archive keeps for one definition of the active list:
 // leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
@@ -117,12 +118,34 @@ int usage()
     std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points]\n"
                          "                  LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
-                         "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre] [--stream] "
-                         "LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html]\n"
+                         "                  [--clock \"YYYY-MM-DD HH:MM\"] [--stream] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR "
                          "[--to ADDR]] LEAGUE.ZZ9\n");
     return 2;
+}
+
+// "YYYY-MM-DD HH:MM" as the clock's day and time of day.
+bool fixClock(std::string_view text)
+{
+    if (text.size() != 16 || text[10] != ' ' || text[13] != ':') {
+        return false;
+    }
+    const DayNumber day = parseDate(text.substr(0, 10), "yyyy-mm-dd");
+    const auto number = [&](std::size_t at) {
+        const char a = text[at];
+        const char b = text[at + 1];
+        return a >= '0' && a <= '9' && b >= '0' && b <= '9' ? (a - '0') * 10 + (b - '0') : -1;
+    };
+    const int hours = number(11);
+    const int minutes = number(14);
+    if (day == kNoDate || hours < 0 || hours > 23 || minutes < 0 || minutes > 59) {
+        return false;
+    }
+    Clock::setFixedToday(day);
+    Clock::setFixedMinutesOfDay(hours * 60 + minutes);
+    return true;
 }
 
 struct ReportRequest
@@ -164,16 +187,13 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
         s.CurrentReport = s.ReportList[slot];
         ResolveReportTimeFrame();
         try {
-            const OutputKind formatted = request.kind == OutputKind::Csv ? OutputKind::Csv : OutputKind::PreHtml;
-            const std::optional<std::string> output = BuildReportOutput(formatted, RunMode::View);
-            produced = output.has_value();
-            if (request.kind == OutputKind::PreHtml && output) {
+            text = BuildReportOutput(request.kind, RunMode::View);
+            if (request.kind == OutputKind::PreHtml) {
                 std::ostringstream page;
-                WritePreHtml(*output, page);
+                WritePreHtml(text, page);
                 text = page.str();
-            } else if (output) {
-                text = *output;
             }
+            produced = true;
         } catch (const std::exception& e) {
             showError(e.what());
         }
@@ -347,11 +367,21 @@ int main(int argc, char** argv)
             reportIni = std::atoi(argv[++i]);
         } else if (arg == "--kind" && i + 1 < argc && report) {
             const std::string kind = argv[++i];
-            if (kind == "text" || kind == "csv" || kind == "pre") {
-                report->kind =
-                    kind == "text" ? OutputKind::PlainText : (kind == "csv" ? OutputKind::Csv : OutputKind::PreHtml);
+            if (kind == "text") {
+                report->kind = OutputKind::PlainText;
+            } else if (kind == "csv") {
+                report->kind = OutputKind::Csv;
+            } else if (kind == "pre") {
+                report->kind = OutputKind::PreHtml;
+            } else if (kind == "html") {
+                report->kind = OutputKind::Html;
             } else {
                 return usage();
+            }
+        } else if (arg == "--clock" && i + 1 < argc && report) {
+            if (!fixClock(argv[++i])) {
+                std::fprintf(stderr, "leaguedump: not a clock: %s\n", argv[i]);
+                return 2;
             }
         } else if (arg == "--stream" && report) {
             report->stream = true;

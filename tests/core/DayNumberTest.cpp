@@ -44,6 +44,11 @@ TEST(DayNumber, parsesAndFormatsByMask)
     EXPECT_EQ(formatDate(dayNumber(1999, 9, 14)), "09/14/1999");
     EXPECT_EQ(formatDate(dayNumber(2001, 1, 5), "mm/dd/yy"), "01/05/01");
     EXPECT_EQ(formatDate(kNoDate), "");
+    EXPECT_EQ(formatDate(dayNumber(1999, 10, 5), "dd-nnn-yyyy"), "05-Oct-1999");
+    const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(formatDate(dayNumber(2000, month, 1), "nnn"), months[month - 1]) << month;
+    }
 }
 
 TEST(FixedTable, checksEveryIndex)

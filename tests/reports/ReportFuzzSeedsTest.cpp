@@ -39,7 +39,9 @@ TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
     {
         const char* folder;
         std::vector<std::pair<std::string, Bytes>> seeds;
-    } corpora[] = {{"report_ini", reportIniFuzzSeeds()}, {"report_archive", reportArchiveFuzzSeeds()}};
+    } corpora[] = {{"report_ini", reportIniFuzzSeeds()},
+                   {"report_archive", reportArchiveFuzzSeeds()},
+                   {"html_template", htmlTemplateSeeds()}};
     for (const auto& c : corpora) {
         for (const auto& [name, bytes] : c.seeds) {
             const std::filesystem::path file = corpus / c.folder / name;

@@ -2,6 +2,7 @@
 #include "core/CommonTexts.h"
 #include "platform/FileSystem.h"
 #include "reports/PlayerPerformance.h"
+#include "tests/reports/HtmlTestSupport.h"
 #include "tests/reports/ReportTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -41,12 +42,6 @@ void testBuilder(ReportStreamWriter& w, OutputKind kind)
     w.EndReportSection(kind);
 }
 
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class RunTest : public ReportTest
 {
 protected:
@@ -56,6 +51,7 @@ protected:
         g_kinds.clear();
         g_throwOnKind = -1;
         RegisterReportBuilder(1, testBuilder);
+        installShippedTemplates();
         ReportOptions& o = reportState().ReportList[1];
         o.ShowOptions = false;
     }
@@ -97,9 +93,9 @@ TEST_F(RunTest, eachRequestedOutputRunsTheBuilderAgain)
     definition().HTMLFile = true;
     EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
     EXPECT_THAT(g_kinds, ElementsAre(OutputKind::PlainText, OutputKind::Html));
-    EXPECT_EQ(ui->texts(), std::vector<std::string>{std::string(kNotAvailableText)});
+    EXPECT_THAT(ui->texts(), IsEmpty());
     EXPECT_THAT(delivery.viewed, ElementsAre(workFile("TEMPTEXT.$$$")));
-    EXPECT_THAT(delivery.notes, IsEmpty());
+    EXPECT_THAT(delivery.notes, ElementsAre(reports() / "Standings.htm"));
 
     // View: the text alone, no dialog, no delivery.
     g_kinds.clear();
@@ -110,7 +106,7 @@ TEST_F(RunTest, eachRequestedOutputRunsTheBuilderAgain)
     EXPECT_THAT(g_kinds, ElementsAre(OutputKind::PlainText));
     EXPECT_THAT(delivery.edits, IsEmpty());
     EXPECT_THAT(delivery.viewed, IsEmpty());
-    EXPECT_THAT(readText(workFile("TEMPTEXT.$$$")), HasSubstr("Jos\xC3\xA9"));
+    EXPECT_THAT(readTestFile(workFile("TEMPTEXT.$$$")), HasSubstr("Jos\xC3\xA9"));
 
     // No output asked for: nothing runs.
     g_kinds.clear();
@@ -150,7 +146,7 @@ TEST_F(RunTest, aFailingBuilderIsOneErrorAndEarlierOutputsStay)
     ui->clear();
     EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
     EXPECT_THAT(ui->texts(), IsEmpty());
-    EXPECT_EQ(readText(reports() / "Standings.csv"), "<b>&\r\n\"Bud,S\",12\r\nJos\xC3\xA9,7\r\n");
+    EXPECT_EQ(readTestFile(reports() / "Standings.csv"), "<b>&\r\n\"Bud,S\",12\r\nJos\xC3\xA9,7\r\n");
 }
 
 TEST_F(RunTest, typesWithoutABuilderAndUnknownIdsAreRefused)
@@ -290,12 +286,12 @@ TEST_F(RunTest, filesAreDeliveredWithOneNoteEach)
     EXPECT_THAT(delivery.notes,
                 ElementsAre(reports() / "Standings.txt", reports() / "Standings.csv", reports() / "Page.html"));
     EXPECT_THAT(delivery.viewed, ElementsAre(workFile("TEMPTEXT.$$$")));
-    const std::string text = readText(reports() / "Standings.txt");
+    const std::string text = readTestFile(reports() / "Standings.txt");
     EXPECT_EQ(text, "\n<b>&\n----\nBud,S      12\nJos\xC3\xA9        7\n\n\n\n\n\n\n\n\n");
-    const std::string page = readText(reports() / "Page.html");
+    const std::string page = readTestFile(reports() / "Page.html");
     EXPECT_THAT(page, HasSubstr("&lt;b&gt;&amp;\n"));
     EXPECT_EQ(runStreamTool("pre", reports() / "Page.html"), text);
-    EXPECT_EQ(readText(workFile("TEMPTEXT.$$$")), text); // the last formatted output: the page's text
+    EXPECT_EQ(readTestFile(workFile("TEMPTEXT.$$$")), text); // the last formatted output: the page's text
 }
 
 TEST_F(RunTest, aFailedWriteIsReportedAndKeepsWhatWasThere)
@@ -317,7 +313,7 @@ TEST_F(RunTest, aFailedWriteIsReportedAndKeepsWhatWasThere)
     ui->clear();
     EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
     EXPECT_FALSE(fs::is_symlink(reports() / "Standings.txt"));
-    EXPECT_EQ(readText(root / "victim"), "precious");
+    EXPECT_EQ(readTestFile(root / "victim"), "precious");
 }
 
 TEST(ReportWorkDir, isPrivatePerProcessAndGoneAfterUse)
@@ -353,7 +349,7 @@ TEST(PlainReportText, writesLinesWithTheirRules)
     text.RuleCurrentLine(0);
     text.ClosePlainReportText();
     EXPECT_EQ(text.PlainLineCount, 3);
-    EXPECT_EQ(readText(dir / "TEMPTEXT.$$$"), "Jos\xC3\xA9\n----\nab\n==\nc\n");
+    EXPECT_EQ(readTestFile(dir / "TEMPTEXT.$$$"), "Jos\xC3\xA9\n----\nab\n==\nc\n");
 }
 
 } // namespace

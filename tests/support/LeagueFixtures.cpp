@@ -253,8 +253,14 @@ Bytes webRecord(const WebDesc& d)
         text(r, base + o.pageTitle, 30, d.pages[p].title);
     }
     if (&o == &kWebCurrent) {
-        text(r, 344, 60, "league.htm");
+        text(r, 344, 60, d.indexFile);
         le::putU8(r, 438, d.lastPublishedWeek);
+        le::putU8(r, 262, d.ownerFileLink);
+        le::putU8(r, 405, d.homeLink);
+        text(r, 406, 30, d.secondFile);
+        text(r, 687, 10, d.linkPrefix);
+        text(r, 845, 30, d.noAdText);
+        le::putU8(r, 876, d.teamListOption);
         text(r, 698, 30, d.bodyFont);
         text(r, 729, 30, d.bodyFont);
         le::putI32(r, 760, d.bodyFontSize);
@@ -494,8 +500,18 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
     web.uploadFolder = "/htdocs";
     web.ftpLogin = "riverbend";
     web.ftpPassword = "kestrel-42";
-    web.pageCount = 2;
-    web.pages = {{1, 1, 0, "Standings", "Scores and Standings"}, {2, 1, 1, "Rosters", "Team Rosters"}};
+    web.pageCount = 3;
+    web.pages = {{1, 1, 0, "Standings", "Scores and Standings"},
+                 {2, 1, 1, "Rosters", "Team Rosters"},
+                 {3, 0, 0, "Breakdown", "Scoring Breakdown"}};
+    // The pages' navigation: the weeks 1..8 published under "web/", a home link, the teams and the
+    // owner file listed.
+    web.linkPrefix = "web/";
+    web.lastPublishedWeek = 8;
+    web.homeLink = 1;
+    web.teamListOption = 1;
+    web.ownerFileLink = 1;
+    web.noAdText = "<noembed>";
 
     // The history: pickups, drops, a trade, line-up changes, money, a manual player and manual scores.
     const SampleHistory historyTables = sampleHistory();

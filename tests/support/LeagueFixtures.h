@@ -136,6 +136,14 @@ struct WebDesc
     std::uint8_t longExtension = 0;
     std::uint8_t folderCommands = 0;
     std::uint8_t lastPublishedWeek = 0; // current layout
+    // Navigation of the league's pages (current layout).
+    std::string linkPrefix;
+    std::string indexFile = "league.htm";
+    std::uint8_t homeLink = 0;
+    std::string secondFile;
+    std::uint8_t ownerFileLink = 0;
+    std::uint8_t teamListOption = 0;
+    std::string noAdText;
     std::int32_t pageCount = 1;
     std::vector<WebPageDesc> pages;
     // Display settings (current layout).

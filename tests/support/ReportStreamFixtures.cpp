@@ -3,11 +3,15 @@
 
 #include "core/UiPort.h"
 #include "owner/ProgramUnits.h"
+#include "platform/FileSystem.h"
 #include "reports/ReportStream.h"
 #include "reports/builders/ReportScopes.h"
 #include "tests/support/ReportBuildSupport.h"
 #include "tests/support/ReportFixtureLeague.h"
 #include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <functional>
 #include <sstream>
@@ -101,6 +105,29 @@ std::vector<std::pair<std::string, Bytes>> reportStreamSeeds()
             seeds.emplace_back("scores_standings_csv", toBytes(BuildToStream(1, OutputKind::Csv, definition)));
         }
         ResetProgramState();
+    }
+    return seeds;
+}
+
+Bytes htmlTemplateInput(std::string_view templateBytes, ByteView stream)
+{
+    const std::size_t length = std::min<std::size_t>(templateBytes.size(), 0xFFFF);
+    Bytes input{std::byte(length & 0xFF), std::byte(length >> 8)};
+    const Bytes text = toBytes(templateBytes.substr(0, length));
+    input.insert(input.end(), text.begin(), text.end());
+    input.insert(input.end(), stream.begin(), stream.end());
+    return input;
+}
+
+std::vector<std::pair<std::string, Bytes>> htmlTemplateSeeds()
+{
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    for (const char* name : {"template", "zelkweb1"}) {
+        const Bytes page =
+            readFile(std::filesystem::path(QUIL_DATA_DIR) / "Template" / (std::string(name) + ".htm"), 1u << 20);
+        for (const auto& [streamName, streamBytes] : reportStreamSeeds()) {
+            seeds.emplace_back(std::string(name) + "_" + streamName, htmlTemplateInput(toString(page), streamBytes));
+        }
     }
     return seeds;
 }

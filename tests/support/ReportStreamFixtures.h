@@ -4,6 +4,7 @@
 #include "core/Bytes.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,5 +13,11 @@ namespace quil::test {
 // Report streams written by the stream writer: newspaper columns, every alignment, rules, spans, nested
 // sections and texts long enough to continue. The seeds of the report stream fuzz target.
 std::vector<std::pair<std::string, Bytes>> reportStreamSeeds();
+
+// The HTML template fuzz target's input: the template's length (2 bytes, little-endian), the template,
+// then the report stream.
+Bytes htmlTemplateInput(std::string_view templateBytes, ByteView stream);
+// Its seeds: each shipped template over each report stream seed.
+std::vector<std::pair<std::string, Bytes>> htmlTemplateSeeds();
 
 } // namespace quil::test

@@ -51,6 +51,12 @@ void writeSampleLeague(const std::filesystem::path& folder)
     // The program's information text, as an installation puts it beside the program.
     std::filesystem::copy_file(std::filesystem::path(QUIL_DATA_DIR) / "OwnerInf.RTF", folder / "OwnerInf.RTF",
                                std::filesystem::copy_options::overwrite_existing);
+    // The HTML templates, as an installation puts them in the program's template folder.
+    std::filesystem::create_directories(folder / "Template");
+    for (const char* name : {"template.htm", "zelkweb1.htm"}) {
+        std::filesystem::copy_file(std::filesystem::path(QUIL_DATA_DIR) / "Template" / name, folder / "Template" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     writeSampleOwnerArchive(folder);
 }
 

@@ -11,7 +11,8 @@ inline constexpr int kSampleCurrentWeek = 9;
 
 // Writes the sample league into `folder` (created when missing): SAMPLE.ZZ9, the owner's report archive
 // SAMPLE.RK9, the pro data files (NFLSCHED.Z99 for the 1999 season, built from the bye table), the
-// information text OwnerInf.RTF and the next week's owner archive OWNER.ZIP (sampleOwnerArchiveFile).
+// information text OwnerInf.RTF, the HTML templates in Template/ and the next week's owner archive OWNER.ZIP
+// (sampleOwnerArchiveFile).
 void writeSampleLeague(const std::filesystem::path& folder);
 
 // The weekly owner archive of the week after the sample's, as the commissioner would publish it: the
