@@ -85,11 +85,13 @@ for week, games in schedule.items():
         sa, sb = (g["homeScore"], g["visitorScore"]) if week == current else (g["firstScore"], g["secondScore"])
         pf[a] = pf.get(a, 0) + sa
         pf[b] = pf.get(b, 0) + sb
-        if abs(sa - sb) < 0.05:
+        # Within the tolerance of one decimal a game is a tie unless the tie-winner byte names a side.
+        if abs(sa - sb) < 0.05 and g["tieWinner"] not in (1, 2):
             ties[a] = ties.get(a, 0) + 1
             ties[b] = ties.get(b, 0) + 1
         else:
-            winner, loser = (a, b) if sa > sb else (b, a)
+            home = sa > sb if abs(sa - sb) >= 0.05 else g["tieWinner"] == 1
+            winner, loser = (a, b) if home else (b, a)
             wins[winner] = wins.get(winner, 0) + 1
             losses[loser] = losses.get(loser, 0) + 1
 for m in t["ManualStandings"]:
