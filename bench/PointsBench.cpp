@@ -11,6 +11,7 @@
 #include "league/ProgramState.h"
 #include "owner/LeagueOpen.h"
 #include "owner/ProgramLoad.h"
+#include "scoring/PointsEngine.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/Standings.h"
 #include "scoring/StatsStore.h"
@@ -62,6 +63,7 @@ void BM_WeekResultsAndStandings(benchmark::State& state)
         OrderStandings();
     }
     state.counters["teams"] = league().CurrentFanSeason.teamsInUse();
+    state.counters["events"] = pointsEngine().eventCount(); // the scoring events of the week
 }
 BENCHMARK(BM_WeekResultsAndStandings)->Unit(benchmark::kMillisecond);
 

@@ -199,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int w = 1; w <= std::min<int>(p.CurrentWeek, kPointsWeeks); ++w) {
             ComputeWeekPoints(p.CurrentSeason, w, w % 3 == 0);
         }
-        ComputeSeasonTotals(p.CurrentSeason, 0, p.CurrentSeason, 22, true);
+        // The weeks just computed, from week 0 (skipped) to the current one (23 is skipped too).
+        ComputeSeasonTotals(p.CurrentSeason, 0, p.CurrentSeason, p.CurrentWeek, true);
         ComputeWeekResults(p.CurrentWeek);
         OrderStandings();
         StoreSeasonResults(p.CurrentSeason);

@@ -975,10 +975,37 @@ void AddManualScoreEvent(int player, float value, double points)
 void SortScoringEvents()
 {
     BusyCursor busy;
-    std::vector<TScoringEvent>& events = pointsEngine().ScoringEvents;
-    std::stable_sort(events.begin(), events.end(), [](const TScoringEvent& a, const TScoringEvent& b) {
-        return a.player != b.player ? a.player < b.player : a.category < b.category;
-    });
+    PointsEngineState& e = pointsEngine();
+    std::vector<TScoringEvent>& events = e.ScoringEvents;
+    // A stable sort by (player, category) in two linear passes: by category, then by player, each a
+    // stable counting sort, so equal pairs keep the order they were derived in.
+    constexpr int kPlayers = kLastScoredPlayer - kFirstScoredPlayer + 1;
+    constexpr int kCategories = 256;
+    for (const TScoringEvent& event : events) {
+        if (!inPlayerRange(event.player)) {
+            std::stable_sort(events.begin(), events.end(), [](const TScoringEvent& a, const TScoringEvent& b) {
+                return a.player != b.player ? a.player < b.player : a.category < b.category;
+            });
+            return;
+        }
+    }
+    const auto countingPass = [&e, &events](int buckets, auto key) {
+        std::vector<std::int32_t>& start = e.sortStarts;
+        start.assign(static_cast<std::size_t>(buckets) + 1, 0);
+        for (const TScoringEvent& event : events) {
+            ++start[static_cast<std::size_t>(key(event)) + 1];
+        }
+        for (int b = 1; b <= buckets; ++b) {
+            start[static_cast<std::size_t>(b)] += start[static_cast<std::size_t>(b) - 1];
+        }
+        e.sortBuffer.resize(events.size());
+        for (const TScoringEvent& event : events) {
+            e.sortBuffer[static_cast<std::size_t>(start[static_cast<std::size_t>(key(event))]++)] = event;
+        }
+        events.swap(e.sortBuffer);
+    };
+    countingPass(kCategories, [](const TScoringEvent& event) { return static_cast<int>(event.category); });
+    countingPass(kPlayers, [](const TScoringEvent& event) { return event.player - kFirstScoredPlayer; });
 }
 
 void ScoreWeek(int season, int week)

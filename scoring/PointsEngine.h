@@ -79,6 +79,9 @@ struct PointsEngineState
     std::vector<PlayerScoringPlay> plays;
     FixedTable<std::int32_t, kFirstScoredPlayer, kLastScoredPlayer> playsFirst;
     FixedTable<std::int32_t, kFirstScoredPlayer, kLastScoredPlayer> playsCount;
+    // The sort's second buffer and bucket starts, kept with their capacity from week to week.
+    std::vector<TScoringEvent> sortBuffer;
+    std::vector<std::int32_t> sortStarts;
 
     // The week of the stat lines, and the player and position being scored (for rule conditions).
     int scoredSeason = 0;

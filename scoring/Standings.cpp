@@ -159,6 +159,12 @@ void countGame(const TScheduleGame& game, double tolerance, std::array<int, kRes
 void allPlay(int week, int teams)
 {
     WeekResultsState& state = weekResults();
+    // Each team's conference and division, read once for the teams x teams comparisons.
+    std::array<std::pair<int, int>, kResultTeams + 1> group{};
+    for (int t = 1; t <= teams; ++t) {
+        group[static_cast<std::size_t>(t)] = {league().FantasyTeams[t].conference(),
+                                              league().FantasyTeams[t].division()};
+    }
     for (int t = 1; t <= teams; ++t) {
         TStandingsTotals& r = state.StandingsTotals[t];
         ++r.games;
@@ -168,8 +174,10 @@ void allPlay(int week, int teams)
                 continue;
             }
             const float other = state.WeekResults[week][u].weekScore();
-            const bool conference = sameConference(t, u);
-            const bool division = sameDivision(t, u);
+            const auto [ownConference, ownDivision] = group[static_cast<std::size_t>(t)];
+            const auto [otherConference, otherDivision] = group[static_cast<std::size_t>(u)];
+            const bool conference = ownConference == otherConference;
+            const bool division = conference && ownDivision == otherDivision;
             if (own > other) {
                 ++r.wins;
                 r.standingPoints += 2;
@@ -217,9 +225,11 @@ void addManualStandings(int week)
 {
     const ResultsHistoryTables& h = resultsHistory();
     FixedTable<TStandingsTotals, 1, kResultTeams>& totals = weekResults().StandingsTotals;
-    for (int n = 1; n <= manualStandingCount(); ++n) {
+    const int count = manualStandingCount();
+    const int season = program().CurrentSeason;
+    for (int n = 1; n <= count; ++n) {
         const TManualStanding& m = h.ManualStandings[n];
-        if (m.season() != program().CurrentSeason || m.week() != week) {
+        if (m.season() != season || m.week() != week) {
             continue;
         }
         using C = TManualStanding;

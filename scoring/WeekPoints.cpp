@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace quil {
 namespace {
@@ -161,22 +162,23 @@ double weekTotalMargin(int decimals)
     return decimals == 1 ? 0.01 : decimals == 2 ? 0.001 : 0.0001;
 }
 
-// The manual scores of a player for a season and week, added to his bye-week average.
-double manualScoresOf(int player, int season, int week)
+// Each player's manual scores of a season and week, summed in record order, added to his bye-week average:
+// one pass over the manual scores for the whole week.
+std::vector<double> manualScoresOfWeek(int season, int week)
 {
+    std::vector<double> sums(static_cast<std::size_t>(kLastScoredPlayer - kFirstScoredPlayer + 1), 0.0);
     const ManualScoreTables& m = manualScores();
     const int count = manualScoreCount();
-    double sum = 0;
     for (int n = 1; n <= count; ++n) {
         const TManualScore& score = m.ManualScores[n];
         if (score.season() == season && score.week() == week) {
             const ManualScoreTarget target = manualScoreTarget(score);
-            if (target.kind == ManualScoreTarget::Kind::Player && target.number == player) {
-                sum += score.points();
+            if (target.kind == ManualScoreTarget::Kind::Player) {
+                sums[static_cast<std::size_t>(target.number - kFirstScoredPlayer)] += score.points();
             }
         }
     }
-    return sum;
+    return sums;
 }
 
 // Steps 4 to 8: score the week and fill its row.
@@ -191,6 +193,7 @@ void fillWeek(int season, int week, SeasonWeekPoints& table)
     const PlayerUnitState& pl = players();
     const std::vector<TScoringEvent>& events = pointsEngine().ScoringEvents;
     const bool rounded = s.decimalsAllowed() && s.roundWeekTotals() && s.decimals() >= 1 && s.decimals() <= 3;
+    const double scale = rounded ? std::pow(10.0, s.decimals()) : 1;
     float sum = 0;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const TScoringEvent& event = events[i];
@@ -203,7 +206,6 @@ void fillWeek(int season, int week, SeasonWeekPoints& table)
             sum = s.positionMinimum(position);
         }
         if (rounded) {
-            const double scale = std::pow(10.0, s.decimals());
             sum = static_cast<float>(static_cast<double>(roundHalfEven((sum + weekTotalMargin(s.decimals())) * scale)) /
                                      scale);
         }
@@ -212,6 +214,7 @@ void fillWeek(int season, int week, SeasonWeekPoints& table)
     }
 
     if (averagingApplies(s, week)) {
+        const std::vector<double> manual = manualScoresOfWeek(season, week);
         for (int p = kFirstScoredPlayer; p <= kLastScoredPlayer; ++p) {
             const TPlayerFantasyRec& f = pl.PlayerFantasy[p];
             const int n = f.position < kSettingsPositions ? s.byeWeekAverage(f.position) : 0;
@@ -228,7 +231,7 @@ void fillWeek(int season, int week, SeasonWeekPoints& table)
             if (!s.decimalsAllowed()) {
                 points = static_cast<double>(roundHalfEven(points + 0.01));
             }
-            row[p] = points + manualScoresOf(p, season, week);
+            row[p] = points + manual[static_cast<std::size_t>(p - kFirstScoredPlayer)];
         }
     }
 }
@@ -353,6 +356,8 @@ void ComputeSeasonTotals(int fromSeason, int fromWeek, int toSeason, int toWeek,
     for (int p = kFirstScoredPlayer; p <= kLastScoredPlayer; ++p) {
         pl.PlayerFantasy[p].seasonPoints = 0;
     }
+    // Summed week by week into one small array, in the same order of additions, and stored at the end.
+    std::vector<double> sums(PlayerWeekPoints::kCapacity, 0.0);
     for (int season = fromSeason; season <= toSeason; ++season) {
         const int first = season == fromSeason ? fromWeek : 1;
         const int last = season == toSeason ? toWeek : calendar().WeeksPerSeason[season];
@@ -363,13 +368,17 @@ void ComputeSeasonTotals(int fromSeason, int fromWeek, int toSeason, int toWeek,
             }
             ComputeWeekPoints(season, week, false);
             const PlayerWeekPoints& row = seasonTable(season).WeekPoints[week];
-            for (int p = kFirstScoredPlayer; p <= kLastScoredPlayer; ++p) {
-                const double points = row[p];
+            std::size_t i = 0;
+            for (const double points : row) {
                 if (points != 0) {
-                    pl.PlayerFantasy[p].seasonPoints += points;
+                    sums[i] += points;
                 }
+                ++i;
             }
         }
+    }
+    for (int p = kFirstScoredPlayer; p <= kLastScoredPlayer; ++p) {
+        pl.PlayerFantasy[p].seasonPoints = sums[static_cast<std::size_t>(p - kFirstScoredPlayer)];
     }
     RosterState& rs = rosterState();
     if (rs.PlayerIndexSort == kPlayerSortSeasonPoints) {

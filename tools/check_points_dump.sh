@@ -3,7 +3,8 @@
 # for every week before the current one, each team's line-up in the history is the sum of the week points
 # --points gives the players who started that week (the rosters as of the week's first day), the week
 # score adds the team's adjustment, the league-average team scores the average of the others' game
-# scores, and the standings count the stored game scores and the manual standings.
+# scores, and the standings count the stored game scores and the manual standings. Then a league whose
+# schedule names team 65: the range error appears among the messages and the results are left out.
 set -euo pipefail
 make_sample_league=$1
 leaguedump=$2
@@ -85,11 +86,13 @@ for week, games in schedule.items():
         sa, sb = (g["homeScore"], g["visitorScore"]) if week == current else (g["firstScore"], g["secondScore"])
         pf[a] = pf.get(a, 0) + sa
         pf[b] = pf.get(b, 0) + sb
-        if abs(sa - sb) < 0.05:
+        # Within the tolerance of one decimal a game is a tie unless the tie-winner byte names a side.
+        if abs(sa - sb) < 0.05 and g["tieWinner"] not in (1, 2):
             ties[a] = ties.get(a, 0) + 1
             ties[b] = ties.get(b, 0) + 1
         else:
-            winner, loser = (a, b) if sa > sb else (b, a)
+            home = sa > sb if abs(sa - sb) >= 0.05 else g["tieWinner"] == 1
+            winner, loser = (a, b) if home else (b, a)
             wins[winner] = wins.get(winner, 0) + 1
             losses[loser] = losses.get(loser, 0) + 1
 for m in t["ManualStandings"]:
@@ -108,4 +111,31 @@ for s in standings:
 ratios = [s["standingPoints"] / s["games"] for s in standings]
 assert ratios == sorted(ratios, reverse=True), ratios
 print("leaguedump --points agrees with the sample's history: ok")
+EOF
+
+# A game of week 2 against team 65: refused before anything is computed, shown as an error.
+/usr/bin/python3 - "$dir" <<'EOF'
+import os, struct, sys, zipfile
+folder = sys.argv[1]
+with zipfile.ZipFile(os.path.join(folder, "SAMPLE.ZZ9")) as src, \
+        zipfile.ZipFile(os.path.join(folder, "BAD.ZZ9"), "w", zipfile.ZIP_DEFLATED) as out:
+    for info in src.infolist():
+        data = bytearray(src.read(info))
+        if info.filename == "ZELKDATA.SCH":
+            size = struct.unpack_from("<i", data, 4)[0]
+            for off in range(40, len(data) - size + 1, size):
+                if struct.unpack_from("<hB", data, off) == (1999, 2):
+                    struct.pack_into("<h", data, off + 5, 65)
+                    break
+        out.writestr(info.filename, bytes(data))
+EOF
+(cd "$dir" && "$leaguedump" --points BAD.ZZ9) >"$dir/bad.json"
+/usr/bin/python3 - "$dir/bad.json" <<'EOF'
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["loaded"] is True
+assert [(m["type"], "team 65" in m["text"]) for m in d["messages"]] == [("error", True)], d["messages"]
+assert "WeekResults" not in d["points"] and "StandingsTotals" not in d["points"], list(d["points"])
+assert len(d["points"]["WeekPoints"]) > 0
+print("leaguedump --points reports a range error: ok")
 EOF

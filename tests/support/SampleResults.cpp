@@ -64,6 +64,20 @@ private:
 
 SampleResults computeSampleResults(const std::filesystem::path& folder)
 {
+    // A new league's web settings make a "WebPage" folder in the program's folder: none is left behind.
+    const std::filesystem::path webFolder = folder / "WebPage";
+    struct RemoveNewFolder
+    {
+        std::filesystem::path path;
+        bool existed;
+        ~RemoveNewFolder()
+        {
+            std::error_code ignored;
+            if (!existed && std::filesystem::is_empty(path, ignored)) {
+                std::filesystem::remove(path, ignored);
+            }
+        }
+    } webFolderGuard{webFolder, std::filesystem::exists(webFolder)};
     ProgramStateAside aside;
     ProgramState& p = program();
     std::string dir = folder.string();
