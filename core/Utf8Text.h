@@ -13,4 +13,10 @@ std::size_t characterCount(std::string_view utf8);
 // The first `count` characters of a UTF-8 text (the whole text when it is shorter).
 std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 
+// True when the text is well-formed UTF-8 (no overlong form, surrogate or value past U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
+// The text with every byte that starts no well-formed sequence replaced by `replacement`.
+std::string replaceInvalidUtf8(std::string_view text, char replacement);
+
 } // namespace quil

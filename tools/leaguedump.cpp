@@ -41,8 +41,8 @@
 #include "tools/dump/Dumps.h"
 #include "tools/dump/HistoryDump.h"
 #include "tools/dump/PlayerDump.h"
-#include "tools/dump/ResultsDump.h"
 #include "tools/dump/ReportDump.h"
+#include "tools/dump/ResultsDump.h"
 #include "tools/dump/RosterDump.h"
 #include "tools/dump/ScoringDump.h"
 
@@ -65,7 +65,7 @@ namespace fs = std::filesystem;
 
 // Every unit's tables, in the program's load order; each later unit adds its dump with one line.
 constexpr tools::TableDump kDumps[] = {
-    &tools::dumpReferenceTables, &tools::dumpPlayerTables, &tools::dumpLeagueTables, &tools::dumpScoringDefinitions,
+    &tools::dumpReferenceTables, &tools::dumpPlayerTables, &tools::dumpLeagueTables,   &tools::dumpScoringDefinitions,
     &tools::dumpHistoryTables,   &tools::dumpRosterTables, &tools::dumpResultsHistory, &tools::dumpReportTables,
 };
 

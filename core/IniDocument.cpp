@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: MIT
+#include "core/IniDocument.h"
+
+#include "core/Cp1252.h"
+#include "core/Error.h"
+#include "core/Utf8Text.h"
+
+#include <limits>
+
+namespace quil {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+char lowerAscii(char c) noexcept
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isBlank(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isQuote(char c) noexcept
+{
+    return c == '"' || c == '\'';
+}
+
+} // namespace
+
+std::size_t IniNameHash::operator()(std::string_view name) const noexcept
+{
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (char c : name) {
+        h = (h ^ static_cast<unsigned char>(lowerAscii(c))) * 0x100000001b3ULL;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noexcept
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+IniDocument::IniDocument(std::string_view utf8Text)
+{
+    require(utf8Text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge,
+            "INI text too large");
+    m_text.assign(utf8Text.begin(), utf8Text.end());
+    parse();
+}
+
+IniDocument::IniDocument(const IniDocument& other) : m_text(other.m_text)
+{
+    parse();
+}
+
+IniDocument& IniDocument::operator=(const IniDocument& other)
+{
+    if (this != &other) {
+        m_text = other.m_text;
+        parse();
+    }
+    return *this;
+}
+
+std::string_view IniDocument::view(std::uint32_t begin, std::uint32_t end) const noexcept
+{
+    return std::string_view(m_text.data() + begin, end - begin);
+}
+
+void IniDocument::parse()
+{
+    m_lines.clear();
+    m_sections.clear();
+    m_sectionIndex.clear();
+    const auto size = static_cast<std::uint32_t>(m_text.size());
+    const char* text = m_text.data();
+    std::int32_t current = -1;
+    std::uint32_t pos = 0;
+    while (pos < size) {
+        std::uint32_t next = pos;
+        while (next < size && text[next] != '\n') {
+            ++next;
+        }
+        Line line;
+        line.begin = pos;
+        line.end = (next > pos && text[next - 1] == '\r') ? next - 1 : next;
+        pos = next + 1;
+
+        std::uint32_t b = line.begin;
+        std::uint32_t e = line.end;
+        while (b < e && isBlank(text[b])) {
+            ++b;
+        }
+        while (e > b && isBlank(text[e - 1])) {
+            --e;
+        }
+        if (b < e && text[b] == '[') {
+            line.isSectionLine = true;
+            std::uint32_t close = b + 1;
+            while (close < e && text[close] != ']') {
+                ++close;
+            }
+            if (close == e) {
+                current = -1; // "[" without "]": the lines below belong to no section
+            } else {
+                std::uint32_t nb = b + 1;
+                std::uint32_t ne = close;
+                while (nb < ne && isBlank(text[nb])) {
+                    ++nb;
+                }
+                while (ne > nb && isBlank(text[ne - 1])) {
+                    --ne;
+                }
+                Section section;
+                section.name = view(nb, ne);
+                section.headerLine = m_lines.size();
+                section.indexed = m_sectionIndex.emplace(section.name, m_sections.size()).second;
+                current = static_cast<std::int32_t>(m_sections.size());
+                m_sections.push_back(std::move(section));
+            }
+            line.section = current;
+        } else if (b < e && current >= 0) {
+            std::uint32_t eq = b;
+            while (eq < e && text[eq] != '=') {
+                ++eq;
+            }
+            std::uint32_t ke = eq;
+            while (ke > b && isBlank(text[ke - 1])) {
+                --ke;
+            }
+            if (eq < e && ke > b) {
+                std::uint32_t vb = eq + 1;
+                while (vb < e && isBlank(text[vb])) {
+                    ++vb;
+                }
+                std::uint32_t ve = e;
+                if (ve - vb >= 2 && isQuote(text[vb]) && text[ve - 1] == text[vb]) {
+                    ++vb;
+                    --ve;
+                }
+                line.isKeyLine = true;
+                line.keyBegin = b;
+                line.keyEnd = ke;
+                line.valueBegin = vb;
+                line.valueEnd = ve;
+                line.section = current;
+                Section& section = m_sections[static_cast<std::size_t>(current)];
+                if (section.indexed && section.keys.emplace(view(b, ke), m_lines.size()).second) {
+                    section.keyOrder.push_back(m_lines.size());
+                }
+                section.keyLines.push_back(m_lines.size());
+            }
+        }
+        m_lines.push_back(line);
+    }
+}
+
+const IniDocument::Section* IniDocument::findSection(std::string_view name) const
+{
+    const auto it = m_sectionIndex.find(name);
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+std::optional<std::string_view> IniDocument::value(std::string_view section, std::string_view key) const
+{
+    const Section* found = findSection(section);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    const auto it = found->keys.find(key);
+    if (it == found->keys.end()) {
+        return std::nullopt;
+    }
+    const Line& line = m_lines[it->second];
+    return view(line.valueBegin, line.valueEnd);
+}
+
+std::vector<std::string_view> IniDocument::sectionNames() const
+{
+    std::vector<std::string_view> names;
+    for (const Section& section : m_sections) {
+        if (section.indexed) {
+            names.push_back(section.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string_view> IniDocument::keys(std::string_view section) const
+{
+    std::vector<std::string_view> names;
+    if (const Section* found = findSection(section)) {
+        for (std::size_t index : found->keyOrder) {
+            names.push_back(view(m_lines[index].keyBegin, m_lines[index].keyEnd));
+        }
+    }
+    return names;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> IniDocument::entries(std::string_view section) const
+{
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    if (const Section* found = findSection(section)) {
+        for (std::size_t index : found->keyLines) {
+            const Line& line = m_lines[index];
+            pairs.emplace_back(view(line.keyBegin, line.keyEnd), view(line.valueBegin, line.valueEnd));
+        }
+    }
+    return pairs;
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view text)
+{
+    const std::string quoted = iniQuotedValue(text);
+    std::size_t replaceAt = m_lines.size(); // the line that takes the new value
+    std::size_t insertAfter = m_lines.size();
+    std::string newLine;
+    if (const Section* found = findSection(section)) {
+        const auto it = found->keys.find(key);
+        if (it != found->keys.end()) {
+            const Line& line = m_lines[it->second];
+            replaceAt = it->second;
+            newLine = std::string(view(line.keyBegin, line.keyEnd)) + "=" + quoted;
+        } else {
+            insertAfter = found->keyLines.empty() ? found->headerLine : found->keyLines.back();
+            newLine = std::string(key) + "=" + quoted;
+        }
+    }
+
+    std::string rebuilt;
+    rebuilt.reserve(m_text.size() + key.size() + quoted.size() + section.size() + 16);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        rebuilt += (i == replaceAt) ? std::string_view(newLine) : view(m_lines[i].begin, m_lines[i].end);
+        rebuilt += '\n';
+        if (i == insertAfter) {
+            rebuilt += newLine;
+            rebuilt += '\n';
+        }
+    }
+    if (replaceAt == m_lines.size() && insertAfter == m_lines.size()) {
+        bool endsBlank = true;
+        if (!m_lines.empty()) {
+            for (char c : view(m_lines.back().begin, m_lines.back().end)) {
+                endsBlank = endsBlank && isBlank(c);
+            }
+        }
+        if (!m_lines.empty() && !endsBlank) {
+            rebuilt += '\n';
+        }
+        rebuilt += "[";
+        rebuilt += section;
+        rebuilt += "]\n";
+        rebuilt += key;
+        rebuilt += "=";
+        rebuilt += quoted;
+        rebuilt += '\n';
+    }
+    require(rebuilt.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
+    m_text.assign(rebuilt.begin(), rebuilt.end());
+    parse();
+}
+
+std::string IniDocument::text() const
+{
+    std::string out;
+    out.reserve(m_text.size() + m_lines.size());
+    for (const Line& line : m_lines) {
+        out += view(line.begin, line.end);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string iniQuotedValue(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    if (!out.empty() && (isBlank(out.front()) || isQuote(out.front()) || isBlank(out.back()) || isQuote(out.back()))) {
+        return "\"" + out + "\"";
+    }
+    return out;
+}
+
+void IniWriter::section(std::string_view name)
+{
+    if (m_anySection) {
+        m_text += "\r\n";
+    }
+    m_anySection = true;
+    m_text += '[';
+    m_text += name;
+    m_text += "]\r\n";
+}
+
+void IniWriter::value(std::string_view key, std::string_view text)
+{
+    m_text += key;
+    m_text += '=';
+    m_text += iniQuotedValue(text);
+    m_text += "\r\n";
+}
+
+std::string decodeIniBytes(ByteView bytes)
+{
+    const std::string raw = toString(bytes);
+    if (std::string_view(raw).starts_with(kByteOrderMark)) {
+        return replaceInvalidUtf8(std::string_view(raw).substr(kByteOrderMark.size()), '?');
+    }
+    return cp1252ToUtf8(raw);
+}
+
+Bytes encodeIniText(std::string_view utf8Text)
+{
+    std::string valid;
+    if (!isValidUtf8(utf8Text)) {
+        valid = replaceInvalidUtf8(utf8Text, '?');
+        utf8Text = valid;
+    }
+    std::string encoded = utf8ToCp1252(utf8Text);
+    if (cp1252ToUtf8(encoded) != utf8Text) {
+        encoded = std::string(kByteOrderMark) + std::string(utf8Text);
+    }
+    return toBytes(encoded);
+}
+
+} // namespace quil

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/Bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace quil {
+
+// ASCII letters compared without case; every other byte compared exactly.
+struct IniNameHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept;
+};
+struct IniNameEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
+// An INI text read by the rules of Windows profile files, over text already decoded to UTF-8:
+// lines split at LF (one CR before it dropped) and trimmed of blanks and tabs; "[name]" starts a
+// section ("[" without "]" starts none); "key=value" lines split at the first "=", both sides trimmed,
+// one pair of matching quotes (" or ') around the value removed. Lines without "=", with an empty key
+// or outside every section are ignored. Of a repeated section or key only the first is ever read.
+//
+// Lookups go through an index built once. Views returned point into the document and stay valid
+// until it is edited or destroyed.
+class IniDocument
+{
+public:
+    IniDocument() = default;
+    explicit IniDocument(std::string_view utf8Text);
+    IniDocument(const IniDocument& other);
+    IniDocument& operator=(const IniDocument& other);
+    IniDocument(IniDocument&&) noexcept = default;
+    IniDocument& operator=(IniDocument&&) noexcept = default;
+    ~IniDocument() = default;
+
+    // The value of the first key of that name in the first section of that name.
+    std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
+
+    // The names of the sections as read (first of each name), in file order.
+    std::vector<std::string_view> sectionNames() const;
+    // The keys of the first section of that name as read (first of each name), in file order.
+    std::vector<std::string_view> keys(std::string_view section) const;
+    // Every key line of the first section of that name, a repeated key as often as it occurs.
+    std::vector<std::pair<std::string_view, std::string_view>> entries(std::string_view section) const;
+
+    // Edits as the system's profile writer does: the first matching key line takes the new value in its
+    // place; a missing key becomes the section's last key line; a missing section is appended after one
+    // empty line. Every other line stays as it was.
+    void setValue(std::string_view section, std::string_view key, std::string_view text);
+
+    // The whole document, every line ended by CR LF.
+    std::string text() const;
+
+private:
+    struct Line
+    {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+        std::int32_t section = -1; // the section index this line belongs to, -1 for none
+        std::uint32_t keyBegin = 0;
+        std::uint32_t keyEnd = 0;
+        std::uint32_t valueBegin = 0;
+        std::uint32_t valueEnd = 0;
+        bool isSectionLine = false;
+        bool isKeyLine = false;
+    };
+    struct Section
+    {
+        std::string_view name;
+        std::size_t headerLine = 0;
+        bool indexed = false; // false for a later duplicate: never read
+        std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> keys;
+        std::vector<std::size_t> keyOrder; // first line of each key, file order
+        std::vector<std::size_t> keyLines; // every key line, file order
+    };
+
+    void parse();
+    std::string_view view(std::uint32_t begin, std::uint32_t end) const noexcept;
+    const Section* findSection(std::string_view name) const;
+
+    std::vector<char> m_text; // owned bytes; a vector keeps its buffer when moved, so views stay valid
+    std::vector<Line> m_lines;
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> m_sectionIndex;
+};
+
+// Writes an INI text: "[NAME]" and "Key=Value" lines ended by CR LF, one empty line before every section
+// but the first. A value with a blank, tab or quote at either end is written between double quotes so
+// that it reads back unchanged; a CR or LF inside a value becomes a blank.
+class IniWriter
+{
+public:
+    void section(std::string_view name);
+    void value(std::string_view key, std::string_view text);
+
+    const std::string& text() const noexcept
+    {
+        return m_text;
+    }
+
+private:
+    std::string m_text;
+    bool m_anySection = false;
+};
+
+// The value as the writer puts it after "Key=".
+std::string iniQuotedValue(std::string_view text);
+
+// A file beginning with the UTF-8 byte order mark is UTF-8 (mark dropped, an invalid sequence read as
+// "?"); any other file is Windows-1252.
+std::string decodeIniBytes(ByteView bytes);
+
+// Windows-1252 when every character has a form there, otherwise the byte order mark and UTF-8.
+Bytes encodeIniText(std::string_view utf8Text);
+
+} // namespace quil
