@@ -34,6 +34,17 @@ assert t["Trades"][2]["draftPick"] == "Yr: 2000, Rd: 2, Pk: 4", t["Trades"][2]
 assert t["KittyCount"] == 33 and t["SalariesCount"] == 3 and t["PredefinedSalariesRead"] == 24
 assert t["ManualPlayers"][0]["name"].rstrip() == "RIVERS,OTTO" and t["ChangedPlayersCount"] == 2
 assert t["ManualScoresCount"] == 3
+# The results history: the twelve teams over the 14 weeks of 1998 and the weeks of 1999 before the current one.
+results = t["HistResults"]
+assert t["HistResultsCount"] == len(results) == 12 * 14 + 12 * (d["CurrentWeek"] - 1), t["HistResultsCount"]
+assert {(r["season"], r["week"]) for r in results if r["season"] == 1999} == {(1999, w) for w in range(1, d["CurrentWeek"])}
+assert all(1 <= r["team"] <= 12 and r["weekScore"] > 0 for r in results)
+assert [(m["season"], m["week"], m["team"], m["wins"], m["losses"]) for m in t["ManualStandings"]] == [
+    (1999, 4, 6, 1, 0), (1999, 4, 5, 0, 1), (1998, 12, 2, 0, 0)], t["ManualStandings"]
+rs = t["ResultSettings"]
+assert rs["season"] == 1999 and rs["tieMode"] == 2 and rs["winWeight"] == 1, rs
+assert rs["categoryWeights"] == {"9": 1, "16": 2}, rs["categoryWeights"]
+assert [tm["teamId"] for tm in t["FantasyTeams"] if tm["flag"] != 0] == [12]
 rosters = t["Rosters"]
 assert len(rosters) == 12 and all(14 <= r["count"] <= 20 for r in rosters), [r["count"] for r in rosters]
 assert all(any(s["status"] == 1 for s in r["slots"]) for r in rosters)

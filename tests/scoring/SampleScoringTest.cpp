@@ -44,9 +44,13 @@ TEST_F(SampleScoring, loadsCleanlyAndCountsEveryGamesFinalScore)
             // The sample's 1999 system counts every kind of play its games hold.
             EXPECT_EQ(r.field(TTeamWeekStats::NflPoints), r.field(TTeamWeekStats::PointsScored));
         }
+        // The team units' lines and the lines of each team's twelve regulars (players 1000..1371).
+        int regulars = 0;
         for (const TIndStatEntry& e : IndStatEntries(week)) {
-            EXPECT_TRUE(e.player >= 401 && e.player <= 781) << e.player;
+            EXPECT_TRUE((e.player >= 401 && e.player <= 781) || (e.player >= 1000 && e.player <= 1371)) << e.player;
+            regulars += e.player >= 1000 ? 1 : 0;
         }
+        EXPECT_GT(regulars, 300);
     }
     EXPECT_EQ(games, 30 * kSampleWeeksPlayed);
     EXPECT_EQ(statsStore().IndStats[kSampleWeeksPlayed + 1].count, 0);

@@ -352,6 +352,13 @@ SampleHistory sampleHistory()
         {1999, 5, -7, "Late line-up penalty", -2.0f},
         {1999, 7, 800, "Return TD not in stats", 6.0f},
     };
+    // The commissioner's corrections of the standings: a forfeit in week 4 (Forge Hammers awarded the win
+    // over the Tidewater Otters, a division game) and a 1998 game replayed as a tie.
+    h.manualStandings = {
+        {1999, 4, 6, {1, 0, 0, 1, 0, 0, 1, 0, 0}},
+        {1999, 4, 5, {0, 1, 0, 0, 1, 0, 0, 1, 0}},
+        {1998, 12, 2, {0, 0, 1, 0, 0, 0, 0, 0, 1}},
+    };
     return h;
 }
 
@@ -366,19 +373,13 @@ std::vector<std::pair<std::size_t, std::int32_t>> historyHeaderCounts(const Samp
     };
     auto n = [](const auto& v) { return static_cast<std::int32_t>(v.size()); };
     return {
-        {922, n(h.manualScores)},
-        {930, n(h.manualPlayers)},
-        {934, n(h.changedPlayers)},
-        {946, n(h.transactions)},
-        {950, highest(h.transactions, [](const TransactionDesc& d) { return d.id; })},
-        {954, n(h.trades)},
-        {958, highest(h.trades, [](const TradeDesc& d) { return d.tradeNumber; })},
-        {962, n(h.starters)},
-        {966, highest(h.starters, [](const StarterDesc& d) { return d.id; })},
-        {970, n(h.salaries)},
-        {974, highest(h.salaries, [](const SalaryDesc& d) { return d.id; })},
-        {978, n(h.kitty)},
-        {982, highest(h.kitty, [](const KittyDesc& d) { return d.id; })},
+        {922, n(h.manualScores)},  {926, n(h.manualStandings)},
+        {930, n(h.manualPlayers)}, {934, n(h.changedPlayers)},
+        {946, n(h.transactions)},  {950, highest(h.transactions, [](const TransactionDesc& d) { return d.id; })},
+        {954, n(h.trades)},        {958, highest(h.trades, [](const TradeDesc& d) { return d.tradeNumber; })},
+        {962, n(h.starters)},      {966, highest(h.starters, [](const StarterDesc& d) { return d.id; })},
+        {970, n(h.salaries)},      {974, highest(h.salaries, [](const SalaryDesc& d) { return d.id; })},
+        {978, n(h.kitty)},         {982, highest(h.kitty, [](const KittyDesc& d) { return d.id; })},
     };
 }
 
@@ -393,6 +394,7 @@ void addHistoryMembers(LeagueArchiveBuilder& archive, const SampleHistory& h)
     archive.member("ZELKDATA.SAL", salariesMember(h.salaries));
     archive.member("ZELKDATA.PSL", predefinedSalariesMember(h.predefinedSalaries));
     archive.member("ZELKDATA.MSC", manualScoresMember(h.manualScores));
+    archive.member("ZELKDATA.MST", manualStandingsMember(h.manualStandings));
 }
 
 std::vector<std::pair<std::string, Bytes>> historyMemberSeeds()

@@ -172,11 +172,12 @@ struct SampleHistory
     std::vector<ManualPlayerDesc> manualPlayers;
     std::vector<ChangedPlayerDesc> changedPlayers;
     std::vector<ManualScoreDesc> manualScores;
+    std::vector<ManualStandingDesc> manualStandings;
 };
 SampleHistory sampleHistory();
 // The header counts and next ids (offset -> value) that agree with a history.
 std::vector<std::pair<std::size_t, std::int32_t>> historyHeaderCounts(const SampleHistory& h);
-// Adds every history member (ZELKDATA.TRA, TRD, STA, KIT, SAL, PSL, PLM, PLC, MSC).
+// Adds every history member (ZELKDATA.TRA, TRD, STA, KIT, SAL, PSL, PLM, PLC, MSC, MST).
 void addHistoryMembers(LeagueArchiveBuilder& archive, const SampleHistory& h);
 
 // Seeds of the history member fuzz target: file name -> a selector byte (0 TRA, 1 TRD, 2 STA, 3 KIT,

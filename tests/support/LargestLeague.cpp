@@ -112,6 +112,10 @@ SampleHistory largestHistory()
     for (int i = 0; i < 1300; ++i) {
         h.manualScores.push_back({1999, i % 17 + 1, 1000 + i, "Correction", 1.5f});
     }
+    // 5000 manual standings over ten seasons, a tenth of them in 1999.
+    for (int i = 0; i < 5000; ++i) {
+        h.manualStandings.push_back({1990 + i % 10, i / 10 % 17 + 1, i / 170 % 64 + 1, {1, 0, 0, 1, 0, 0, 1, 0, 0}});
+    }
     return h;
 }
 
@@ -180,6 +184,14 @@ Bytes largestLeagueArchive(int sixteenths)
     keepPart(historyTables.manualPlayers, sixteenths);
     keepPart(historyTables.changedPlayers, sixteenths);
     keepPart(historyTables.manualScores, sixteenths);
+    keepPart(historyTables.manualStandings, sixteenths);
+    // The results history full: the 64 teams' 17 weeks of 1995..1998 and 1999's first weeks.
+    std::vector<WeekResultDesc> results;
+    for (int i = 0; i < part(5000, sixteenths); ++i) {
+        const float score = static_cast<float>(60 + i % 53);
+        results.push_back(
+            {1995 + i / 1088, i % 64 + 1, i / 64 % 17 + 1, {score, 20, 4, score + 5, 0, score - 12, 12, score}});
+    }
     const ScoringMemberDescription scoring = sampleScoringSystem();
 
     LeagueHeaderDesc head;
@@ -198,6 +210,7 @@ Bytes largestLeagueArchive(int sixteenths)
     for (const auto& [off, value] : historyHeaderCounts(historyTables)) {
         head.historyCounts[off] = value;
     }
+    head.historyCounts[234] = static_cast<std::int32_t>(results.size());
 
     WebDesc web;
     web.outputFolder = "C:\\League\\Web\\";
@@ -223,6 +236,7 @@ Bytes largestLeagueArchive(int sixteenths)
     archive.member("ZELKDATA.WEB", webMember(web));
     archive.member("ZELKDATA.LSD", buildScoringMember(scoring));
     addHistoryMembers(archive, historyTables);
+    archive.member("ZELKDATA.RES", resultsMember(results));
     return archive.bytes();
 }
 

@@ -19,13 +19,13 @@ inline constexpr int kLargestWeeksPlayed = 17;
 
 // Every history table full: 5000 transactions, 500 trade rows, 12000 starter changes inside the 1999 season
 // with about half superseded, 2000 kitty and 3000 salary entries, 6000 predefined salaries, 99 manual and 199
-// changed players, 1300 manual scores.
+// changed players, 1300 manual scores, 5000 manual standings.
 SampleHistory largestHistory();
 
 // The league archive's bytes: header, 11 seasons of 64 teams, 800 team history records, 5000 schedule and
-// 7000 draft records, draft times, 64 lines of notes, web settings of 48 pages, the scoring system and the full
-// history. With `sixteenths` below 16, every table that can grow holds that part of its records (teams too):
-// the inputs of the benchmarks that show how each reader grows.
+// 7000 draft records, draft times, 64 lines of notes, web settings of 48 pages, the scoring system, the full
+// history and a full results history. With `sixteenths` below 16, every table that can grow holds that part of its
+// records (teams too): the inputs of the benchmarks that show how each reader grows.
 Bytes largestLeagueArchive(int sixteenths = 16);
 
 // The pro database at the tables' capacity (6000 players, 10000 pro transactions plus the derived ones, 5000

@@ -8,6 +8,7 @@
 #include "platform/ZipArchive.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace quil::test {
@@ -85,6 +86,10 @@ Bytes fanSeasonRecord(const FanSeasonDesc& d)
     for (const auto& [cd, name] : d.divisionNames) {
         text(r, 557 + (static_cast<std::size_t>(cd.first - 1) * 8 + static_cast<std::size_t>(cd.second - 1)) * 61, 60,
              name);
+    }
+    le::putU8(r, 4461, static_cast<std::uint8_t>(d.gameMode));
+    for (std::size_t k = 0; k < d.tieBreaks.size(); ++k) {
+        le::putU8(r, 4462 + k, static_cast<std::uint8_t>(d.tieBreaks[k]));
     }
     le::putU8(r, 4468, static_cast<std::uint8_t>(d.firstWeek));
     le::putU8(r, 4469, static_cast<std::uint8_t>(d.lastRegularWeek));
@@ -372,6 +377,8 @@ SampleLeagueFacts sampleLeagueFacts()
         t.name = s.name;
         t.comment = "Est. 1996";
         t.salaryCap = 100.0;
+        // The Dune Runners' owner left before the season: the team plays on as the league-average team.
+        t.flag = i == 11 ? 1 : 0;
         t.owner1 = {s.owner, std::to_string(10 + i) + " Elm Row",
                     std::string(s.city) + ", XX 0000" + std::to_string(i % 10), "555-01" + std::to_string(10 + i),
                     "owner" + std::to_string(i + 1) + "@example.invalid"};
@@ -388,7 +395,7 @@ SampleLeagueFacts sampleLeagueFacts()
     return f;
 }
 
-void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
+void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount, const SampleResults& results)
 {
     SampleLeagueFacts f = sampleLeagueFacts();
 
@@ -401,8 +408,10 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
     }
 
     // Schedule: a round robin of 11 weeks, then weeks 12..14 again from the start, for 1998 and 1999.
-    // 1998 is complete; 1999 has scores through week 8.
+    // 1998 is complete, with invented scores and its results history to match; 1999 has the scores the
+    // engine gave its weeks before the current one.
     std::vector<ScheduleDesc> games;
+    std::vector<WeekResultDesc> weekResults;
     for (int season : {1998, 1999}) {
         for (int week = 1; week <= 14; ++week) {
             const int round = (week - 1) % 11;
@@ -411,11 +420,23 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
                 const int a = g == 0 ? 12 : (round + g) % 11 + 1;
                 const int b = (round + 11 - g) % 11 + 1;
                 ScheduleDesc s{season, week, g + 1, a, b};
-                if (season == 1998 || week <= 8) {
+                if (season == 1998) {
                     s.score1 = static_cast<float>(60 + (a * 7 + week * 3) % 45);
                     s.score2 = static_cast<float>(60 + (b * 5 + week * 11) % 45);
                     if (s.score1 == s.score2) {
                         s.tieWinner = 1;
+                    }
+                    for (const auto& [team, points] : {std::pair{a, s.score1}, std::pair{b, s.score2}}) {
+                        const float offense = std::round(points * 0.8f);
+                        weekResults.push_back(
+                            {season, team, week, {points, 20, 0, points + 6, 0, offense, points - offense, points}});
+                    }
+                }
+                for (const SampleGameScore& scored : results.games) {
+                    if (season == 1999 && scored.week == week && scored.game == g + 1) {
+                        s.score1 = scored.score1;
+                        s.score2 = scored.score2;
+                        s.tieWinner = scored.tieWinner;
                     }
                 }
                 games.push_back(s);
@@ -456,6 +477,8 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
         // QB, RB, WR, TE, K and team defense: in use, roster min and max, starters min and max.
         s.positions = {{2, 1, 3, 1, 1}, {3, 2, 4, 2, 2}, {4, 2, 5, 2, 3},
                        {5, 1, 2, 1, 1}, {6, 1, 2, 1, 1}, {10, 1, 2, 1, 1}};
+        // Head to head; the standings by winning percentage, then head to head, then points for.
+        s.tieBreaks = {1, 7, 2, 0, 0, 0};
         seasons.push_back(s);
     }
 
@@ -475,6 +498,8 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
     for (const auto& [off, value] : historyHeaderCounts(historyTables)) {
         f.header.historyCounts[off] = value;
     }
+    weekResults.insert(weekResults.end(), results.history.begin(), results.history.end());
+    f.header.historyCounts[234] = static_cast<std::int32_t>(weekResults.size());
     for (FanSeasonDesc& s : seasons) {
         s.salaryStartDate = CivilDate{s.season, 8, 1};
         s.draftRounds = {{1, 16}};
@@ -494,6 +519,7 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount)
                                 "", "Playoffs: the top two teams of each conference."}));
     archive.member("ZELKDATA.WEB", webMember(web));
     addHistoryMembers(archive, historyTables);
+    archive.member("ZELKDATA.RES", resultsMember(weekResults));
 }
 
 std::vector<std::pair<std::string, Bytes>> leagueMemberSeeds()

@@ -3,6 +3,7 @@
 
 #include "core/Bytes.h"
 #include "core/DayNumber.h"
+#include "tests/support/HistoryFixtures.h"
 
 #include <array>
 #include <cstdint>
@@ -69,6 +70,9 @@ struct FanSeasonDesc
     std::uint8_t irCounts = 0;        // 4792
     std::uint8_t protectedCounts = 0; // 4793
     std::map<int, int> draftRounds;   // draft kind 1..8 -> rounds (4686, i16 each)
+    // Results: the game mode (4461) and the standings' tie-break codes (4462, six bytes).
+    int gameMode = 0;
+    std::array<int, 6> tieBreaks{};
 };
 Bytes fanSeasonRecord(const FanSeasonDesc& d);
 Bytes fanSeasonsMember(const std::vector<FanSeasonDesc>& seasons, std::int32_t version = 3);
@@ -182,7 +186,24 @@ struct SampleLeagueFacts
     LeagueHeaderDesc header;
 };
 SampleLeagueFacts sampleLeagueFacts();
-void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount = 0);
+
+// The sample's fantasy results of the 1999 weeks already played, as the program's own engine scores them
+// (tests/support/SampleResults.h): each game's stored scores and the results history records.
+struct SampleGameScore
+{
+    int week = 0;
+    int game = 0;
+    float score1 = 0;
+    float score2 = 0;
+    std::uint8_t tieWinner = 0;
+};
+struct SampleResults
+{
+    std::vector<SampleGameScore> games;
+    std::vector<WeekResultDesc> history;
+};
+// Without results the 1999 games stay unscored and the results history holds 1998 alone.
+void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount = 0, const SampleResults& results = {});
 
 // Seeds of the league member fuzz target: file name -> a selector byte (0 LEG, 1 FAS, 2 TMS, 3 TMH, 4 SCH,
 // 5 DRA, 6 DPT, 7 CNT, 8 WEB) followed by the member's bytes.

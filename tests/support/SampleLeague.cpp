@@ -10,6 +10,7 @@
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
+#include "tests/support/SampleResults.h"
 #include "tests/support/ScoringFixtures.h"
 
 #include <algorithm>
@@ -21,16 +22,23 @@ namespace quil::test {
 void writeSampleLeague(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
-    LeagueArchiveBuilder league;
     BuildCalendar();
-    addSampleLeagueMembers(league, static_cast<int>(sampleScoringSystem().rules.size()));
-    addSampleScoringAndStats(league, folder);
-    league.writeTo((folder / "SAMPLE.ZZ9").string());
+    const int ruleCount = static_cast<int>(sampleScoringSystem().rules.size());
+    const auto writeLeague = [&](const SampleResults& results) {
+        LeagueArchiveBuilder league;
+        addSampleLeagueMembers(league, ruleCount, results);
+        addSampleScoringAndStats(league, folder);
+        league.writeTo((folder / "SAMPLE.ZZ9").string());
+    };
 
     // The pro schedule of the sample season: the calendar gives the week dates.
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
     writeFileAtomic(folder / kProScheduleFileName, writeProSchedule(games, static_cast<std::int16_t>(games.size())));
     writeSampleProData(folder);
+
+    // The weeks already played are scored by the program itself from the league written without them.
+    writeLeague({});
+    writeLeague(computeSampleResults(folder));
 
     // The program's information text, as an installation puts it beside the program.
     std::filesystem::copy_file(std::filesystem::path(QUIL_DATA_DIR) / "OwnerInf.RTF", folder / "OwnerInf.RTF",

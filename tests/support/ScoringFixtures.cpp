@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace quil::test {
 namespace {
@@ -69,6 +70,38 @@ struct Game
     std::vector<TIndStatEntry> lines;
 };
 
+// A pro team's regular players in the sample's player file: twelve a team from 1000, in the order of its
+// roster (2 QB, 2 RB, 3 WR, TE, K, P, FB, LB).
+struct DepthChart
+{
+    int qb, backupQb, rb1, rb2, wr1, wr2, wr3, tightEnd, kicker, punter, fullback, linebacker;
+};
+
+DepthChart depthChart(int team)
+{
+    const int b = 1000 + (team - 1) * 12;
+    return {b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7, b + 8, b + 9, b + 10, b + 11};
+}
+
+// Splits `total` into shares by weight, the remainder to the first share.
+std::vector<int> split(int total, const std::vector<int>& weights)
+{
+    int sum = 0;
+    for (int w : weights) {
+        sum += w;
+    }
+    std::vector<int> out;
+    int given = 0;
+    for (int w : weights) {
+        out.push_back(sum == 0 ? 0 : total * w / sum);
+        given += out.back();
+    }
+    if (!out.empty()) {
+        out.front() += total - given;
+    }
+    return out;
+}
+
 Game playGame(int week, int team, int opponent)
 {
     Dice dice(static_cast<std::uint32_t>(week * 131 + team * 17 + 7));
@@ -76,6 +109,12 @@ Game playGame(int week, int team, int opponent)
     g.record = teamWeek(week, team, opponent, 0);
     const int qb = 650 + team, offense = 600 + team, kicker = 700 + team, defense = 500 + team, special = 550 + team,
               punter = 750 + team, tightEnd = 400 + team;
+
+    // The players themselves: the same plays credited to the team's regulars, with a dice of their own so
+    // that the team units' lines stay as they were.
+    Dice pick(static_cast<std::uint32_t>(week * 211 + team * 29 + 3));
+    const DepthChart depth = depthChart(team);
+    std::vector<TIndStatEntry> individual;
 
     int score = 0;
     int plays = 0;
@@ -101,6 +140,11 @@ Game playGame(int week, int team, int opponent)
             line(i % 2 == 0 ? offense : tightEnd, length, StatKind::ScoringPlay, ReceivingTD, dice.roll(1, 59)));
         g.lines.push_back(line(kicker, after == MakePat ? 1 : 0, StatKind::ScoringPlay, ExtraPoint));
         score += 6 + (after == MakePat ? 1 : 0);
+        const int receivers[] = {depth.wr1, depth.wr1, depth.wr2, depth.wr2, depth.tightEnd, depth.rb1, depth.wr3};
+        individual.push_back(line(depth.qb, length, StatKind::ScoringPlay, PassingTD, pick.roll(1, 59)));
+        individual.push_back(
+            line(receivers[pick.roll(0, 6)], length, StatKind::ScoringPlay, ReceivingTD, pick.roll(1, 59)));
+        individual.push_back(line(depth.kicker, after == MakePat ? 1 : 0, StatKind::ScoringPlay, ExtraPoint));
     }
     for (int i = 0; i < rushTds; ++i) {
         const int length = dice.roll(1, 40);
@@ -113,12 +157,19 @@ Game playGame(int week, int team, int opponent)
             g.lines.push_back(line(kicker, 1, StatKind::ScoringPlay, ExtraPoint));
         }
         score += twoPoint ? 8 : 7;
+        const int runners[] = {depth.rb1, depth.rb1, depth.rb1, depth.rb2, depth.fullback, depth.qb};
+        const int runner = runners[pick.roll(0, 5)];
+        individual.push_back(line(runner, length, StatKind::ScoringPlay, RushingTD, pick.roll(1, 59)));
+        individual.push_back(twoPoint ? line(runner, 2, StatKind::ScoringPlay, TwoPointRush)
+                                      : line(depth.kicker, 1, StatKind::ScoringPlay, ExtraPoint));
     }
     for (int i = 0; i < fieldGoals; ++i) {
         const int distance = dice.roll(19, 54);
         const bool made = dice.roll(0, 4) != 0;
         addPlay(FieldGoal, NoPointsAfter, made ? distance : -distance, dice.roll(1, 59));
         g.lines.push_back(line(kicker, made ? distance : -distance, StatKind::ScoringPlay, FieldGoal));
+        individual.push_back(g.lines.back());
+        individual.back().player = static_cast<std::int16_t>(depth.kicker);
         score += made ? 3 : 0;
     }
     if (dice.roll(0, 19) == 0) {
@@ -160,6 +211,37 @@ Game playGame(int week, int team, int opponent)
     g.lines.push_back(line(defense, dice.roll(0, 60), StatKind::Interceptions, dice.roll(0, 2), dice.roll(2, 9)));
     g.lines.push_back(line(punter, punts * 42, StatKind::Punting, punts, dice.roll(0, punts), dice.roll(45, 62)));
     g.lines.push_back(line(special, dice.roll(20, 120), StatKind::KickoffReturns, dice.roll(2, 6), dice.roll(20, 60)));
+
+    // The regulars' lines of the game: the passer, the runners and receivers sharing the team's yards, the
+    // kicker's and punter's lines as the units have them, a returner and a linebacker.
+    individual.push_back(line(depth.qb, passYards, StatKind::Passing, attempts, completions, interceptions));
+    individual.push_back(line(depth.qb, sacked * 7, StatKind::SackedAsQuarterback, sacked));
+    const std::vector<int> runnerWeights = {pick.roll(45, 65), pick.roll(15, 30), pick.roll(5, 12), pick.roll(3, 10)};
+    const int runnerIds[] = {depth.rb1, depth.rb2, depth.fullback, depth.qb};
+    const std::vector<int> carries = split(rushes, runnerWeights), rushingYards = split(rushYards, runnerWeights);
+    for (std::size_t i = 0; i < carries.size(); ++i) {
+        if (carries[i] > 0) {
+            individual.push_back(line(runnerIds[i], rushingYards[i], StatKind::Rushing, carries[i],
+                                      std::min(rushingYards[i], pick.roll(4, 40))));
+        }
+    }
+    const std::vector<int> catchWeights = {pick.roll(25, 40), pick.roll(15, 30), pick.roll(5, 15), pick.roll(10, 20),
+                                           pick.roll(8, 18)};
+    const int catcherIds[] = {depth.wr1, depth.wr2, depth.wr3, depth.tightEnd, depth.rb1};
+    const std::vector<int> catches = split(completions, catchWeights), receivingYards = split(passYards, catchWeights);
+    for (std::size_t i = 0; i < catches.size(); ++i) {
+        if (catches[i] > 0) {
+            individual.push_back(line(catcherIds[i], receivingYards[i], StatKind::Receiving, catches[i],
+                                      std::min(receivingYards[i], pick.roll(8, 60))));
+        }
+    }
+    individual.push_back(
+        line(depth.punter, punts * 42, StatKind::Punting, punts, pick.roll(0, punts), pick.roll(45, 62)));
+    individual.push_back(
+        line(depth.wr3, pick.roll(20, 110), StatKind::KickoffReturns, pick.roll(1, 4), pick.roll(18, 55)));
+    individual.push_back(
+        line(depth.linebacker, 0, StatKind::Tackles, pick.roll(3, 11), pick.roll(0, 4), pick.roll(0, 1)));
+    g.lines.insert(g.lines.end(), individual.begin(), individual.end());
     return g;
 }
 
@@ -301,7 +383,16 @@ ScoringMemberDescription sampleScoringSystem()
         s.setReturnComponent(10, TScoringSettings::InterceptionReturns, true);
         s.setReturnComponent(10, TScoringSettings::FumbleReturns, true);
         d.settings.push_back(s);
-        d.results.push_back(seasonResults(season));
+        TResultSettings results = seasonResults(season);
+        if (season == 1999) {
+            // This season a game also pays 2 for more total yards and 1 for more rushing yards, then 1 for
+            // the higher score; a tie in any of them splits its weight.
+            results.setCategoryWeight(16, 2.0f);
+            results.setCategoryWeight(9, 1.0f);
+            results.setWinWeight(1.0f);
+            results.setTieMode(2);
+        }
+        d.results.push_back(results);
     }
 
     // Last season's plainer system stays in the member beside this season's.

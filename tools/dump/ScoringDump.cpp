@@ -151,6 +151,17 @@ void dumpResults(JsonWriter& json, const TResultSettings& r)
 {
     json.beginObject();
     json.field("season", static_cast<int>(r.season()));
+    json.field("tieMode", static_cast<int>(r.tieMode()));
+    json.field("winWeight", static_cast<double>(r.winWeight()));
+    // The categories a game weighs, category -> weight.
+    json.key("categoryWeights");
+    json.beginObject();
+    for (int k = 0; k <= TResultSettings::kLastCategory; ++k) {
+        if (r.categoryWeight(k) != 0) {
+            json.field(std::to_string(k), static_cast<double>(r.categoryWeight(k)));
+        }
+    }
+    json.endObject();
     json.field("bytes", hex(r.bytes()));
     json.endObject();
 }

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Writes the sample league and checks that leaguedump --points agrees with the league's results history:
+# for every week before the current one, each team's line-up in the history is the sum of the week points
+# --points gives the players who started that week (the rosters as of the week's first day), the week
+# score adds the team's adjustment, the league-average team scores the average of the others' game
+# scores, and the standings count the stored game scores and the manual standings.
+set -euo pipefail
+make_sample_league=$1
+leaguedump=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$make_sample_league" "$dir"
+(cd "$dir" && "$leaguedump" --points SAMPLE.ZZ9) >"$dir/points.json"
+dates=$(/usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+weeks = {w["season"]: w["firstDayOfWeek"] for w in d["tables"]["SeasonWeekDates"]}
+print(" ".join(weeks[d["CurrentSeason"]][w] for w in range(1, d["CurrentWeek"])))
+' "$dir/points.json")
+week=0
+for date in $dates; do
+    week=$((week + 1))
+    (cd "$dir" && "$leaguedump" --as-of "$date" SAMPLE.ZZ9) | /usr/bin/python3 -c '
+import json, sys
+d = json.load(sys.stdin)
+print(json.dumps([{"team": r["team"], "slots": r["slots"]} for r in d["asOf"]["Rosters"]]))
+' >"$dir/rosters$week.json"
+done
+/usr/bin/python3 - "$dir" <<'EOF'
+import json, sys, os
+folder = sys.argv[1]
+d = json.load(open(os.path.join(folder, "points.json")))
+assert d["messages"] == [], d["messages"]
+season, current = d["CurrentSeason"], d["CurrentWeek"]
+t, p = d["tables"], d["points"]
+assert p["season"] == season and p["ScoresCurrent"] is True
+points = {r["player"]: r["weeks"] for r in p["WeekPoints"]}
+history = {(r["week"], r["team"]): r for r in t["HistResults"] if r["season"] == season}
+teams = len(p["WeekResults"])
+average = [tm["teamId"] for tm in t["FantasyTeams"] if tm["flag"] != 0]
+assert average == [12], average
+adjust = {}
+for m in t["ManualScores"]:
+    if m["season"] == season and m["player"] < 0:
+        adjust[(m["week"], -m["player"])] = adjust.get((m["week"], -m["player"]), 0) + m["points"]
+schedule = {w["week"]: w["games"][: w["gameCount"]] for w in t["CurrentSchedule"]}
+close = lambda a, b: abs(a - b) <= 1e-3 * max(1, abs(a), abs(b))
+
+scored = 0
+for week in range(1, current):
+    rosters = json.load(open(os.path.join(folder, "rosters%d.json" % week)))
+    assert len(rosters) == teams
+    for r in rosters:
+        h = history[(week, r["team"])]
+        starters = [s["player"] for s in r["slots"] if s["status"] == 1]
+        lineup = sum(points.get(s, [0] * current)[week - 1] for s in starters)
+        assert close(h["lineup"], lineup), (week, r["team"], h["lineup"], lineup)
+        assert close(h["offense"] + h["defense"], h["lineup"]), h
+        scored += lineup != 0
+        if r["team"] not in average:
+            want = h["lineup"] + adjust.get((week, r["team"]), 0)
+            assert close(h["weekScore"], want), (week, r["team"], h["weekScore"], want)
+    # Each stored game score is the week score plus what the game's weights paid (halves on ties).
+    games = schedule[week]
+    assert len(games) == teams // 2
+    others = [s for g in games for tm, s in ((g["firstTeam"], g["firstScore"]), (g["secondTeam"], g["secondScore"]))
+              if tm not in average]
+    for g in games:
+        for tm, score in ((g["firstTeam"], g["firstScore"]), (g["secondTeam"], g["secondScore"])):
+            if tm in average:
+                assert close(score, sum(others) / len(others)), (week, tm, score)
+                assert close(history[(week, tm)]["weekScore"], score), (week, tm)
+            else:
+                paid = score - history[(week, tm)]["weekScore"]
+                assert -1e-3 <= paid <= 4 + 1e-3 and close(paid * 2, round(paid * 2)), (week, tm, paid)
+assert scored > (current - 1) * teams // 2, scored
+
+# The standings: every stored game from the first week through the current one, plus the manual standings.
+wins, losses, ties, pf = {}, {}, {}, {}
+for week, games in schedule.items():
+    if week > current:
+        continue
+    for g in (p["Games"] if week == current else games):
+        a, b = (g["home"], g["visitor"]) if week == current else (g["firstTeam"], g["secondTeam"])
+        sa, sb = (g["homeScore"], g["visitorScore"]) if week == current else (g["firstScore"], g["secondScore"])
+        pf[a] = pf.get(a, 0) + sa
+        pf[b] = pf.get(b, 0) + sb
+        if abs(sa - sb) < 0.05:
+            ties[a] = ties.get(a, 0) + 1
+            ties[b] = ties.get(b, 0) + 1
+        else:
+            winner, loser = (a, b) if sa > sb else (b, a)
+            wins[winner] = wins.get(winner, 0) + 1
+            losses[loser] = losses.get(loser, 0) + 1
+for m in t["ManualStandings"]:
+    if m["season"] == season and 1 <= m["week"] <= current:
+        wins[m["team"]] = wins.get(m["team"], 0) + m["wins"]
+        losses[m["team"]] = losses.get(m["team"], 0) + m["losses"]
+        ties[m["team"]] = ties.get(m["team"], 0) + m["ties"]
+standings = p["StandingsTotals"]
+assert sorted(s["team"] for s in standings) == list(range(1, teams + 1))
+for s in standings:
+    tm = s["team"]
+    assert (s["wins"], s["losses"], s["ties"]) == (wins.get(tm, 0), losses.get(tm, 0), ties.get(tm, 0)), s
+    assert close(s["pointsFor"], pf[tm]), (tm, s["pointsFor"], pf[tm])
+    assert s["games"] == current, s
+# In standings order: standing points per game never rise (the first tie-break).
+ratios = [s["standingPoints"] / s["games"] for s in standings]
+assert ratios == sorted(ratios, reverse=True), ratios
+print("leaguedump --points agrees with the sample's history: ok")
+EOF
