@@ -53,8 +53,7 @@ bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noex
 
 IniDocument::IniDocument(std::string_view utf8Text)
 {
-    require(utf8Text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge,
-            "INI text too large");
+    require(utf8Text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
     m_text.assign(utf8Text.begin(), utf8Text.end());
     parse();
 }
