@@ -8,6 +8,7 @@
 #include "installer/InstallerState.h"
 #include "installer/Registry.h"
 #include "installer/VersionInfo.h"
+#include "platform/InputFile.h"
 #include "platform/OutputFile.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/SampleLeague.h"
@@ -268,6 +269,12 @@ void removeAll(const fs::path& path)
     fs::remove_all(path, ec);
 }
 
+void freshFolder(const fs::path& folder)
+{
+    removeAll(folder);
+    fs::create_directories(folder);
+}
+
 // Compress one 16 MiB file into a new archive: args kind, level.
 void BM_Compress(benchmark::State& state)
 {
@@ -320,6 +327,39 @@ void BM_Extract(benchmark::State& state)
     versus.report(state, "vs_python");
 }
 BENCHMARK(BM_Extract)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+// The floor under Extract on this disk: the 16 MiB of random bytes read in 64 KB blocks and written
+// to a new file beside its target, committed as Extract commits, with no zlib at all; against python's
+// decompress of the same bytes stored (level 0), which neither reads nor writes a file.
+void BM_ReadWriteFloor(benchmark::State& state)
+{
+    corpus();
+    const fs::path source = corpus().root / "src" / "random";
+    const fs::path folder = corpus().root / "floor";
+    std::vector<std::byte> block(64 * 1024);
+    Versus versus;
+    for (auto _ : state) {
+        timedIteration(
+            state, versus, [&] { freshFolder(folder); },
+            [&] {
+                const std::optional<InputFile> in = InputFile::open(source);
+                OutputFile out = OutputFile::temporaryBeside(folder / "random");
+                for (std::uint64_t pos = 0;;) {
+                    const std::size_t got = in->readAt(pos, block);
+                    if (got == 0) {
+                        break;
+                    }
+                    out.write(ByteView(block.data(), got));
+                    pos += got;
+                }
+                out.commit();
+            },
+            [&] { return PythonZlib::get().run("decompress", "random", 0); });
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLarge));
+    versus.report(state, "vs_python");
+}
+BENCHMARK(BM_ReadWriteFloor)->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> smallFiles()
 {
@@ -383,11 +423,7 @@ void BM_ExtractSmallMembers(benchmark::State& state)
     Versus versus;
     for (auto _ : state) {
         timedIteration(
-            state, versus,
-            [&] {
-                removeAll(destination);
-                fs::create_directories(destination);
-            },
+            state, versus, [&] { freshFolder(destination); },
             [&] {
                 archive.setFilesToProcess(files);
                 archive.Extract();

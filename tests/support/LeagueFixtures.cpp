@@ -4,6 +4,7 @@
 #include "tests/support/HistoryFixtures.h"
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/ReportFixtures.h"
+#include "tests/support/SampleLeague.h"
 
 #include "core/Cp1252.h"
 #include "platform/ZipArchive.h"
@@ -430,6 +431,10 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
                 const int a = g == 0 ? 12 : (round + g) % 11 + 1;
                 const int b = (round + 11 - g) % 11 + 1;
                 ScheduleDesc s{season, week, g + 1, a, b};
+                // The current week's last game has no visitor, so two teams are idle that week.
+                if (season == 1999 && week == kSampleCurrentWeek && g == 5) {
+                    s.second = 0;
+                }
                 if (season == 1998) {
                     s.score1 = static_cast<float>(60 + (a * 7 + week * 3) % 45);
                     s.score2 = static_cast<float>(60 + (b * 5 + week * 11) % 45);
