@@ -2,6 +2,7 @@
 // The report fuzz targets' seeds stay what the fixture writers produce. Set QUIL_WRITE_FUZZ_SEEDS=1 to
 // rewrite them after changing a writer.
 #include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/ReportFixtures.h"
 #include "tests/support/ReportStreamFixtures.h"
@@ -30,6 +31,22 @@ TEST(ReportFuzzSeeds, matchTheStreamWriterAndFormatCleanly)
     }
 }
 
+// An archive's entries with their bytes; a damaged one as its size alone.
+std::vector<std::pair<std::string, std::string>> archiveMembers(const Bytes& archive)
+{
+    std::vector<std::pair<std::string, std::string>> members;
+    try {
+        ZipReader zip;
+        zip.open(archive);
+        for (std::size_t i = 0; i < zip.names().size(); ++i) {
+            members.emplace_back(zip.names()[i], toString(zip.extractAt(i, 1u << 20)));
+        }
+    } catch (const QuilError&) {
+        members = {{"damaged", std::to_string(archive.size())}};
+    }
+    return members;
+}
+
 TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
 {
     const std::filesystem::path corpus =
@@ -50,7 +67,12 @@ TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
                 writeFileAtomic(file, bytes);
             }
             ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            EXPECT_EQ(readFile(file, 1u << 22), bytes) << file;
+            const Bytes stored = readFile(file, 1u << 22);
+            if (std::string_view(c.folder) == "report_ini") {
+                EXPECT_EQ(stored, bytes) << file;
+            } else {
+                EXPECT_EQ(archiveMembers(stored), archiveMembers(bytes)) << file; // entry times differ
+            }
         }
     }
 }
