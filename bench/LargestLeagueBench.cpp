@@ -16,6 +16,7 @@
 #include "league/PlayerTables.h"
 #include "league/ProDataFiles.h"
 #include "league/ProgramState.h"
+#include "league/RosterState.h"
 #include "league/Salaries.h"
 #include "league/Schedule.h"
 #include "league/Transactions.h"
@@ -90,11 +91,19 @@ void BM_OpenLargestLeague(benchmark::State& state)
     ScopedRecordingUi ui;
     startOnLargest();
     const std::string path = largest().league;
+    const RosterReplayCache& replay = rosterState().Replay;
+    const std::uint64_t rosterPasses = replay.rosterPasses;
+    const std::uint64_t statusPasses = replay.statusPasses;
     for (auto _ : state) {
         ui->clear();
         openLargest(path);
     }
     state.counters["messages"] = static_cast<double>(ui->messages.size());
+    // The roster and status passes an opening replays (one each).
+    state.counters["rosterPasses"] =
+        benchmark::Counter(static_cast<double>(replay.rosterPasses - rosterPasses), benchmark::Counter::kAvgIterations);
+    state.counters["statusPasses"] =
+        benchmark::Counter(static_cast<double>(replay.statusPasses - statusPasses), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenLargestLeague)->Unit(benchmark::kMillisecond);
 

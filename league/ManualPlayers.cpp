@@ -109,6 +109,8 @@ void CopyManualPlayers(const std::function<void(int player)>& appendToIndex)
         data.setDraftTeam(proTeam);
         data.setDraftYear(kManualDraftYear);
         data.setDeliveredPosition(position);
+        // The pro team the player status gives a manual player from the same table: the status fields
+        // keep their revision.
         P.PlayerFantasy[number].proTeam = proTeam;
         const auto bit = static_cast<std::size_t>(number - kFirstManualPlayer);
         if (!listed.test(bit)) {

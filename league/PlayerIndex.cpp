@@ -2,6 +2,7 @@
 // The player index and its sorts.
 #include "league/PlayerIndex.h"
 
+#include "core/Revision.h"
 #include "league/LeagueData.h"
 #include "league/ManualPlayers.h"
 #include "league/PackedName.h"
@@ -10,6 +11,7 @@
 #include "league/ProgramState.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <vector>
@@ -43,6 +45,16 @@ bool emptyName(const TPlayerRec& rec)
     return std::all_of(name.begin() + 1, name.end(), [](std::byte b) { return b == std::byte{0}; });
 }
 
+// `count` (at most 8) bytes as one big-endian number: comparing two such numbers compares the bytes.
+std::uint64_t bigEndianWord(const std::byte* bytes, std::size_t count)
+{
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        word = word << 8 | static_cast<std::uint64_t>(bytes[i]);
+    }
+    return word;
+}
+
 // The position the league counts a player of `position` at.
 std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
 {
@@ -69,6 +81,7 @@ void BuildPlayerIndex(bool all)
     }
     if (!anything) {
         fs.setPositionSetting(2, 0, 1); // a league needs at least its quarterbacks
+        L.Revision = newRevision();
     }
     std::array<bool, kMaxPositionId + 1> inUse{};
     for (int p = 1; p <= 22; ++p) {
@@ -125,10 +138,15 @@ void BuildPlayerIndex(bool all)
     CopyManualPlayers([](int player) { appendToIndex(player); });
 
     const bool countsAsDisplay = L.LeagueHead.u8(TLeagueHeader::kCountsAsOption) != 0;
+    // The counted position of each position, taken once for every player.
+    std::array<std::uint8_t, kMaxPositionId + 1> countedOf{};
+    for (int position = 0; position <= kMaxPositionId; ++position) {
+        countedOf[static_cast<std::size_t>(position)] = countedPosition(fs, static_cast<std::uint8_t>(position));
+    }
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         TPlayerRec& rec = P.PlayerData[p];
         const std::uint8_t position = clampPosition(rec.deliveredPosition());
-        const std::uint8_t counted = countedPosition(fs, position);
+        const std::uint8_t counted = countedOf[position];
         rec.setPosition(countsAsDisplay ? counted : position);
         P.PlayerFantasy[p].positionChanged = 0;
         P.PlayerFantasy[p].position = counted;
@@ -176,15 +194,42 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
     const auto& fantasy = players().PlayerFantasy;
     auto begin = R.PlayerIndex.begin();
     auto end = begin + R.PlayerIndexCount;
-    if (kind >= 1 && kind <= 8) {
-        // The keys of every entry are taken once; the sort compares plain numbers and packed bytes.
+    if (kind == static_cast<int>(PlayerSort::Name)) {
+        // The name alone (every build of the index sorts so): three words a key, compared in turn.
+        static std::vector<std::array<std::uint64_t, 3>> names;
+        names.clear();
+        names.reserve(kPlayerIndexCapacity);
+        for (auto it = begin; it != end; ++it) {
+            const std::byte* name = data[*it].packedName().data() + 1;
+            names.push_back({bigEndianWord(name, 8), bigEndianWord(name + 8, 8),
+                             bigEndianWord(name + 16, kPackedNameBytes - 16) << 16 | *it});
+        }
+        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
+            if (a[0] != b[0]) {
+                return a[0] < b[0];
+            }
+            return a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
+        });
+        auto out = begin;
+        for (const auto& k : names) {
+            *out++ = static_cast<std::uint16_t>(k[2] & 0xFFFF);
+        }
+        if (!ascending) {
+            std::reverse(begin, end);
+        }
+    } else if (kind >= 2 && kind <= 8) {
+        // The keys of every entry are taken once; the sort compares plain numbers only. The packed name's
+        // 18 bytes are read as big-endian words (their byte order is the names' order), the last word
+        // ending in the player number that settles every tie.
         struct Key
         {
             double points;
             int k1;
             int k2;
             int k3;
-            const std::byte* name;
+            std::uint64_t name0;
+            std::uint64_t name1;
+            std::uint64_t nameRest; // name bytes 17 and 18, then the player number
             std::uint16_t player;
         };
         static std::vector<Key> keys;
@@ -195,7 +240,13 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
             const int p = *it;
             const TPlayerRec& d = data[p];
             const TPlayerFantasyRec& f = fantasy[p];
-            Key k{0, 0, 0, 0, d.packedName().data(), static_cast<std::uint16_t>(p)};
+            Key k{0, 0, 0, 0, 0, 0, static_cast<std::uint64_t>(p), static_cast<std::uint16_t>(p)};
+            if (byName) {
+                const std::byte* name = d.packedName().data() + 1;
+                k.name0 = bigEndianWord(name, 8);
+                k.name1 = bigEndianWord(name + 8, 8);
+                k.nameRest = bigEndianWord(name + 16, kPackedNameBytes - 16) << 16 | static_cast<std::uint64_t>(p);
+            }
             const int order = positionDisplayOrder(d.position());
             switch (static_cast<PlayerSort>(kind)) {
             case PlayerSort::PositionName:
@@ -229,7 +280,7 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
             keys.push_back(k);
         }
         // The player number settles every tie.
-        std::sort(keys.begin(), keys.end(), [byName](const Key& a, const Key& b) {
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
             if (a.points != b.points) {
                 return a.points < b.points;
             }
@@ -242,14 +293,13 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
             if (a.k3 != b.k3) {
                 return a.k3 < b.k3;
             }
-            if (byName) {
-                const int c = ComparePackedNames(std::span<const std::byte>(a.name, kPackedNameField),
-                                                 std::span<const std::byte>(b.name, kPackedNameField));
-                if (c != 0) {
-                    return c < 0;
-                }
+            if (a.name0 != b.name0) {
+                return a.name0 < b.name0;
             }
-            return a.player < b.player;
+            if (a.name1 != b.name1) {
+                return a.name1 < b.name1;
+            }
+            return a.nameRest < b.nameRest;
         });
         auto out = begin;
         for (const Key& k : keys) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "league/PlayerTables.h"
 
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/PackedName.h"
 #include "league/ProDataFiles.h"
@@ -69,6 +70,8 @@ std::string teamUnitStem(int team)
 
 void PlayerUnitState::reset()
 {
+    Revision = newRevision();
+    StatusRevision = newRevision();
     PlayerData.reset();
     PlayerFantasy.reset();
     ProTransactions.reset();
@@ -106,6 +109,7 @@ void InitializePlayerUnit()
 void BuildTeamUnits()
 {
     PlayerUnitState& s = players();
+    s.Revision = newRevision();
     for (int team = 1; team <= 31; ++team) {
         const std::string stem = teamUnitStem(team);
         for (const TeamUnitKind& kind : kTeamUnits) {

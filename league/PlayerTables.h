@@ -34,6 +34,16 @@ struct PlayerUnitState
     FixedTable<std::string, 0, 5> InjuryStatusNames;
     FixedTable<std::string, 0, 50> BodyParts;
 
+    // Raised by every writer of the pro data: the player database as the files deliver it, the pro
+    // transactions, injuries, games played and rankings (the files' reads and merges, the derivation, the
+    // team units, a reset). The positions the player index sets and the manual players it copies in are
+    // the league's view, rebuilt with the index; PlayedFlags holds one week for the points engine; the
+    // predefined salaries and the owner-limit flags are set by their own commands. No cache reads those.
+    std::uint64_t Revision = 0;
+    // Raised by every writer of the player status fields of PlayerFantasy (pro team, health, body part,
+    // owner counts, season points): the status pass itself, the season totals, a clear or reset.
+    std::uint64_t StatusRevision = 0;
+
     // Every table back to zero and empty.
     void reset();
 };

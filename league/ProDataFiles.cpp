@@ -2,6 +2,7 @@
 #include "league/ProDataFiles.h"
 
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/PlayerTables.h"
@@ -84,12 +85,13 @@ template <typename Rec, int Hi>
 void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, bool update, std::string_view fileName,
                   bool (*keep)(const Rec&))
 {
+    players().Revision = newRevision();
     if (!update) {
         count = 0;
     }
     std::optional<UpdateMerge<Rec, Hi>> merge;
     if (update) {
-        merge.emplace(table, count, bytes.size() / Rec::kSize);
+        merge.emplace(table, count);
     }
     int skipped = 0;
     forEachRecord(bytes, Rec::kSize, [&](ByteView raw) {
@@ -278,6 +280,7 @@ void sortByDate(FixedTable<TProTransactionRec, 1, kMaxProTransactions>& table, i
 bool ReadPlayersBytes(ByteView bytes, bool update, std::string_view fileName)
 {
     PlayerUnitState& s = players();
+    s.Revision = newRevision();
     if (!update && (bytes.size() < TPlayerRec::kSize || le::i16(bytes, 0) == 0)) {
         showError("Invalid Player Database");
         return false;
@@ -322,6 +325,7 @@ void ReadGamesPlayedBytes(ByteView bytes, bool update, std::string_view fileName
 void ReadRankingBytes(ByteView bytes, std::string_view fileName)
 {
     PlayerUnitState& s = players();
+    s.Revision = newRevision();
     int skipped = 0;
     forEachRecord(bytes, TRankingRec::kSize, [&](ByteView raw) {
         const int player = le::i16(raw, TRankingRec::kPlayer);
@@ -341,6 +345,7 @@ void ReadRankingBytes(ByteView bytes, std::string_view fileName)
 void DeriveProTransactions()
 {
     PlayerUnitState& s = players();
+    s.Revision = newRevision();
     // Drop the previous derivation, keeping the file records in their order.
     int kept = 0;
     for (int i = 1; i <= s.ProTransactionCount; ++i) {

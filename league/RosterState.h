@@ -61,8 +61,23 @@ struct RosterPassKey
     friend bool operator==(const RosterPassKey&, const RosterPassKey&) = default;
 };
 
+// What a player status pass depends on besides a roster pass's inputs: the pro transactions and injuries,
+// the manual players, and the status fields themselves (a writer of them other than the pass makes the
+// next request recompute them).
+struct StatusPassKey
+{
+    RosterPassKey roster;
+    std::uint64_t proData = 0;
+    std::uint64_t manualPlayers = 0;
+    std::uint64_t status = 0;
+
+    friend bool operator==(const StatusPassKey&, const StatusPassKey&) = default;
+};
+
 // The replay's own memory: every team's roster after the last pass (before sorting), the trade rows in
-// trade-number order, and the key of that pass. Single-team rebuilds at an unchanged key reuse it.
+// trade-number order, and the keys of the last roster and status passes. A request at an unchanged key
+// reuses the pass: single-team rebuilds in a loop, and the steps of opening a league that each ask for
+// the league date, cost one pass.
 struct RosterReplayCache
 {
     std::array<TRosterRec, 65> work{};
@@ -71,6 +86,11 @@ struct RosterReplayCache
     bool valid = false;
     bool replayed = false; // false: the date lies in a season without settings
     RosterPassKey key;
+    bool statusValid = false;
+    StatusPassKey statusKey;
+    // Passes run so far (memory only): what the reuse saves shows here.
+    std::uint64_t rosterPasses = 0;
+    std::uint64_t statusPasses = 0;
 };
 
 struct RosterState

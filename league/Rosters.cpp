@@ -3,6 +3,7 @@
 #include "league/Rosters.h"
 
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "league/Calendar.h"
 #include "league/DraftHistory.h"
 #include "league/LeagueData.h"
@@ -519,11 +520,38 @@ RosterPassKey rosterPassKey(DayNumber asOf)
                          draft().Revision};
 }
 
+StatusPassKey statusPassKey(DayNumber asOf)
+{
+    return StatusPassKey{rosterPassKey(asOf), players().Revision, manualPlayers().Revision, players().StatusRevision};
+}
+
+bool rosterPassCurrent(DayNumber asOf)
+{
+    const RosterReplayCache& cache = rosterState().Replay;
+    return cache.valid && cache.key == rosterPassKey(asOf);
+}
+
+bool statusPassCurrent(DayNumber asOf)
+{
+    const RosterReplayCache& cache = rosterState().Replay;
+    return cache.statusValid && cache.statusKey == statusPassKey(asOf);
+}
+
+// After a status pass: its key, with the status revision the pass itself gave the fields.
+void recordStatusPass(DayNumber asOf)
+{
+    RosterReplayCache& cache = rosterState().Replay;
+    cache.statusKey = statusPassKey(asOf);
+    cache.statusValid = true;
+    ++cache.statusPasses;
+}
+
 // The pass itself: the rejected flags recomputed, every roster replayed, the starter changes applied.
 // With `counters` the owner counters are replayed in the same pass.
 void rosterPass(DayNumber asOf, CounterReplay* counters)
 {
     RosterReplayCache& cache = rosterState().Replay;
+    ++cache.rosterPasses;
     clearRejectedFlags();
     RosterReplay replay{cache.work};
     replay.reset();
@@ -572,8 +600,7 @@ void RebuildRosters(int team, DayNumber asOf)
     if (asOf == 0) {
         asOf = program().LeagueDate;
     }
-    const RosterReplayCache& cache = rosterState().Replay;
-    if (!cache.valid || cache.key != rosterPassKey(asOf)) {
+    if (!rosterPassCurrent(asOf)) {
         rosterPass(asOf, nullptr);
     }
     writeRosters(team, asOf);
@@ -584,9 +611,20 @@ void RebuildRostersAndStatus(DayNumber asOf)
     if (asOf == 0) {
         asOf = program().LeagueDate;
     }
-    statusBeforeCounters(asOf);
-    CounterReplay counters;
-    rosterPass(asOf, &counters);
+    const bool rostersCurrent = rosterPassCurrent(asOf);
+    const bool statusCurrent = statusPassCurrent(asOf);
+    if (!statusCurrent) {
+        statusBeforeCounters(asOf);
+        CounterReplay counters;
+        if (rostersCurrent) {
+            replayWindows(asOf, counters);
+        } else {
+            rosterPass(asOf, &counters);
+        }
+        recordStatusPass(asOf);
+    } else if (!rostersCurrent) {
+        rosterPass(asOf, nullptr);
+    }
     writeRosters(0, asOf);
 }
 
@@ -604,9 +642,13 @@ void UpdatePlayerStatus(int dateOrSeason, int week)
             throw RangeError("week " + std::to_string(week) + " of " + std::to_string(dateOrSeason) + " has no date");
         }
     }
+    if (statusPassCurrent(date)) {
+        return;
+    }
     statusBeforeCounters(date);
     CounterReplay counters;
     replayWindows(date, counters);
+    recordStatusPass(date);
 }
 
 namespace {
@@ -617,6 +659,7 @@ void statusBeforeCounters(DayNumber date)
     const int season = DateToSeasonWeek(date).season;
     rosterState().StatusAsOf = date;
     PlayerUnitState& P = players();
+    P.StatusRevision = newRevision();
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         TPlayerFantasyRec& f = P.PlayerFantasy[p];
         f.proTeam = 0;
@@ -764,6 +807,7 @@ void ClearRosterTables()
 
 void ClearPlayerStatus()
 {
+    players().StatusRevision = newRevision();
     for (TPlayerFantasyRec& f : players().PlayerFantasy) {
         f.proTeam = 0;
         f.health = 0;

@@ -44,17 +44,29 @@ void StoreLeagueSeason(int season)
 
 void SelectLeagueSeason(int season)
 {
-    league().Revision = newRevision();
     requireFanSeason(season);
     LeagueData& L = league();
     ProgramState& p = program();
+    // The revision moves only when the working copies change: selecting the season that is already
+    // selected (as every opening of a league does) keeps what was replayed for it.
+    const TFanSeason settingsBefore = L.CurrentFanSeason;
+    const FixedTable<TFantasyTeam, 1, kMaxTeams> teamsBefore = L.FantasyTeams;
     L.CurrentFanSeason = L.FanSeasons[season];
     // A week past the season's postseason (week 23 of 1993 into another season) takes the last week
     // there is, so the date is a real one.
     p.CurrentWeek = static_cast<std::uint8_t>(std::min<int>(p.CurrentWeek, calendar().WeeksPerSeason[season] + 1));
     p.LeagueDate = calendar().SeasonWeekDates[season][p.CurrentWeek];
     // The season's team identities first: player status counts owners by conference and division.
-    RestoreTeamHistory(season);
+    try {
+        RestoreTeamHistory(season);
+    } catch (...) {
+        L.Revision = newRevision();
+        throw;
+    }
+    if (!(L.CurrentFanSeason == settingsBefore) ||
+        !std::equal(L.FantasyTeams.begin(), L.FantasyTeams.end(), teamsBefore.begin())) {
+        L.Revision = newRevision();
+    }
 }
 
 } // namespace quil

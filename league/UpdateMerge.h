@@ -8,49 +8,75 @@
 // update record is appended (or skipped when the table is full). The merge keeps an index from a record's
 // bytes to the slots holding them, built once, so that each update record costs the same whatever the
 // table's size, and the table ends exactly as the rule leaves it.
+//
+// The index holds only the keys of records in the table (a withdrawn key leaves it), so it never holds
+// more than the table's capacity and stays at most half full, small enough to be probed in cache. Its
+// hash is seeded once per process, so that no file can be made to crowd one run of the index.
 
 #include "core/FixedTable.h"
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
-#include <span>
+#include <random>
 #include <type_traits>
 #include <vector>
 
 namespace quil {
 
+namespace updatemerge {
+
+// The process's hash seed, drawn once (from the clock when the system gives no random numbers).
+inline std::uint64_t hashSeed()
+{
+    static const std::uint64_t seed = [] {
+        std::uint64_t drawn = 0x9E3779B97F4A7C15ull;
+        try {
+            std::random_device device;
+            drawn ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        } catch (const std::exception&) {
+            drawn ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+        return drawn;
+    }();
+    return seed;
+}
+
+} // namespace updatemerge
+
 template <typename Rec, int Hi> class UpdateMerge
 {
 public:
-    UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count, std::size_t updateRecords)
-        : m_table(table), m_count(count), m_next(Hi + 1, kNone), m_prev(Hi + 1, kNone)
+    UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
+        : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()), m_next(Hi + 1, kNone), m_prev(Hi + 1, kNone),
+          m_heads(kIndexSize, kEmpty), m_keys(kIndexSize, 0)
     {
-        // Every key ever inserted stays in the index (withdrawn ones as tombstones): at most the stored
-        // records and the update records, kept under half the slots.
-        const std::size_t keys = static_cast<std::size_t>(count) + updateRecords;
-        m_slots.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * keys)), kEmpty);
         for (int i = 1; i <= m_count; ++i) {
-            link(i, find(m_table[i]));
+            const Rec& rec = record(i);
+            link(i, find(rec, keyOf(rec)), keyOf(rec));
         }
     }
 
     // Applies one update record; false when it was to be appended to a full table (skipped).
     bool apply(const Rec& rec)
     {
-        const std::size_t slot = find(rec);
-        if (m_slots[slot] >= 0) {
+        const std::uint64_t key = keyOf(rec);
+        const std::size_t slot = find(rec, key);
+        if (m_heads[slot] != kEmpty) {
             withdraw(slot);
             return true;
         }
         if (m_count >= Hi) {
             return false;
         }
-        m_table[++m_count] = rec;
-        link(m_count, slot);
+        ++m_count;
+        record(m_count) = rec;
+        link(m_count, slot, key);
         return true;
     }
 
@@ -59,51 +85,88 @@ private:
     using Slot = std::conditional_t<(Hi < 32767), std::int16_t, std::int32_t>;
     static constexpr Slot kNone = -1;
     static constexpr Slot kEmpty = -1;
-    static constexpr Slot kTombstone = -2;
+    // Twice the table's capacity, a power of two: at most half full.
+    static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(2 * Hi + 2));
+    static constexpr int kIndexBits = std::countr_zero(kIndexSize);
+    static constexpr std::size_t kKeyBytes = std::min<std::size_t>(8, Rec::kSize);
 
-    static std::uint64_t hashOf(const Rec& rec)
+    // The table's slot i without the range check: every slot used here lies in 1..Hi.
+    Rec& record(int i)
     {
-        // The record's bytes as 64-bit words, each mixed in by a multiply.
-        std::uint64_t h = 0;
-        for (std::size_t at = 0; at < Rec::kSize; at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, rec.raw.data() + at, std::min<std::size_t>(8, Rec::kSize - at));
-            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-            h ^= h >> 32;
-        }
-        return h;
+        return *(m_table.begin() + (i - 1));
     }
 
-    // The slot holding rec's key, or else the slot where it would be inserted (the first tombstone passed).
-    std::size_t find(const Rec& rec) const
+    // A record's first eight bytes (all of a shorter record's) as a number: kept in the index, so that a
+    // probe compares numbers and touches the table only for a longer record's last bytes.
+    static std::uint64_t keyOf(const Rec& rec)
     {
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t insertAt = m_slots.size();
-        for (std::size_t s = hashOf(rec) & mask;; s = (s + 1) & mask) {
-            const int head = m_slots[s];
-            if (head == kEmpty) {
-                return insertAt != m_slots.size() ? insertAt : s;
-            }
-            if (head == kTombstone) {
-                if (insertAt == m_slots.size()) {
-                    insertAt = s;
-                }
-            } else if (m_table[head].raw == rec.raw) {
+        std::uint64_t key = 0;
+        std::memcpy(&key, rec.raw.data(), kKeyBytes);
+        return key;
+    }
+
+    // The index slot a key's run starts from: the key mixed with the seed, its top bits. Records that share
+    // their first eight bytes share a home; their ninth byte tells them apart, so a run holds at most 256
+    // of them whatever the file.
+    std::size_t homeOf(std::uint64_t key) const
+    {
+        std::uint64_t h = (key ^ m_seed) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+        return static_cast<std::size_t>((h * 0xBF58476D1CE4E5B9ull) >> (64 - kIndexBits));
+    }
+
+    bool sameRecord(std::size_t slot, const Rec& rec, std::uint64_t key)
+    {
+        if (m_keys[slot] != key) {
+            return false;
+        }
+        if constexpr (Rec::kSize > kKeyBytes) {
+            return std::memcmp(record(m_heads[slot]).raw.data() + kKeyBytes, rec.raw.data() + kKeyBytes,
+                               Rec::kSize - kKeyBytes) == 0;
+        }
+        return true;
+    }
+
+    // The index slot holding rec's key, or else the empty slot where it would be inserted.
+    std::size_t find(const Rec& rec, std::uint64_t key)
+    {
+        constexpr std::size_t mask = kIndexSize - 1;
+        for (std::size_t s = homeOf(key);; s = (s + 1) & mask) {
+            if (m_heads[s] == kEmpty || sameRecord(s, rec, key)) {
                 return s;
             }
         }
     }
 
     // Puts table slot i, which now holds its record, at the head of its key's list (index slot `slot`).
-    void link(int i, std::size_t slot)
+    void link(int i, std::size_t slot, std::uint64_t key)
     {
-        const int head = m_slots[slot] >= 0 ? m_slots[slot] : kNone;
+        const Slot head = m_heads[slot];
         m_prev[i] = kNone;
-        m_next[i] = static_cast<Slot>(head);
+        m_next[i] = head;
         if (head != kNone) {
             m_prev[head] = static_cast<Slot>(i);
         }
-        m_slots[slot] = static_cast<Slot>(i);
+        m_heads[slot] = static_cast<Slot>(i);
+        m_keys[slot] = key;
+    }
+
+    // The key at index slot `slot` leaves the index; the keys after it in its run move back so that every
+    // key stays reachable from its home slot.
+    void erase(std::size_t slot)
+    {
+        constexpr std::size_t mask = kIndexSize - 1;
+        std::size_t hole = slot;
+        for (std::size_t s = (slot + 1) & mask; m_heads[s] != kEmpty; s = (s + 1) & mask) {
+            const std::size_t home = homeOf(m_keys[s]);
+            // The key at s may fill the hole when its home does not lie cyclically in (hole, s].
+            if (((s - home) & mask) >= ((s - hole) & mask)) {
+                m_heads[hole] = m_heads[s];
+                m_keys[hole] = m_keys[s];
+                hole = s;
+            }
+        }
+        m_heads[hole] = kEmpty;
     }
 
     // Table slot `from` (the last) moves to slot `to`: its list node and, when it heads its list, the index.
@@ -117,16 +180,17 @@ private:
         if (m_prev[to] != kNone) {
             m_next[m_prev[to]] = static_cast<Slot>(to);
         } else {
-            m_slots[find(m_table[from])] = static_cast<Slot>(to);
+            const Rec& moved = record(from);
+            m_heads[find(moved, keyOf(moved))] = static_cast<Slot>(to);
         }
-        m_table[to] = m_table[from];
+        record(to) = record(from);
     }
 
     // Withdraws every stored record of the key at `slot`, from the highest table slot down.
     void withdraw(std::size_t slot)
     {
-        const int head = m_slots[slot];
-        m_slots[slot] = kTombstone;
+        const int head = m_heads[slot];
+        erase(slot);
         if (m_next[head] == kNone) { // one record: the common case
             removeAt(head);
             return;
@@ -152,9 +216,11 @@ private:
 
     FixedTable<Rec, 1, Hi>& m_table;
     int& m_count;
-    std::vector<Slot> m_slots; // open addressing: the head table slot of a key's list, or empty or tombstone
-    std::vector<Slot> m_next;  // per table slot: the next slot holding the same record
+    std::uint64_t m_seed;
+    std::vector<Slot> m_next; // per table slot: the next slot holding the same record
     std::vector<Slot> m_prev;
+    std::vector<Slot> m_heads;         // open addressing: the head table slot of a key's list, or empty
+    std::vector<std::uint64_t> m_keys; // per index slot: the key of its records
     std::vector<int> m_positions;
 };
 

@@ -93,14 +93,19 @@ int openRegularFile(const fs::path& path, std::uint64_t& size)
     return fd;
 }
 
-// Reads up to `limit` bytes from `fd`; the bytes read.
-Bytes readUpTo(int fd, const fs::path& path, std::uint64_t limit)
+// Reads up to `limit` bytes from `fd` straight into the result, sized for the `expected` bytes the file
+// had when opened (and one more, to see a file that grew); a longer file is read on in growing steps.
+Bytes readUpTo(int fd, const fs::path& path, std::uint64_t limit, std::uint64_t expected)
 {
-    Bytes out;
-    std::vector<std::byte> chunk(64 * 1024);
-    while (out.size() < limit) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), limit - out.size()));
-        const ssize_t n = ::read(fd, chunk.data(), want);
+    constexpr std::uint64_t kStep = 64 * 1024;
+    Bytes out(static_cast<std::size_t>(std::min(limit, std::min(expected, UINT64_MAX - 1) + 1)));
+    std::size_t filled = 0;
+    while (filled < limit) {
+        if (filled == out.size()) {
+            const std::uint64_t grown = std::max<std::uint64_t>(kStep, out.size() * std::uint64_t{2});
+            out.resize(static_cast<std::size_t>(std::min(limit, grown)));
+        }
+        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -108,8 +113,9 @@ Bytes readUpTo(int fd, const fs::path& path, std::uint64_t limit)
         if (n == 0) {
             break;
         }
-        out.insert(out.end(), chunk.begin(), chunk.begin() + n);
+        filled += static_cast<std::size_t>(n);
     }
+    out.resize(filled);
     return out;
 }
 
@@ -119,11 +125,15 @@ Bytes readFile(const fs::path& path, std::uint64_t cap)
 {
     std::uint64_t size = 0;
     const Descriptor fd(openRegularFile(path, size));
-    const std::string tooLarge = path.string() + " is larger than " + std::to_string(cap) + " bytes";
-    require(size <= cap, ErrorCode::TooLarge, tooLarge);
+    const auto tooLarge = [&] { return path.string() + " is larger than " + std::to_string(cap) + " bytes"; };
+    if (size > cap) {
+        raise(ErrorCode::TooLarge, tooLarge());
+    }
     // One byte past the cap tells a file that grew since it was looked at.
-    Bytes out = readUpTo(fd.get(), path, cap == UINT64_MAX ? cap : cap + 1);
-    require(out.size() <= cap, ErrorCode::TooLarge, tooLarge);
+    Bytes out = readUpTo(fd.get(), path, cap == UINT64_MAX ? cap : cap + 1, size);
+    if (out.size() > cap) {
+        raise(ErrorCode::TooLarge, tooLarge());
+    }
     return out;
 }
 
@@ -131,7 +141,7 @@ Bytes readFilePrefix(const fs::path& path, std::uint64_t limit)
 {
     std::uint64_t size = 0;
     const Descriptor fd(openRegularFile(path, size));
-    return readUpTo(fd.get(), path, limit);
+    return readUpTo(fd.get(), path, limit, size);
 }
 
 FileFaultInjection::FileFaultInjection(int stepsBeforeFailure)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace quil {
 namespace {
@@ -93,6 +94,71 @@ struct ZipReader::Impl
     }
 };
 
+namespace {
+
+constexpr std::uint64_t kChunkSize = 64 * 1024;
+constexpr std::uint64_t kFirstRead = 4 * 1024 * 1024; // the most a directory's claim sizes at once
+
+} // namespace
+
+// One entry opened for reading: its bytes as inflated, then the check of its CRC at the end.
+class ZipReader::EntryReader
+{
+public:
+    EntryReader(const ZipReader& zip, std::size_t index)
+    {
+        require(zip.m_impl != nullptr && index < zip.m_impl->names.size(), ErrorCode::Range,
+                "no archive entry at that index");
+        m_name = &zip.m_impl->names[index];
+        m_file = zip_fopen_index(zip.m_impl->archive, index, 0);
+        if (m_file == nullptr) {
+            raise(ErrorCode::Corrupt,
+                  "archive entry " + *m_name + " cannot be opened: " + zip_strerror(zip.m_impl->archive));
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.m_impl->archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) {
+            m_claimed = st.size;
+        }
+    }
+    ~EntryReader()
+    {
+        if (m_file != nullptr) {
+            zip_fclose(m_file);
+        }
+    }
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
+
+    // The size the directory gives: a hint for buffers, never a limit.
+    std::uint64_t claimedSize() const
+    {
+        return m_claimed;
+    }
+    // Up to `size` more bytes into `out`; 0 at the end.
+    std::size_t read(std::byte* out, std::size_t size)
+    {
+        const zip_int64_t n = zip_fread(m_file, out, size);
+        if (n < 0) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: " + zip_file_strerror(m_file));
+        }
+        return static_cast<std::size_t>(n);
+    }
+    // After the last byte: the entry's check.
+    void finish()
+    {
+        zip_file_t* file = std::exchange(m_file, nullptr);
+        if (zip_fclose(file) != 0) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " fails its check");
+        }
+    }
+
+private:
+    const std::string* m_name = nullptr;
+    zip_file_t* m_file = nullptr;
+    std::uint64_t m_claimed = 0;
+};
+
 ZipReader::ZipReader() = default;
 ZipReader::~ZipReader() = default;
 ZipReader::ZipReader(ZipReader&&) noexcept = default;
@@ -165,15 +231,43 @@ std::optional<Bytes> ZipReader::extract(std::string_view name, std::uint64_t cap
 
 Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
 {
-    Bytes out;
-    streamAt(index, cap, [&out](ByteView chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); });
+    bool more = false;
+    Bytes out = extractPrefixAt(index, cap, more);
+    if (more) {
+        raise(ErrorCode::TooLarge,
+              "archive entry " + m_impl->names[index] + " is larger than " + std::to_string(cap) + " bytes");
+    }
     return out;
 }
 
 Bytes ZipReader::extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const
 {
-    Bytes out;
-    more = streamPrefixAt(index, limit, [&out](ByteView chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); });
+    EntryReader entry(*this, index);
+    // Inflated straight into the result, sized for what the directory says (one byte more, to see an entry
+    // that goes on); the limit holds whatever the directory claims, and a longer entry grows the result.
+    const std::uint64_t want = limit == UINT64_MAX ? limit : limit + 1;
+    Bytes out(static_cast<std::size_t>(std::min(want, std::min(entry.claimedSize(), kFirstRead) + 1)));
+    std::size_t filled = 0;
+    while (true) {
+        if (filled == out.size()) {
+            if (out.size() >= want) {
+                break;
+            }
+            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(want, std::uint64_t{out.size()} * 2)));
+        }
+        const std::size_t n = entry.read(out.data() + filled, out.size() - filled);
+        if (n == 0) {
+            break;
+        }
+        filled += n;
+    }
+    more = filled > limit;
+    if (more) {
+        out.resize(static_cast<std::size_t>(limit));
+        return out;
+    }
+    out.resize(filled);
+    entry.finish();
     return out;
 }
 
@@ -215,39 +309,28 @@ void ZipReader::streamAt(std::size_t index, std::uint64_t cap, const std::functi
 
 bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit, const std::function<void(ByteView)>& sink) const
 {
-    require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
-    const std::string& name = m_impl->names[index];
-    zip_file_t* file = zip_fopen_index(m_impl->archive, index, 0);
-    if (file == nullptr) {
-        raise(ErrorCode::Corrupt, "archive entry " + name + " cannot be opened: " + zip_strerror(m_impl->archive));
-    }
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
-    std::vector<std::byte> chunk(64 * 1024);
+    EntryReader entry(*this, index);
+    // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end (and its
+    // CRC checked) and a longer one is known to go on. The limit holds whatever the entry's header claims.
+    const std::size_t chunkSize =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, std::min(entry.claimedSize(), limit) + 1));
+    const std::unique_ptr<std::byte[]> chunk(new std::byte[chunkSize]);
     std::uint64_t total = 0;
     while (true) {
-        // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end
-        // (and its CRC checked) and a longer one is known to go on. The limit holds whatever the entry's
-        // header claims.
         const std::uint64_t left = limit - total;
-        const std::uint64_t want = left < chunk.size() ? left + 1 : chunk.size();
-        const zip_int64_t n = zip_fread(file, chunk.data(), want);
-        if (n < 0) {
-            raise(ErrorCode::Corrupt, "archive entry " + name + " is damaged: " + zip_file_strerror(file));
-        }
-        if (n == 0) {
+        const std::size_t want = left < chunkSize ? static_cast<std::size_t>(left) + 1 : chunkSize;
+        const std::size_t got = entry.read(chunk.get(), want);
+        if (got == 0) {
             break;
         }
-        const auto got = static_cast<std::uint64_t>(n);
         if (total + got > limit) {
-            sink(ByteView(chunk.data(), static_cast<std::size_t>(limit - total)));
+            sink(ByteView(chunk.get(), static_cast<std::size_t>(limit - total)));
             return true;
         }
         total += got;
-        sink(ByteView(chunk.data(), static_cast<std::size_t>(n)));
+        sink(ByteView(chunk.get(), got));
     }
-    if (zip_fclose(guard.release()) != 0) {
-        raise(ErrorCode::Corrupt, "archive entry " + name + " fails its check");
-    }
+    entry.finish();
     return false;
 }
 

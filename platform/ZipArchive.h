@@ -61,6 +61,7 @@ public:
 
 private:
     struct Impl;
+    class EntryReader;
     std::unique_ptr<Impl> m_impl;
 };
 

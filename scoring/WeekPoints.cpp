@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scoring/WeekPoints.h"
 
+#include "core/Revision.h"
 #include "core/Rounding.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
@@ -348,6 +349,7 @@ void ComputeSeasonTotals(int fromSeason, int fromWeek, int toSeason, int toWeek,
 {
     BusyCursor busy;
     PlayerUnitState& pl = players();
+    pl.StatusRevision = newRevision();
     for (int p = kFirstScoredPlayer; p <= kLastScoredPlayer; ++p) {
         pl.PlayerFantasy[p].seasonPoints = 0;
     }

@@ -81,14 +81,6 @@ void JsonWriter::newline()
 // In summary mode a container opened as a key's value at depth 2 is counted instead of written.
 bool JsonWriter::beginCounted()
 {
-    if (counting()) {
-        if (m_first.size() == m_countDepth && !m_afterKey) {
-            ++m_count;
-        }
-        m_afterKey = false;
-        m_first.push_back(1);
-        return true;
-    }
     if (m_summary && m_afterKey && m_first.size() == 2) {
         m_afterKey = false;
         m_first.push_back(1);
@@ -104,19 +96,16 @@ bool JsonWriter::endCounted()
     if (!counting()) {
         return false;
     }
-    const bool last = m_first.size() == m_countDepth;
     m_first.pop_back();
-    if (last) {
-        m_countDepth = 0;
-        writeInteger(m_count);
-    }
+    m_countDepth = 0;
+    writeInteger(m_count);
     return true;
 }
 
 void JsonWriter::beforeValue()
 {
     if (counting()) {
-        if (m_first.size() == m_countDepth && !m_afterKey) {
+        if (m_inner == 0 && !m_afterKey) {
             ++m_count;
         }
         m_afterKey = false;
@@ -135,17 +124,17 @@ void JsonWriter::beforeValue()
     }
 }
 
-void JsonWriter::beginObject()
+void JsonWriter::openContainer(char bracket)
 {
     if (beginCounted()) {
         return;
     }
     beforeValue();
-    put('{');
+    put(bracket);
     m_first.push_back(1);
 }
 
-void JsonWriter::endObject()
+void JsonWriter::closeContainer(char bracket)
 {
     if (endCounted()) {
         return;
@@ -155,33 +144,10 @@ void JsonWriter::endObject()
     if (!empty) {
         newline();
     }
-    put('}');
-    if (m_first.empty()) {
+    put(bracket);
+    if (m_first.empty() && bracket == '}') {
         put('\n');
     }
-}
-
-void JsonWriter::beginArray()
-{
-    if (beginCounted()) {
-        return;
-    }
-    beforeValue();
-    put('[');
-    m_first.push_back(1);
-}
-
-void JsonWriter::endArray()
-{
-    if (endCounted()) {
-        return;
-    }
-    const bool empty = m_first.back();
-    m_first.pop_back();
-    if (!empty) {
-        newline();
-    }
-    put(']');
 }
 
 void JsonWriter::writeKey(std::string_view name)

@@ -23,10 +23,31 @@ public:
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
+    // Inside a counted table (summary mode) containers are counted here, without a call.
+    void beginObject()
+    {
+        if (!countInner()) {
+            openContainer('{');
+        }
+    }
+    void endObject()
+    {
+        if (!uncountInner()) {
+            closeContainer('}');
+        }
+    }
+    void beginArray()
+    {
+        if (!countInner()) {
+            openContainer('[');
+        }
+    }
+    void endArray()
+    {
+        if (!uncountInner()) {
+            closeContainer(']');
+        }
+    }
     // Inside a counted table (summary mode) a record's own fields are passed over here, without a call.
     void key(std::string_view name)
     {
@@ -108,8 +129,32 @@ public:
 private:
     bool insideCountedRecord() const
     {
-        return m_countDepth != 0 && m_first.size() > m_countDepth;
+        return m_countDepth != 0 && m_inner != 0;
     }
+    // Summary mode, inside a counted table: a container opened (counted when it is one of the table's
+    // elements) or closed; false elsewhere.
+    bool countInner()
+    {
+        if (m_countDepth == 0) {
+            return false;
+        }
+        if (m_inner == 0 && !m_afterKey) {
+            ++m_count;
+        }
+        m_afterKey = false;
+        ++m_inner;
+        return true;
+    }
+    bool uncountInner()
+    {
+        if (m_inner == 0) {
+            return false;
+        }
+        --m_inner;
+        return true;
+    }
+    void openContainer(char bracket);
+    void closeContainer(char bracket);
     void writeKey(std::string_view name);
     void writeValue(std::string_view text);
     void writeValue(bool b);
@@ -163,6 +208,7 @@ private:
     bool m_afterKey = false;
     bool m_summary = false;
     std::size_t m_countDepth = 0; // the depth of the counted container, 0 when none
+    std::size_t m_inner = 0;      // containers open inside the counted one
     std::int64_t m_count = 0;
 };
 

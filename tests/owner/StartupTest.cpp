@@ -3,13 +3,17 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/ProgramState.h"
 #include "league/RosterState.h"
+#include "league/Rosters.h"
+#include "league/Transactions.h"
 #include "owner/LeagueOpen.h"
 #include "owner/MainWindowView.h"
 #include "owner/RegistryKeys.h"
+#include "owner/SeasonSwitch.h"
 #include "owner/Startup.h"
 #include "owner/TeamIdentity.h"
 #include "platform/FileSystem.h"
@@ -224,6 +228,41 @@ TEST_F(StartupTest, successfulOpenSelectsTheSeasonAndReadsTheTeamIdentity)
     EXPECT_EQ(program().StatsSeason, 1998);
     EXPECT_EQ(program().Settings.TeamID, 7);
     EXPECT_EQ(program().Settings.TeamPassword, "Secret pw");
+}
+
+// Every step of opening asks for the rosters or the player status as of the league date: one pass of each
+// is replayed, a repeated request at unchanged inputs replays nothing, and a changed input replays again.
+TEST_F(StartupTest, openingReplaysTheLeagueDateOnce)
+{
+    Startup s = make({leagueFile("LEAGUE.ZZ9")});
+    s.runOnce();
+    ASSERT_TRUE(program().LeagueLoaded);
+    const RosterReplayCache& replay = rosterState().Replay;
+    EXPECT_EQ(replay.rosterPasses, 1u);
+    EXPECT_EQ(replay.statusPasses, 1u);
+
+    const DayNumber date = rosterState().RostersAsOf;
+    const auto rosters = rosterState().Rosters;
+    RebuildRosters(0, date);
+    UpdatePlayerStatus(date, kStatusByDate);
+    RebuildRostersAndStatus(date);
+    SelectSeason(program().CurrentSeason);
+    EXPECT_EQ(replay.rosterPasses, 1u);
+    EXPECT_EQ(replay.statusPasses, 1u);
+    EXPECT_TRUE(std::equal(rosters.begin(), rosters.end(), rosterState().Rosters.begin()));
+
+    // A writer of the status fields other than the pass: the status is replayed, the rosters are not.
+    ClearPlayerStatus();
+    RebuildRostersAndStatus(date);
+    EXPECT_EQ(replay.rosterPasses, 1u);
+    EXPECT_EQ(replay.statusPasses, 2u);
+
+    // A changed history table: both again, in one pass over the history.
+    transactions().Revision = newRevision();
+    RebuildRostersAndStatus(date);
+    EXPECT_EQ(replay.rosterPasses, 2u);
+    EXPECT_EQ(replay.statusPasses, 3u);
+    EXPECT_TRUE(std::equal(rosters.begin(), rosters.end(), rosterState().Rosters.begin()));
 }
 
 TEST_F(StartupTest, failedOrThrowingOpenLeavesNoLeagueAndWeekOneOf1999)
