@@ -138,10 +138,15 @@ void BuildPlayerIndex(bool all)
     CopyManualPlayers([](int player) { appendToIndex(player); });
 
     const bool countsAsDisplay = L.LeagueHead.u8(TLeagueHeader::kCountsAsOption) != 0;
+    // The counted position of each position, taken once for every player.
+    std::array<std::uint8_t, kMaxPositionId + 1> countedOf{};
+    for (int position = 0; position <= kMaxPositionId; ++position) {
+        countedOf[static_cast<std::size_t>(position)] = countedPosition(fs, static_cast<std::uint8_t>(position));
+    }
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         TPlayerRec& rec = P.PlayerData[p];
         const std::uint8_t position = clampPosition(rec.deliveredPosition());
-        const std::uint8_t counted = countedPosition(fs, position);
+        const std::uint8_t counted = countedOf[position];
         rec.setPosition(countsAsDisplay ? counted : position);
         P.PlayerFantasy[p].positionChanged = 0;
         P.PlayerFantasy[p].position = counted;

@@ -91,7 +91,7 @@ void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, boo
     }
     std::optional<UpdateMerge<Rec, Hi>> merge;
     if (update) {
-        merge.emplace(table, count, bytes.size() / Rec::kSize);
+        merge.emplace(table, count);
     }
     int skipped = 0;
     forEachRecord(bytes, Rec::kSize, [&](ByteView raw) {

@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <random>
 #include <type_traits>
@@ -29,12 +31,18 @@ namespace quil {
 
 namespace updatemerge {
 
-// The process's hash seed, drawn once.
+// The process's hash seed, drawn once (from the clock when the system gives no random numbers).
 inline std::uint64_t hashSeed()
 {
     static const std::uint64_t seed = [] {
-        std::random_device device;
-        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ 0x9E3779B97F4A7C15ull;
+        std::uint64_t drawn = 0x9E3779B97F4A7C15ull;
+        try {
+            std::random_device device;
+            drawn ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        } catch (const std::exception&) {
+            drawn ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+        return drawn;
     }();
     return seed;
 }
@@ -44,7 +52,7 @@ inline std::uint64_t hashSeed()
 template <typename Rec, int Hi> class UpdateMerge
 {
 public:
-    UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count, std::size_t /*updateRecords*/)
+    UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
         : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()), m_next(Hi + 1, kNone), m_prev(Hi + 1, kNone),
           m_heads(kIndexSize, kEmpty), m_keys(kIndexSize, 0)
     {

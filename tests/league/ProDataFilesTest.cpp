@@ -261,6 +261,8 @@ TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
                 const int n = static_cast<int>(random() % static_cast<unsigned>(distinct));
                 le::putI16(r, 0, static_cast<std::int16_t>(random() % 40 == 0 ? 6001 : 1000 + n % 4));
                 r[2] = static_cast<std::byte>(n / 4 + 1); // INJURY's status byte stays 0, never injured reserve
+                // The last byte too: records that differ only there (a transaction's ninth byte) stay apart.
+                r[k.size - 1] = static_cast<std::byte>(random() % 2);
                 return r;
             };
             // Half the rounds fill the table to within a few records of its capacity.
