@@ -57,7 +57,8 @@ TEST_F(TreeInstall, ASelfExtractingSetupGivesTheArchiveItsOffset)
     const std::int32_t positions[] = {300, 399, 400, static_cast<std::int32_t>(400 + files.size() - 1)};
     for (std::size_t p = 0; p < 4; ++p) {
         for (std::size_t b = 0; b < 4; ++b) {
-            trailer[16 + 4 * p + b] = static_cast<std::byte>((static_cast<std::uint32_t>(positions[p]) >> (8 * b)) & 0xFF);
+            trailer[16 + 4 * p + b] =
+                static_cast<std::byte>((static_cast<std::uint32_t>(positions[p]) >> (8 * b)) & 0xFF);
         }
     }
     exe.insert(exe.end(), trailer.begin(), trailer.end());

@@ -3,7 +3,6 @@
 #include "tests/support/TempDir.h"
 
 #include "core/UiPort.h"
-#include "core/ui/QtUi.h"
 #include "league/Calendar.h"
 #include "league/ProgramState.h"
 #include "owner/MainWindowView.h"
@@ -12,6 +11,9 @@
 #include "owner/WindowPlacement.h"
 #include "platform/SettingsStore.h"
 #include "workspace/TwMain.h"
+
+// After the league's headers: Qt's keywords would stand for their "slots" member.
+#include "core/ui/QtUi.h"
 
 #include <QAction>
 #include <QApplication>
