@@ -190,13 +190,14 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
 
 TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 {
-    const fs::path first = distribution("dist1", program());
+    // A small program stands for the product's: the road is the same for any file in use.
+    const fs::path first = distribution("dist1", QUIL_ARGV_PROBE);
     ASSERT_EQ(run(quoted(installerCopy("setup1")) + " " + quoted(fs::path("-s" + first.string())) + " -c"), 0)
         << stderrText;
 
     // A changed program: the same one with bytes appended.
     const fs::path changed = dir.path() / "Quil99-new";
-    fs::copy_file(program(), changed);
+    fs::copy_file(QUIL_ARGV_PROBE, changed);
     std::ofstream(changed, std::ios::app | std::ios::binary) << "a new build";
     const fs::path second = distribution("dist2", changed);
 
