@@ -143,3 +143,40 @@ nfl = after("Next Week\x27s NFL Schedule")
 assert nfl[0].startswith("Bye Teams") and "Scheduled Teams" in "\n".join(nfl[:4]), nfl[:4]
 print("leaguedump sample report: ok")
 ' "$dir/report.txt"
+
+# The Scores and Standings report as an HTML page from the shipped template, with the clock fixed.
+"$leaguedump" --report 1 --kind html --clock "1999-10-05 19:30" "$dir/SAMPLE.ZZ9" >"$dir/page.htm"
+/usr/bin/python3 -c '
+import sys
+from html.parser import HTMLParser
+raw = open(sys.argv[1], "rb").read()
+assert raw.startswith(b"\xef\xbb\xbf"), raw[:20]
+page = raw[3:].decode("utf-8")
+class Page(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.tags, self.title, self.rows, self.cells, self.open = [], "", 0, [], []
+    def handle_starttag(self, tag, attrs):
+        self.tags.append(tag)
+        self.open.append(tag)
+        self.rows += tag == "tr"
+        assert not any(name.startswith("on") for name, _ in attrs), attrs
+    def handle_endtag(self, tag):
+        if tag in self.open:
+            while self.open.pop() != tag:
+                pass
+    def handle_data(self, data):
+        if self.open and self.open[-1] == "title":
+            self.title += data
+        elif self.open and self.open[-1] in ("td", "th") and data.strip():
+            self.cells.append(data.strip())
+p = Page()
+p.feed(page)
+assert p.title == "ZELK Web Page", p.title
+assert "script" not in p.tags
+assert "05-Oct-1999" in page and "07:30 PM" in page and "Week 9" in page
+assert "<strong><big><big>Scores and Standings</big></big></strong>" in page
+assert page.count("<table") == page.count("</table>") and p.rows > 12, p.rows
+assert len(p.cells) > 50, len(p.cells)
+print("leaguedump sample html: ok")
+' "$dir/page.htm"

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The pages as a browser reads them: headless Chromium builds the DOM, html_dom.py reports it.
+#include "platform/ReportWorkDir.h"
+#include "reports/ReportTemplate.h"
 #include "tests/reports/HtmlTestSupport.h"
 #include "tests/support/Browser.h"
+#include "tests/support/ReportBuildSupport.h"
+#include "tests/support/ReportFixtureLeague.h"
 
 #include <gmock/gmock.h>
 
@@ -136,6 +140,43 @@ TEST_F(HtmlInBrowser, noSettingOrLeagueTextBecomesMarkup)
     EXPECT_THAT(view.at("tables"), HasSubstr(":alert(1)//"));
     EXPECT_THAT(view.at("tables"), HasSubstr("Home"));
     EXPECT_THAT(view.at("links"), Not(HasSubstr("\"Home\"")));
+}
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// The Scores and Standings report of the fixture league through the web-page template.
+TEST(HtmlScoresStandingsInBrowser, showsTheReportTheMenuAndTheTeams)
+{
+    TempDir root;
+    ScopedRecordingUi ui;
+    ReportFixtureLeague fixture = reportFixtureLeague();
+    fixture.teams[2].name = "Caf\xC3\xA9 Cheetahs";
+    ASSERT_TRUE(openReportFixture(fixture, root / "program")) << ::testing::PrintToString(ui->texts());
+    useReportWorkDir(std::make_unique<ReportWorkDir>(root / "runtime"));
+    TWebSettings& web = league().WebSettings;
+    web.setText(TWebSettings::kLinkPrefix, 10, "web/");
+    web.setI32(TWebSettings::kPageCount, 1);
+    web.setText(TWebSettings::pageOffset(1) + TWebSettings::kPageFile, 30, "Standings");
+    web.setU8(TWebSettings::pageOffset(1) + TWebSettings::kPagePrefix, 1);
+    const std::string stream = BuildToStream(1, OutputKind::Html, reportState().ReportList[1]);
+    std::istringstream in(stream);
+    ReportStreamReader reader(in, "stream");
+    std::ostringstream out;
+    FormatReportHtml(decodeTemplateText(readTestFile(fs::path(QUIL_TESTDATA_DIR) / ".." / ".." / "data" / "Template" /
+                                                     "zelkweb1.htm")),
+                     reader, CurrentHtmlPageContext(), out);
+    writeFileAtomic(root / "page.htm", toBytes(out.str()));
+    useReportWorkDir(nullptr);
+
+    const std::map<std::string, std::string> view = browserView(root / "page.htm");
+    EXPECT_THAT(view.at("links"), HasSubstr("[\"web/9905_Standings.htm\",\"Standings\"]"));
+    EXPECT_THAT(view.at("links"), HasSubstr("[\"web/TeamID_3.htm\",\"Caf\xC3\xA9 Cheetahs\"]"));
+    EXPECT_THAT(view.at("tables"), HasSubstr("Caf\xC3\xA9 Cheetahs"));
+    EXPECT_THAT(view.at("elements"), Not(HasSubstr("\"script\"")));
 }
 
 } // namespace
