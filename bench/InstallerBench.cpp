@@ -1,22 +1,30 @@
 // SPDX-License-Identifier: MIT
 // The installer's costly paths: the install archive (compress, extract, headers, copies, disks), the
-// version read and the registry routines. Files live on tmpfs (/dev/shm) so the disk does not decide;
-// bench/zlib_baseline.py measures python3's zlib on the same bytes (kept with QUIL_BENCH_KEEP_CORPUS=1).
+// version read and the registry routines. Files live on tmpfs (/dev/shm) so the disk does not decide.
+// Compress and Extract are compared in the same run with python3's zlib on the same bytes at the same
+// level (bench/zlib_baseline.py --serve), CopyFile and SpreadToDisks with `cp`; the ratios are counters.
 #include "core/UiPort.h"
 #include "installer/DizaCompress.h"
 #include "installer/InstallerState.h"
 #include "installer/Registry.h"
 #include "installer/VersionInfo.h"
+#include "platform/InputFile.h"
 #include "platform/OutputFile.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/SampleLeague.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -109,95 +117,332 @@ const char* const kKinds[] = {"program", "random", "text", "zeros"};
 const TCompressionLevel kLevels[] = {TCompressionLevel::colNone, TCompressionLevel::colFastest,
                                      TCompressionLevel::colDefault, TCompressionLevel::colMax};
 
-// Compress one 16 MiB file: args kind, level.
+// CPU time of this thread (system time included) and wall time, in milliseconds.
+struct Times
+{
+    double cpu = 0;
+    double wall = 0;
+
+    static Times now()
+    {
+        timespec cpu{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6,
+                std::chrono::duration<double, std::milli>(wall).count()};
+    }
+    Times operator-(const Times& o) const
+    {
+        return {cpu - o.cpu, wall - o.wall};
+    }
+    Times& operator+=(const Times& o)
+    {
+        cpu += o.cpu;
+        wall += o.wall;
+        return *this;
+    }
+};
+
+// bench/zlib_baseline.py --serve on the corpus: python3's zlib.compress/decompress on the same bytes
+// at the same level, in memory, asked for between our own iterations so both share the machine's load.
+class PythonZlib
+{
+public:
+    static PythonZlib& get()
+    {
+        static PythonZlib python;
+        return python;
+    }
+
+    // One run of `op` ("compress" or "decompress") over `kind` ("small": every small file); none when
+    // python3 is not there.
+    std::optional<Times> run(const char* op, const std::string& kind, int level)
+    {
+        if (m_to == nullptr) {
+            return std::nullopt;
+        }
+        std::fprintf(m_to, "%s %s %d\n", op, kind.c_str(), level);
+        std::fflush(m_to);
+        Times t;
+        if (std::fscanf(m_from, "%lf %lf", &t.cpu, &t.wall) != 2) {
+            stop();
+            return std::nullopt;
+        }
+        return t;
+    }
+
+private:
+    PythonZlib()
+    {
+        int in[2];
+        int out[2];
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        const std::string script = std::string(QUIL_SOURCE_DIR) + "/bench/zlib_baseline.py";
+        const std::string folder = (corpus().root / "src").string();
+        const char* argv[] = {"python3", script.c_str(), "--serve", folder.c_str(), nullptr};
+        const int rc = ::posix_spawnp(&m_pid, "python3", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        if (rc != 0) {
+            ::close(in[1]);
+            ::close(out[0]);
+            m_pid = -1;
+            return;
+        }
+        m_to = ::fdopen(in[1], "w");
+        m_from = ::fdopen(out[0], "r");
+    }
+    ~PythonZlib()
+    {
+        stop();
+    }
+    void stop()
+    {
+        if (m_to != nullptr) {
+            std::fclose(m_to);
+            std::fclose(m_from);
+            m_to = m_from = nullptr;
+        }
+        if (m_pid > 0) {
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+    pid_t m_pid = -1;
+    FILE* m_to = nullptr;
+    FILE* m_from = nullptr;
+};
+
+// Our times against a baseline's, summed over the iterations; reported as ratios (CPU time, which the
+// machine's load disturbs least, and wall time).
+struct Versus
+{
+    Times ours;
+    Times theirs;
+    bool complete = true;
+
+    void add(const Times& our, const std::optional<Times>& their)
+    {
+        ours += our;
+        if (their) {
+            theirs += *their;
+        } else {
+            complete = false;
+        }
+    }
+    void report(benchmark::State& state, const char* name) const
+    {
+        if (complete && theirs.cpu > 0 && theirs.wall > 0) {
+            state.counters[std::string(name)] = ours.cpu / theirs.cpu;
+            state.counters[std::string(name) + "_wall"] = ours.wall / theirs.wall;
+        }
+    }
+};
+
+// A timed step between untimed ones: `prepare` (a fresh destination), `work` (measured), then the
+// baseline's run.
+template <typename Prepare, typename Work, typename Baseline>
+void timedIteration(benchmark::State& state, Versus& versus, Prepare prepare, Work work, Baseline baseline)
+{
+    state.PauseTiming();
+    prepare();
+    state.ResumeTiming();
+    const Times start = Times::now();
+    work();
+    const Times ours = Times::now() - start;
+    state.PauseTiming();
+    versus.add(ours, baseline());
+    state.ResumeTiming();
+}
+
+void removeAll(const fs::path& path)
+{
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
+void freshFolder(const fs::path& folder)
+{
+    removeAll(folder);
+    fs::create_directories(folder);
+}
+
+// Compress one 16 MiB file into a new archive: args kind, level.
 void BM_Compress(benchmark::State& state)
 {
     corpus();
     const std::string kind = kKinds[state.range(0)];
+    const TCompressionLevel level = kLevels[state.range(1)];
     TDizaCompress archive;
     archive.setCompressedFile("C:\\out\\" + kind + ".1");
-    archive.CompressionLevel = kLevels[state.range(1)];
+    archive.CompressionLevel = level;
+    Versus versus;
     for (auto _ : state) {
-        archive.setFilesToProcess({"C:\\src\\" + kind});
-        archive.Compress(false, 0);
+        timedIteration(
+            state, versus, [&] { removeAll(corpus().root / "out" / (kind + ".1")); },
+            [&] {
+                archive.setFilesToProcess({"C:\\src\\" + kind});
+                archive.Compress(false, 0);
+            },
+            [&] { return PythonZlib::get().run("compress", kind, zlibLevel(level)); });
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLarge));
     state.SetLabel(kind);
+    versus.report(state, "vs_python");
 }
 BENCHMARK(BM_Compress)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
+// Extract one 16 MiB member into an empty folder: args kind, level.
 void BM_Extract(benchmark::State& state)
 {
     corpus();
     const std::string kind = kKinds[state.range(0)];
+    const TCompressionLevel level = kLevels[state.range(1)];
     TDizaCompress archive;
     archive.setCompressedFile("C:\\out\\x" + kind + ".1");
-    archive.CompressionLevel = kLevels[state.range(1)];
+    archive.CompressionLevel = level;
     archive.setFilesToProcess({"C:\\src\\" + kind});
     archive.Compress(false, 0);
     archive.ExtractDirectory = "C:\\extracted";
+    Versus versus;
     for (auto _ : state) {
-        archive.setFilesToProcess({"C:\\src\\" + kind});
-        archive.Extract();
+        timedIteration(
+            state, versus, [&] { removeAll(corpus().root / "extracted"); },
+            [&] {
+                archive.setFilesToProcess({"C:\\src\\" + kind});
+                archive.Extract();
+            },
+            [&] { return PythonZlib::get().run("decompress", kind, zlibLevel(level)); });
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLarge));
     state.SetLabel(kind);
+    versus.report(state, "vs_python");
 }
 BENCHMARK(BM_Extract)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
-// 2000 members of 4 KB, added in one Compress and extracted in one Extract (per-member overhead).
+// The floor under Extract on this disk: the 16 MiB of random bytes read in 64 KB blocks and written
+// to a new file beside its target, committed as Extract commits, with no zlib at all; against python's
+// decompress of the same bytes stored (level 0), which neither reads nor writes a file.
+void BM_ReadWriteFloor(benchmark::State& state)
+{
+    corpus();
+    const fs::path source = corpus().root / "src" / "random";
+    const fs::path folder = corpus().root / "floor";
+    std::vector<std::byte> block(64 * 1024);
+    Versus versus;
+    for (auto _ : state) {
+        timedIteration(
+            state, versus, [&] { freshFolder(folder); },
+            [&] {
+                const std::optional<InputFile> in = InputFile::open(source);
+                OutputFile out = OutputFile::temporaryBeside(folder / "random");
+                for (std::uint64_t pos = 0;;) {
+                    const std::size_t got = in->readAt(pos, block);
+                    if (got == 0) {
+                        break;
+                    }
+                    out.write(ByteView(block.data(), got));
+                    pos += got;
+                }
+                out.commit();
+            },
+            [&] { return PythonZlib::get().run("decompress", "random", 0); });
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLarge));
+    versus.report(state, "vs_python");
+}
+BENCHMARK(BM_ReadWriteFloor)->Unit(benchmark::kMillisecond);
+
+std::vector<std::string> smallFiles()
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < kSmallFiles; ++i) {
+        files.push_back("C:\\src\\small\\f" + std::to_string(i));
+    }
+    return files;
+}
+
+// Per member, our time and what it costs beyond python's zlib on the same member.
+void reportPerMember(benchmark::State& state, const Versus& versus)
+{
+    const double members = static_cast<double>(state.iterations()) * kSmallFiles;
+    state.counters["per_member_us"] = versus.ours.cpu * 1e3 / members;
+    state.counters["per_member_wall_us"] = versus.ours.wall * 1e3 / members;
+    if (versus.complete) {
+        state.counters["overhead_us"] = (versus.ours.cpu - versus.theirs.cpu) * 1e3 / members;
+        state.counters["overhead_wall_us"] = (versus.ours.wall - versus.theirs.wall) * 1e3 / members;
+    }
+}
+
+// 2000 members of 4 KB added to a new archive in one Compress (per-member overhead).
 void BM_CompressSmallMembers(benchmark::State& state)
 {
     corpus();
-    std::vector<std::string> files;
-    for (int i = 0; i < kSmallFiles; ++i) {
-        files.push_back("C:\\src\\small\\f" + std::to_string(i));
-    }
+    const std::vector<std::string> files = smallFiles();
     TDizaCompress archive;
     archive.setCompressedFile("C:\\out\\small.1");
+    Versus versus;
     for (auto _ : state) {
-        archive.setFilesToProcess(files);
-        archive.Compress(false, 0);
+        timedIteration(
+            state, versus, [&] { removeAll(corpus().root / "out" / "small.1"); },
+            [&] {
+                archive.setFilesToProcess(files);
+                archive.Compress(false, 0);
+            },
+            [&] { return PythonZlib::get().run("compress", "small", zlibLevel(archive.CompressionLevel)); });
     }
-    state.counters["per_member_us"] =
-        benchmark::Counter(static_cast<double>(kSmallFiles) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportPerMember(state, versus);
 }
 BENCHMARK(BM_CompressSmallMembers)->Unit(benchmark::kMillisecond);
 
+// The 2000 members extracted in one Extract into an empty folder: arg 0 on tmpfs, 1 on the local disk
+// (QUIL_BENCH_DISK_DIR, else /var/tmp), where each member's fsync shows.
 void BM_ExtractSmallMembers(benchmark::State& state)
 {
     corpus();
-    std::vector<std::string> files;
-    for (int i = 0; i < kSmallFiles; ++i) {
-        files.push_back("C:\\src\\small\\f" + std::to_string(i));
-    }
+    const std::vector<std::string> files = smallFiles();
     TDizaCompress archive;
     archive.setCompressedFile("C:\\out\\small2.1");
     archive.setFilesToProcess(files);
     archive.Compress(false, 0);
-    archive.ExtractDirectory = "C:\\smallout";
-    for (auto _ : state) {
-        archive.setFilesToProcess(files);
-        archive.Extract();
+    fs::path destination = corpus().root / "smallout";
+    if (state.range(0) == 1) {
+        const char* disk = std::getenv("QUIL_BENCH_DISK_DIR");
+        destination = fs::path(disk != nullptr ? disk : "/var/tmp") / "quil-installer-bench-disk";
     }
-    state.counters["per_member_us"] =
-        benchmark::Counter(static_cast<double>(kSmallFiles) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    installer().drives.mount('D', destination);
+    archive.ExtractDirectory = "D:\\";
+    Versus versus;
+    for (auto _ : state) {
+        timedIteration(
+            state, versus, [&] { freshFolder(destination); },
+            [&] {
+                archive.setFilesToProcess(files);
+                archive.Extract();
+            },
+            [&] { return PythonZlib::get().run("decompress", "small", zlibLevel(archive.CompressionLevel)); });
+    }
+    removeAll(destination);
+    reportPerMember(state, versus);
+    state.SetLabel(state.range(0) == 0 ? "tmpfs" : "local disk");
 }
-BENCHMARK(BM_ExtractSmallMembers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractSmallMembers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadHeadersAndLookups(benchmark::State& state)
 {
     corpus();
-    std::vector<std::string> files;
-    for (int i = 0; i < kSmallFiles; ++i) {
-        files.push_back("C:\\src\\small\\f" + std::to_string(i));
-    }
     TDizaCompress writer;
     writer.setCompressedFile("C:\\out\\lookup.1");
     writer.CompressionLevel = TCompressionLevel::colFastest;
-    writer.setFilesToProcess(files);
+    writer.setFilesToProcess(smallFiles());
     writer.Compress(false, 7);
     for (auto _ : state) {
         TDizaCompress archive;
@@ -209,32 +454,51 @@ void BM_ReadHeadersAndLookups(benchmark::State& state)
 }
 BENCHMARK(BM_ReadHeadersAndLookups)->Unit(benchmark::kMillisecond);
 
+// `cp SOURCE TARGET` as a process; its CPU time from the kernel's account of it, and its wall time.
+std::optional<Times> runCp(const fs::path& source, const fs::path& target)
+{
+    const Times start = Times::now();
+    pid_t pid = -1;
+    const char* argv[] = {"cp", source.c_str(), target.c_str(), nullptr};
+    if (::posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        return std::nullopt;
+    }
+    int status = 0;
+    struct rusage usage
+    {
+    };
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
+    return Times{ms(usage.ru_utime) + ms(usage.ru_stime), (Times::now() - start).wall};
+}
+
+// CopyFile of 16 MiB to a new target, against `cp` of the same file (also to a new target).
 void BM_CopyFile(benchmark::State& state)
 {
     corpus();
     TDizaCompress archive;
+    const fs::path source = corpus().root / "src" / "random";
+    const fs::path cpTarget = corpus().root / "cp-random";
+    Versus versus;
     for (auto _ : state) {
-        archive.CopyFile("C:\\src\\random", "C:\\copy\\random");
+        timedIteration(
+            state, versus, [&] { removeAll(corpus().root / "copy"); },
+            [&] { archive.CopyFile("C:\\src\\random", "C:\\copy\\random"); },
+            [&] {
+                removeAll(cpTarget);
+                return runCp(source, cpTarget);
+            });
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLarge));
+    versus.report(state, "vs_cp");
 }
 BENCHMARK(BM_CopyFile)->Unit(benchmark::kMillisecond);
 
-// `cp` of the same file, for the ratio.
-void BM_CopyWithCp(benchmark::State& state)
-{
-    corpus();
-    const std::string cmd =
-        "cp " + (corpus().root / "src" / "random").string() + " " + (corpus().root / "cp-random").string();
-    for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0) {
-            state.SkipWithError("cp failed");
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLarge));
-}
-BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond);
-
+// A 16 MiB archive spread onto one disk folder, against `cp` of the archive.
 void BM_SpreadToDisks(benchmark::State& state)
 {
     corpus();
@@ -244,10 +508,20 @@ void BM_SpreadToDisks(benchmark::State& state)
     archive.setFilesToProcess({"C:\\src\\random"});
     archive.Compress(false, 0);
     archive.OnNewDisk = [](TDizaCompress&, int, std::string&) {};
+    const fs::path source = corpus().root / "out" / "spread.1";
+    const fs::path cpTarget = corpus().root / "cp-spread.1";
+    Versus versus;
     for (auto _ : state) {
-        archive.SpreadToDisks("C:\\disks", "files.1");
+        timedIteration(
+            state, versus, [&] { removeAll(corpus().root / "disks"); },
+            [&] { archive.SpreadToDisks("C:\\disks", "files.1"); },
+            [&] {
+                removeAll(cpTarget);
+                return runCp(source, cpTarget);
+            });
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLarge));
+    versus.report(state, "vs_cp");
 }
 BENCHMARK(BM_SpreadToDisks)->Unit(benchmark::kMillisecond);
 

@@ -31,7 +31,10 @@ namespace {
 constexpr std::size_t kDeflateOut = 64 * 1024;
 constexpr std::size_t kDeflateIn = 64 * 1024;
 constexpr std::size_t kInflateIn = 64 * 1024;
-constexpr std::size_t kInflateOut = 4 * 1024;
+// Inflating reports progress (and lets window messages run) each time 4 KB of output are ready; the
+// output itself gathers in a 64 KB block that goes to the sink, and so to the disk, in one write.
+constexpr std::size_t kInflateStep = 4 * 1024;
+constexpr std::size_t kInflateBlock = 64 * 1024;
 constexpr std::size_t kCopyBlock = 8192;
 constexpr int kOpenDiskAttempts = 4;
 constexpr std::int64_t kMaxSize = std::numeric_limits<std::int32_t>::max();
@@ -124,9 +127,17 @@ Target composeTarget(const std::string& directory, const std::string& targetName
 void makeFolder(const Target& target)
 {
     std::error_code ec;
+    std::vector<fs::path> missing;
+    for (fs::path folder = target.native.parent_path(); folder.has_relative_path() && !fs::exists(folder, ec);
+         folder = folder.parent_path()) {
+        missing.push_back(folder);
+    }
     fs::create_directories(target.native.parent_path(), ec);
     if (ec) {
         fail(kCannotCreate, {target.path});
+    }
+    for (const fs::path& folder : missing) {
+        installer().drives.noteCreated(folder);
     }
 }
 
@@ -139,6 +150,44 @@ OutputFile temporaryFor(const Target& target)
         fail(kCannotCreate, {target.path});
     }
 }
+
+// Reads member headers through one fixed window: when the headers lie close together (small members,
+// or the header block of a disk set) one read brings several of them; otherwise each header is read
+// alone, so large members cost no wasted bytes.
+class HeaderWindow
+{
+public:
+    explicit HeaderWindow(const InputFile& file) : m_file(file), m_buffer(kInflateIn)
+    {
+    }
+
+    // The header bytes at `position`, or none when the file ends before them.
+    std::optional<ByteView> header(std::uint64_t position)
+    {
+        if (position < m_start || position + archive::kHeaderSize > m_start + m_length) {
+            const std::size_t want = m_wide ? m_buffer.size() : archive::kHeaderSize;
+            m_start = position;
+            m_length = m_file.readAt(position, std::span(m_buffer.data(), want));
+            if (m_length < archive::kHeaderSize) {
+                return std::nullopt;
+            }
+        }
+        return ByteView(m_buffer.data() + (position - m_start), archive::kHeaderSize);
+    }
+
+    // The distance from one header to the next: close headers make the next read a wide one.
+    void expectGap(std::uint64_t gap)
+    {
+        m_wide = gap + archive::kHeaderSize <= m_buffer.size() / 2;
+    }
+
+private:
+    const InputFile& m_file;
+    std::vector<std::byte> m_buffer;
+    std::uint64_t m_start = 0;
+    std::size_t m_length = 0;
+    bool m_wide = true;
+};
 
 } // namespace
 
@@ -243,12 +292,13 @@ void TDizaCompress::ReadHeaders()
         fail(kHeadersCorrupt);
     }
     m_headers.layout = layout;
+    HeaderWindow window(*file);
     std::int64_t p = archive::kFirstHeader;
     for (std::int64_t i = 0; i < count; ++i) {
         if (p < static_cast<std::int64_t>(archive::kFirstHeader) || p + headerSize > length) {
             fail(kHeadersCorrupt);
         }
-        const std::optional<Bytes> raw = file->read(static_cast<std::uint64_t>(Offset + p), archive::kHeaderSize);
+        const std::optional<ByteView> raw = window.header(static_cast<std::uint64_t>(Offset + p));
         if (!raw) {
             fail(kHeadersCorrupt);
         }
@@ -279,6 +329,7 @@ void TDizaCompress::ReadHeaders()
         } catch (const EDizaCompress&) {
             fail(kHeadersCorrupt);
         }
+        window.expectGap(static_cast<std::uint64_t>(next - p));
         p = next;
     }
     mapUniqueIDs();
@@ -449,8 +500,29 @@ void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& s
     } end{&zs};
 
     std::vector<std::byte> in(kInflateIn);
-    std::array<std::byte, kInflateOut> out{};
-    std::int64_t produced = 0;
+    std::vector<std::byte> out(kInflateBlock);
+    std::size_t filled = 0;    // bytes in `out` not yet given to the sink
+    std::size_t stepStart = 0; // where the progress step under way began in `out`
+    std::int64_t produced = 0; // bytes counted by progress steps
+    // Counts out[stepStart, end) as one progress step; bytes past the declared size never pass.
+    const auto step = [&](std::size_t upTo) {
+        produced += static_cast<std::int64_t>(upTo - stepStart);
+        if (produced > declared) {
+            fail(kSizeMismatch, {source});
+        }
+        stepStart = upTo;
+        m_fileProcessed = produced;
+        if (progress) {
+            progressStep(false);
+        }
+    };
+    const auto flush = [&] {
+        if (filled > 0) {
+            sink(ByteView(out.data(), filled));
+        }
+        filled = 0;
+        stepStart = 0;
+    };
     bool finished = false;
     for (int disk = first; disk <= last && !finished; ++disk) {
         const InputFile file = OpenDisk(std::max(disk, 1));
@@ -471,24 +543,28 @@ void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& s
             zs.next_in = reinterpret_cast<Bytef*>(in.data());
             zs.avail_in = static_cast<uInt>(got);
             while (zs.avail_in > 0 && !finished) {
-                zs.next_out = reinterpret_cast<Bytef*>(out.data());
-                zs.avail_out = static_cast<uInt>(out.size());
+                // Room up to the last whole step the block still holds; a full block goes out first.
+                const std::size_t room = (out.size() - stepStart) / kInflateStep * kInflateStep - (filled - stepStart);
+                if (room == 0) {
+                    flush();
+                    continue;
+                }
+                zs.next_out = reinterpret_cast<Bytef*>(out.data() + filled);
+                zs.avail_out = static_cast<uInt>(room);
                 const int rc = inflate(&zs, Z_NO_FLUSH);
                 if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
                     fail(kCorruptData, {source});
                 }
                 finished = rc == Z_STREAM_END;
-                const std::size_t have = out.size() - zs.avail_out;
-                if (produced + static_cast<std::int64_t>(have) > declared) {
-                    fail(kSizeMismatch, {source});
+                const std::size_t have = room - zs.avail_out;
+                filled += have;
+                while (filled - stepStart >= kInflateStep) {
+                    step(stepStart + kInflateStep);
                 }
-                if (have > 0) {
-                    sink(ByteView(out.data(), have));
-                    produced += static_cast<std::int64_t>(have);
-                    m_fileProcessed = produced;
-                    if (progress) {
-                        progressStep(false);
-                    }
+                // Stopped short of the room (input used up, or the stream's end): the bytes so far
+                // make a step of their own.
+                if (zs.avail_out > 0 && filled > stepStart) {
+                    step(filled);
                 }
                 if (rc == Z_BUF_ERROR && have == 0) {
                     break; // needs more input
@@ -499,6 +575,7 @@ void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& s
     if (!finished) {
         fail(kCorruptData, {source});
     }
+    flush();
     if (progress) {
         progressStep(true);
     }
@@ -566,6 +643,7 @@ void TDizaCompress::extractOne(const std::string& entry)
     } catch (const QuilError&) {
         fail(kCannotCreate, {target.path});
     }
+    installer().drives.noteCreated(target.native);
     m_totalDoneBefore += m_fileTotal;
     TargetName.clear();
 }
@@ -575,6 +653,8 @@ void TDizaCompress::Extract()
     runOperation([&] {
         Abort = false;
         m_operation = 2;
+        // The destination folder is read once for the whole extraction, not once per new file.
+        const DriveMap::ListingScope listing(installer().drives);
         if (!m_loaded) {
             ReadHeaders();
         }

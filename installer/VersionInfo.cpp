@@ -113,10 +113,24 @@ std::string TVersionResource::ownFileName() const
     return m_drives->toWindows(runningExecutable()).value_or(std::string());
 }
 
+bool TVersionResource::isOwnFile(const std::string& windowsPath) const
+{
+    const fs::path self = runningExecutable();
+    // The own file's Windows form ends with the executable's name: a path that does not cannot be it,
+    // which spares the drive map's search for most files.
+    const std::string name = self.filename().string();
+    if (!windowsPath.empty() && !name.empty() &&
+        (windowsPath.size() < name.size() ||
+         !equalsNoCase(std::string_view(windowsPath).substr(windowsPath.size() - name.size()), name))) {
+        return false;
+    }
+    return equalsNoCase(windowsPath, m_drives->toWindows(self).value_or(std::string()));
+}
+
 void TVersionResource::setFileName(const std::string& windowsPath)
 {
     m_fileName = windowsPath;
-    m_ownFile = equalsNoCase(windowsPath, ownFileName());
+    m_ownFile = isOwnFile(windowsPath);
     read();
 }
 

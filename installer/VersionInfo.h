@@ -110,6 +110,7 @@ public:
 
 private:
     void read();
+    bool isOwnFile(const std::string& windowsPath) const;
 
     const DriveMap* m_drives;
     std::string m_fileName;

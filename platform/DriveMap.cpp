@@ -2,8 +2,13 @@
 #include "platform/DriveMap.h"
 
 #include "platform/FileSystem.h"
+#include "platform/ZipArchive.h"
+
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -68,7 +73,78 @@ std::string envOrEmpty(const std::string& name)
 
 } // namespace
 
+// Per listed folder: each name in upper case -> its smallest spelling there.
+struct DriveMap::Listings
+{
+    using Names = std::unordered_map<std::string, std::string>;
+    std::unordered_map<std::string, Names> folders;
+
+    static void remember(Names& names, std::string_view name)
+    {
+        const auto [it, added] = names.try_emplace(upperAscii(name), name);
+        if (!added && name < it->second) {
+            it->second = name;
+        }
+    }
+    const Names& of(const fs::path& folder)
+    {
+        const auto [it, added] = folders.try_emplace(folder.native());
+        if (added) {
+            forEachEntryName(folder, [&names = it->second](std::string_view name) { remember(names, name); });
+        }
+        return it->second;
+    }
+};
+
 DriveMap::DriveMap() = default;
+
+DriveMap::ListingScope::ListingScope(const DriveMap& map) : m_map(map), m_outermost(!map.m_listings)
+{
+    if (m_outermost) {
+        m_map.m_listings = std::make_shared<Listings>();
+    }
+}
+
+DriveMap::ListingScope::~ListingScope()
+{
+    if (m_outermost) {
+        m_map.m_listings.reset();
+    }
+}
+
+void DriveMap::noteCreated(const fs::path& native) const
+{
+    if (!m_listings) {
+        return;
+    }
+    const auto it = m_listings->folders.find(native.parent_path().native());
+    if (it != m_listings->folders.end()) {
+        Listings::remember(it->second, native.filename().native());
+    }
+}
+
+std::pair<fs::path, bool> DriveMap::findNoCase(const fs::path& folder, std::string_view name) const
+{
+    fs::path exact = folder / std::string(name);
+    // The exact spelling wins when it names something (through a link, a link that leads somewhere).
+    struct stat st
+    {
+    };
+    if (::lstat(exact.c_str(), &st) == 0 && (!S_ISLNK(st.st_mode) || ::stat(exact.c_str(), &st) == 0)) {
+        return {std::move(exact), true};
+    }
+    fs::path found;
+    if (m_listings) {
+        const Listings::Names& names = m_listings->of(folder);
+        const auto it = names.find(upperAscii(name));
+        found = it != names.end() ? folder / it->second : exact;
+    } else {
+        found = findFileNoCase(folder, name);
+    }
+    std::error_code ec;
+    const bool exists = fs::exists(fs::symlink_status(found, ec));
+    return {std::move(found), exists};
+}
 
 int DriveMap::slot(char letter)
 {
@@ -203,8 +279,7 @@ std::optional<fs::path> DriveMap::toNative(std::string_view windowsPath) const
         const std::string_view part = rest.substr(0, sep);
         rest = sep == std::string_view::npos ? std::string_view() : rest.substr(sep + 1);
         if (exists) {
-            native = findFileNoCase(native, part);
-            exists = fs::exists(fs::symlink_status(native, ec));
+            std::tie(native, exists) = findNoCase(native, part);
         } else {
             native /= std::string(part);
         }

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quil {
 
@@ -44,7 +46,32 @@ public:
     // A native path's Windows form through the longest mount holding it.
     std::optional<std::string> toWindows(const std::filesystem::path& native) const;
 
+    // While a ListingScope lives, a folder that toNative searches for a name in another case is read
+    // once, and later names missing from it are looked up in that listing, which noteCreated keeps up
+    // to date with what the scope's owner creates. An operation placing many files in one folder (an
+    // extraction) so reads the folder once instead of once per file. Changes other programs make to
+    // a listed folder meanwhile are not seen. Scopes nest; the outermost one keeps the listings.
+    class ListingScope
+    {
+    public:
+        explicit ListingScope(const DriveMap& map);
+        ~ListingScope();
+        ListingScope(const ListingScope&) = delete;
+        ListingScope& operator=(const ListingScope&) = delete;
+
+    private:
+        const DriveMap& m_map;
+        bool m_outermost;
+    };
+    // Adds a file or folder just created at `native` to the listing of its folder, when there is one.
+    void noteCreated(const std::filesystem::path& native) const;
+
 private:
+    struct Listings;
+    // As findFileNoCase (missing names answered from the scope's listings), and whether the entry
+    // found exists (a dangling link does).
+    std::pair<std::filesystem::path, bool> findNoCase(const std::filesystem::path& folder, std::string_view name) const;
+
     struct Mount
     {
         std::filesystem::path folder;
@@ -55,6 +82,7 @@ private:
 
     std::array<Mount, 26> m_mounts;
     std::string m_current = "C:\\";
+    mutable std::shared_ptr<Listings> m_listings;
 };
 
 } // namespace quil

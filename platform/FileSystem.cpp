@@ -5,6 +5,7 @@
 #include "platform/OutputFile.h"
 #include "platform/ZipArchive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +13,29 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace fs = std::filesystem;
 
 namespace quil {
+
+void forEachEntryName(const fs::path& folder, const std::function<void(std::string_view)>& visit)
+{
+    if (folder.empty()) {
+        return;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") {
+            visit(name);
+        }
+    }
+}
 
 fs::path findFileNoCase(const fs::path& folder, std::string_view name)
 {
@@ -25,21 +44,31 @@ fs::path findFileNoCase(const fs::path& folder, std::string_view name)
     if (fs::exists(exact, ec)) {
         return exact;
     }
-    const std::vector<fs::path> all = findAllFilesNoCase(folder, name);
-    return all.empty() ? exact : all.front();
+    std::string best;
+    bool found = false;
+    forEachEntryName(folder, [&](std::string_view entryName) {
+        if (equalsNoCase(entryName, name) && (!found || entryName < best)) {
+            best = entryName;
+            found = true;
+        }
+    });
+    return found ? folder / best : exact;
 }
 
 std::vector<fs::path> findAllFilesNoCase(const fs::path& folder, std::string_view name)
 {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (equalsNoCase(it->path().filename().string(), name)) {
-            out.push_back(it->path());
+    std::vector<std::string> names;
+    forEachEntryName(folder, [&](std::string_view entryName) {
+        if (equalsNoCase(entryName, name)) {
+            names.emplace_back(entryName);
         }
+    });
+    std::sort(names.begin(), names.end());
+    std::vector<fs::path> out;
+    out.reserve(names.size());
+    for (const std::string& n : names) {
+        out.push_back(folder / n);
     }
-    std::sort(out.begin(), out.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ std::filesystem::path findFileNoCase(const std::filesystem::path& folder, std::s
 // Every entry of `folder` whose name equals `name` without regard to case, sorted by name.
 std::vector<std::filesystem::path> findAllFilesNoCase(const std::filesystem::path& folder, std::string_view name);
 bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view name);
+// Calls `visit` with the name of every entry of `folder` ("." and ".." left out), in the directory's
+// order; nothing when it cannot be read.
+void forEachEntryName(const std::filesystem::path& folder, const std::function<void(std::string_view)>& visit);
 
 // Reads a whole file; throws QuilError(TooLarge) above the cap and QuilError(Io) when it cannot be read
 // or is no regular file ("... is not a file": a folder, a FIFO, a device). The file is opened without

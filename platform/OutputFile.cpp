@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -63,8 +64,8 @@ std::vector<ScopedWriteQuota*>& quotas()
 
 } // namespace
 
-OutputFile::OutputFile(int fd, fs::path path, fs::path target, bool temporary)
-    : m_fd(fd), m_path(std::move(path)), m_target(std::move(target)), m_temporary(temporary)
+OutputFile::OutputFile(int fd, fs::path path, fs::path target, bool temporary, std::uint64_t size)
+    : m_fd(fd), m_path(std::move(path)), m_target(std::move(target)), m_temporary(temporary), m_size(size)
 {
 }
 
@@ -72,7 +73,9 @@ OutputFile OutputFile::createNew(const fs::path& path, fs::perms perms)
 {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(perms));
-    require(fd >= 0, ErrorCode::Io, "cannot create " + path.string() + ": " + errnoText());
+    if (fd < 0) {
+        raise(ErrorCode::Io, "cannot create " + path.string() + ": " + errnoText());
+    }
     ::fchmod(fd, static_cast<mode_t>(perms));
     return OutputFile(fd, path, {}, false);
 }
@@ -80,7 +83,9 @@ OutputFile OutputFile::createNew(const fs::path& path, fs::perms perms)
 OutputFile OutputFile::openForUpdate(const fs::path& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    require(fd >= 0, ErrorCode::Io, "cannot open " + path.string() + ": " + errnoText());
+    if (fd < 0) {
+        raise(ErrorCode::Io, "cannot open " + path.string() + ": " + errnoText());
+    }
     struct stat st
     {
     };
@@ -88,7 +93,7 @@ OutputFile OutputFile::openForUpdate(const fs::path& path)
         ::close(fd);
         raise(ErrorCode::Io, "cannot open " + path.string() + ": not a regular file");
     }
-    return OutputFile(fd, path, {}, false);
+    return OutputFile(fd, path, {}, false, static_cast<std::uint64_t>(st.st_size));
 }
 
 OutputFile OutputFile::temporaryBeside(const fs::path& target, std::string_view prefix, fs::perms perms)
@@ -99,15 +104,18 @@ OutputFile OutputFile::temporaryBeside(const fs::path& target, std::string_view 
     name.push_back('\0');
     // mkstemp creates the file exclusively (never through a link).
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    require(fd >= 0, ErrorCode::Io,
-            "cannot create a file in " + (folder.empty() ? std::string(".") : folder.string()) + ": " + errnoText());
+    if (fd < 0) {
+        raise(ErrorCode::Io,
+              "cannot create a file in " + (folder.empty() ? std::string(".") : folder.string()) + ": " + errnoText());
+    }
     ::fchmod(fd, static_cast<mode_t>(perms));
     return OutputFile(fd, fs::path(name.data()), target, true);
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_target(std::move(other.m_target)),
-      m_temporary(std::exchange(other.m_temporary, false))
+      m_temporary(std::exchange(other.m_temporary, false)), m_position(std::exchange(other.m_position, 0)),
+      m_size(std::exchange(other.m_size, 0))
 {
 }
 
@@ -122,6 +130,8 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
         m_path = std::move(other.m_path);
         m_target = std::move(other.m_target);
         m_temporary = std::exchange(other.m_temporary, false);
+        m_position = std::exchange(other.m_position, 0);
+        m_size = std::exchange(other.m_size, 0);
     }
     return *this;
 }
@@ -136,16 +146,17 @@ OutputFile::~OutputFile()
 
 std::size_t OutputFile::write(ByteView data)
 {
-    require(m_fd >= 0, ErrorCode::Io, "cannot write " + m_path.string() + ": the file is closed");
+    if (m_fd < 0) {
+        raise(ErrorCode::Io, "cannot write " + m_path.string() + ": the file is closed");
+    }
     // Only bytes that make the file longer take room on the disk.
-    const std::uint64_t end = position() + data.size();
-    const std::uint64_t length = size();
-    const std::uint64_t growth = end > length ? end - std::max(length, position()) : 0;
+    const std::uint64_t end = m_position + data.size();
+    const std::uint64_t growth = end > m_size ? end - std::max(m_size, m_position) : 0;
     const std::uint64_t grantedGrowth = ScopedWriteQuota::take(m_path, growth);
     const std::size_t allowed = data.size() - static_cast<std::size_t>(growth - grantedGrowth);
     std::size_t done = 0;
     while (done < allowed) {
-        const ssize_t n = ::write(m_fd, data.data() + done, allowed - done);
+        const ssize_t n = ::pwrite(m_fd, data.data() + done, allowed - done, static_cast<off_t>(m_position + done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -155,40 +166,46 @@ std::size_t OutputFile::write(ByteView data)
         if (n <= 0) {
             const std::string why = n < 0 ? errnoText() : std::string("nothing written");
             ScopedWriteQuota::giveBack(m_path, std::min<std::uint64_t>(grantedGrowth, allowed - done));
+            advance(done);
             raise(ErrorCode::Io, "cannot write " + m_path.string() + ": " + why);
         }
         done += static_cast<std::size_t>(n);
     }
     ScopedWriteQuota::giveBack(m_path, std::min<std::uint64_t>(grantedGrowth, allowed - done));
+    advance(done);
     return done;
+}
+
+void OutputFile::advance(std::size_t written) noexcept
+{
+    m_position += written;
+    m_size = std::max(m_size, m_position);
 }
 
 void OutputFile::seek(std::uint64_t position)
 {
-    require(::lseek(m_fd, static_cast<off_t>(position), SEEK_SET) >= 0, ErrorCode::Io,
-            "cannot seek in " + m_path.string() + ": " + errnoText());
+    if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        raise(ErrorCode::Io, "cannot seek in " + m_path.string() + ": " + std::strerror(EINVAL));
+    }
+    m_position = position;
 }
 
-std::uint64_t OutputFile::position() const
+std::uint64_t OutputFile::position() const noexcept
 {
-    const off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
-    require(pos >= 0, ErrorCode::Io, "cannot seek in " + m_path.string() + ": " + errnoText());
-    return static_cast<std::uint64_t>(pos);
+    return m_position;
 }
 
-std::uint64_t OutputFile::size() const
+std::uint64_t OutputFile::size() const noexcept
 {
-    struct stat st
-    {
-    };
-    require(::fstat(m_fd, &st) == 0, ErrorCode::Io, "cannot read the size of " + m_path.string());
-    return static_cast<std::uint64_t>(st.st_size);
+    return m_size;
 }
 
 void OutputFile::truncate(std::uint64_t size)
 {
-    require(::ftruncate(m_fd, static_cast<off_t>(size)) == 0, ErrorCode::Io,
-            "cannot truncate " + m_path.string() + ": " + errnoText());
+    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
+        raise(ErrorCode::Io, "cannot truncate " + m_path.string() + ": " + errnoText());
+    }
+    m_size = size;
 }
 
 bool OutputFile::setLastWriteTime(std::int64_t unixSeconds)
@@ -208,20 +225,25 @@ void OutputFile::setPermissions(fs::perms perms)
 
 void OutputFile::sync()
 {
-    require(m_fd >= 0 && ::fsync(m_fd) == 0, ErrorCode::Io, "cannot write " + m_path.string() + ": " + errnoText());
+    if (m_fd < 0 || ::fsync(m_fd) != 0) {
+        raise(ErrorCode::Io, "cannot write " + m_path.string() + ": " + errnoText());
+    }
 }
 
 void OutputFile::close()
 {
     if (m_fd >= 0) {
-        const int rc = ::close(std::exchange(m_fd, -1));
-        require(rc == 0, ErrorCode::Io, "cannot write " + m_path.string() + ": " + errnoText());
+        if (::close(std::exchange(m_fd, -1)) != 0) {
+            raise(ErrorCode::Io, "cannot write " + m_path.string() + ": " + errnoText());
+        }
     }
 }
 
 fs::path OutputFile::commit(const fs::path& target)
 {
-    require(m_temporary, ErrorCode::Io, m_path.string() + " is not waiting to replace a file");
+    if (!m_temporary) {
+        raise(ErrorCode::Io, m_path.string() + " is not waiting to replace a file");
+    }
     const fs::path dest = target.empty() ? m_target : target;
     try {
         if (m_fd >= 0) {

@@ -45,9 +45,10 @@ public:
     // The bytes placed: all of them, or fewer when the disk (or a ScopedWriteQuota) is full. Any other
     // failure throws QuilError(Io).
     std::size_t write(ByteView data);
+    // The position and size this file's own writes, seeks and truncations leave.
     void seek(std::uint64_t position);
-    std::uint64_t position() const;
-    std::uint64_t size() const;
+    std::uint64_t position() const noexcept;
+    std::uint64_t size() const noexcept;
     void truncate(std::uint64_t size);
     // Whole seconds since 1970 UTC; false when the file system refuses.
     bool setLastWriteTime(std::int64_t unixSeconds);
@@ -65,12 +66,16 @@ public:
     void discard() noexcept;
 
 private:
-    OutputFile(int fd, std::filesystem::path path, std::filesystem::path target, bool temporary);
+    OutputFile(int fd, std::filesystem::path path, std::filesystem::path target, bool temporary,
+               std::uint64_t size = 0);
+    void advance(std::size_t written) noexcept;
 
     int m_fd = -1;
     std::filesystem::path m_path;
     std::filesystem::path m_target;
     bool m_temporary = false;
+    std::uint64_t m_position = 0;
+    std::uint64_t m_size = 0;
 };
 
 // The permission bits of the regular file at `path` (not through a link), else `fallback`.

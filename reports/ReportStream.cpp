@@ -52,6 +52,9 @@ void ReportStreamWriter::check()
 {
     if (!m_out) {
         const int error = errno;
+        // The error is raised once; the records written after it (the closing of the open sections)
+        // are tried again.
+        m_out.clear();
         raise(ErrorCode::Io, "Unable to write " + m_name + ": " + (error != 0 ? std::strerror(error) : "write failed"));
     }
 }
@@ -83,13 +86,14 @@ void ReportStreamWriter::BeginReportSection(int columns, int columnSpace, int re
     requireRange(columns, 1, kMaxNewspaperColumns, "newspaper columns");
     requireRange(columnSpace, 0, 255, "column space");
     requireRange(reportType, 0, kMaxReportType, "report type");
-    ++SectionDepth;
     ReportStreamRec rec;
     rec.setU8(ReportStreamRec::kKind, static_cast<std::uint8_t>(StreamRecordKind::Section));
     rec.setU16(ReportStreamRec::kReportType, static_cast<std::uint16_t>(reportType));
     rec.setU8(ReportStreamRec::kColumns, byte(columns));
     rec.setU8(ReportStreamRec::kColumnSpace, byte(columnSpace));
     put(rec);
+    // Counted once written, so that a failed begin needs no end.
+    ++SectionDepth;
     ReportLine.clear();
     ColumnLayout = ReportLayout{};
 }
@@ -99,10 +103,11 @@ void ReportStreamWriter::EndReportSection(OutputKind kind)
     if (SectionDepth <= 0) {
         throw std::logic_error("report section ended without a begin");
     }
-    --SectionDepth;
     ReportStreamRec rec;
     rec.setU8(ReportStreamRec::kKind, static_cast<std::uint8_t>(StreamRecordKind::Section));
     put(rec);
+    // Counted once written, so that a failed end can be tried again.
+    --SectionDepth;
     if (SectionDepth == 0) {
         if (isTextOutput(kind)) {
             for (int i = 0; i < kTrailingBreaks; ++i) {

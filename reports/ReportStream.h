@@ -81,7 +81,7 @@ public:
 
     std::string ReportLine;
     ReportLayout ColumnLayout;
-    int SectionDepth = 0;
+    int SectionDepth = 0; // sections whose begin is written and whose end is not
 
     // columns 1..8, column space 0..255, report type 0..32767.
     void BeginReportSection(int columns, int columnSpace, int reportType);

@@ -6,6 +6,7 @@
 #include "reports/ReportCatalog.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportState.h"
+#include "reports/builders/ReportBuilders.h"
 
 #include <exception>
 
@@ -15,6 +16,7 @@ void InitializeReportUnit()
 {
     ReportState& s = reportState();
     s = ReportState{};
+    RegisterReportBuilders();
     try {
         reportWorkFolder();
     } catch (const std::exception&) {

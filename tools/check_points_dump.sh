@@ -77,13 +77,17 @@ for week in range(1, current):
 assert scored > (current - 1) * teams // 2, scored
 
 # The standings: every stored game from the first week through the current one, plus the manual standings.
-wins, losses, ties, pf = {}, {}, {}, {}
+wins, losses, ties, pf, played = {}, {}, {}, {}, {}
 for week, games in schedule.items():
     if week > current:
         continue
     for g in (p["Games"] if week == current else games):
         a, b = (g["home"], g["visitor"]) if week == current else (g["firstTeam"], g["secondTeam"])
         sa, sb = (g["homeScore"], g["visitorScore"]) if week == current else (g["firstScore"], g["secondScore"])
+        if a == 0 or b == 0:
+            continue  # a game without a visitor counts for no one
+        played[a] = played.get(a, 0) + 1
+        played[b] = played.get(b, 0) + 1
         pf[a] = pf.get(a, 0) + sa
         pf[b] = pf.get(b, 0) + sb
         # Within the tolerance of one decimal a game is a tie unless the tie-winner byte names a side.
@@ -106,7 +110,7 @@ for s in standings:
     tm = s["team"]
     assert (s["wins"], s["losses"], s["ties"]) == (wins.get(tm, 0), losses.get(tm, 0), ties.get(tm, 0)), s
     assert close(s["pointsFor"], pf[tm]), (tm, s["pointsFor"], pf[tm])
-    assert s["games"] == current, s
+    assert s["games"] == played.get(tm, 0), s
 # In standings order: standing points per game never rise (the first tie-break).
 ratios = [s["standingPoints"] / s["games"] for s in standings]
 assert ratios == sorted(ratios, reverse=True), ratios

@@ -29,7 +29,7 @@ first = games[0]
 assert first["slot"] == 1 and first["gameDate"] == "09/12/1999", first
 weeks = {w["season"]: w["firstDayOfWeek"] for w in t["SeasonWeekDates"]}
 assert weeks[1999][1] == "09/11/1999" and weeks[1999][22] == "02/01/2000" and len(weeks[1993]) == 24
-assert t["TransactionsCount"] == 12 and t["TradesCount"] == 3 and t["StartersCount"] > 100
+assert t["TransactionsCount"] == 14 and t["TradesCount"] == 3 and t["StartersCount"] > 100
 assert t["Trades"][2]["draftPick"] == "Yr: 2000, Rd: 2, Pk: 4", t["Trades"][2]
 assert t["KittyCount"] == 33 and t["SalariesCount"] == 3 and t["PredefinedSalariesRead"] == 24
 assert t["ManualPlayers"][0]["name"].rstrip() == "RIVERS,OTTO" and t["ChangedPlayersCount"] == 2
@@ -71,3 +71,29 @@ for name, table in t.items():
     assert s["tables"][name] == want, (name, s["tables"][name], want)
 print("leaguedump sample: ok")
 ' "$dir/dump.json" "$dir/summary.json"
+
+# The Scores and Standings report of the sample league, run headless: idle teams in the current week,
+# two conferences, the week's transactions and next week's byes.
+"$leaguedump" --program-dir "$dir" --report 1 "$dir/SAMPLE.ZZ9" >"$dir/report.txt"
+/usr/bin/python3 -c '
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+lines = text.split("\n")
+def after(heading):
+    i = next(n for n, line in enumerate(lines) if line.startswith(heading))
+    return lines[i + 2:]
+assert "Riverbend Fantasy League Scores for 1999 WEEK #9" in text, text[:400]
+scores = after("Riverbend Fantasy League Scores")
+games = [l for l in scores[:6] if l.strip()]
+assert len(games) == 5 and all(l.count("(") == 2 for l in games), games
+idle = [l for l in scores[6:9] if l.strip()]
+assert len(idle) == 2 and all(l.count("(") == 1 for l in idle), idle
+assert "Riverbend Fantasy League Standings after 1999 WEEK #9" in text
+assert "Northern Conference" in text and "Southern Conference" in text
+moves = after("Current Week\x27s Transactions")
+assert "Put" in moves[0] and "in Protected Pool" in moves[0], moves[:2]
+assert "Removed" in moves[1] and "from Protected Pool" in moves[1], moves[:2]
+nfl = after("Next Week\x27s NFL Schedule")
+assert nfl[0].startswith("Bye Teams") and "Scheduled Teams" in "\n".join(nfl[:4]), nfl[:4]
+print("leaguedump sample report: ok")
+' "$dir/report.txt"

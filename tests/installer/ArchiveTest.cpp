@@ -259,6 +259,32 @@ TEST_F(ArchiveTest, PythonArchivesExtractWithTheirDates)
     EXPECT_NE(extract("setup.exe", {"D:\\ZELK99\\Players.z99"}, 0), "");
 }
 
+TEST_F(ArchiveTest, MembersWhoseNamesDifferInCaseMeetInOneFile)
+{
+    // The second member lands on the file the first one created, under the first one's name.
+    pyMake("files.1", {{"D:\\a\\Readme.txt", toBytes("first")}, {"D:\\b\\README.TXT", toBytes("second")}});
+    TDizaCompress archive;
+    archive.setCompressedFile(onC("files.1"));
+    archive.ExtractDirectory = onC("dest");
+    archive.setFilesToProcess({"D:\\a\\Readme.txt", "D:\\b\\README.TXT"});
+    archive.Extract();
+    EXPECT_EQ(filesIn(native("dest")), std::vector<std::string>{"Readme.txt"});
+    EXPECT_EQ(toString(readBytes(native("dest/Readme.txt"))), "second");
+
+    // So do folders the extraction itself made.
+    int member = 0;
+    archive.ExtractDirectory = onC("dest\\New");
+    archive.OnBeforeExtracting = [&](TDizaCompress& self) {
+        if (++member == 2) {
+            self.ExtractDirectory = onC("DEST\\NEW");
+        }
+    };
+    archive.setFilesToProcess({"D:\\a\\Readme.txt", "D:\\b\\README.TXT"});
+    archive.Extract();
+    EXPECT_EQ(filesIn(native("dest")), (std::vector<std::string>{"New/Readme.txt", "Readme.txt"}));
+    EXPECT_EQ(toString(readBytes(native("dest/New/Readme.txt"))), "second");
+}
+
 TEST_F(ArchiveTest, ACanonicalArchiveRoundTripsByteIdentical)
 {
     writeBytes(native("src/a.bin"), randomBytes(70000, 5));

@@ -301,7 +301,7 @@ TEST_F(HistoryMembersTest, SampleHistoryLoadsWithoutMessages)
     addSampleLeagueMembers(archive);
     ASSERT_TRUE(loadMembers(archive).completed);
     EXPECT_THAT(texts(), ::testing::IsEmpty());
-    EXPECT_EQ(transactionCount(), 12);
+    EXPECT_EQ(transactionCount(), 14);
     EXPECT_EQ(tradeCount(), 3);
     EXPECT_EQ(transactions().Trades[3].pickYear(), 2000); // stored as 100
     EXPECT_EQ(DraftPickText(3), "Yr: 2000, Rd: 2, Pk: 4");

@@ -63,6 +63,35 @@ TEST_F(DriveMapTest, WindowsPathsBecomeNativeOnesInsideTheirDrive)
     EXPECT_EQ(map.absolute("..\\..\\y"), "D:\\y");
 }
 
+TEST_F(DriveMapTest, NamesInAnotherCaseAreFoundWithOrWithoutAListing)
+{
+    std::ofstream(c / "b.txt") << "b";
+    std::ofstream(c / "B.txt") << "B";
+    fs::create_symlink(c / "nowhere", c / "dangling");
+    const auto lookups = [&] {
+        EXPECT_EQ(map.toNative("C:\\B.TXT"), c / "B.txt"); // the smallest spelling
+        EXPECT_EQ(map.toNative("C:\\b.txt"), c / "b.txt"); // the exact one
+        EXPECT_EQ(map.toNative("C:\\DANGLING\\x"), c / "dangling" / "x");
+        EXPECT_EQ(map.toNative("C:\\New\\X.TXT"), c / "New" / "X.TXT");
+    };
+    lookups();
+    {
+        const DriveMap::ListingScope listing(map);
+        lookups();
+        // The scope's owner reports what it creates; the listing then finds it in any case.
+        fs::create_directory(c / "new");
+        map.noteCreated(c / "new");
+        EXPECT_EQ(map.toNative("C:\\NEW\\Z.TXT"), c / "new" / "Z.TXT"); // lists the empty folder
+        std::ofstream(c / "new" / "x.txt") << "x";
+        EXPECT_EQ(map.toNative("C:\\NEW\\X.TXT"), c / "new" / "X.TXT");
+        map.noteCreated(c / "new" / "x.txt");
+        EXPECT_EQ(map.toNative("C:\\NEW\\X.TXT"), c / "new" / "x.txt");
+        const DriveMap::ListingScope inner(map);
+        std::ofstream(c / "new" / "y.txt") << "y";
+    }
+    EXPECT_EQ(map.toNative("C:\\NEW\\Y.TXT"), c / "new" / "y.txt"); // no listing: read afresh
+}
+
 TEST_F(DriveMapTest, NativePathsHaveTheirWindowsForm)
 {
     map.mount('Z', "/");

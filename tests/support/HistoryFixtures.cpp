@@ -300,6 +300,9 @@ SampleHistory sampleHistory()
         {10, w8, 11, 1, 1220, 0, 2},
         {11, w8, 3, 2, draftedPlayer(3, 14)},
         {12, w8, 3, 1, 800, 0, 3},
+        // The current week, after its first day: team 6 protects a player and releases him again.
+        {13, {1999, 11, 3}, 6, 5, draftedPlayer(6, 5)},
+        {14, {1999, 11, 4}, 6, 6, draftedPlayer(6, 5)},
     };
     // Trade 1: third-rounders change hands and team 4 adds its 2000 second-round pick.
     h.trades = {

@@ -3,6 +3,7 @@
 
 #include "tests/support/HistoryFixtures.h"
 #include "tests/support/MemberBuilder.h"
+#include "tests/support/SampleLeague.h"
 
 #include "core/Cp1252.h"
 #include "platform/ZipArchive.h"
@@ -91,6 +92,9 @@ Bytes fanSeasonRecord(const FanSeasonDesc& d)
     for (std::size_t k = 0; k < d.tieBreaks.size(); ++k) {
         le::putU8(r, 4462 + k, static_cast<std::uint8_t>(d.tieBreaks[k]));
     }
+    le::putU8(r, 4488, d.topScorer ? 1 : 0);
+    le::putI32(r, 4489, d.topScorerWinners);
+    le::putU8(r, 4494, d.allPlay ? 1 : 0);
     le::putU8(r, 4468, static_cast<std::uint8_t>(d.firstWeek));
     le::putU8(r, 4469, static_cast<std::uint8_t>(d.lastRegularWeek));
     le::putU8(r, 4470, static_cast<std::uint8_t>(d.lastRegularWeek + 1));
@@ -420,6 +424,10 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
                 const int a = g == 0 ? 12 : (round + g) % 11 + 1;
                 const int b = (round + 11 - g) % 11 + 1;
                 ScheduleDesc s{season, week, g + 1, a, b};
+                // The current week's last game has no visitor, so two teams are idle that week.
+                if (season == 1999 && week == kSampleCurrentWeek && g == 5) {
+                    s.second = 0;
+                }
                 if (season == 1998) {
                     s.score1 = static_cast<float>(60 + (a * 7 + week * 3) % 45);
                     s.score2 = static_cast<float>(60 + (b * 5 + week * 11) % 45);

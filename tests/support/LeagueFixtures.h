@@ -73,6 +73,10 @@ struct FanSeasonDesc
     // Results: the game mode (4461) and the standings' tie-break codes (4462, six bytes).
     int gameMode = 0;
     std::array<int, 6> tieBreaks{};
+    // The weekly top-scorer option with its number of winners, and the all-play option.
+    bool topScorer = false;   // 4488
+    int topScorerWinners = 0; // 4489
+    bool allPlay = false;     // 4494
 };
 Bytes fanSeasonRecord(const FanSeasonDesc& d);
 Bytes fanSeasonsMember(const std::vector<FanSeasonDesc>& seasons, std::int32_t version = 3);

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/ReportStreamFixtures.h"
 
+#include "core/UiPort.h"
+#include "owner/ProgramUnits.h"
 #include "reports/ReportStream.h"
+#include "reports/builders/ReportScopes.h"
+#include "tests/support/ReportBuildSupport.h"
+#include "tests/support/ReportFixtureLeague.h"
+#include "tests/support/TempDir.h"
 
 #include <functional>
 #include <sstream>
@@ -85,6 +91,17 @@ std::vector<std::pair<std::string, Bytes>> reportStreamSeeds()
                            row(w, "after|");
                            w.EndReportSection(OutputKind::PlainText);
                        }));
+    // The Scores and Standings report of the report fixture league, as text and as CSV.
+    {
+        const TempDir folder;
+        const ScopedRecordingUi ui;
+        if (openReportFixture(reportFixtureLeague(), folder.path())) {
+            const ReportOptions definition = DefinitionOfType(1);
+            seeds.emplace_back("scores_standings_text", toBytes(BuildToStream(1, OutputKind::PlainText, definition)));
+            seeds.emplace_back("scores_standings_csv", toBytes(BuildToStream(1, OutputKind::Csv, definition)));
+        }
+        ResetProgramState();
+    }
     return seeds;
 }
 

@@ -12,6 +12,7 @@
 #include "owner/LeagueOpen.h"
 #include "owner/ProgramLoad.h"
 #include "owner/ProgramUnits.h"
+#include "reports/ReportDelivery.h"
 #include "reports/ReportRun.h"
 #include "reports/ReportState.h"
 #include "reports/ReportStream.h"
@@ -269,7 +270,7 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     EXPECT_TRUE(QFontInfo(text->document()->defaultFont()).fixedPitch());
 
     // A refused run leaves the view as it was.
-    action(*w, "mView")->menu<QMenu*>()->actions()[0]->trigger();
+    action(*w, "mView")->menu<QMenu*>()->actions()[1]->trigger();
     EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
     EXPECT_THAT(str(text->toPlainText()), ::testing::HasSubstr("Scoring History"));
 
@@ -287,6 +288,46 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     action(*w, "mDeleteReport")->menu<QMenu*>()->actions()[1]->trigger();
     EXPECT_EQ(reportCount(), 19);
     EXPECT_EQ(action(*w, "mReports")->menu<QMenu*>()->actions()[1]->data().toInt(), 3);
+}
+
+// The viewer port, reading the text it is given.
+class ViewerText : public ReportDelivery
+{
+public:
+    void ShowReportViewer(const std::filesystem::path& textFile) override
+    {
+        std::ifstream in(textFile, std::ios::binary);
+        shown.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(TwMainLeagueTest, scoresAndStandingsRunsFromTheReportsAndViewMenus)
+{
+    const auto w = started();
+    ViewerText viewer;
+    const ScopedReportDelivery delivery(viewer);
+    reportState().ReportList[1].ShowOptions = false;
+    action(*w, "mReports")->menu<QMenu*>()->actions()[0]->trigger();
+    EXPECT_EQ(ui->texts(), std::vector<std::string>{});
+    ASSERT_EQ(viewer.shown.size(), 1u);
+    for (const char* part :
+         {"Riverbend Fantasy League Scores for 1999 WEEK #9", "Riverbend Fantasy League Standings after 1999 WEEK #9",
+          "Current Week's Transactions", "Next Week's Fantasy Schedule", "Next Week's NFL Schedule"}) {
+        EXPECT_THAT(viewer.shown[0], ::testing::HasSubstr(part));
+    }
+    auto* text = w->findChild<QTextEdit*>(QStringLiteral("sfText"));
+    action(*w, "mView")->menu<QMenu*>()->actions()[0]->trigger();
+    EXPECT_EQ(str(text->toPlainText()), viewer.shown[0]);
+
+    // In the preseason both refuse.
+    program().CurrentWeek = 0;
+    action(*w, "mReports")->menu<QMenu*>()->actions()[0]->trigger();
+    action(*w, "mView")->menu<QMenu*>()->actions()[0]->trigger();
+    const std::string preseason =
+        "This Report is not Available in the Preseason.\rAdvance to Week #1 or Later to Run this Report.";
+    EXPECT_EQ(ui->texts(), (std::vector<std::string>{preseason, preseason}));
+    EXPECT_EQ(viewer.shown.size(), 1u);
 }
 
 TEST_F(TwMainLeagueTest, startersOpensTheLineupWindow)
