@@ -136,17 +136,22 @@ TEST(FileInUse, RunningProgramsAndLockedFilesAreInUse)
     const fs::path program = dir.path() / "sleeper";
     fs::copy_file("/bin/sleep", program);
     EXPECT_FALSE(fileInUse(program));
+    // The write end closes on exec, so reading end-of-file means the program is running from the file;
+    // a failed exec sends one byte instead.
+    int execed[2];
+    ASSERT_EQ(::pipe2(execed, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(execed[0]);
         ::execl(program.c_str(), "sleeper", "5", static_cast<char*>(nullptr));
+        [[maybe_unused]] const auto written = ::write(execed[1], "x", 1);
         ::_exit(127);
     }
-    bool seen = false;
-    for (int i = 0; i < 100 && !seen; ++i) {
-        seen = fileInUse(program);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(seen);
+    ::close(execed[1]);
+    char failed = 0;
+    ASSERT_EQ(::read(execed[0], &failed, 1), 0) << "the program did not start";
+    ::close(execed[0]);
+    EXPECT_TRUE(fileInUse(program));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_FALSE(fileInUse(program));
