@@ -22,11 +22,11 @@ constexpr const char* kThreeEntries =
                    "50": {"kept": "ffffffff", "output": 5, "copies": 1, "season": 1, "week": 1, "path": "last.rtf"}})";
 
 // A batch member made by the independent writer from a JSON description.
-Bytes pythonMember(const TempDir& dir, const std::string& spec)
+Bytes pythonMember(const TempDir& dir, const std::string& description)
 {
     const fs::path json = dir / "brp.json";
     const fs::path out = dir / "ZELKDATA.BRP";
-    writeFileAtomic(json, toBytes(spec));
+    writeFileAtomic(json, toBytes(description));
     commandOutput(std::string("/usr/bin/python3 ") + QUIL_TESTDATA_DIR + "/reports/definitions.py brp make '" +
                   out.string() + "' '" + json.string() + "'");
     return readFile(out, 1u << 20);
@@ -35,7 +35,7 @@ Bytes pythonMember(const TempDir& dir, const std::string& spec)
 struct BatchCase
 {
     const char* name;
-    std::string spec; // null member when empty
+    std::string description; // null member when empty
     std::size_t bytesRead;
     bool corrupt;
     bool versionWarning;
@@ -61,8 +61,8 @@ TEST(BatchReports, readsAtMostOneRecordAndReportsWhatIsWrong)
         LeagueArchiveBuilder archive;
         archive.text("ZELKDATA.LEG", "x");
         std::optional<Bytes> member;
-        if (!c.spec.empty()) {
-            member = pythonMember(dir, c.spec);
+        if (!c.description.empty()) {
+            member = pythonMember(dir, c.description);
             archive.member("zelkdata.brp", *member);
         }
         ZipReader zip;

@@ -4,7 +4,7 @@
 
   desktop_exec.py FILE [KEY]   prints {"argv": [...], "KEY": value, ...} of the [Desktop Entry] group
 
-String values are unescaped (\\s \\n \\t \\r \\\\); Exec is then split by the specification's quoting
+String values are unescaped (\\s \\n \\t \\r \\\\); Exec is then split by the desktop entry format's quoting
 rules: arguments separated by blanks, a quoted argument in double quotes where \\ escapes " ` $ \\;
 "%%" is a literal percent sign.
 """

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 """Builds weekly owner archives for tests with python's zipfile, independent of the program's ZIP code.
 
-  ownerzip.py SPEC.json
+  ownerzip.py DESC.json
 
-SPEC: {"out": PATH, "entries": [ENTRY...], "many": N}
+DESC: {"out": PATH, "entries": [ENTRY...], "many": N}
 ENTRY: {"name": NAME, one of "file": PATH | "text": STR | "zeros": N,
         "kind": "file" | "symlink" | "dir", "stored": BOOL,
         "patch": {"crc": true, "flag": BITS, "method": M, "usize": N}}

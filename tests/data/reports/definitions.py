@@ -169,18 +169,18 @@ HEAD = struct.Struct("<ii32x")
 RECORD = 3854
 
 
-def brp_make(spec):
+def brp_make(desc):
     record = bytearray(RECORD)
-    struct.pack_into("<i", record, 0, spec.get("head", 1))
-    for e, entry in spec.get("entries", {}).items():
+    struct.pack_into("<i", record, 0, desc.get("head", 1))
+    for e, entry in desc.get("entries", {}).items():
         path = entry.get("path", "").encode("cp1252")[:65]
         ENTRY.pack_into(record, 4 + 77 * (int(e) - 1), bytes.fromhex(entry.get("kept", "00000000")),
                         entry.get("output", 0), entry.get("copies", 0), entry.get("season", 0),
                         entry.get("week", 0), bytes([len(path)]) + path)
     body = bytes(record)
-    if "bytes" in spec:
-        body = (body + bytes(max(0, spec["bytes"] - RECORD)))[:spec["bytes"]]
-    return HEAD.pack(spec.get("version", 4), spec.get("size", RECORD)) + body
+    if "bytes" in desc:
+        body = (body + bytes(max(0, desc["bytes"] - RECORD)))[:desc["bytes"]]
+    return HEAD.pack(desc.get("version", 4), desc.get("size", RECORD)) + body
 
 
 def brp_dump(data):

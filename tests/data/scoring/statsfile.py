@@ -4,7 +4,7 @@
 
 Written from the file layouts alone (python struct), never from the C++ headers.
 
-  statsfile.py make SPEC.json DIR      write STATS<year>Ind.Z99 and STATS<year>Team.Z99
+  statsfile.py make DESC.json DIR      write STATS<year>Ind.Z99 and STATS<year>Team.Z99
   statsfile.py dump DIR SEASON         print the records of both files as text lines
   statsfile.py lsd-dump FILE           print the header, settings seasons and rules of a scoring member
   statsfile.py default-settings        print the default scoring settings record as hex
