@@ -5,6 +5,8 @@
 #include "core/Error.h"
 #include "core/Utf8Text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace quil {
@@ -27,21 +29,46 @@ bool isQuote(char c) noexcept
     return c == '"' || c == '\'';
 }
 
-} // namespace
+// The index's section number for the section names themselves.
+constexpr std::int32_t kNoSection = -1;
 
-std::size_t IniNameHash::operator()(std::string_view name) const noexcept
+// A name's hash within its section. Setting bit 5 of every byte folds the letters' case (and merges some
+// other pairs, which the comparison then tells apart); eight bytes are mixed at a time.
+std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
 {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (char c : name) {
-        h = (h ^ static_cast<unsigned char>(lowerAscii(c))) * 0x100000001b3ULL;
+    constexpr std::uint64_t kFold = 0x2020202020202020ULL;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(section)) << 32 | name.size()) * kMultiplier;
+    const char* at = name.data();
+    std::size_t left = name.size();
+    while (left > 0) {
+        std::uint64_t word = 0;
+        const std::size_t take = left < 8 ? left : 8;
+        std::memcpy(&word, at, take);
+        h = (h ^ (word | kFold)) * kMultiplier;
+        h ^= h >> 29;
+        at += take;
+        left -= take;
     }
-    return static_cast<std::size_t>(h);
+    // A product carries a byte's change only upwards: fold the high half down before every step.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
 }
+
+} // namespace
 
 bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noexcept
 {
     if (a.size() != b.size()) {
         return false;
+    }
+    if (a == b) {
+        return true;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (lowerAscii(a[i]) != lowerAscii(b[i])) {
@@ -81,16 +108,15 @@ void IniDocument::parse()
 {
     m_lines.clear();
     m_sections.clear();
-    m_sectionIndex.clear();
     const auto size = static_cast<std::uint32_t>(m_text.size());
     const char* text = m_text.data();
+    m_lines.reserve(static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), '\n')) + 1);
     std::int32_t current = -1;
     std::uint32_t pos = 0;
     while (pos < size) {
-        std::uint32_t next = pos;
-        while (next < size && text[next] != '\n') {
-            ++next;
-        }
+        const void* newline = std::memchr(text + pos, '\n', size - pos);
+        const std::uint32_t next =
+            newline == nullptr ? size : static_cast<std::uint32_t>(static_cast<const char*>(newline) - text);
         Line line;
         line.begin = pos;
         line.end = (next > pos && text[next - 1] == '\r') ? next - 1 : next;
@@ -124,7 +150,6 @@ void IniDocument::parse()
                 Section section;
                 section.name = view(nb, ne);
                 section.headerLine = m_lines.size();
-                section.indexed = m_sectionIndex.emplace(section.name, m_sections.size()).second;
                 current = static_cast<std::int32_t>(m_sections.size());
                 m_sections.push_back(std::move(section));
             }
@@ -154,21 +179,85 @@ void IniDocument::parse()
                 line.valueBegin = vb;
                 line.valueEnd = ve;
                 line.section = current;
-                Section& section = m_sections[static_cast<std::size_t>(current)];
-                if (section.indexed && section.keys.emplace(view(b, ke), m_lines.size()).second) {
-                    section.keyOrder.push_back(m_lines.size());
-                }
-                section.keyLines.push_back(m_lines.size());
+                m_sections[static_cast<std::size_t>(current)].keyLines.push_back(m_lines.size());
             }
         }
         m_lines.push_back(line);
+    }
+    buildIndex();
+}
+
+std::size_t IniDocument::slotOf(std::int32_t section, std::string_view name, std::uint32_t hash) const noexcept
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.line == 0) {
+            return at;
+        }
+        if (slot.hash != hash) {
+            continue;
+        }
+        const Line& line = m_lines[slot.line - 1];
+        if (section == kNoSection
+                ? line.isSectionLine && IniNameEqual{}(m_sections[static_cast<std::size_t>(line.section)].name, name)
+                : line.isKeyLine && line.section == section && IniNameEqual{}(view(line.keyBegin, line.keyEnd), name)) {
+            return at;
+        }
+    }
+}
+
+void IniDocument::buildIndex()
+{
+    // At most half full, so that a probe ends soon.
+    std::size_t slots = 4;
+    while (slots < 2 * m_lines.size() + 2) {
+        slots *= 2;
+    }
+    m_slots.assign(slots, Slot{});
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.section < 0) {
+            continue; // a line outside every section, or "[" without "]"
+        }
+        Section& section = m_sections[static_cast<std::size_t>(line.section)];
+        const bool isName = line.isSectionLine;
+        if (!isName && !(line.isKeyLine && section.indexed)) {
+            continue;
+        }
+        const std::string_view name = isName ? section.name : view(line.keyBegin, line.keyEnd);
+        const std::int32_t within = isName ? kNoSection : line.section;
+        const std::uint32_t hash = nameHash(within, name);
+        Slot& slot = m_slots[slotOf(within, name, hash)];
+        if (slot.line != 0) {
+            continue; // a later section or key of the same name is never read
+        }
+        slot = Slot{static_cast<std::uint32_t>(i + 1), hash};
+        if (isName) {
+            section.indexed = true;
+        } else {
+            section.keyOrder.push_back(i);
+        }
     }
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view name) const
 {
-    const auto it = m_sectionIndex.find(name);
-    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const Slot& slot = m_slots[slotOf(kNoSection, name, nameHash(kNoSection, name))];
+    return slot.line == 0 ? nullptr : &m_sections[static_cast<std::size_t>(m_lines[slot.line - 1].section)];
+}
+
+std::optional<std::size_t> IniDocument::findKey(const Section& section, std::string_view key) const
+{
+    const auto within = static_cast<std::int32_t>(&section - m_sections.data());
+    const Slot& slot = m_slots[slotOf(within, key, nameHash(within, key))];
+    if (slot.line == 0) {
+        return std::nullopt;
+    }
+    return slot.line - 1;
 }
 
 std::optional<std::string_view> IniDocument::value(std::string_view section, std::string_view key) const
@@ -177,11 +266,11 @@ std::optional<std::string_view> IniDocument::value(std::string_view section, std
     if (found == nullptr) {
         return std::nullopt;
     }
-    const auto it = found->keys.find(key);
-    if (it == found->keys.end()) {
+    const auto at = findKey(*found, key);
+    if (!at) {
         return std::nullopt;
     }
-    const Line& line = m_lines[it->second];
+    const Line& line = m_lines[*at];
     return view(line.valueBegin, line.valueEnd);
 }
 
@@ -226,10 +315,9 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     std::size_t insertAfter = m_lines.size();
     std::string newLine;
     if (const Section* found = findSection(section)) {
-        const auto it = found->keys.find(key);
-        if (it != found->keys.end()) {
-            const Line& line = m_lines[it->second];
-            replaceAt = it->second;
+        if (const auto at = findKey(*found, key)) {
+            const Line& line = m_lines[*at];
+            replaceAt = *at;
             newLine = std::string(view(line.keyBegin, line.keyEnd)) + "=" + quoted;
         } else {
             insertAfter = found->keyLines.empty() ? found->headerLine : found->keyLines.back();
@@ -324,9 +412,9 @@ void IniWriter::number(std::string_view key, std::string_view text)
 
 std::string decodeIniBytes(ByteView bytes)
 {
-    const std::string raw = toString(bytes);
-    if (std::string_view(raw).starts_with(kByteOrderMark)) {
-        return replaceInvalidUtf8(std::string_view(raw).substr(kByteOrderMark.size()), '?');
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (raw.starts_with(kByteOrderMark)) {
+        return replaceInvalidUtf8(raw.substr(kByteOrderMark.size()), '?');
     }
     return cp1252ToUtf8(raw);
 }

@@ -8,21 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace quil {
 
 // ASCII letters compared without case; every other byte compared exactly.
-struct IniNameHash
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept;
-};
 struct IniNameEqual
 {
-    using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
 
@@ -80,20 +73,31 @@ private:
     {
         std::string_view name;
         std::size_t headerLine = 0;
-        bool indexed = false; // false for a later duplicate: never read
-        std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> keys;
+        bool indexed = false;              // false for a later duplicate: never read
         std::vector<std::size_t> keyOrder; // first line of each key, file order
         std::vector<std::size_t> keyLines; // every key line, file order
     };
 
     void parse();
+    void buildIndex();
     std::string_view view(std::uint32_t begin, std::uint32_t end) const noexcept;
+    // The slot where `name` is found in `section` (kNoSection for the section names), or the empty slot where
+    // it would go.
+    std::size_t slotOf(std::int32_t section, std::string_view name, std::uint32_t hash) const noexcept;
     const Section* findSection(std::string_view name) const;
+    std::optional<std::size_t> findKey(const Section& section, std::string_view key) const;
 
     std::vector<char> m_text; // owned bytes; a vector keeps its buffer when moved, so views stay valid
     std::vector<Line> m_lines;
     std::vector<Section> m_sections;
-    std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> m_sectionIndex;
+    // One open-addressed table over the first line of every section name and of every key within its
+    // section: each slot the line's index plus one (zero for an empty slot) and its name's hash.
+    struct Slot
+    {
+        std::uint32_t line = 0;
+        std::uint32_t hash = 0;
+    };
+    std::vector<Slot> m_slots;
 };
 
 // Writes an INI text: "[NAME]" and "Key=Value" lines ended by CR LF, one empty line before every section

@@ -166,16 +166,31 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 }
 
 // The stat-column key of position p and place j: "Cat2-0A".
-std::string placeKey(std::string_view prefix, int position, int place)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*s%d-%02X", static_cast<int>(prefix.size()), prefix.data(), position, place);
-    return text;
-}
-
 std::string positionKey(std::string_view prefix, int position)
 {
-    return std::string(prefix) + std::to_string(position);
+    char digits[12];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, position);
+    std::string key;
+    key.reserve(prefix.size() + static_cast<std::size_t>(end - digits) + 3);
+    key += prefix;
+    key.append(digits, end);
+    return key;
+}
+
+std::string placeKey(std::string_view prefix, int position, int place)
+{
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string key = positionKey(prefix, position);
+    key += '-';
+    char hex[8];
+    const auto [end, ec] = std::to_chars(hex, hex + sizeof hex, place, 16);
+    if (end - hex < 2) {
+        key += '0';
+    }
+    for (const char* c = hex; c != end; ++c) {
+        key += *c >= 'a' ? kHexDigits[*c - 'a' + 10] : *c;
+    }
+    return key;
 }
 
 template <typename T> std::optional<T> readStored(std::string_view text)
