@@ -32,6 +32,29 @@ bool isQuote(char c) noexcept
 // The index's section number for the section names themselves.
 constexpr std::int32_t kNoSection = -1;
 
+// Up to eight bytes of a name as one word, in whole loads (a name's length is hashed with it, so loads that
+// overlap still tell names apart).
+std::uint64_t loadWord(const char* at, std::size_t size) noexcept
+{
+    if (size >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        return word;
+    }
+    if (size >= 4) {
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        std::memcpy(&low, at, 4);
+        std::memcpy(&high, at + size - 4, 4);
+        return low | static_cast<std::uint64_t>(high) << 32;
+    }
+    if (size == 0) {
+        return 0;
+    }
+    return static_cast<unsigned char>(at[0]) | static_cast<unsigned>(static_cast<unsigned char>(at[size / 2])) << 8 |
+           static_cast<unsigned>(static_cast<unsigned char>(at[size - 1])) << 16;
+}
+
 // A name's hash within its section. Setting bit 5 of every byte folds the letters' case (and merges some
 // other pairs, which the comparison then tells apart); eight bytes are mixed at a time.
 std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
@@ -42,15 +65,15 @@ std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(section)) << 32 | name.size()) * kMultiplier;
     const char* at = name.data();
     std::size_t left = name.size();
-    while (left > 0) {
-        std::uint64_t word = 0;
-        const std::size_t take = left < 8 ? left : 8;
-        std::memcpy(&word, at, take);
-        h = (h ^ (word | kFold)) * kMultiplier;
+    while (left > 8) {
+        h = (h ^ (loadWord(at, 8) | kFold)) * kMultiplier;
         h ^= h >> 29;
-        at += take;
-        left -= take;
+        at += 8;
+        left -= 8;
     }
+    // The last word: the name's last eight bytes when it has them, overlapping the word before.
+    const std::uint64_t last = name.size() >= 8 ? loadWord(name.data() + name.size() - 8, 8) : loadWord(at, left);
+    h = (h ^ (last | kFold)) * kMultiplier;
     // A product carries a byte's change only upwards: fold the high half down before every step.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDULL;
@@ -67,11 +90,8 @@ bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noex
     if (a.size() != b.size()) {
         return false;
     }
-    if (a == b) {
-        return true;
-    }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+        if (a[i] != b[i] && lowerAscii(a[i]) != lowerAscii(b[i])) {
             return false;
         }
     }
@@ -117,7 +137,9 @@ void IniDocument::parse()
         const void* newline = std::memchr(text + pos, '\n', size - pos);
         const std::uint32_t next =
             newline == nullptr ? size : static_cast<std::uint32_t>(static_cast<const char*>(newline) - text);
-        Line line;
+        // Filled in place: a line built aside and copied in costs a stalled copy per line.
+        const std::size_t index = m_lines.size();
+        Line& line = m_lines.emplace_back();
         line.begin = pos;
         line.end = (next > pos && text[next - 1] == '\r') ? next - 1 : next;
         pos = next + 1;
@@ -149,7 +171,7 @@ void IniDocument::parse()
                 }
                 Section section;
                 section.name = view(nb, ne);
-                section.headerLine = m_lines.size();
+                section.headerLine = index;
                 current = static_cast<std::int32_t>(m_sections.size());
                 m_sections.push_back(std::move(section));
             }
@@ -179,10 +201,9 @@ void IniDocument::parse()
                 line.valueBegin = vb;
                 line.valueEnd = ve;
                 line.section = current;
-                m_sections[static_cast<std::size_t>(current)].keyLines.push_back(m_lines.size());
+                m_sections[static_cast<std::size_t>(current)].keyLines.push_back(index);
             }
         }
-        m_lines.push_back(line);
     }
     buildIndex();
 }
@@ -215,6 +236,7 @@ void IniDocument::buildIndex()
         slots *= 2;
     }
     m_slots.assign(slots, Slot{});
+    m_afterLastFound = 0;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const Line& line = m_lines[i];
         if (line.section < 0) {
@@ -237,6 +259,7 @@ void IniDocument::buildIndex()
             section.indexed = true;
         } else {
             section.keyOrder.push_back(i);
+            m_lines[i].isReadKey = true;
         }
     }
 }
@@ -260,16 +283,39 @@ std::optional<std::size_t> IniDocument::findKey(const Section& section, std::str
     return slot.line - 1;
 }
 
+std::optional<std::size_t> IniDocument::nextKeyLine(std::string_view section, std::string_view key) const
+{
+    // Past the empty lines and a section's header, as a file written in its reader's order has them.
+    constexpr std::size_t kLookAhead = 4;
+    const std::size_t end = std::min(m_lines.size(), m_afterLastFound + kLookAhead);
+    for (std::size_t i = m_afterLastFound; i < end; ++i) {
+        const Line& line = m_lines[i];
+        if (!line.isKeyLine) {
+            continue;
+        }
+        if (line.isReadKey && IniNameEqual{}(view(line.keyBegin, line.keyEnd), key) &&
+            IniNameEqual{}(m_sections[static_cast<std::size_t>(line.section)].name, section)) {
+            return i;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string_view> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    const Section* found = findSection(section);
-    if (found == nullptr) {
-        return std::nullopt;
-    }
-    const auto at = findKey(*found, key);
+    std::optional<std::size_t> at = nextKeyLine(section, key);
     if (!at) {
-        return std::nullopt;
+        const Section* found = findSection(section);
+        if (found == nullptr) {
+            return std::nullopt;
+        }
+        at = findKey(*found, key);
+        if (!at) {
+            return std::nullopt;
+        }
     }
+    m_afterLastFound = *at + 1;
     const Line& line = m_lines[*at];
     return view(line.valueBegin, line.valueEnd);
 }

@@ -25,8 +25,9 @@ struct IniNameEqual
 // one pair of matching quotes (" or ') around the value removed. Lines without "=", with an empty key
 // or outside every section are ignored. Of a repeated section or key only the first is ever read.
 //
-// Lookups go through an index built once. Views returned point into the document and stay valid
-// until it is edited or destroyed.
+// Lookups go through an index built once; a lookup of the key line after the one found last (a reader
+// that asks in file order) needs no index. Views returned point into the document and stay valid until it
+// is edited or destroyed. Not for lookups from several threads at once.
 class IniDocument
 {
 public:
@@ -68,6 +69,7 @@ private:
         std::uint32_t valueEnd = 0;
         bool isSectionLine = false;
         bool isKeyLine = false;
+        bool isReadKey = false; // the first key of its name in the first section of its name
     };
     struct Section
     {
@@ -86,6 +88,8 @@ private:
     std::size_t slotOf(std::int32_t section, std::string_view name, std::uint32_t hash) const noexcept;
     const Section* findSection(std::string_view name) const;
     std::optional<std::size_t> findKey(const Section& section, std::string_view key) const;
+    // The key line after the last one found, when it is the one asked for.
+    std::optional<std::size_t> nextKeyLine(std::string_view section, std::string_view key) const;
 
     std::vector<char> m_text; // owned bytes; a vector keeps its buffer when moved, so views stay valid
     std::vector<Line> m_lines;
@@ -98,6 +102,7 @@ private:
         std::uint32_t hash = 0;
     };
     std::vector<Slot> m_slots;
+    mutable std::size_t m_afterLastFound = 0; // the line after the key line found last
 };
 
 // Writes an INI text: "[NAME]" and "Key=Value" lines ended by CR LF, one empty line before every section
