@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quil {
 namespace {
@@ -60,8 +61,16 @@ std::string cp1252ToUtf8(std::string_view cp1252)
     out.reserve(cp1252.size());
     std::size_t i = 0;
     while (i < cp1252.size()) {
-        // A run of ASCII is copied as it stands.
+        // A run of ASCII is copied as it stands; it is found eight bytes at a time.
         std::size_t ascii = i;
+        while (cp1252.size() - ascii >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, cp1252.data() + ascii, 8);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            ascii += 8;
+        }
         while (ascii < cp1252.size() && static_cast<std::uint8_t>(cp1252[ascii]) < 0x80) {
             ++ascii;
         }
