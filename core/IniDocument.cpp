@@ -90,6 +90,18 @@ bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noex
     if (a.size() != b.size()) {
         return false;
     }
+    // Names spelled alike, the usual case, are told by whole words: one covers up to 7 bytes (a name of 1 to
+    // 3 bytes in full too), two that overlap 8 to 16.
+    if (a.size() < 8 && loadWord(a.data(), a.size()) == loadWord(b.data(), b.size())) {
+        return true;
+    }
+    if (a.size() >= 8 && a.size() <= 16) {
+        const std::size_t last = a.size() - 8;
+        if (loadWord(a.data(), 8) == loadWord(b.data(), 8) &&
+            loadWord(a.data() + last, 8) == loadWord(b.data() + last, 8)) {
+            return true;
+        }
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] != b[i] && lowerAscii(a[i]) != lowerAscii(b[i])) {
             return false;
