@@ -6,8 +6,10 @@
 #include "core/Utf8Text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace quil {
 namespace {
@@ -55,6 +57,20 @@ std::uint64_t loadWord(const char* at, std::size_t size) noexcept
            static_cast<unsigned>(static_cast<unsigned char>(at[size - 1])) << 16;
 }
 
+// Chosen once a run, so that no file can be made whose names all fall on one slot of the index.
+std::uint64_t hashSeed() noexcept
+{
+    static const std::uint64_t seed = [] {
+        try {
+            std::random_device device;
+            return static_cast<std::uint64_t>(device()) << 32 | device();
+        } catch (...) {
+            return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+    }();
+    return seed;
+}
+
 // A name's hash within its section. Setting bit 5 of every byte folds the letters' case (and merges some
 // other pairs, which the comparison then tells apart); eight bytes are mixed at a time.
 std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
@@ -62,7 +78,8 @@ std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
     constexpr std::uint64_t kFold = 0x2020202020202020ULL;
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
     std::uint64_t h =
-        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(section)) << 32 | name.size()) * kMultiplier;
+        (hashSeed() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(section)) << 32 | name.size())) *
+        kMultiplier;
     const char* at = name.data();
     std::size_t left = name.size();
     while (left > 8) {
