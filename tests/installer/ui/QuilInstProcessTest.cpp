@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,9 +35,12 @@ std::string quoted(const fs::path& path)
     return out + "'";
 }
 
+// The system's interpreter itself: a version manager's shim on the PATH costs half a second a call.
+constexpr std::string_view kPython = "/usr/bin/python3";
+
 std::string script(const std::string& name)
 {
-    return "python3 " + quoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
+    return std::string(kPython) + " " + quoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
 }
 
 std::map<std::string, std::string> flat(const std::string& text)
@@ -58,6 +62,15 @@ std::string readText(const fs::path& file)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The sandbox's place: memory when the machine has it, where the installer's and the generator's
+// syncs cost nothing; what the tests check does not depend on the disk.
+fs::path sandboxBase()
+{
+    std::error_code ec;
+    return fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                               : fs::temp_directory_path();
 }
 
 // A sandbox holding every folder of the user and the registry; the installer never sees the real ones.
@@ -125,7 +138,7 @@ protected:
         return dir.path() / "config" / "autostart" / "quilinst-continue.desktop";
     }
 
-    TempDir dir;
+    TempDir dir{sandboxBase()};
     ScopedEnv dataHome, configHome, cacheHome, runtime, home, registry, unattended, platform, timeZone;
     fs::path mainFolder;
     std::string stderrText;
@@ -153,7 +166,8 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     for (const auto& entry : expected) {
         paths += " " + quoted(entry.second);
     }
-    const auto facts = flat(commandOutput("python3 -c 'import hashlib,os,sys\n"
+    const auto facts = flat(commandOutput(std::string(kPython) +
+                                          " -c 'import hashlib,os,sys\n"
                                           "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, "
                                           "hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
                                           "int(s.st_mtime), s.st_mode & 0o777))'" +
@@ -224,8 +238,8 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 
     // The next login runs the entry's command.
     const std::string argv =
-        commandOutput(script("desktop_exec.py") + " " + quoted(autostartEntry()) +
-                      " | python3 -c 'import json,sys,shlex; "
+        commandOutput(script("desktop_exec.py") + " " + quoted(autostartEntry()) + " | " + std::string(kPython) +
+                      " -c 'import json,sys,shlex; "
                       "print(\" \".join(shlex.quote(a) for a in json.load(sys.stdin)[\"argv\"]))'");
     EXPECT_EQ(run(argv), 0) << argv << stderrText;
     EXPECT_EQ(readText(installed), readText(changed));
