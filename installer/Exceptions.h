@@ -131,6 +131,8 @@ QUIL_KIT_EXCEPTION(IEUninstallEXE, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifier, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierList, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierClassList, IException)
+// The kit folder's lookup when a distribution is built.
+QUIL_KIT_EXCEPTION(IENoZuzivuduPath, IException)
 
 #undef QUIL_KIT_EXCEPTION
 

@@ -6,9 +6,12 @@
 #include "installer/InstallFile.h"
 #include "installer/InstallGroup.h"
 #include "installer/InstallerState.h"
+#include "installer/PsFileContainer.h"
 #include "installer/StandardPathSpecifiers.h"
+#include "installer/TTranslator.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quil {
 namespace {
@@ -71,6 +74,8 @@ void BuildProductConfiguration(ConfigurationForm& form)
     form.Height = 375;
     form.beginLoading();
 
+    form.create<TTranslator>().setName("MainTranslator");
+
     auto& install = form.create<TInstall>();
     install.setName("Install1");
     install.SetDestDir("\\Quil1999");
@@ -116,6 +121,18 @@ void BuildProductConfiguration(ConfigurationForm& form)
 
     auto& uninstall = directory(form, "Directory3", "Uninstall", install);
     file(form, "InstallFile16", "uninstall.exe", kUninstallFolder, 15, uninstall);
+
+    // The containers' specifiers under their stored names (each replaces the one its container made).
+    const std::pair<std::string_view, TFileContainer*> specifiers[] = {
+        {"psFileContainer1", &programGroup}, {"psFileContainer2", &programs},      {"psFileContainer", &dataGroup},
+        {"psFileContainer3", &data},         {"psFileContainer4", &templateGroup}, {"psFileContainer5", &templates},
+        {"psFileContainer6", &uninstall},
+    };
+    for (const auto& [name, container] : specifiers) {
+        auto& specifier = form.create<TpsFileContainer>();
+        specifier.setName(name);
+        specifier.SetFileContainer(container);
+    }
 
     form.endLoading();
 }
