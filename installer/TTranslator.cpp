@@ -32,8 +32,8 @@ int TTranslator::targetLanguage() const
 
 void TTranslator::setTargetLanguage(int language)
 {
-    m_target = language == static_cast<int>(TDizaLanguage::ylEnglish) ? TDizaLanguage::ylEnglish
-                                                                      : TDizaLanguage::ylUser;
+    m_target =
+        language == static_cast<int>(TDizaLanguage::ylEnglish) ? TDizaLanguage::ylEnglish : TDizaLanguage::ylUser;
 }
 
 std::optional<LanguageFont> TTranslator::languageFont() const

@@ -9,6 +9,7 @@
 //   installdump decide SOURCE TARGET MODE | decide --info VERSION DATE TARGET MODE
 //   installdump reg ROOT [KEY]
 //   installdump tree
+//   installdump config
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
@@ -31,6 +32,7 @@
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/ConfigurationDump.h"
 #include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
@@ -426,6 +428,8 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         dumpRestartWork(j);
     } else if (command == "tree") {
         dumpTree(j);
+    } else if (command == "config") {
+        dumpConfiguration(j);
     } else if (command == "paths") {
         dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
     } else {

@@ -80,8 +80,7 @@ struct Lineage
 };
 
 const std::set<std::string> kAbnormal = {"Exception", "ECustomZuzivuduAbnormal", "EZuzivuduAbnormal"};
-const std::set<std::string> kCompress = {"Exception", "ECustomZuzivuduAbnormal", "EZuzivuduAbnormal",
-                                         "EDizaCompress"};
+const std::set<std::string> kCompress = {"Exception", "ECustomZuzivuduAbnormal", "EZuzivuduAbnormal", "EDizaCompress"};
 const std::set<std::string> kComponent = {"Exception", "ECustomZuzivuduAbnormal", "IException"};
 
 std::set<std::string> with(std::set<std::string> bases, std::initializer_list<std::string> more)

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+#include "tools/ConfigurationDump.h"
+
+#include "installer/Component.h"
+#include "installer/Install.h"
+#include "installer/InstallFile.h"
+#include "installer/InstallGroup.h"
+#include "installer/InstallerState.h"
+#include "installer/PathSpecifier.h"
+#include "installer/ProductConfiguration.h"
+#include "installer/PsFileContainer.h"
+#include "installer/TTranslator.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace quil {
+namespace {
+
+constexpr const char* kInstallTypeNames[] = {"itFull", "itDefault", "itCompact", "itCustom"};
+constexpr const char* kOverwriteNames[] = {"owAlways", "owNever", "owVersion", "owDate", "owVersionDate"};
+constexpr const char* kDistributeNames[] = {"dtTraditional", "dtWeb", "dtTraditionalNet"};
+
+std::string nameOf(const Component* component)
+{
+    return component != nullptr ? component->Name() : std::string();
+}
+
+std::string specifierName(TCustomPathSpecifier* specifier)
+{
+    if (specifier == nullptr) {
+        return "";
+    }
+    return specifier->Name().empty() ? std::string(specifier->DefaultName()) : specifier->Name();
+}
+
+// A Windows path the configuration computes, its native form, or the failure computing it raised.
+template <typename Fn> void pathField(JsonWriter& j, const std::string& name, Fn compute)
+{
+    try {
+        const std::string path = compute();
+        j.field(name, path);
+        const auto native = installer().drives.toNative(path);
+        j.field(name + "Native", native ? native->string() : std::string());
+    } catch (const std::exception& e) {
+        j.field(name + "Error", std::string(e.what()));
+    }
+}
+
+void containerFields(JsonWriter& j, TInstallContainer& container)
+{
+    if (auto* object = dynamic_cast<TInstallObject*>(&container)) {
+        j.field("container", nameOf(object->Container()));
+    }
+    try {
+        j.field("registeredType", container.RegisteredType());
+    } catch (const std::exception& e) {
+        j.field("registeredTypeError", std::string(e.what()));
+    }
+    j.key("children");
+    j.beginArray();
+    for (TInstallObject* child : container.children()) {
+        j.value(child->Name());
+    }
+    j.endArray();
+    j.field("include", container.Include);
+    j.key("installTypes");
+    j.beginArray();
+    for (int t = 0; t < 4; ++t) {
+        if (container.InstallTypes().contains(static_cast<TInstallType>(t))) {
+            j.value(kInstallTypeNames[t]);
+        }
+    }
+    j.endArray();
+    j.field("destDir", container.DestDir());
+    j.field("destDirType", specifierName(container.DestDirType()));
+    if (container.Order() >= 0) {
+        j.field("order", container.Order());
+    }
+}
+
+void installFields(JsonWriter& j, TCustomInstall& install)
+{
+    j.key("information");
+    j.beginObject();
+    j.field("companyName", install.Information.CompanyName);
+    j.field("productName", install.Information.ProductName);
+    j.field("version", install.Information.Version);
+    j.endObject();
+    j.field("autoMaximizeWindow", install.AutoMaximizeWindow());
+    j.field("runAutomatic", install.RunAutomatic);
+    j.field("distributeType", kDistributeNames[static_cast<int>(install.DistributeType())]);
+    j.field("useLoadingProgram", install.UseLoadingProgram());
+    j.field("hideMainForm", install.HideMainForm());
+    j.field("reboot", install.Reboot);
+    j.field("dialogThemeBitmap", install.DialogThemeBitmap);
+    j.key("buildInfo");
+    j.beginObject();
+    j.field("addUninstallOnCreate", install.BuildInfo.AddUninstallOnCreate);
+    j.field("buildDirectory", install.BuildInfo.BuildDirectory);
+    j.field("ocxName", install.BuildInfo.OCXName);
+    j.field("signCode", install.BuildInfo.SignCode);
+    j.endObject();
+}
+
+void componentFields(JsonWriter& j, Component& component)
+{
+    j.field("name", component.Name());
+    j.field("class", std::string(component.className()));
+    if (component.Tag != 0) {
+        j.field("tag", component.Tag);
+    }
+    if (auto* translator = dynamic_cast<TTranslator*>(&component)) {
+        j.field("targetLanguage", translator->TargetLanguage() == TDizaLanguage::ylUser ? "ylUser" : "ylEnglish");
+        j.key("fonts");
+        j.beginObject();
+        for (const auto& [language, label] :
+             {std::pair{TDizaLanguage::ylUser, "ylUser"}, std::pair{TDizaLanguage::ylEnglish, "ylEnglish"}}) {
+            const LanguageFont& font = translator->Font(language);
+            j.key(label);
+            j.beginObject();
+            j.field("family", font.family);
+            j.field("height", font.height);
+            j.endObject();
+        }
+        j.endObject();
+    }
+    if (auto* specifier = dynamic_cast<TpsFileContainer*>(&component)) {
+        j.field("fileContainer", nameOf(specifier->FileContainer()));
+    }
+    auto* container = dynamic_cast<TInstallContainer*>(&component);
+    if (container == nullptr) {
+        return;
+    }
+    containerFields(j, *container);
+    if (auto* install = dynamic_cast<TCustomInstall*>(&component)) {
+        installFields(j, *install);
+    }
+    if (auto* related = dynamic_cast<TFileRelated*>(&component)) {
+        j.field("archiveFileType", specifierName(related->ArchiveFileType()));
+        j.field("net", related->Net());
+    }
+    if (auto* files = dynamic_cast<TFileContainer*>(&component)) {
+        j.field("description", files->Description);
+        j.field("pathSpecifier", nameOf(files->pathSpecifier()));
+    }
+    if (auto* file = dynamic_cast<TCustomInstallFile*>(&component)) {
+        j.field("fileName", file->FileName());
+        j.field("includeFromDir", file->IncludeFromDir());
+        j.field("destName", file->DestName());
+        j.field("overwriteMode", kOverwriteNames[static_cast<int>(file->OverwriteMode)]);
+        j.field("uniqueID", file->UniqueID());
+        pathField(j, "destination", [file] { return file->destinationPath(); });
+    } else {
+        pathField(j, "destination", [container] { return container->GetDestinationDir(); });
+    }
+}
+
+} // namespace
+
+void dumpConfiguration(JsonWriter& j)
+{
+    installer().commandLine.clear();
+    installer().configuration = std::make_unique<ConfigurationForm>();
+    ConfigurationForm& form = *installer().configuration;
+    BuildProductConfiguration(form);
+    if (installer().install == nullptr) {
+        throw std::runtime_error("the configuration holds no TInstall");
+    }
+    j.key("form");
+    j.beginObject();
+    j.field("name", form.Name());
+    j.field("caption", form.Caption);
+    j.field("width", form.Width);
+    j.field("height", form.Height);
+    j.endObject();
+    j.key("components");
+    j.beginArray();
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        j.beginObject();
+        componentFields(j, *form.Components(i));
+        j.endObject();
+    }
+    j.endArray();
+}
+
+} // namespace quil
