@@ -131,6 +131,10 @@ QUIL_KIT_EXCEPTION(IEUninstallEXE, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifier, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierList, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierClassList, IException)
+// Shortcuts.
+QUIL_KIT_EXCEPTION(IEInstallShellLink, IException)
+QUIL_KIT_EXCEPTION(IEShellLinkGroup, IException)
+QUIL_KIT_EXCEPTION(IEInstallShellLinkList, IException)
 // The kit folder's lookup when a distribution is built.
 QUIL_KIT_EXCEPTION(IENoZuzivuduPath, IException)
 

@@ -5,6 +5,7 @@
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/HeadlessApplication.h"
+#include "installer/ProgramManager.h"
 #include "installer/StandardPathSpecifiers.h"
 
 namespace quil {
@@ -44,6 +45,10 @@ void InstallerState::freshRun()
     translator = nullptr;
     application = std::make_unique<HeadlessApplication>();
     nameClashCount = 0;
+    ShellLinks.clear();
+    MainLinks.clear();
+    ShellLinkGroups.clear();
+    programManager.reset();
 }
 
 void InstallerState::reset()

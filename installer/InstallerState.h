@@ -21,6 +21,10 @@ class ContainerFile;
 class TDizaCompress;
 class TInstallContainer;
 class Translator;
+class TCustomInstallShellLink;
+class TInstallMainLink;
+class TCustomShellLinkGroup;
+class TProgramManager;
 
 inline constexpr int kUniqueIdSlots = 2000;
 
@@ -73,6 +77,12 @@ struct InstallerState
     std::unique_ptr<ApplicationPort> application;
     // The running number of renames that clear a name for a file container's specifier.
     int nameClashCount = 0;
+    // Shortcuts: every shortcut, the program-menu folder's, the shortcut folders (each in creation
+    // order), and the run's Program Manager client (made on first use).
+    std::vector<TCustomInstallShellLink*> ShellLinks;
+    std::vector<TInstallMainLink*> MainLinks;
+    std::vector<TCustomShellLinkGroup*> ShellLinkGroups;
+    std::unique_ptr<TProgramManager> programManager;
 
     // Back to a fresh start: the configuration freed first, then the mounts from the environment, the
     // default facts, a new version reader and archive, the registered classes, a headless application.
