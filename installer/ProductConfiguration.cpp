@@ -7,6 +7,7 @@
 #include "installer/InstallGroup.h"
 #include "installer/InstallerState.h"
 #include "installer/PsFileContainer.h"
+#include "installer/ShellLinks.h"
 #include "installer/StandardPathSpecifiers.h"
 #include "installer/TTranslator.h"
 
@@ -69,6 +70,7 @@ void file(ConfigurationForm& form, std::string_view name, std::string_view fileN
 
 void BuildProductConfiguration(ConfigurationForm& form)
 {
+    const auto& standard = installer().StandardPathSpecifiers;
     form.Caption = "ZELK Rosterkeep";
     form.Width = 544;
     form.Height = 375;
@@ -79,7 +81,7 @@ void BuildProductConfiguration(ConfigurationForm& form)
     auto& install = form.create<TInstall>();
     install.setName("Install1");
     install.SetDestDir("\\Quil1999");
-    install.SetDestDirType(installer().StandardPathSpecifiers.find<TpsProgramFiles>());
+    install.SetDestDirType(standard.find<TpsProgramFiles>());
     install.Information = {"Brackwater Software", "ZELK Rosterkeep", "A"};
     install.SetUseLoadingProgram(true);
     install.BuildInfo.AddUninstallOnCreate = false;
@@ -95,7 +97,7 @@ void BuildProductConfiguration(ConfigurationForm& form)
     auto& dataGroup = group(form, "Group1", "Data files", "\\Data files", install);
     auto& data = directory(form, "Directory1", "Data files_1", dataGroup);
     // The data files go to the main folder itself, not to the group's "Data files".
-    data.SetDestDirType(installer().StandardPathSpecifiers.find<TpsMainInstall>());
+    data.SetDestDirType(standard.find<TpsMainInstall>());
     const struct
     {
         std::string_view name;
@@ -133,6 +135,28 @@ void BuildProductConfiguration(ConfigurationForm& form)
         specifier.setName(name);
         specifier.SetFileContainer(container);
     }
+
+    // The program-menu folder with its shortcut, and the desktop shortcut, both to the program.
+    auto& program = *dynamic_cast<TInstallObject*>(form.FindComponent("InstallFile1"));
+    auto& mainFolder = form.create<TMainLinkGroup>();
+    mainFolder.setName("MainFolder");
+    mainFolder.SetContainer(&install);
+    mainFolder.SetDestDir("\\ZELK 1999");
+    auto& menuLink = form.create<TInstallMainLink>();
+    menuLink.setName("InstallMainLink");
+    menuLink.SetLinkName("ZELK 99 Rosterkeep.LNK");
+    menuLink.SetObjectLocationType(standard.find<TpsObjectLink>());
+    menuLink.SetObjectLink(&program);
+    menuLink.HotKey = 0;
+    auto& desktopLink = form.create<TInstallShellLink>();
+    desktopLink.setName("InstallShellLink");
+    desktopLink.SetContainer(&install);
+    desktopLink.SetDestDirType(standard.find<TpsDesktopMenu>());
+    desktopLink.SetLinkName("ZELK 99 Owner.LNK");
+    desktopLink.SetObjectLocationType(standard.find<TpsObjectLink>());
+    desktopLink.SetObjectLink(&program);
+    desktopLink.IconIndex = 0;
+    desktopLink.HotKey = 0;
 
     form.endLoading();
 }

@@ -9,6 +9,8 @@
 #include "installer/PathSpecifier.h"
 #include "installer/ProductConfiguration.h"
 #include "installer/PsFileContainer.h"
+#include "installer/ShellFolders.h"
+#include "installer/ShellLinks.h"
 #include "installer/TTranslator.h"
 
 #include <stdexcept>
@@ -103,6 +105,21 @@ void installFields(JsonWriter& j, TCustomInstall& install)
     j.endObject();
 }
 
+void shortcutFields(JsonWriter& j, TCustomInstallShellLink& link)
+{
+    static constexpr const char* kMethods[] = {"mtAutoDetect", "mtShellLinkInterface", "mtProgramManager"};
+    j.field("linkName", link.LinkName());
+    j.field("method", kMethods[static_cast<int>(link.Method)]);
+    j.field("objectLink", nameOf(link.ObjectLink()));
+    j.field("objectLocation", link.ObjectLocation());
+    j.field("objectLocationType", specifierName(link.ObjectLocationType()));
+    j.field("hotKey", static_cast<int>(link.HotKey));
+    j.field("iconIndex", link.IconIndex);
+    j.field("parameters", link.Parameters);
+    pathField(j, "launcher", [&link] { return link.LauncherPath(); });
+    pathField(j, "target", [&link] { return link.GetTargetPath(); });
+}
+
 void componentFields(JsonWriter& j, Component& component)
 {
     j.field("name", component.Name());
@@ -144,6 +161,9 @@ void componentFields(JsonWriter& j, Component& component)
         j.field("description", files->Description);
         j.field("pathSpecifier", nameOf(files->pathSpecifier()));
     }
+    if (auto* link = dynamic_cast<TCustomInstallShellLink*>(&component)) {
+        shortcutFields(j, *link);
+    }
     if (auto* file = dynamic_cast<TCustomInstallFile*>(&component)) {
         j.field("fileName", file->FileName());
         j.field("includeFromDir", file->IncludeFromDir());
@@ -161,6 +181,7 @@ void componentFields(JsonWriter& j, Component& component)
 void dumpConfiguration(JsonWriter& j)
 {
     installer().commandLine.clear();
+    publishShellFolders();
     installer().configuration = std::make_unique<ConfigurationForm>();
     ConfigurationForm& form = *installer().configuration;
     BuildProductConfiguration(form);

@@ -66,6 +66,9 @@ const std::map<std::string, bool (*)(const Raise&)>& catchers()
         {"IEPathSpecifier", caughtAs<IEPathSpecifier>},
         {"IEPathSpecifierList", caughtAs<IEPathSpecifierList>},
         {"IEPathSpecifierClassList", caughtAs<IEPathSpecifierClassList>},
+        {"IEInstallShellLink", caughtAs<IEInstallShellLink>},
+        {"IEShellLinkGroup", caughtAs<IEShellLinkGroup>},
+        {"IEInstallShellLinkList", caughtAs<IEInstallShellLinkList>},
         {"IENoZuzivuduPath", caughtAs<IENoZuzivuduPath>},
     };
     return table;
@@ -118,6 +121,9 @@ TEST(Exceptions, EachClassIsCaughtAsItsBasesAndNeverAsASibling)
         {"IEPathSpecifier", raising<IEPathSpecifier>(), kComponent},
         {"IEPathSpecifierList", raising<IEPathSpecifierList>(), kComponent},
         {"IEPathSpecifierClassList", raising<IEPathSpecifierClassList>(), kComponent},
+        {"IEInstallShellLink", raising<IEInstallShellLink>(), kComponent},
+        {"IEShellLinkGroup", raising<IEShellLinkGroup>(), kComponent},
+        {"IEInstallShellLinkList", raising<IEInstallShellLinkList>(), kComponent},
         {"IENoZuzivuduPath", raising<IENoZuzivuduPath>(), kComponent},
     };
     ASSERT_EQ(table.size() + 1, catchers().size()); // every class has its row
