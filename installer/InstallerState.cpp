@@ -5,6 +5,7 @@
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/HeadlessApplication.h"
+#include "installer/HeadlessInstallerView.h"
 #include "installer/ProgramManager.h"
 #include "installer/StandardPathSpecifiers.h"
 
@@ -49,6 +50,11 @@ void InstallerState::freshRun()
     MainLinks.clear();
     ShellLinkGroups.clear();
     programManager.reset();
+    view = std::make_unique<HeadlessInstallerView>();
+    WizardPageForms = std::make_unique<TBIFList>();
+    ProgressForms = std::make_unique<TDCFList>();
+    ChangeDiskForms = std::make_unique<TBIFList>();
+    CurrentDialogManager = nullptr;
 }
 
 void InstallerState::reset()
