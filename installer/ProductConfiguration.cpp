@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "installer/ProductConfiguration.h"
 
+#include "installer/DialogManager.h"
 #include "installer/Install.h"
+#include "installer/InstallDialogs.h"
 #include "installer/InstallDirectory.h"
 #include "installer/InstallFile.h"
 #include "installer/InstallGroup.h"
@@ -11,8 +13,10 @@
 #include "installer/StandardPathSpecifiers.h"
 #include "installer/TTranslator.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace quil {
 namespace {
@@ -66,6 +70,21 @@ void file(ConfigurationForm& form, std::string_view name, std::string_view fileN
     made.SetUniqueID(uniqueID);
 }
 
+template <typename T>
+void dialog(ConfigurationForm& form, std::string_view name, TInstall& install, TDialogManager* manager,
+            std::optional<int> order)
+{
+    auto& made = form.create<T>();
+    made.setName(name);
+    made.SetContainer(&install);
+    made.SetDialogManager(manager);
+    if (order) {
+        made.setOrder(*order);
+    }
+    made.RelativeLeftOffset = 0;
+    made.RelativeTopOffset = 0;
+}
+
 } // namespace
 
 void BuildProductConfiguration(ConfigurationForm& form)
@@ -88,6 +107,7 @@ void BuildProductConfiguration(ConfigurationForm& form)
     install.BuildInfo.BuildDirectory = "d:\\installs";
     install.BuildInfo.OCXName = "ywsetup";
     install.BuildInfo.SignCode = false;
+    install.DialogThemeBitmap = Picture::builtIn("ZELKTHEME");
 
     auto& programGroup = group(form, "Group", "Program files", "", install);
     auto& programs = directory(form, "Directory", "Program files_1", programGroup);
@@ -157,6 +177,28 @@ void BuildProductConfiguration(ConfigurationForm& form)
     desktopLink.SetObjectLink(&program);
     desktopLink.IconIndex = 0;
     desktopLink.HotKey = 0;
+
+    // The wizard: a manager for each moment of the install, then the pages and windows.
+    const std::pair<std::string_view, TManagerType> managers[] = {
+        {"DialogManager", TManagerType::dmBeforeInstall},    {"DialogManager1", TManagerType::dmAfterGoodInstall},
+        {"DialogManager2", TManagerType::dmAfterBadInstall}, {"DialogManager3", TManagerType::dmDuringCopyFiles},
+        {"DialogManager4", TManagerType::dmChangeDisk},      {"DialogManager5", TManagerType::dmReboot},
+    };
+    std::vector<TDialogManager*> made;
+    for (const auto& [name, type] : managers) {
+        auto& manager = form.create<TDialogManager>();
+        manager.setName(name);
+        manager.SetContainer(&install);
+        manager.ManagerType = type;
+        manager.RelativeLeftOffset = 0;
+        manager.RelativeTopOffset = 0;
+        made.push_back(&manager);
+    }
+    dialog<TWelcomeDlg>(form, "WelcomeDlg", install, made[0], 10);
+    dialog<TSelectDestinationDlg>(form, "SelectDestinationDlg", install, made[0], 45);
+    dialog<TCopyFileDlg>(form, "CopyFileDlg", install, made[3], std::nullopt);
+    dialog<TGoodInstallationDlg>(form, "GoodInstallationDlg", install, made[1], 10);
+    dialog<TInstallStatusDlg>(form, "InstallStatusDlg", install, nullptr, std::nullopt);
 
     form.endLoading();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "installer/Component.h"
+#include "installer/KitForm.h"
 #include "installer/Translation.h"
 
 #include <array>
@@ -9,9 +10,7 @@
 
 namespace quil {
 
-// The install languages: the person's own and English. English is the only language the texts exist in.
-enum class TDizaLanguage : std::uint8_t { ylUser, ylEnglish };
-
+// The install languages (TDizaLanguage): the person's own and English, the only language the texts exist in.
 inline constexpr int kDizaLanguageCount = 2;
 
 // The family the configuration names for the wizard's texts; the views show the desktop's default family

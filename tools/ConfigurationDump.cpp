@@ -2,7 +2,9 @@
 #include "tools/ConfigurationDump.h"
 
 #include "installer/Component.h"
+#include "installer/DialogManager.h"
 #include "installer/Install.h"
+#include "installer/InstallDialogs.h"
 #include "installer/InstallFile.h"
 #include "installer/InstallGroup.h"
 #include "installer/InstallerState.h"
@@ -81,6 +83,38 @@ void containerFields(JsonWriter& j, TInstallContainer& container)
     }
 }
 
+// A built-in picture by its name, encoded bytes by their size.
+std::string pictureText(const Picture& picture)
+{
+    if (picture.isBuiltIn()) {
+        return picture.name();
+    }
+    return picture.empty() ? std::string() : std::to_string(picture.bytes().size()) + " bytes";
+}
+
+void dialogFields(JsonWriter& j, Component& component)
+{
+    static constexpr const char* kManagerTypes[] = {"dmBeforeInstall",   "dmAfterGoodInstall", "dmAfterBadInstall",
+                                                    "dmDuringCopyFiles", "dmChangeDisk",       "dmReboot"};
+    if (auto* manager = dynamic_cast<TDialogManager*>(&component)) {
+        j.field("managerType", kManagerTypes[static_cast<int>(manager->ManagerType)]);
+        j.field("relativeLeftOffset", manager->RelativeLeftOffset);
+        j.field("relativeTopOffset", manager->RelativeTopOffset);
+        j.key("dialogs");
+        j.beginArray();
+        for (const TCustomBaseInstallDlg* dialog : manager->dialogs()) {
+            j.value(dialog->Name());
+        }
+        j.endArray();
+    }
+    if (auto* dialog = dynamic_cast<TCustomBaseInstallDlg*>(&component)) {
+        j.field("dialogManager", nameOf(dialog->DialogManager()));
+        j.field("relativeLeftOffset", dialog->RelativeLeftOffset);
+        j.field("relativeTopOffset", dialog->RelativeTopOffset);
+        j.field("themeBitmap", pictureText(dialog->ThemeBitmap()));
+    }
+}
+
 void installFields(JsonWriter& j, TCustomInstall& install)
 {
     j.key("information");
@@ -95,7 +129,7 @@ void installFields(JsonWriter& j, TCustomInstall& install)
     j.field("useLoadingProgram", install.UseLoadingProgram());
     j.field("hideMainForm", install.HideMainForm());
     j.field("reboot", install.Reboot);
-    j.field("dialogThemeBitmap", install.DialogThemeBitmap);
+    j.field("dialogThemeBitmap", pictureText(install.DialogThemeBitmap));
     j.key("buildInfo");
     j.beginObject();
     j.field("addUninstallOnCreate", install.BuildInfo.AddUninstallOnCreate);
@@ -161,6 +195,7 @@ void componentFields(JsonWriter& j, Component& component)
         j.field("description", files->Description);
         j.field("pathSpecifier", nameOf(files->pathSpecifier()));
     }
+    dialogFields(j, component);
     if (auto* link = dynamic_cast<TCustomInstallShellLink*>(&component)) {
         shortcutFields(j, *link);
     }
