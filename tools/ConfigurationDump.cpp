@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tools/ConfigurationDump.h"
 
+#include "core/UiPort.h"
 #include "installer/Component.h"
 #include "installer/DialogManager.h"
+#include "installer/HeadlessApplication.h"
+#include "installer/HeadlessInstallerView.h"
 #include "installer/Install.h"
 #include "installer/InstallDialogs.h"
 #include "installer/InstallFile.h"
@@ -14,7 +17,12 @@
 #include "installer/ShellFolders.h"
 #include "installer/ShellLinks.h"
 #include "installer/TTranslator.h"
+#include "installer/UninstallRecord.h"
+#include "platform/ProgramDir.h"
+#include "platform/SettingsStore.h"
+#include "tools/InstallRecordsDump.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -238,6 +246,110 @@ void dumpConfiguration(JsonWriter& j)
         j.endObject();
     }
     j.endArray();
+}
+
+} // namespace quil
+
+namespace quil {
+namespace {
+
+// Every "File<n>" of the record's "Files" subkeys, in order.
+std::vector<std::string> recordedFiles(const SettingsStore& machine, const std::string& key)
+{
+    std::vector<std::string> files;
+    for (int sub = 0; sub < kUninstallFileKeys; ++sub) {
+        const std::string filesKey = key + "\\Files" + (sub == 0 ? std::string() : std::to_string(sub));
+        for (int n = 1;; ++n) {
+            const auto value = machine.readValue(filesKey, "File" + std::to_string(n));
+            if (!value) {
+                break;
+            }
+            files.push_back(*value);
+        }
+    }
+    return files;
+}
+
+} // namespace
+
+void runConfiguredInstall(JsonWriter& j, const std::string& source, const std::vector<std::string>& answers,
+                          const std::optional<std::string>& destination)
+{
+    installer().commandLine = {"-s" + source};
+    // The run record names the running program, as it names the installer.
+    installer().installerProgram = runningExecutable();
+    publishShellFolders();
+    auto* view = dynamic_cast<HeadlessInstallerView*>(installer().view.get());
+    auto* application = dynamic_cast<HeadlessApplication*>(installer().application.get());
+    if (view == nullptr || application == nullptr) {
+        throw std::runtime_error("the installer has no headless view");
+    }
+    view->presses.assign(answers.begin(), answers.end());
+    view->typeDestDir = destination;
+    installer().configuration = std::make_unique<ConfigurationForm>();
+    std::string failure;
+    try {
+        BuildProductConfiguration(*installer().configuration);
+        application->activate();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    TCustomInstall* install = installer().install;
+    j.field("exitCode", install != nullptr ? install->exitCode : 1);
+    if (!failure.empty()) {
+        j.field("failure", failure);
+    }
+    j.key("boxes");
+    j.beginArray();
+    if (auto* recording = dynamic_cast<RecordingUi*>(&ui())) {
+        for (const RecordingUi::Message& message : recording->messages) {
+            j.value(message.text);
+        }
+    }
+    j.endArray();
+    // What the wizard was asked, a run of equal calls (the progress window's refreshes) as one line.
+    j.key("wizard");
+    j.beginArray();
+    for (std::size_t i = 0; i < view->calls.size();) {
+        std::size_t same = i + 1;
+        while (same < view->calls.size() && view->calls[same] == view->calls[i]) {
+            ++same;
+        }
+        j.value(same - i == 1 ? view->calls[i] : view->calls[i] + " (" + std::to_string(same - i) + " times)");
+        i = same;
+    }
+    j.endArray();
+
+    std::string key =
+        uninstallKey(install != nullptr ? install->Information.ProductName : std::string("ZELK Rosterkeep"));
+    key.erase(0, key.find_first_not_of('\\'));
+    const SettingsStore machine = SettingsStore::forRoot(RegistryRoot::LocalMachine);
+    j.key("files");
+    j.beginArray();
+    for (const std::string& file : recordedFiles(machine, key)) {
+        j.beginObject();
+        j.field("path", file);
+        const auto native = installer().drives.toNative(file);
+        j.field("native", native ? native->string() : std::string());
+        std::error_code error;
+        j.field("exists", native && std::filesystem::exists(*native, error));
+        j.endObject();
+    }
+    j.endArray();
+    j.key("uninstallRecord");
+    j.beginObject();
+    j.field("exists", machine.keyExists(key));
+    writeRegistryValues(j, machine, key);
+    j.key("subkeys");
+    j.beginObject();
+    for (const std::string& name : machine.subkeyNames(key)) {
+        j.key(name);
+        j.beginObject();
+        writeRegistryValues(j, machine, key + "\\" + name);
+        j.endObject();
+    }
+    j.endObject();
+    j.endObject();
 }
 
 } // namespace quil
