@@ -131,6 +131,8 @@ QUIL_KIT_EXCEPTION(IEUninstallEXE, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifier, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierList, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierClassList, IException)
+// The build and distribution.
+QUIL_KIT_EXCEPTION(IENoZuzivuduPath, IEInstall)
 
 #undef QUIL_KIT_EXCEPTION
 
