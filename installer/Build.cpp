@@ -68,8 +68,8 @@ bool copyProgram(const fs::path& source, const fs::path& target)
 }
 
 // A temporary file object that adds one file to an archive and is freed afterwards.
-void addToArchive(TCustomInstall& install, const std::string& source, const std::string& archive,
-                  TlzhCommand command, bool net)
+void addToArchive(TCustomInstall& install, const std::string& source, const std::string& archive, TlzhCommand command,
+                  bool net)
 {
     TInstallFile& file = TInstallFile::CreateFromPath(install.owner(), source);
     try {
@@ -144,7 +144,8 @@ std::string findKitFolder()
         }
         const std::optional<fs::path> native = nativeOf(folder);
         std::error_code ec;
-        if (native && fs::is_directory(*native, ec) && fs::is_regular_file(findFileNoCase(*native, kKitMarkerFile), ec)) {
+        if (native && fs::is_directory(*native, ec) &&
+            fs::is_regular_file(findFileNoCase(*native, kKitMarkerFile), ec)) {
             return RemoveBackslash(folder);
         }
     }
@@ -170,8 +171,7 @@ void WriteSetupArchive(TCustomInstall& install, const std::string& folder, const
     }
 }
 
-void Build(TCustomInstall& install, const std::string& installerPath, const std::string& folder,
-           bool selfExtracting)
+void Build(TCustomInstall& install, const std::string& installerPath, const std::string& folder, bool selfExtracting)
 {
     if (selfExtracting && !install.UseLoadingProgram()) {
         throw IEInstall("Cannot build a stand alone executable if the UseLoadingProgram property of the TInstall is "
@@ -267,9 +267,10 @@ void BuildFromBuildInf(TCustomInstall& install)
         if (line.empty()) {
             throw IEInstall("Must be 1 line in BUILD.INF. This line should specify the build directory");
         }
-        Build(install, installer().drives.toWindows(installer().installerProgram)
-                           .value_or(installer().installerProgram.string()),
-              buildFolderFromLine(line), true);
+        Build(
+            install,
+            installer().drives.toWindows(installer().installerProgram).value_or(installer().installerProgram.string()),
+            buildFolderFromLine(line), true);
         install.exitCode = 0;
     } catch (const std::exception& e) {
         showError(e.what());

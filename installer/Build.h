@@ -24,8 +24,7 @@ void WriteSetupArchive(TCustomInstall& install, const std::string& folder, const
 // Builds the distribution into `folder` (Windows form): setup.1 and the loader as setup.exe (or the
 // installer itself without a loading program), files.1 and, for net kinds, the remote list of files and
 // the checksum list; with `selfExtracting` setup.exe gets setup.1, files.1 and its trailer appended.
-void Build(TCustomInstall& install, const std::string& installerPath, const std::string& folder,
-           bool selfExtracting);
+void Build(TCustomInstall& install, const std::string& installerPath, const std::string& folder, bool selfExtracting);
 
 // -b: builds into the folder named by the first line of BUILD.INF beside the installer. A failure is
 // shown as a plain error box; the install's exit code is 0 after success and 1 after a failure.

@@ -77,13 +77,15 @@ std::optional<std::vector<TRemoteFileInfo>> decodeRemoteFileList(ByteView bytes)
         return std::nullopt;
     }
     const std::int32_t count = le::i32(bytes, 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > (bytes.size() - remotelist::kCountSize) / remotelist::kRecordSize) {
+    if (count < 0 ||
+        static_cast<std::uint64_t>(count) > (bytes.size() - remotelist::kCountSize) / remotelist::kRecordSize) {
         return std::nullopt;
     }
     std::vector<TRemoteFileInfo> records;
     records.reserve(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        const ByteView record = bytes.subspan(remotelist::kCountSize + i * remotelist::kRecordSize, remotelist::kRecordSize);
+        const ByteView record =
+            bytes.subspan(remotelist::kCountSize + i * remotelist::kRecordSize, remotelist::kRecordSize);
         TRemoteFileInfo info;
         info.size = le::i32(record, 0);
         info.date = le::f64(record, 4);
@@ -105,8 +107,8 @@ std::string writeRemoteFileList(TCustomInstall& install)
         if (file == nullptr || file->BuildState != 2) {
             continue;
         }
-        records.push_back({static_cast<std::int32_t>(file->UncompressedSize), file->FileDate, file->Name(),
-                           file->Version});
+        records.push_back(
+            {static_cast<std::int32_t>(file->UncompressedSize), file->FileDate, file->Name(), file->Version});
     }
     const Bytes bytes = encodeRemoteFileList(records);
     const std::string folder = RemoveBackslash(folderPart(install.GetArchivePath())) + "\\" + install.GetRemoteDir();

@@ -218,8 +218,8 @@ void TransferToFloppies(TCustomInstall& install, const std::string& drive)
             throw IEInstall("Cannot create setup.exe on the A drive. Probably not enough room");
         }
         if (!writeDiskFile(*in, static_cast<std::uint64_t>(info.setupStart),
-                           static_cast<std::uint64_t>(info.setupEnd) + 1, *disk / "setup.1",
-                           OutputFile::kDefaultPerms, true)) {
+                           static_cast<std::uint64_t>(info.setupEnd) + 1, *disk / "setup.1", OutputFile::kDefaultPerms,
+                           true)) {
             throw IEInstall("Cannot create setup.1 on the A drive. Probably not enough room");
         }
         TDizaCompress& archive = *installer().archive;
@@ -227,9 +227,9 @@ void TransferToFloppies(TCustomInstall& install, const std::string& drive)
         archive.Offset = info.filesStart;
         archive.OnNewDisk = [&](TDizaCompress&, int number, std::string&) {
             busy.reset();
-            const Button answer = ui().messageBox(MessageType::Confirmation,
-                                                  formatMessage("Please insert disk %d", {static_cast<long long>(number)}),
-                                                  Buttons::OkCancel);
+            const Button answer = ui().messageBox(
+                MessageType::Confirmation, formatMessage("Please insert disk %d", {static_cast<long long>(number)}),
+                Buttons::OkCancel);
             busy.emplace();
             if (answer == Button::Cancel) {
                 throw IEInstall("Aborted by user");
@@ -263,7 +263,8 @@ void TransferToFloppies(TCustomInstall& install, const std::string& drive)
 std::optional<SetupArchive> findSetupArchive(const fs::path& loader)
 {
     if (const std::optional<InputFile> in = InputFile::open(loader); in && in->size() >= selfextract::kTrailerSize) {
-        const std::optional<Bytes> trailer = in->read(in->size() - selfextract::kTrailerSize, selfextract::kTrailerSize);
+        const std::optional<Bytes> trailer =
+            in->read(in->size() - selfextract::kTrailerSize, selfextract::kTrailerSize);
         if (trailer) {
             if (const std::optional<SelfExtractInfo> info = parseSelfExtractTrailer(*trailer, in->size())) {
                 return SetupArchive{loader, info->setupStart, true};

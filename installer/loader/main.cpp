@@ -74,7 +74,9 @@ int main(int argc, char** argv)
     if (!source) {
         return fail("no installer found beside " + self.string());
     }
-    const auto windows = [&](const fs::path& native) { return state.drives.toWindows(native).value_or(native.string()); };
+    const auto windows = [&](const fs::path& native) {
+        return state.drives.toWindows(native).value_or(native.string());
+    };
     fs::path program;
     try {
         const fs::path folder = makePrivateFolder();
