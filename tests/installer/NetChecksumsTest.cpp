@@ -38,15 +38,15 @@ TEST(NetChecksums, AnyBadLineRefusesTheWholeList)
     const std::string good = kDigestA + "  k/a.1\n";
     const std::string upper = "0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef";
     for (const std::string& text : {
-             good + kDigestB + "  k/a.1\n",      // a key given twice
-             good + kDigestB + "  k/b.1",        // no LF at the end
-             good + "\n",                        // an empty line
-             good + kDigestB + " k/b.1\n",       // one blank
-             good + kDigestB + "  \n",           // no key
-             good + kDigestB + "  k/b\r.1\n",    // a control character
-             good + upper + "  k/b.1\n",         // capitals
+             good + kDigestB + "  k/a.1\n",           // a key given twice
+             good + kDigestB + "  k/b.1",             // no LF at the end
+             good + "\n",                             // an empty line
+             good + kDigestB + " k/b.1\n",            // one blank
+             good + kDigestB + "  \n",                // no key
+             good + kDigestB + "  k/b\r.1\n",         // a control character
+             good + upper + "  k/b.1\n",              // capitals
              good + kDigestB.substr(1) + "  k/b.1\n", // 63 digits
-             good + kDigestB + "0  k/b.1\n",     // 65 digits
+             good + kDigestB + "0  k/b.1\n",          // 65 digits
              good + "g" + kDigestB.substr(1) + "  k/b.1\n",
          }) {
         EXPECT_EQ(parseNetChecksums(text), std::nullopt) << text;
