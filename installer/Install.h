@@ -155,7 +155,8 @@ public:
     void NotifyBadInstall();
     void ReadArchiveInfo() override;
     bool NeedsDownload() const override;
-    void Compress() override;
+    // Clears every file's build state, then compresses the whole tree.
+    void Compress(TCompressOptions options) override;
     void AfterRestart() override;
 
     // Run records, restart and clean-up.

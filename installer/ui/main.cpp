@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,6 +29,25 @@ bool unattended()
 {
     const char* v = std::getenv("QUILINST_UNATTENDED");
     return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+}
+
+// Whether the command line asks for a build (-b, in either case).
+bool buildRequested(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg.size() >= 2 && (arg[0] == '-' || arg[0] == '*') && (arg[1] == 'b' || arg[1] == 'B')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
 } // namespace
@@ -44,11 +64,18 @@ int main(int argc, char** argv)
     RunRestartWork();
     publishShellFolders();
 
+    // A build runs in a terminal and in CI: without a display it draws offscreen, and a box no one could
+    // answer goes to standard error.
+    const bool headlessBuild = buildRequested(argc, argv) && !hasDisplay();
+    if (headlessBuild) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+
     // Qt sees the program name only, so an installer switch is never taken for one of its options.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QtUi qtUi;
-    qtUi.setUnattended(unattended());
+    qtUi.setUnattended(unattended() || headlessBuild);
     setUi(&qtUi);
     auto port = std::make_unique<QtApplicationPort>();
     QtApplicationPort& application = *port;

@@ -390,7 +390,9 @@ TEST_F(InstallDriver, BuildBeatsFloppiesBeatsRestart)
 {
     installer().commandLine = {"-r", "-f", "-b", "-sC:\\dist"};
     form().endLoading();
-    EXPECT_THAT(boxes(), ElementsAre("This command is not available yet."));
+    // The build runs (and fails here, with no BUILD.INF beside the program).
+    EXPECT_THAT(boxes(), ElementsAre("Need to have a BUILD.INF file in this directory with the first line specifying "
+                                     "the build directory"));
     EXPECT_EQ(application().exitCode, 1);
     EXPECT_FALSE(application().hooked());
     EXPECT_TRUE(install.hasSwitch(InstallSwitch::Build));
