@@ -70,8 +70,7 @@ protected:
 
     ProductInstall()
         : dataHome("XDG_DATA_HOME", (dir.path() / "data").c_str()),
-          cacheHome("XDG_CACHE_HOME", (dir.path() / "cache").c_str()),
-          mainFolder(cDrive / "Program Files" / "Quil1999")
+          cacheHome("XDG_CACHE_HOME", (dir.path() / "cache").c_str()), mainFolder(cDrive / "Program Files" / "Quil1999")
     {
         const fs::path program = dir.path() / "setup" / "QuilInst";
         writeText(program, "installer");
