@@ -13,8 +13,8 @@ namespace quil {
 // The install languages (TDizaLanguage): the person's own and English, the only language the texts exist in.
 inline constexpr int kDizaLanguageCount = 2;
 
-// The family the configuration names for the wizard's texts; the views show the desktop's default family
-// in its place, at the same pixel size.
+// The family the configuration names for the wizard's texts (a Windows font: the views take the desktop's
+// default family at the same pixel size).
 inline constexpr std::string_view kDialogFontFamily = "MS Sans Serif";
 
 // The configuration's translator: the kit's English texts stay as they are, and every language has the

@@ -3,11 +3,9 @@
 
 #include "core/UiPort.h"
 #include "installer/InstallerState.h"
-#include "installer/TTranslator.h"
 #include "installer/Translation.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -46,9 +44,7 @@ void TBaseZuzivuduForm::applyLanguage()
     const Translator* translator = installer().translator;
     if (applyLanguageFont && translator != nullptr) {
         if (const auto font = translator->languageFont(); font && !font->family.empty()) {
-            // The configuration's Windows dialog family stands for the desktop's default family.
-            QFont applied(font->family == kDialogFontFamily ? QApplication::font().family()
-                                                            : QString::fromStdString(font->family));
+            QFont applied(QString::fromStdString(font->family));
             if (font->height < 0) {
                 applied.setPixelSize(-font->height);
             } else if (font->height > 0) {
