@@ -11,12 +11,14 @@
 #include "installer/ProductConfiguration.h"
 #include "installer/RestartWork.h"
 #include "installer/ShellFolders.h"
+#include "installer/ui/Form1.h"
 #include "installer/ui/QtApplicationPort.h"
 #include "platform/DriveMap.h"
 #include "platform/ProgramDir.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,6 +30,21 @@ bool unattended()
 {
     const char* v = std::getenv("QUILINST_UNATTENDED");
     return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
+}
+
+bool isSet(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+// A -b switch as the driver reads it: '-' or '*', then the letter in either case.
+bool asksForBuild(const std::vector<std::string>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument.size() >= 2 && (argument[0] == '-' || argument[0] == '*') &&
+               (argument[1] == 'b' || argument[1] == 'B');
+    });
 }
 
 } // namespace
@@ -44,11 +61,18 @@ int main(int argc, char** argv)
     RunRestartWork();
     publishShellFolders();
 
+    // A build needs no screen: without a display it runs on the offscreen platform, its boxes going to
+    // standard error since nobody could answer them.
+    const bool headlessBuild = asksForBuild(state.commandLine) && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+    if (headlessBuild) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+
     // Qt sees the program name only, so an installer switch is never taken for one of its options.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QtUi qtUi;
-    qtUi.setUnattended(unattended());
+    qtUi.setUnattended(unattended() || headlessBuild);
     setUi(&qtUi);
     auto port = std::make_unique<QtApplicationPort>();
     QtApplicationPort& application = *port;
