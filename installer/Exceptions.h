@@ -109,6 +109,14 @@ public:
     IException(std::string_view english, std::initializer_list<MessageArg> args = {});
 };
 
+// A failure of a kit routine rather than of a component class: the English text translated, then filled,
+// as for IException.
+class PlainException : public std::runtime_error
+{
+public:
+    PlainException(std::string_view english, std::initializer_list<MessageArg> args = {});
+};
+
 #define QUIL_KIT_EXCEPTION(name, base)                                                                                 \
     class name : public base                                                                                           \
     {                                                                                                                  \

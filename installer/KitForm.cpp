@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#include "installer/KitForm.h"
+
+#include "installer/InstallerState.h"
+#include "installer/InstallerView.h"
+#include "installer/Translation.h"
+
+namespace quil {
+
+TKitForm::TKitForm(const FormKind& kind) : m_kind(kind)
+{
+}
+
+TKitForm::~TKitForm()
+{
+    if (installer().view) {
+        installer().view->release(*this);
+    }
+}
+
+Control* TKitForm::findControl(std::string_view name) const
+{
+    for (Control* control : m_controls) {
+        if (control->name == name) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+void TKitForm::focus(const Control& control)
+{
+    if (control.visible && control.enabled) {
+        ActiveControl = control.name;
+    }
+}
+
+void TKitForm::click(Control& button)
+{
+    if (button.modalResult != ModalResult::None) {
+        modalResult = button.modalResult;
+    }
+}
+
+void TKitForm::typeText(Control& edit, std::string_view text)
+{
+    edit.text = std::string(text);
+}
+
+bool TKitForm::CloseQuery()
+{
+    return true;
+}
+
+void TKitForm::Translate()
+{
+    Translator* translator = installer().translator;
+    if (translator == nullptr) {
+        return;
+    }
+    const int mainLanguage = translator->targetLanguage();
+    if (OverrideMainTranslator) {
+        translator->setTargetLanguage(static_cast<int>(TranslateIntoLanguage));
+    }
+    if (AutoSetFont) {
+        if (const std::optional<LanguageFont> font = translator->languageFont(); font && !font->family.empty()) {
+            Font.family = font->family;
+            Font.pixelSize = font->height < 0 ? -font->height : font->height;
+        }
+    }
+    if (AutoTranslate) {
+        Caption = translator->translate(Caption);
+        for (Control* control : m_controls) {
+            if (!control->caption.empty()) {
+                control->caption = translator->translate(control->caption);
+            }
+        }
+    }
+    if (OverrideMainTranslator) {
+        translator->setTargetLanguage(mainLanguage);
+    }
+}
+
+void TKitForm::addControls(std::initializer_list<Control*> controls)
+{
+    m_controls.insert(m_controls.end(), controls.begin(), controls.end());
+}
+
+} // namespace quil
