@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QStyle>
 
 namespace quil {
 namespace {
@@ -121,6 +122,27 @@ QPixmap themePicture(std::string_view picture)
         decoded.loadFromData(reinterpret_cast<const uchar*>(picture.data()), static_cast<uint>(picture.size()));
     }
     return decoded;
+}
+
+QPixmap kitPicture(const Picture& picture, const QStyle* style)
+{
+    constexpr int kIconSize = 32;
+    if (!picture.isBuiltIn()) {
+        return themePicture(picture.bytes());
+    }
+    const std::string& name = picture.name();
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    if (name == "UNZIP") {
+        icon = QStyle::SP_DirOpenIcon;
+    } else if (name == "TRANSFER") {
+        icon = QStyle::SP_DriveNetIcon;
+    } else if (name == "STATUS") {
+        icon = QStyle::SP_MessageBoxInformation;
+    }
+    if (icon != QStyle::SP_CustomBase) {
+        return style != nullptr ? style->standardIcon(icon).pixmap(kIconSize, kIconSize) : QPixmap();
+    }
+    return themePicture(name);
 }
 
 } // namespace quil

@@ -6,6 +6,7 @@
 #include "core/ui/QtUi.h"
 #include "installer/Component.h"
 #include "installer/HeadlessApplication.h"
+#include "installer/HeadlessInstallerView.h"
 #include "installer/Install.h"
 #include "installer/InstallerState.h"
 #include "installer/ProductConfiguration.h"
@@ -13,6 +14,7 @@
 #include "installer/ShellFolders.h"
 #include "installer/ui/Form1.h"
 #include "installer/ui/QtApplicationPort.h"
+#include "installer/ui/QtInstallerView.h"
 #include "platform/DriveMap.h"
 #include "platform/ProgramDir.h"
 
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
     QtApplicationPort& application = *port;
     state.application = std::move(port);
     qtUi.setMainWindow(&application.mainForm());
+    // The wizard's windows; unattended, every page is answered with Next or Finish.
+    state.view = std::make_unique<QtInstallerView>(unattended());
 
     int exitCode = 0;
     state.configuration = std::make_unique<ConfigurationForm>();
@@ -99,6 +103,7 @@ int main(int argc, char** argv)
     // The install's end carries out its clean-up plan.
     state.configuration.reset();
     state.application = std::make_unique<HeadlessApplication>();
+    state.view = std::make_unique<HeadlessInstallerView>();
     setUi(nullptr);
     return exitCode;
 }

@@ -41,8 +41,8 @@ protected:
     }
 
     int argc = 1;
-    char name[16] = "installer_ui";
-    char* argv[2] = {name, nullptr};
+    char program[16] = "installer_ui";
+    char* argv[2] = {program, nullptr};
     QApplication app{argc, argv};
     TempDir dir;
     ScopedEnv registry;
