@@ -61,13 +61,12 @@ FolderBrowserDialog::FolderBrowserDialog(TOpenFolderDialog& browser, QWidget* pa
     layout->addLayout(buttons);
     resize(360, 420);
 
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (m_selecting || !current.isValid()) {
-                    return;
-                }
-                guard([&] { m_browser.select(m_folders->filePath(current).toStdString()); });
-            });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (m_selecting || !current.isValid()) {
+            return;
+        }
+        guard([&] { m_browser.select(m_folders->filePath(current).toStdString()); });
+    });
     connect(m_pathEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         guard([&] {
             const std::filesystem::path found = m_browser.typePath(text.toStdString());

@@ -36,7 +36,8 @@ void StatusWindow::sync()
     QWidget* picture = widgetOf(m_status.StatusPicture.name);
     picture->adjustSize();
     picture->move(kPictureMargin, (height - picture->height()) / 2);
-    widgetOf(m_status.pnlMessage.name)->setGeometry(m_status.pnlMessage.left, 0, width - m_status.pnlMessage.left, height);
+    widgetOf(m_status.pnlMessage.name)
+        ->setGeometry(m_status.pnlMessage.left, 0, width - m_status.pnlMessage.left, height);
     const Control& label = m_status.lblMessage;
     widgetOf(label.name)->setGeometry(label.left, label.top, label.width, label.height);
 }

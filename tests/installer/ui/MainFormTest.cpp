@@ -95,10 +95,10 @@ TEST_F(MainForm, IsMaximizedAndStaysOpenWhileTheInstallRuns)
     auto port = std::make_unique<QtApplicationPort>();
     QtApplicationPort& application = *port;
     installer().application = std::move(port);
-    const fs::path program = dir.path() / "setup" / "QuilInst";
-    fs::create_directories(program.parent_path());
-    std::ofstream{program} << "installer";
-    installer().installerProgram = program;
+    const fs::path setupProgram = dir.path() / "setup" / "QuilInst";
+    fs::create_directories(setupProgram.parent_path());
+    std::ofstream{setupProgram} << "installer";
+    installer().installerProgram = setupProgram;
     installer().commandLine = {"-sC:\\dist"};
 
     installer().configuration = std::make_unique<ConfigurationForm>();

@@ -13,6 +13,7 @@
 #include "installer/ParameterObjects.h"
 #include "installer/ScreenPosition.h"
 #include "installer/WizardPages.h"
+#include "installer/ui/Form1.h"
 #include "installer/ui/KitFonts.h"
 #include "installer/ui/KitWindow.h"
 #include "installer/ui/QtInstallerView.h"
@@ -214,8 +215,7 @@ TEST_F(WizardWindows, BeforeInstallPagesAnswerTheirButtons)
                                                  "To install to the directory displayed below, click Next.",
                                                  "To install to a different directory, click Browse and select "
                                                  "another directory.",
-                                                 "Destination Directory", "&Browse", "< Previous", "Next >",
-                                                 "Cancel"));
+                                                 "Destination Directory", "&Browse", "< Previous", "Next >", "Cancel"));
             EXPECT_EQ(child<QLineEdit>(page, "edDestDir")->text().toStdString(),
                       (dir.path() / "C" / "Apps" / "Quil").string());
             click(page, "BackBtn");
@@ -256,6 +256,29 @@ TEST_F(WizardWindows, EscCancelsOnWelcomeAndDoesNothingOnSetupComplete)
         },
         [&] { good->ShowWizard(); });
     EXPECT_TRUE(escaped);
+}
+
+TEST_F(WizardWindows, APageAloneStaysOnTopAndFinishesWithOk)
+{
+    auto* goodDialog =
+        dynamic_cast<TGoodInstallationDlg*>(installer().configuration->FindComponent("GoodInstallationDlg"));
+    ASSERT_NE(goodDialog, nullptr);
+    goodDialog->SetDialogManager(nullptr);
+    bool shown = false;
+    whileUp(
+        [&] {
+            QWidget* page = topLevel("TGoodInstallForm");
+            ASSERT_NE(page, nullptr);
+            shown = true;
+            EXPECT_EQ(page->windowTitle(), QStringLiteral("Setup complete"));
+            EXPECT_EQ(page->size(), QSize(470, 368));
+            EXPECT_TRUE(page->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            QTest::keyClick(page, Qt::Key_Escape);
+            EXPECT_TRUE(page->isVisible());
+            QTest::keyClick(page, Qt::Key_Return);
+        },
+        [&] { EXPECT_TRUE(goodDialog->Execute()); });
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(WizardWindows, AHandlerThatThrowsComesOutAfterTheModalRun)
@@ -421,6 +444,9 @@ TEST_F(WizardWindows, screenshotsForALook)
     status->Push("Installing shell links...");
     shoot(topLevel("TInstallStatusForm"), "status.png");
     status->Drop();
+    TForm1 mainForm;
+    mainForm.show();
+    shoot(&mainForm, "main-form.png");
 }
 
 } // namespace
