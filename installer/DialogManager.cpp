@@ -2,11 +2,11 @@
 #include "installer/DialogManager.h"
 
 #include "core/UiPort.h"
+#include "installer/ContainerFile.h"
 #include "installer/DialogRegistry.h"
 #include "installer/Exceptions.h"
 #include "installer/Install.h"
 #include "installer/InstallDialogs.h"
-#include "installer/InstallFile.h"
 #include "installer/InstallerState.h"
 #include "installer/InstallerView.h"
 #include "installer/ParameterObjects.h"
@@ -132,8 +132,8 @@ void TDialogManager::ShowChangeDisk(KitObject* po)
     if (list->Items.size() < 2) {
         throw PlainException("TChangeDiskDlg--Not engouh parameters for status event");
     }
-    auto* file = dynamic_cast<TCustomInstallFile*>(list->Items[0]);
-    if (file == nullptr) {
+    auto* file = dynamic_cast<TInstallContainer*>(list->Items[0]);
+    if (file == nullptr || dynamic_cast<const ContainerFile*>(list->Items[0]) == nullptr) {
         throw PlainException("TChangeDiskDlg says bad first parameter");
     }
     const auto* disk = dynamic_cast<const TDiskParameter*>(list->Items[1]);

@@ -42,8 +42,8 @@ struct Control
     }
     std::string name;
     ControlKind kind;
-    std::string caption;  // a label's, button's or group box's text
-    std::string text;     // an edit's text
+    std::string caption; // a label's, button's or group box's text
+    std::string text;    // an edit's text
     bool visible = true;
     bool enabled = true;
     ModalResult modalResult = ModalResult::None; // a button's: pressing it ends a modal form so
