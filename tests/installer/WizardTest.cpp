@@ -10,6 +10,7 @@
 #include "installer/ParameterObjects.h"
 #include "installer/ScreenPosition.h"
 #include "installer/StandardPathSpecifiers.h"
+#include "installer/Translation.h"
 #include "installer/WizardPages.h"
 #include "tests/installer/InstallTreeFixture.h"
 
@@ -172,8 +173,8 @@ TEST_F(Wizard, CancelTable)
         std::vector<std::string> presses;
         bool agree;
     };
-    for (const Row& row : {Row{{"CancelBtn"}, true}, Row{{"ProceedBtn", "CancelBtn"}, true},
-                           Row{{"CancelBtn"}, false}, Row{{"ProceedBtn", "CancelBtn"}, false}}) {
+    for (const Row& row : {Row{{"CancelBtn"}, true}, Row{{"ProceedBtn", "CancelBtn"}, true}, Row{{"CancelBtn"}, false},
+                           Row{{"ProceedBtn", "CancelBtn"}, false}}) {
         SCOPED_TRACE(row.presses.size());
         view().seen.clear();
         view().calls.clear();
@@ -368,8 +369,8 @@ TEST_F(Wizard, SortTable)
 {
     struct Row
     {
-        std::vector<int> orders;     // in registration order
-        std::vector<int> pageOrder;  // the registration indexes of the pages, in page order
+        std::vector<int> orders;    // in registration order
+        std::vector<int> pageOrder; // the registration indexes of the pages, in page order
     };
     const Row rows[] = {
         {{10, 45}, {0, 1}},
@@ -393,8 +394,8 @@ TEST_F(Wizard, SortTable)
         installer().CurrentDialogManager = nullptr;
         std::vector<int> got;
         for (int i = 0; i < frame.PageCount(); ++i) {
-            got.push_back(static_cast<int>(std::find(dialogs.begin(), dialogs.end(), frame.Pages(i).Dialog) -
-                                           dialogs.begin()));
+            got.push_back(
+                static_cast<int>(std::find(dialogs.begin(), dialogs.end(), frame.Pages(i).Dialog) - dialogs.begin()));
         }
         EXPECT_EQ(got, row.pageOrder);
         for (TWelcomeDlg* made : dialogs) {
@@ -418,8 +419,63 @@ TEST_F(Wizard, PagesWithoutDialogUseTheirOwnOrderAndManager)
     for (int i = 0; i < frame.PageCount(); ++i) {
         pages.push_back(frame.Pages(i).Caption + (frame.Pages(i).Dialog != nullptr ? "*" : ""));
     }
-    EXPECT_THAT(pages, ElementsAre("Welcome", "Welcome*", "Choose Destination Location",
-                                   "Choose Destination Location*"));
+    EXPECT_THAT(pages,
+                ElementsAre("Welcome", "Welcome*", "Choose Destination Location", "Choose Destination Location*"));
+}
+
+// Marks each text with the language it was translated into.
+class MarkingTranslator : public Translator
+{
+public:
+    std::string translate(std::string_view text) const override
+    {
+        return "[" + std::to_string(m_language) + "]" + std::string(text);
+    }
+    int targetLanguage() const override
+    {
+        return m_language;
+    }
+    void setTargetLanguage(int language) override
+    {
+        m_language = language;
+    }
+    std::optional<LanguageFont> languageFont() const override
+    {
+        return LanguageFont{"Arial", -13};
+    }
+
+private:
+    int m_language = 7;
+};
+
+TEST_F(Wizard, PagesTakeTheDialogsLanguageAndPicture)
+{
+    MarkingTranslator translator;
+    installer().translator = &translator;
+    install.DialogThemeBitmap = Picture::builtIn("ZELKTHEME");
+    welcome.SetThemeBitmap(Picture::encoded("\x89PNG"));
+    welcome.OverrideMainTranslator = true;
+    welcome.TranslateIntoLanguage = TDizaLanguage::ylEnglish;
+    destination.AutoSetFont = false;
+    destination.AutoTranslate = false;
+    installer().CurrentDialogManager = &before;
+    TBaseFormContainer frame;
+    frame.BuildPages();
+    installer().CurrentDialogManager = nullptr;
+    installer().translator = nullptr;
+    ASSERT_EQ(frame.PageCount(), 2);
+    const auto& first = dynamic_cast<TWelcomeForm&>(frame.Pages(0));
+    const auto& second = dynamic_cast<TSelectDestinationForm&>(frame.Pages(1));
+    EXPECT_EQ(first.ThemeBitmap.picture, Picture::encoded("\x89PNG"));
+    EXPECT_EQ(second.ThemeBitmap.picture, Picture::builtIn("ZELKTHEME"));
+    // The welcome page in its own language, the main language restored; the destination page untouched.
+    // Translated twice (by the dialog, then by the frame), from the written text each time.
+    EXPECT_EQ(first.Caption, "[1]Welcome");
+    EXPECT_EQ(first.Label3.caption, "[1]Click Next to continue with the installation.");
+    EXPECT_EQ(first.Font, (FormFont{"Arial", 13, false}));
+    EXPECT_EQ(translator.targetLanguage(), 7);
+    EXPECT_EQ(second.Caption, kDestination);
+    EXPECT_EQ(second.Font, FormFont{});
 }
 
 TEST(PositionOnScreen, Table)
@@ -433,9 +489,9 @@ TEST(PositionOnScreen, Table)
     };
     // 511.5 - 50 = 461.5 -> 462; 383.5 - 25 = 358.5 -> 358.
     const Row rows[] = {
-        {ydpCenterLeft, {7, 361}},   {ydpCenter, {469, 361}},     {ydpCenterRight, {916, 361}},
-        {ydpBottomLeft, {7, 693}},   {ydpBottomCenter, {469, 693}}, {ydpBottomRight, {916, 693}},
-        {ydpTopLeft, {7, 3}},        {ydpTopCenter, {469, 3}},    {ydpTopRight, {916, 3}},
+        {ydpCenterLeft, {7, 361}}, {ydpCenter, {469, 361}},       {ydpCenterRight, {916, 361}},
+        {ydpBottomLeft, {7, 693}}, {ydpBottomCenter, {469, 693}}, {ydpBottomRight, {916, 693}},
+        {ydpTopLeft, {7, 3}},      {ydpTopCenter, {469, 3}},      {ydpTopRight, {916, 3}},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(PositionOnScreen(row.position, 100, 50, 7, 3, screen, 21), row.place)
@@ -478,8 +534,8 @@ TEST_F(Wizard, ProgressWindowFollowsTheBroadcasts)
     install.NotifyHelpers(&install, broadcast::kStatus, &file);
     const std::string show = "show " + std::string(kCopying);
     const std::string refresh = "refresh " + std::string(kCopying);
-    EXPECT_THAT(view().calls, ElementsAre(show, refresh, refresh, refresh, "hide " + std::string(kCopying), show,
-                                          refresh));
+    EXPECT_THAT(view().calls,
+                ElementsAre(show, refresh, refresh, refresh, "hide " + std::string(kCopying), show, refresh));
 }
 
 TEST_F(Wizard, StatusWindowShowsTheLastText)
@@ -519,7 +575,8 @@ public:
         Caption = "Disk " + std::to_string(disk.DiskNumber);
     }
 };
-const FormKind kTestDiskKind{"TTestDiskForm", []() -> std::unique_ptr<TKitForm> { return std::make_unique<TestDiskForm>(); }};
+const FormKind kTestDiskKind{"TTestDiskForm",
+                             []() -> std::unique_ptr<TKitForm> { return std::make_unique<TestDiskForm>(); }};
 TestDiskForm::TestDiskForm() : TBaseChangeDiskForm(kTestDiskKind, TManagerType::dmChangeDisk)
 {
 }
@@ -528,7 +585,9 @@ TEST_F(Wizard, MessageTable)
 {
     TMessageParameter text("x");
     TFileStatusParameter file;
-    const auto send = [&](int code, KitObject* po) { return messageOf([&] { install.NotifyHelpers(&install, code, po); }); };
+    const auto send = [&](int code, KitObject* po) {
+        return messageOf([&] { install.NotifyHelpers(&install, code, po); });
+    };
     EXPECT_EQ(send(broadcast::kStatus, nullptr), "DialogManager3 got a nil PO parameter");
     EXPECT_EQ(send(broadcast::kStatus, &text),
               "The PO object passed to DialogManager3 is not a TFileStatusParameter object");
@@ -539,7 +598,8 @@ TEST_F(Wizard, MessageTable)
     EXPECT_EQ(send(broadcast::kShowStatus, &file),
               "The PO object passed to InstallStatusDlg is not a TMessageParameter object");
 
-    EXPECT_EQ(messageOf([&] { before.AddDialog(nullptr); }), "Cannot add a NIL Dialog to the Dialog Manager DialogManager");
+    EXPECT_EQ(messageOf([&] { before.AddDialog(nullptr); }),
+              "Cannot add a NIL Dialog to the Dialog Manager DialogManager");
     destination.SetDialogManager(nullptr);
     destination.SetContainer(nullptr);
     EXPECT_EQ(messageOf([&] { destination.Execute(); }),
