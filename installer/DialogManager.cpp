@@ -13,6 +13,7 @@
 #include "installer/WizardPages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quil {
 namespace {
@@ -45,6 +46,14 @@ public:
     }
     CurrentManager(const CurrentManager&) = delete;
     CurrentManager& operator=(const CurrentManager&) = delete;
+};
+
+// The broadcast on which each kind of manager runs its wizard.
+constexpr std::pair<TManagerType, int> kWizardMoments[] = {
+    {TManagerType::dmBeforeInstall, broadcast::kBeforeInstall},
+    {TManagerType::dmAfterGoodInstall, broadcast::kAfterGoodInstall},
+    {TManagerType::dmAfterBadInstall, broadcast::kAfterBadInstall},
+    {TManagerType::dmReboot, broadcast::kRebootNeeded},
 };
 
 ScreenPlace placeOnScreen(TZuzivuduDialogPosition position, int width, int height, int left, int top)
@@ -210,28 +219,13 @@ void TDialogManager::CloseProgressForms()
 void TDialogManager::ReceiveMessage(TInstallContainer* sender, int code, KitObject* po)
 {
     TInstallObject::ReceiveMessage(sender, code, po);
-    switch (ManagerType) {
-    case TManagerType::dmBeforeInstall:
-        if (code == broadcast::kBeforeInstall) {
+    for (const auto& [type, moment] : kWizardMoments) {
+        if (ManagerType == type && code == moment) {
             ShowWizard();
+            return;
         }
-        break;
-    case TManagerType::dmAfterGoodInstall:
-        if (code == broadcast::kAfterGoodInstall) {
-            ShowWizard();
-        }
-        break;
-    case TManagerType::dmAfterBadInstall:
-        if (code == broadcast::kAfterBadInstall) {
-            ShowWizard();
-        }
-        break;
-    case TManagerType::dmReboot:
-        if (code == broadcast::kRebootNeeded) {
-            ShowWizard();
-        }
-        break;
-    case TManagerType::dmDuringCopyFiles:
+    }
+    if (ManagerType == TManagerType::dmDuringCopyFiles) {
         if (code == broadcast::kStatus) {
             UpdateProgressForms(statusParameter<TFileStatusParameter>(*this, po, "TFileStatusParameter"));
         } else if (code == broadcast::kDataReceived) {
@@ -239,12 +233,8 @@ void TDialogManager::ReceiveMessage(TInstallContainer* sender, int code, KitObje
         } else if (code == broadcast::kFinished) {
             CloseProgressForms();
         }
-        break;
-    case TManagerType::dmChangeDisk:
-        if (code == broadcast::kNewDisk) {
-            ShowChangeDisk(po);
-        }
-        break;
+    } else if (ManagerType == TManagerType::dmChangeDisk && code == broadcast::kNewDisk) {
+        ShowChangeDisk(po);
     }
 }
 
