@@ -301,13 +301,33 @@ TEST_F(Wizard, BlankDestinationHidesTheGroupBox)
     EXPECT_THAT(view().seen[1].visible, ElementsAre("BackBtn", "ProceedBtn", "CancelBtn"));
 }
 
+// A view that notes whether the destination exists while the browser is open.
+class WatchingView : public HeadlessInstallerView
+{
+public:
+    explicit WatchingView(fs::path watched) : m_watched(std::move(watched))
+    {
+    }
+    bool browseFolder(TOpenFolderDialog& dialog) override
+    {
+        existed.push_back(fs::exists(m_watched));
+        return HeadlessInstallerView::browseFolder(dialog);
+    }
+    std::vector<bool> existed;
+
+private:
+    fs::path m_watched;
+};
+
 TEST_F(Wizard, BrowseCreatesOnlyTheChosenFolder)
 {
     const std::string original = nativeDestination();
+    installer().view = std::make_unique<WatchingView>(original);
     // Cancel: nothing changes, nothing is made.
     view().presses = {"ProceedBtn", "BrowseBtn"};
     view().folderAnswers = {std::nullopt};
     before.ShowWizard();
+    EXPECT_THAT(dynamic_cast<WatchingView&>(view()).existed, ElementsAre(false));
     EXPECT_FALSE(fs::exists(original));
     EXPECT_EQ(install.DestDir(), "\\MyApplication");
     EXPECT_THAT(view().calls, ::testing::Contains("browse " + install.GetDestinationDir()));
