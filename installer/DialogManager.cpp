@@ -2,17 +2,18 @@
 #include "installer/DialogManager.h"
 
 #include "core/UiPort.h"
+#include "installer/ContainerFile.h"
 #include "installer/DialogRegistry.h"
 #include "installer/Exceptions.h"
 #include "installer/Install.h"
 #include "installer/InstallDialogs.h"
-#include "installer/InstallFile.h"
 #include "installer/InstallerState.h"
 #include "installer/InstallerView.h"
 #include "installer/ParameterObjects.h"
 #include "installer/WizardPages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quil {
 namespace {
@@ -45,6 +46,14 @@ public:
     }
     CurrentManager(const CurrentManager&) = delete;
     CurrentManager& operator=(const CurrentManager&) = delete;
+};
+
+// The broadcast on which each kind of manager runs its wizard.
+constexpr std::pair<TManagerType, int> kWizardMoments[] = {
+    {TManagerType::dmBeforeInstall, broadcast::kBeforeInstall},
+    {TManagerType::dmAfterGoodInstall, broadcast::kAfterGoodInstall},
+    {TManagerType::dmAfterBadInstall, broadcast::kAfterBadInstall},
+    {TManagerType::dmReboot, broadcast::kRebootNeeded},
 };
 
 ScreenPlace placeOnScreen(TZuzivuduDialogPosition position, int width, int height, int left, int top)
@@ -132,8 +141,8 @@ void TDialogManager::ShowChangeDisk(KitObject* po)
     if (list->Items.size() < 2) {
         throw PlainException("TChangeDiskDlg--Not engouh parameters for status event");
     }
-    auto* file = dynamic_cast<TCustomInstallFile*>(list->Items[0]);
-    if (file == nullptr) {
+    auto* file = dynamic_cast<TInstallContainer*>(list->Items[0]);
+    if (file == nullptr || dynamic_cast<const ContainerFile*>(list->Items[0]) == nullptr) {
         throw PlainException("TChangeDiskDlg says bad first parameter");
     }
     const auto* disk = dynamic_cast<const TDiskParameter*>(list->Items[1]);
@@ -210,28 +219,13 @@ void TDialogManager::CloseProgressForms()
 void TDialogManager::ReceiveMessage(TInstallContainer* sender, int code, KitObject* po)
 {
     TInstallObject::ReceiveMessage(sender, code, po);
-    switch (ManagerType) {
-    case TManagerType::dmBeforeInstall:
-        if (code == broadcast::kBeforeInstall) {
+    for (const auto& [type, moment] : kWizardMoments) {
+        if (ManagerType == type && code == moment) {
             ShowWizard();
+            return;
         }
-        break;
-    case TManagerType::dmAfterGoodInstall:
-        if (code == broadcast::kAfterGoodInstall) {
-            ShowWizard();
-        }
-        break;
-    case TManagerType::dmAfterBadInstall:
-        if (code == broadcast::kAfterBadInstall) {
-            ShowWizard();
-        }
-        break;
-    case TManagerType::dmReboot:
-        if (code == broadcast::kRebootNeeded) {
-            ShowWizard();
-        }
-        break;
-    case TManagerType::dmDuringCopyFiles:
+    }
+    if (ManagerType == TManagerType::dmDuringCopyFiles) {
         if (code == broadcast::kStatus) {
             UpdateProgressForms(statusParameter<TFileStatusParameter>(*this, po, "TFileStatusParameter"));
         } else if (code == broadcast::kDataReceived) {
@@ -239,12 +233,8 @@ void TDialogManager::ReceiveMessage(TInstallContainer* sender, int code, KitObje
         } else if (code == broadcast::kFinished) {
             CloseProgressForms();
         }
-        break;
-    case TManagerType::dmChangeDisk:
-        if (code == broadcast::kNewDisk) {
-            ShowChangeDisk(po);
-        }
-        break;
+    } else if (ManagerType == TManagerType::dmChangeDisk && code == broadcast::kNewDisk) {
+        ShowChangeDisk(po);
     }
 }
 

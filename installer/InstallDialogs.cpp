@@ -53,9 +53,10 @@ TCustomBaseInstallDlg::~TCustomBaseInstallDlg()
 }
 
 void TCustomBaseInstallDlg::registerForm(FormRegistry registry, const FormKind& kind, int order,
-                                         TManagerType managerType)
+                                         TManagerType managerType, int aloneBroadcast)
 {
     m_registry = registry;
+    m_aloneBroadcast = aloneBroadcast;
     if (TBIFList* list = formRegistry(registry)) {
         list->Add(kind, this);
     }
@@ -118,6 +119,21 @@ void TCustomBaseInstallDlg::AssignDialogProperties()
     Translate();
 }
 
+void TCustomBaseInstallDlg::ReceiveMessage(TInstallContainer* sender, int code, KitObject* po)
+{
+    TInstallObject::ReceiveMessage(sender, code, po);
+    if (m_aloneBroadcast != 0 && code == m_aloneBroadcast && m_manager == nullptr) {
+        Execute();
+    }
+}
+
+void TCustomBaseInstallDlg::prepareFirstPage(TBaseInstallForm& form) const
+{
+    form.BackBtn.visible = false;
+    form.ProceedBtn.modalResult = ModalResult::Ok;
+    applyThemeBitmap(form);
+}
+
 void TCustomBaseInstallDlg::applyThemeBitmap(TBaseInstallForm& form) const
 {
     if (!m_themeBitmap.empty()) {
@@ -168,7 +184,7 @@ bool TCustomBaseInstallDlg::ShowDialog()
 
 TWelcomeDlg::TWelcomeDlg(ConfigurationForm* owner) : TCustomBaseInstallDlg(owner)
 {
-    registerForm(FormRegistry::Pages, kWelcomeFormKind, 10, TManagerType::dmBeforeInstall);
+    registerForm(FormRegistry::Pages, kWelcomeFormKind, 10, TManagerType::dmBeforeInstall, broadcast::kWelcome);
 }
 
 const FormKind& TWelcomeDlg::FormClass() const
@@ -180,23 +196,14 @@ void TWelcomeDlg::AssignDialogProperties()
 {
     TCustomBaseInstallDlg::AssignDialogProperties();
     if (TBaseInstallForm* form = page()) {
-        form->BackBtn.visible = false;
-        form->ProceedBtn.modalResult = ModalResult::Ok;
-        applyThemeBitmap(*form);
-    }
-}
-
-void TWelcomeDlg::ReceiveMessage(TInstallContainer* sender, int code, KitObject* po)
-{
-    TCustomBaseInstallDlg::ReceiveMessage(sender, code, po);
-    if (code == broadcast::kWelcome && DialogManager() == nullptr) {
-        Execute();
+        prepareFirstPage(*form);
     }
 }
 
 TSelectDestinationDlg::TSelectDestinationDlg(ConfigurationForm* owner) : TCustomBaseInstallDlg(owner)
 {
-    registerForm(FormRegistry::Pages, kSelectDestinationFormKind, 45, TManagerType::dmBeforeInstall);
+    registerForm(FormRegistry::Pages, kSelectDestinationFormKind, 45, TManagerType::dmBeforeInstall,
+                 broadcast::kDestinationPage);
 }
 
 const FormKind& TSelectDestinationDlg::FormClass() const
@@ -208,9 +215,7 @@ void TSelectDestinationDlg::AssignDialogProperties()
 {
     TCustomBaseInstallDlg::AssignDialogProperties();
     if (TBaseInstallForm* form = page()) {
-        form->BackBtn.visible = false;
-        form->ProceedBtn.modalResult = ModalResult::Ok;
-        applyThemeBitmap(*form);
+        prepareFirstPage(*form);
         form->UpdatePage();
         form->BackBtn.visible = false;
     }
@@ -224,17 +229,10 @@ bool TSelectDestinationDlg::ShowDialog()
     return TCustomBaseInstallDlg::ShowDialog();
 }
 
-void TSelectDestinationDlg::ReceiveMessage(TInstallContainer* sender, int code, KitObject* po)
-{
-    TCustomBaseInstallDlg::ReceiveMessage(sender, code, po);
-    if (code == broadcast::kDestinationPage && DialogManager() == nullptr) {
-        Execute();
-    }
-}
-
 TGoodInstallationDlg::TGoodInstallationDlg(ConfigurationForm* owner) : TCustomBaseInstallDlg(owner)
 {
-    registerForm(FormRegistry::Pages, kGoodInstallFormKind, 10, TManagerType::dmAfterGoodInstall);
+    registerForm(FormRegistry::Pages, kGoodInstallFormKind, 10, TManagerType::dmAfterGoodInstall,
+                 broadcast::kGoodInstall);
 }
 
 const FormKind& TGoodInstallationDlg::FormClass() const
@@ -246,18 +244,8 @@ void TGoodInstallationDlg::AssignDialogProperties()
 {
     TCustomBaseInstallDlg::AssignDialogProperties();
     if (auto* form = dynamic_cast<TGoodInstallForm*>(page())) {
-        form->BackBtn.visible = false;
-        form->ProceedBtn.modalResult = ModalResult::Ok;
+        prepareFirstPage(*form);
         form->FinishBtn.modalResult = ModalResult::Ok;
-        applyThemeBitmap(*form);
-    }
-}
-
-void TGoodInstallationDlg::ReceiveMessage(TInstallContainer* sender, int code, KitObject* po)
-{
-    TCustomBaseInstallDlg::ReceiveMessage(sender, code, po);
-    if (code == broadcast::kGoodInstall && DialogManager() == nullptr) {
-        Execute();
     }
 }
 

@@ -89,10 +89,16 @@ public:
 
     // The manager is going: the reference is emptied.
     void managerDestroyed(const TDialogManager* manager) noexcept;
+    // A page dialog without a manager shows its page alone on its own broadcast.
+    void ReceiveMessage(TInstallContainer* sender, int code, KitObject* po) override;
 
 protected:
-    // A constructor's registration: the form kind with this dialog, the order, the manager of that type.
-    void registerForm(FormRegistry registry, const FormKind& kind, int order, TManagerType managerType);
+    // A constructor's registration: the form kind with this dialog, the order, the manager of that type,
+    // and the broadcast that shows the page alone (0: none).
+    void registerForm(FormRegistry registry, const FormKind& kind, int order, TManagerType managerType,
+                      int aloneBroadcast = 0);
+    // A page's first-page settings: no BackBtn, ProceedBtn confirms, the theme picture.
+    void prepareFirstPage(TBaseInstallForm& page) const;
     // The page's picture: this dialog's when it holds one, else the TInstall's.
     void applyThemeBitmap(TBaseInstallForm& page) const;
     // The open page, or null.
@@ -103,6 +109,7 @@ private:
     Picture m_themeBitmap;
     TKitForm* m_form = nullptr;
     FormRegistry m_registry = FormRegistry::None;
+    int m_aloneBroadcast = 0;
 };
 
 class TWelcomeDlg : public TCustomBaseInstallDlg
@@ -115,7 +122,6 @@ public:
     }
     const FormKind& FormClass() const override;
     void AssignDialogProperties() override;
-    void ReceiveMessage(TInstallContainer* sender, int code, KitObject* po) override;
 };
 
 class TSelectDestinationDlg : public TCustomBaseInstallDlg
@@ -130,7 +136,6 @@ public:
     void AssignDialogProperties() override;
     // A blank Container raises the plain exception.
     bool ShowDialog() override;
-    void ReceiveMessage(TInstallContainer* sender, int code, KitObject* po) override;
 };
 
 class TGoodInstallationDlg : public TCustomBaseInstallDlg
@@ -143,7 +148,6 @@ public:
     }
     const FormKind& FormClass() const override;
     void AssignDialogProperties() override;
-    void ReceiveMessage(TInstallContainer* sender, int code, KitObject* po) override;
 };
 
 // The copying progress window.

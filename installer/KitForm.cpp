@@ -69,16 +69,27 @@ void TKitForm::Translate()
         }
     }
     if (AutoTranslate) {
-        Caption = translator->translate(Caption);
-        for (Control* control : m_controls) {
-            if (!control->caption.empty()) {
-                control->caption = translator->translate(control->caption);
+        Caption = translated(m_captionText, Caption, *translator);
+        m_controlTexts.resize(m_controls.size());
+        for (std::size_t i = 0; i < m_controls.size(); ++i) {
+            Control& control = *m_controls[i];
+            if (!control.caption.empty()) {
+                control.caption = translated(m_controlTexts[i], control.caption, *translator);
             }
         }
     }
     if (OverrideMainTranslator) {
         translator->setTargetLanguage(mainLanguage);
     }
+}
+
+std::string TKitForm::translated(Translated& memo, const std::string& current, const Translator& translator)
+{
+    if (current != memo.shown || memo.written.empty()) {
+        memo.written = current;
+    }
+    memo.shown = translator.translate(memo.written);
+    return memo.shown;
 }
 
 void TKitForm::addControls(std::initializer_list<Control*> controls)

@@ -14,6 +14,7 @@
 namespace quil {
 
 class TKitForm;
+class Translator;
 
 // How a modal window ended; None while it runs.
 enum class ModalResult : std::uint8_t { None, Ok, Cancel };
@@ -133,8 +134,19 @@ protected:
     void addControls(std::initializer_list<Control*> controls);
 
 private:
+    // A text as written and as last translated: translating again starts from the written text, and a
+    // text set since then counts as written.
+    struct Translated
+    {
+        std::string written;
+        std::string shown;
+    };
+    static std::string translated(Translated& memo, const std::string& current, const Translator& translator);
+
     const FormKind& m_kind;
     std::vector<Control*> m_controls;
+    Translated m_captionText;
+    std::vector<Translated> m_controlTexts;
 };
 
 } // namespace quil

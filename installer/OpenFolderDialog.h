@@ -48,7 +48,8 @@ public:
         return ShowNewFolderButton && okEnabled();
     }
 
-    // Starts on the initial selection with the edit showing the destination.
+    // Starts with the edit showing the destination, which becomes the current path. The view selects
+    // initialSelection() in its tree without reporting that selection through select().
     void start();
     // The tree selected a folder: it is the current path, and fills the edit unless the person is typing.
     void select(const std::filesystem::path& folder);

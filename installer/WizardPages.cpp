@@ -256,7 +256,6 @@ TCopyFileForm::TCopyFileForm() : TBaseDuringCopyForm(kCopyFileFormKind, TManager
     UnzipPicture.picture = Picture::builtIn(kUnzipPicture);
     TransferPicture.picture = Picture::builtIn(kTransferPicture);
     TransferPicture.visible = false;
-    CancelBtn.isDefault = true;
     addControls({&UnzipPicture, &TransferPicture, &lblHeader, &lblCopyingFile, &lblFileProgress, &ProgressBar1,
                  &lblTotalProgress, &ProgressBar2, &CancelBtn});
 }

@@ -247,5 +247,17 @@ TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
     EXPECT_NE(stderrText.find("Invalid parameter <-x>."), std::string::npos) << stderrText;
 }
 
+// A build started from a terminal without any display runs offscreen and says why it failed on standard
+// error, never waiting for a box nobody can see.
+TEST_F(QuilInstProcess, ABuildWithoutADisplayRunsOffscreen)
+{
+    const fs::path setup = installerCopy("setup");
+    EXPECT_EQ(
+        run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " + quoted(setup) + " -b"), 1);
+    EXPECT_FALSE(stderrText.empty());
+    EXPECT_EQ(stderrText.find("could not connect to display"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("no Qt platform plugin could be initialized"), std::string::npos) << stderrText;
+}
+
 } // namespace
 } // namespace quil::test
