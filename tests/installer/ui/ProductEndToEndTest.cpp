@@ -68,13 +68,17 @@ void writeText(const fs::path& file, const std::string& text)
 
 unsigned modeOf(const fs::path& file)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777U : 0U;
 }
 
 long long secondsOf(const fs::path& file)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_mtim.tv_sec) : -1;
 }
 
@@ -83,7 +87,7 @@ long long secondsOf(const fs::path& file)
 struct ProductFile
 {
     std::string name;
-    std::string staged; // below D:
+    std::string staged;    // below D:
     std::string installed; // below the main folder
 };
 
@@ -136,8 +140,9 @@ protected:
         const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QUILINST_UNATTENDED=1 "
                                 "TZ=UTC QUILINST_DRIVE_D_DIR=" +
                                 quoted(d) + " 'QUILINST_KIT_PATH=D:\\D4\\Zuzivudu' HOME=" + quoted(user) +
-                                " XDG_DATA_HOME=" + quoted(user / "data") + " XDG_CONFIG_HOME=" +
-                                quoted(user / "config") + " QUIL_REGISTRY_DIR=" + quoted(user / "registry");
+                                " XDG_DATA_HOME=" + quoted(user / "data") +
+                                " XDG_CONFIG_HOME=" + quoted(user / "config") +
+                                " QUIL_REGISTRY_DIR=" + quoted(user / "registry");
         const std::string errors = commandOutput(env + " " + quoted(d / "QuilInst" / "QuilInst") + " -b 2>&1", &status);
         ASSERT_EQ(status, 0) << errors;
     }

@@ -174,10 +174,11 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     }
     EXPECT_EQ(checked, 19);
 
-    // The uninstall record lists every file; the run record is gone, and so is the installer's copy.
+    // The uninstall record lists every file, then the two launchers; the run record is gone, and so is the
+    // installer's copy.
     const auto hklm = machine();
     const std::string files = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
-    EXPECT_EQ(hklm.at(files + "Entries"), "string:19");
+    EXPECT_EQ(hklm.at(files + "Entries"), "string:21");
     EXPECT_EQ(hklm.at(files + "File18"), "string:C:\\Program Files\\Quil1999\\Quil99.exe");
     EXPECT_EQ(hklm.count("SOFTWARE\\Zuzivudu\\Install>"), 0U);
     EXPECT_EQ(hklm.count("Software\\Zuzivudu>"), 0U);
