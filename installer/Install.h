@@ -2,6 +2,7 @@
 #pragma once
 
 #include "installer/FileContainer.h"
+#include "installer/Picture.h"
 
 #include <array>
 #include <exception>
@@ -77,7 +78,7 @@ public:
     }
     void SetAutoMaximizeWindow(bool value);
     TBuildInfo BuildInfo;
-    std::string DialogThemeBitmap; // encoded image bytes, shown at 117 x 290
+    Picture DialogThemeBitmap = Picture::builtIn(kDefaultThemePicture); // shown at 117 x 290
     TDistributeType DistributeType() const noexcept
     {
         return m_distributeType;
@@ -154,7 +155,8 @@ public:
     void NotifyBadInstall();
     void ReadArchiveInfo() override;
     bool NeedsDownload() const override;
-    void Compress() override;
+    // Clears every file's build state, then compresses the whole tree.
+    void Compress(TCompressOptions options) override;
     void AfterRestart() override;
 
     // Run records, restart and clean-up.

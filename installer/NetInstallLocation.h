@@ -11,7 +11,8 @@
 
 namespace quil {
 
-enum class TInternetProtocol : std::uint8_t { ipFTP, ipHTTP };
+// Stored values: ipFTP 0, ipHTTP 1, ipHTTPS 2.
+enum class TInternetProtocol : std::uint8_t { ipFTP, ipHTTP, ipHTTPS };
 
 // The login data of a download location.
 struct TLoginInformation

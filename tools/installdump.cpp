@@ -9,6 +9,8 @@
 //   installdump decide SOURCE TARGET MODE | decide --info VERSION DATE TARGET MODE
 //   installdump reg ROOT [KEY]
 //   installdump tree
+//   installdump config
+//   installdump install --source DIR [--answers BUTTON,...] [--dest TEXT]
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
@@ -31,6 +33,7 @@
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/ConfigurationDump.h"
 #include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
@@ -426,6 +429,19 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         dumpRestartWork(j);
     } else if (command == "tree") {
         dumpTree(j);
+    } else if (command == "config") {
+        dumpConfiguration(j);
+    } else if (command == "install") {
+        if (!a.has("--source")) {
+            throw UsageError("install needs --source DIR");
+        }
+        std::vector<std::string> answers;
+        std::istringstream list(a.option("--answers"));
+        for (std::string answer; std::getline(list, answer, ',');) {
+            answers.push_back(answer);
+        }
+        runConfiguredInstall(j, windowsPath(a.option("--source")), answers,
+                             a.has("--dest") ? std::optional<std::string>(a.option("--dest")) : std::nullopt);
     } else if (command == "paths") {
         dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
     } else {

@@ -10,7 +10,9 @@
 
 namespace quil {
 
-// The application port on Qt: the installer's main form is a plain window behind the wizard; its first
+class TForm1;
+
+// The application port on Qt: the installer's main form (TForm1) stands behind the wizard; its first
 // activation is a queued call after it is shown.
 class QtApplicationPort : public ApplicationPort
 {
@@ -18,7 +20,7 @@ public:
     QtApplicationPort();
     ~QtApplicationPort() override;
 
-    QWidget& mainForm()
+    TForm1& mainForm()
     {
         return *m_window;
     }
@@ -45,7 +47,7 @@ public:
 private:
     void firstActivation();
 
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<TForm1> m_window;
     TCustomInstall* m_hooked = nullptr;
     bool m_activated = false;
     std::optional<int> m_exitCode;

@@ -5,6 +5,7 @@
 #include "installer/ParameterObjects.h"
 #include "installer/Registry.h"
 #include "installer/SelfExtractTrailer.h"
+#include "installer/TTranslator.h"
 #include "platform/ProcessLaunch.h"
 #include "tests/installer/InstallTreeFixture.h"
 
@@ -226,6 +227,15 @@ TEST_F(InstallDriver, ARebootThatCannotHappenSaysSoAndTerminates)
     EXPECT_TRUE(fs::exists(autostartFile()));
 }
 
+TEST_F(InstallDriver, TheRunRecordKeepsTheInstallLanguageForTheRestart)
+{
+    auto& translator = form().create<TTranslator>();
+    translator.SetTargetLanguage(TDizaLanguage::ylEnglish);
+    first.action = [this](FakeFile&) { install.Reboot = true; };
+    run();
+    EXPECT_EQ(machine()["SOFTWARE\\Zuzivudu\\Install\\Install0>Language"], "dword:1");
+}
+
 TEST_F(InstallDriver, ADeclinedRestartKeepsTheContinuation)
 {
     first.action = [this](FakeFile&) { install.Reboot = true; };
@@ -380,7 +390,9 @@ TEST_F(InstallDriver, BuildBeatsFloppiesBeatsRestart)
 {
     installer().commandLine = {"-r", "-f", "-b", "-sC:\\dist"};
     form().endLoading();
-    EXPECT_THAT(boxes(), ElementsAre("This command is not available yet."));
+    // The build runs (and fails here, with no BUILD.INF beside the program).
+    EXPECT_THAT(boxes(), ElementsAre("Need to have a BUILD.INF file in this directory with the first line specifying "
+                                     "the build directory"));
     EXPECT_EQ(application().exitCode, 1);
     EXPECT_FALSE(application().hooked());
     EXPECT_TRUE(install.hasSwitch(InstallSwitch::Build));

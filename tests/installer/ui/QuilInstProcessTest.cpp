@@ -188,10 +188,11 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     }
     EXPECT_EQ(checked, 19);
 
-    // The uninstall record lists every file; the run record is gone, and so is the installer's copy.
+    // The uninstall record lists every file, then the two launchers; the run record is gone, and so is the
+    // installer's copy.
     const auto hklm = machine();
     const std::string files = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
-    EXPECT_EQ(hklm.at(files + "Entries"), "string:19");
+    EXPECT_EQ(hklm.at(files + "Entries"), "string:21");
     EXPECT_EQ(hklm.at(files + "File18"), "string:C:\\Program Files\\Quil1999\\Quil99.exe");
     EXPECT_EQ(hklm.count("SOFTWARE\\Zuzivudu\\Install>"), 0U);
     EXPECT_EQ(hklm.count("Software\\Zuzivudu>"), 0U);
@@ -259,6 +260,18 @@ TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
         << stderrText;
     EXPECT_EQ(run(quoted(setup) + " -x"), 1);
     EXPECT_NE(stderrText.find("Invalid parameter <-x>."), std::string::npos) << stderrText;
+}
+
+// A build started from a terminal without any display runs offscreen and says why it failed on standard
+// error, never waiting for a box nobody can see.
+TEST_F(QuilInstProcess, ABuildWithoutADisplayRunsOffscreen)
+{
+    const fs::path setup = installerCopy("setup");
+    EXPECT_EQ(
+        run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " + quoted(setup) + " -b"), 1);
+    EXPECT_FALSE(stderrText.empty());
+    EXPECT_EQ(stderrText.find("could not connect to display"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("no Qt platform plugin could be initialized"), std::string::npos) << stderrText;
 }
 
 } // namespace
