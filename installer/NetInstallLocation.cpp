@@ -435,8 +435,7 @@ void TCustomNetInstallLocation::setTransport(std::unique_ptr<NetTransport> trans
     m_loaded = false;
 }
 
-template <typename Failure>
-void TCustomNetInstallLocation::fail(int error, std::string_view text, std::string_view name)
+template <typename Failure> void TCustomNetInstallLocation::fail(int error, const std::string& message)
 {
     const TCustomNetInstallLocation* current = installer().CurrentNetLocation;
     std::string response = m_transport != nullptr ? m_transport->lastResponse() : std::string();
@@ -446,7 +445,6 @@ void TCustomNetInstallLocation::fail(int error, std::string_view text, std::stri
     if (response.empty()) {
         response = kNoResponse;
     }
-    const std::string message = formatMessage(text, {name});
     throw Failure(
         formatMessage(kComposed, {message, WinInetErrorName(error),
                                   current != nullptr ? current->LoginInformation.Hostname : std::string(), response}));
@@ -493,7 +491,7 @@ void TCustomNetInstallLocation::ConnectToServer()
     }
     if (!m_session) {
         if (!m_transport->openSession()) {
-            fail<ENIL_OpenSession>(wininet::kInternalError, kOpenSession, "");
+            fail<ENIL_OpenSession>(wininet::kInternalError, std::string(kOpenSession));
         }
         m_session = true;
     }
@@ -503,11 +501,11 @@ void TCustomNetInstallLocation::ConnectToServer()
             OnBeforeConnect(*this);
         }
         if (!isPlainHost(Trim(LoginInformation.Hostname))) {
-            fail<ENIL_OpenService>(wininet::kInvalidUrl, kOpenService, LoginInformation.Hostname);
+            fail<ENIL_OpenService>(wininet::kInvalidUrl, formatMessage(kOpenService, {LoginInformation.Hostname}));
         }
         const NetStep step = m_transport->connect(target(), ftp ? ftpFolderUrl(LoginInformation, true) : "");
         if (!step.ok()) {
-            fail<ENIL_OpenService>(step.error, kOpenService, LoginInformation.Hostname);
+            fail<ENIL_OpenService>(step.error, formatMessage(kOpenService, {LoginInformation.Hostname}));
         }
         m_connected = true;
         if (OnAfterConnect) {
@@ -517,7 +515,7 @@ void TCustomNetInstallLocation::ConnectToServer()
     if (ftp) {
         const NetStep step = m_transport->enterFolder(target(), ftpFolderUrl(LoginInformation));
         if (!step.ok()) {
-            fail<ENIL_FTPSetDir>(step.error, kFtpSetDir, serverFolder(LoginInformation.Directory));
+            fail<ENIL_FTPSetDir>(step.error, formatMessage(kFtpSetDir, {serverFolder(LoginInformation.Directory)}));
         }
     }
 }
@@ -566,34 +564,34 @@ void TCustomNetInstallLocation::receive()
     }
     if (receiver.statusRefused) {
         if (receiver.status == 404 || receiver.status == 410) {
-            fail<ENIL_FileNotFound>(wininet::kNone, kFileNotFound, name);
+            fail<ENIL_FileNotFound>(wininet::kNone, formatMessage(kFileNotFound, {name}));
         }
-        fail<ENIL_HTTPOpenFile>(wininet::kNone, kHttpOpenFile, name);
+        fail<ENIL_HTTPOpenFile>(wininet::kNone, formatMessage(kHttpOpenFile, {name}));
     }
     if (receiver.notFound) {
-        fail<ENIL_FileNotFound>(wininet::kNone, kFileNotFound, name);
+        fail<ENIL_FileNotFound>(wininet::kNone, formatMessage(kFileNotFound, {name}));
     }
     if (receiver.capPassed) {
-        fail<ENIL_ReadFile>(wininet::kConnectionAborted, kReadFile, name);
+        fail<ENIL_ReadFile>(wininet::kConnectionAborted, formatMessage(kReadFile, {name}));
     }
     if (!step.ok()) {
         if (http) {
             if (step.error == wininet::kInvalidUrl || step.error == wininet::kUnrecognizedScheme) {
-                fail<ENIL_HTTPOpenFile>(step.error, kHttpOpenFile, name);
+                fail<ENIL_HTTPOpenFile>(step.error, formatMessage(kHttpOpenFile, {name}));
             }
             if (!step.answered) {
-                fail<ENIL_HTTPSendRequest>(step.error, kHttpSendRequest, name);
+                fail<ENIL_HTTPSendRequest>(step.error, formatMessage(kHttpSendRequest, {name}));
             }
         } else if (step.error == wininet::kExtendedError && receiver.received == 0) {
-            fail<ENIL_FTPOpenFile>(step.error, kFtpOpenFile, name);
+            fail<ENIL_FTPOpenFile>(step.error, formatMessage(kFtpOpenFile, {name}));
         }
-        fail<ENIL_ReadFile>(step.error, kReadFile, name);
+        fail<ENIL_ReadFile>(step.error, formatMessage(kReadFile, {name}));
     }
     if (receiver.received == 0) {
-        fail<ENIL_FileNotFound>(wininet::kNone, kFileNotFound, name);
+        fail<ENIL_FileNotFound>(wininet::kNone, formatMessage(kFileNotFound, {name}));
     }
     if (receiver.expected > 0 && receiver.received != receiver.expected) {
-        fail<ENIL_ReadFile>(wininet::kConnectionAborted, kReadFile, name);
+        fail<ENIL_ReadFile>(wininet::kConnectionAborted, formatMessage(kReadFile, {name}));
     }
     const std::string key = netFileKey(LoginInformation, name);
     const auto& checksums = netChecksums();

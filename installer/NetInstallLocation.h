@@ -126,7 +126,8 @@ private:
     void loadLibrary();
     NetTarget target() const;
     void receive();
-    template <typename Failure> [[noreturn]] void fail(int error, std::string_view text, std::string_view name);
+    // Raises the failure with the composed text: the message, the error's name, the server, its response.
+    template <typename Failure> [[noreturn]] void fail(int error, const std::string& message);
 
     std::unique_ptr<NetTransport> m_transport;
     bool m_loaded = false;

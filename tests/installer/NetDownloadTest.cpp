@@ -214,8 +214,8 @@ TEST_F(NetDownload, HttpSilenceAfterTheHeadersTimesOut)
 {
     ScopedNetTimeouts shortLimits({std::chrono::milliseconds(1000), std::chrono::seconds(1)});
     EXPECT_EQ(outcome(http("x/silence", peers.ports().http)),
-              composed("Could not read from file Group1.1 on the server", "ERROR_INTERNET_TIMEOUT",
-                       peers.ports().http, "HTTP/1.1 200 OK"));
+              composed("Could not read from file Group1.1 on the server", "ERROR_INTERNET_TIMEOUT", peers.ports().http,
+                       "HTTP/1.1 200 OK"));
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
@@ -254,8 +254,8 @@ TEST_F(NetDownload, HttpCredentialsGoOnlyWhenTheServerAsks)
 
     login.Anonymous = true;
     const std::string refused = outcome(login, "Secured.1");
-    EXPECT_EQ(refused, composed("Cannot open file Secured.1 on server", "Unregistered error code",
-                                peers.ports().http, "HTTP/1.1 401 Unauthorized"));
+    EXPECT_EQ(refused, composed("Cannot open file Secured.1 on server", "Unregistered error code", peers.ports().http,
+                                "HTTP/1.1 401 Unauthorized"));
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
@@ -281,8 +281,8 @@ TEST_F(NetDownload, HttpsVerifiesThePeer)
         ScopedEnv ca("QUILINST_CA_FILE", peers.caFile().c_str());
         TLoginInformation noName = login;
         noName.Hostname = host(peers.ports().httpsNoName);
-        EXPECT_EQ(outcome(noName, "Tls.1"), composed(refused, "ERROR_INTERNET_CANNOT_CONNECT",
-                                                     peers.ports().httpsNoName, "No server response"));
+        EXPECT_EQ(outcome(noName, "Tls.1"),
+                  composed(refused, "ERROR_INTERNET_CANNOT_CONNECT", peers.ports().httpsNoName, "No server response"));
     }
     EXPECT_TRUE(filesIn(localDir()).empty());
 
@@ -383,11 +383,11 @@ TEST_F(NetDownload, EventsComeInOrderAndACancelLeavesNothing)
     made->OnAfterDownload = [&](TCustomNetInstallLocation&, bool aborted) {
         events.push_back(aborted ? "AfterDownload aborted" : "AfterDownload");
     };
-    made->OnDownloadProgress = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
-                                   std::int64_t, std::int64_t) { events.emplace_back("program"); };
+    made->OnDownloadProgress = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t, std::int64_t,
+                                   std::int64_t) { events.emplace_back("program"); };
     int blocks = 0;
-    made->OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view name, ByteView,
-                                            std::int64_t, std::int64_t, std::int64_t) {
+    made->OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view name, ByteView, std::int64_t,
+                                            std::int64_t, std::int64_t) {
         EXPECT_EQ(name, "Events.1");
         events.emplace_back("object");
         ++blocks;
