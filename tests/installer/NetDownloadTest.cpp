@@ -480,5 +480,25 @@ TEST_F(NetDownload, OnlyAFileMatchingTheListIsKept)
     EXPECT_EQ(outcome(login, "Sum.1"), "downloaded");
 }
 
+TEST_F(NetDownload, InstalldumpDownloadTakesThePasswordFromTheEnvironmentOnly)
+{
+    const Bytes served = serve("pub/files/Dump.1", 30000);
+    const std::string common = std::string(QUIL_INSTALLDUMP) + " download --protocol ftp --host " +
+                               host(peers.ports().ftp) + " --dir 'pub\\files' --user quil ";
+    const std::string digest = sha256Hex(served);
+    const fs::path out = localDir() / "Dump.1";
+    ScopedEnv password("QUILINST_NET_PASSWORD", std::string(NetPeers::kPassword).c_str());
+    const std::string fetched = runCommand(common + "--sha256 " + digest + " Dump.1 " + quoted(out) + " 2>/dev/null");
+    EXPECT_THAT(fetched, HasSubstr("\"sha256\": \"" + digest + "\""));
+    EXPECT_EQ(readBytes(out), served);
+    fs::remove(out);
+
+    // Without a checksum nothing is kept.
+    const std::string unchecked = runCommand(common + "Dump.1 " + quoted(out) + " 2>/dev/null");
+    EXPECT_THAT(unchecked, HasSubstr("\"error\": \"The file " + netFileKey(ftp("pub\\files"), "Dump.1") +
+                                     " from the server does not match the checksum of this distribution\""));
+    EXPECT_TRUE(filesIn(localDir()).empty());
+}
+
 } // namespace
 } // namespace quil::test

@@ -130,8 +130,8 @@ TEST(NetLocationNames, LoginCompletenessAndServerForms)
         const char* password;
         bool complete;
     } rows[] = {
-        {true, "h", "", "", true},     {true, "  ", "u", "p", false}, {false, "", "", "", false},
-        {false, "", "u", "", true},    {false, "", "", "p", true},    {false, " ", " ", " ", false},
+        {true, "h", "", "", true},  {true, "  ", "u", "p", false}, {false, "", "", "", false},
+        {false, "", "u", "", true}, {false, "", "", "p", true},    {false, " ", " ", " ", false},
         {false, "h", "", "", true},
     };
     for (const auto& row : rows) {
@@ -323,9 +323,9 @@ TEST_F(NetScripted, FtpStepsAndTheirFailures)
     sized.head.size = 4;
     transport->answers = {{}, {}, sized};
     EXPECT_EQ(outcome(), "downloaded");
-    EXPECT_THAT(transport->calls, ElementsAre("load ftp", "open", "connect ftp://files.example/",
-                                              "folder ftp://files.example/pub/files/",
-                                              "receive ftp://files.example/pub/files/G.1"));
+    EXPECT_THAT(transport->calls,
+                ElementsAre("load ftp", "open", "connect ftp://files.example/", "folder ftp://files.example/pub/files/",
+                            "receive ftp://files.example/pub/files/G.1"));
     EXPECT_EQ(readBytes(localDir() / "G.1"), toBytes("data"));
     fs::remove(localDir() / "G.1");
 
