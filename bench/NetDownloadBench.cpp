@@ -90,8 +90,8 @@ double downloadSeconds(const TLoginInformation& login, std::int64_t& blocks)
     location.LoginInformation.Assign(login);
     location.OnDownloadProgress = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
                                       std::int64_t, std::int64_t) { ++blocks; };
-    location.OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view, ByteView,
-                                               std::int64_t, std::int64_t, std::int64_t) { ++blocks; };
+    location.OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
+                                               std::int64_t, std::int64_t) { ++blocks; };
     const fs::path target = corpus().local / "Big.1";
     const auto start = std::chrono::steady_clock::now();
     location.Download("Big.1", target);

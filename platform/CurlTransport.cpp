@@ -149,6 +149,12 @@ bool CurlTransport::openSession()
 {
     if (m_easy == nullptr) {
         m_easy = curl_easy_init();
+        // The system's certificate file, kept to put back after a request with a file of its own.
+        char* systemFile = nullptr;
+        if (m_easy != nullptr && curl_easy_getinfo(easy(m_easy), CURLINFO_CAINFO, &systemFile) == CURLE_OK &&
+            systemFile != nullptr) {
+            m_systemCaFile = systemFile;
+        }
     }
     return m_easy != nullptr;
 }
@@ -230,7 +236,9 @@ NetStep CurlTransport::perform(const NetTarget& target, const std::string& url, 
         curl_easy_setopt(handle, CURLOPT_HTTPAUTH, target.anonymous ? CURLAUTH_NONE : CURLAUTH_ANY);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(handle, CURLOPT_CAINFO, target.caFile.empty() ? nullptr : target.caFile.c_str());
+        // The system's certificates (its folder stays set) plus those of the file the target names.
+        const std::string& caFile = target.caFile.empty() ? m_systemCaFile : target.caFile;
+        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.empty() ? nullptr : caFile.c_str());
     }
 
     const CURLcode result = curl_easy_perform(handle);

@@ -40,6 +40,7 @@ private:
     bool deliverHead();
 
     void* m_easy = nullptr;
+    std::string m_systemCaFile;
     NetScheme m_scheme = NetScheme::http;
     // The transfer in progress.
     NetReceiver* m_receiver = nullptr;

@@ -87,6 +87,13 @@ def make_handler(root, log, https_port_box):
             self.wfile.write(data)
             self.wfile.flush()
 
+        def unauthorized(self, page):
+            self.send_response(401)
+            self.send_header("WWW-Authenticate", 'Basic realm="quil"')
+            self.send_header("Content-Length", str(len(page)))
+            self.end_headers()
+            self.wfile.write(page)
+
         def do_GET(self):
             parts = self.path.split("?")[0].split("/")[1:]
             if not parts or parts[0] != "x" or len(parts) < 2:
@@ -101,12 +108,7 @@ def make_handler(root, log, https_port_box):
                 code = int(parts[2])
                 page = b"<html><body>status %d</body></html>" % code
                 if code == 401:
-                    self.send_response(401)
-                    self.send_header("WWW-Authenticate", 'Basic realm="quil"')
-                    self.send_header("Content-Length", str(len(page)))
-                    self.end_headers()
-                    self.wfile.write(page)
-                    return
+                    return self.unauthorized(page)
                 return self.body(code, page, len(page))
             if kind == "page404":
                 page = b"<html><title>404 Not Found</title><body>gone</body></html>"
@@ -137,13 +139,7 @@ def make_handler(root, log, https_port_box):
             if kind == "auth":
                 expected = "Basic " + base64.b64encode(("%s:%s" % (USER, PASSWORD)).encode()).decode()
                 if self.headers.get("Authorization") != expected:
-                    page = b"<html>login</html>"
-                    self.send_response(401)
-                    self.send_header("WWW-Authenticate", 'Basic realm="quil"')
-                    self.send_header("Content-Length", str(len(page)))
-                    self.end_headers()
-                    self.wfile.write(page)
-                    return
+                    return self.unauthorized(b"<html>login</html>")
                 self.path = "/" + rest
                 return super().do_GET()
             self.send_error(404)
