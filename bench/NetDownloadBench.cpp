@@ -49,7 +49,7 @@ struct NetCorpus
         }
         fs::create_hard_link(served, peers.servedFolder() / "pub" / "files" / "Big.1");
         digest = sha256Hex(bytes);
-        local = fs::path("/dev/shm").is_directory() ? fs::path("/dev/shm") : fs::temp_directory_path();
+        local = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         local /= "quil-net-bench-" + std::to_string(::getpid());
         fs::create_directories(local);
     }

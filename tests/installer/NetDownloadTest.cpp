@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Downloads from real HTTP, HTTPS and FTP peers on the loopback interface.
+#include "tests/installer/InstallTreeFixture.h"
 #include "tests/installer/InstallerFixture.h"
 #include "tests/installer/NetPeers.h"
 
+#include "installer/Exceptions.h"
 #include "installer/InstallerState.h"
 #include "installer/NetChecksums.h"
 #include "installer/NetExceptions.h"
@@ -498,6 +500,54 @@ TEST_F(NetDownload, InstalldumpDownloadTakesThePasswordFromTheEnvironmentOnly)
     EXPECT_THAT(unchecked, HasSubstr("\"error\": \"The file " + netFileKey(ftp("pub\\files"), "Dump.1") +
                                      " from the server does not match the checksum of this distribution\""));
     EXPECT_TRUE(filesIn(localDir()).empty());
+}
+
+// The install tree's download of an object's archive through a real location.
+class NetArchive : public InstallTreeTest
+{
+protected:
+    NetArchive() : noProxy("no_proxy", "127.0.0.1,localhost"), peers(NetPeers::instance())
+    {
+        installer().netChecksumsRead = true;
+        installer().NetChecksums.emplace();
+    }
+    ScopedEnv noProxy;
+    NetPeers& peers;
+};
+
+TEST_F(NetArchive, DownloadedArchiveIsCheckedAndACancelLeavesNothing)
+{
+    const Bytes served = randomBytes(50000, 3);
+    writeBytes(peers.servedFolder() / "dl" / "NetGroup1.1", served);
+    TInstall& install = makeInstall();
+    auto& location = form().create<TCustomNetInstallLocation>();
+    location.setName("Net1");
+    location.LoginInformation.Hostname = host(peers.ports().http);
+    location.LoginInformation.Directory = "dl";
+    install.SetNetLocation(&location);
+    (*installer().NetChecksums)[netFileKey(location.LoginInformation, "NetGroup1.1")] = sha256Hex(served);
+
+    TInstallDirectory& first = makeDirectory("NetGroup1", &install);
+    std::int64_t reported = 0;
+    first.OnDataReceived = [&](TFileRelated&, const std::string&, std::int64_t bytes, std::int64_t, std::int64_t) {
+        reported = bytes;
+    };
+    first.DownloadArchive();
+    const auto local = installer().drives.toNative(first.LocalArchive);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(readBytes(*local), served);
+    EXPECT_EQ(reported, 50000);
+    EXPECT_EQ(location.OnDownloadProgressForObject, nullptr);
+
+    // A cancel during the download: the user abort, and no archive left behind.
+    writeBytes(peers.servedFolder() / "dl" / "NetGroup2.1", served);
+    (*installer().NetChecksums)[netFileKey(location.LoginInformation, "NetGroup2.1")] = sha256Hex(served);
+    TInstallDirectory& second = makeDirectory("NetGroup2", &install);
+    location.OnDownloadProgress = [](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t, std::int64_t,
+                                     std::int64_t) { installer().UserAbortRequested = true; };
+    EXPECT_THROW(second.DownloadArchive(), EAIUserAbort);
+    EXPECT_TRUE(second.LocalArchive.empty());
+    EXPECT_EQ(filesIn(local->parent_path()).size(), 1U);
 }
 
 } // namespace
