@@ -14,6 +14,9 @@
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
+//   installdump download --protocol ftp|http|https --host H [--dir D] [--user U] [--sha256 HEX] NAME DEST
+//
+// download takes the password from QUILINST_NET_PASSWORD only, never from an argument.
 //
 // Native paths enter through Z: (a path already of the form "X:..." is taken as it is). A failure prints
 // {"error": message} and exits with 1.
@@ -34,6 +37,7 @@
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
 #include "tools/ConfigurationDump.h"
+#include "tools/InstallNetDump.h"
 #include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
@@ -444,6 +448,9 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
                              a.has("--dest") ? std::optional<std::string>(a.option("--dest")) : std::nullopt);
     } else if (command == "paths") {
         dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
+    } else if (command == "download") {
+        need(2);
+        dumpDownload(j, a.options, a.words[0], a.words[1]);
     } else {
         throw UsageError("unknown command " + command);
     }
