@@ -67,7 +67,8 @@ bool commandLinePart(std::string_view commandLine)
 
 } // namespace
 
-EAIPMError::EAIPMError() : EAI(translateText("The TProgramManager object was unable to communicate with Program Manager"))
+EAIPMError::EAIPMError()
+    : EAI(translateText("The TProgramManager object was unable to communicate with Program Manager"))
 {
 }
 
@@ -123,7 +124,8 @@ ProgramManagerPeer& TProgramManager::peer()
 {
     if (m_peer == nullptr) {
         const std::string folder = AddBackslash(GetWindowsDir()) + "Progman";
-        m_peer = std::make_unique<ProgramManagerStandIn>(installer().drives.toNative(folder).value_or(std::filesystem::path()));
+        m_peer = std::make_unique<ProgramManagerStandIn>(
+            installer().drives.toNative(folder).value_or(std::filesystem::path()));
     }
     return *m_peer;
 }

@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 namespace quil {
 namespace {
 
-constexpr fs::perms kMenuMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read;
+constexpr fs::perms kMenuMode =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 constexpr fs::perms kDesktopMode = kMenuMode | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 template <typename T> void addTo(std::vector<T*>& list, T* entry)
@@ -340,7 +340,7 @@ ShortcutRoute TCustomInstallShellLink::route() const
         return ShortcutRoute::Launcher;
     }
     return dynamic_cast<const TpsProgramMenu*>(DestDirType()) != nullptr ? ShortcutRoute::ProgramManagerItem
-                                                                        : ShortcutRoute::Nothing;
+                                                                         : ShortcutRoute::Nothing;
 }
 
 void TCustomInstallShellLink::InstallContents()
@@ -501,8 +501,8 @@ void TCustomInstallShellLink::addProgramManagerItem()
     }
     const std::string parameters = ExpandMetaVariables(Parameters, this);
     const std::string target = GetTargetPath();
-    manager.AddItem("\"" + target + "\" " + parameters, item, "", 0,
-                    "\"" + RemoveBackslash(folderPart(target)) + "\"", "");
+    manager.AddItem("\"" + target + "\" " + parameters, item, "", 0, "\"" + RemoveBackslash(folderPart(target)) + "\"",
+                    "");
     m_written = GetLinkFilePath();
 }
 

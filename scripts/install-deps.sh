@@ -11,6 +11,7 @@ packages=(
     python3 python3-aiosmtpd unzip zip
     binutils-mingw-w64-x86-64 python3-pefile tzdata desktop-file-utils
     chromium
+    libglib2.0-bin
 )
 
 missing=()
