@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
+#include "installer/ShellLinks.h"
 #include "installer/Exceptions.h"
 #include "installer/InstallFile.h"
 #include "installer/ProgramManager.h"
 #include "installer/Registry.h"
 #include "installer/ShellFolders.h"
-#include "installer/ShellLinks.h"
 #include "installer/StandardPathSpecifiers.h"
 #include "installer/UninstallEXE.h"
 #include "installer/WindowsCommandLine.h"
 #include "platform/ProgramManagerStandIn.h"
 #include "platform/SettingsStore.h"
-#include "tests/installer/InstallTreeFixture.h"
+#include "tests/installer/FileInstallFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -40,14 +40,16 @@ std::string validationOf(const std::vector<fs::path>& files)
     }
     int code = 0;
     const std::string out = runCommand(command + " 2>&1", &code);
-    return code == 0 && out.find("error") == std::string::npos ? std::string() : "exit " + std::to_string(code) + ": " + out;
+    return code == 0 && out.find("error") == std::string::npos ? std::string()
+                                                               : "exit " + std::to_string(code) + ": " + out;
 }
 
 // The conveniences' outcome: LinkName | ObjectLink | ObjectLocation | ObjectLocationType.
 std::string stateOf(const TCustomInstallShellLink& link)
 {
     return link.LinkName() + "|" + (link.ObjectLink() != nullptr ? link.ObjectLink()->Name() : "-") + "|" +
-           link.ObjectLocation() + "|" + (link.ObjectLocationType() != nullptr ? link.ObjectLocationType()->Name() : "-");
+           link.ObjectLocation() + "|" +
+           (link.ObjectLocationType() != nullptr ? link.ObjectLocationType()->Name() : "-");
 }
 
 // A peer that records every command it is given and passes it to a stand-in, failing where told.
@@ -105,6 +107,38 @@ private:
     std::string m_listing;
 };
 
+// The product's program-menu folder, its shortcut to a file and a shortcut to the file elsewhere, made as
+// a person would set them (outside loading).
+TMainLinkGroup& makeProductFolder(ConfigurationForm& form, TInstall& install)
+{
+    auto& folder = form.create<TMainLinkGroup>();
+    folder.setName("MainFolder");
+    folder.SetContainer(&install);
+    folder.SetDestDir("\\ZELK 1999");
+    return folder;
+}
+
+TInstallMainLink& makeProductMainLink(ConfigurationForm& form, TInstallFile& target)
+{
+    auto& link = form.create<TInstallMainLink>();
+    link.setName("InstallMainLink");
+    link.SetObjectLink(&target);
+    link.SetLinkName("ZELK 99 Rosterkeep.LNK");
+    return link;
+}
+
+TInstallShellLink& makeLinkTo(ConfigurationForm& form, TInstall& install, TInstallFile& target, const std::string& name,
+                              TCustomPathSpecifier* destDirType, const std::string& linkName)
+{
+    auto& link = form.create<TInstallShellLink>();
+    link.setName(name);
+    link.SetContainer(&install);
+    link.SetDestDirType(destDirType);
+    link.SetObjectLink(&target);
+    link.SetLinkName(linkName);
+    return link;
+}
+
 // An install into C:\Quil1999 of the product's program file (InstallFile1, Quil99.exe, a copy of
 // argv_probe once "installed"), with the product's program-menu folder and shortcuts made on request.
 class ShellLinkTest : public InstallTreeTest
@@ -137,29 +171,15 @@ protected:
 
     TMainLinkGroup& makeMainFolder()
     {
-        auto& folder = form().create<TMainLinkGroup>();
-        folder.setName("MainFolder");
-        folder.SetContainer(&install);
-        folder.SetDestDir("\\ZELK 1999");
-        return folder;
+        return makeProductFolder(form(), install);
     }
     TInstallMainLink& makeMainLink()
     {
-        auto& link = form().create<TInstallMainLink>();
-        link.setName("InstallMainLink");
-        link.SetObjectLink(&exe);
-        link.SetLinkName("ZELK 99 Rosterkeep.LNK");
-        return link;
+        return makeProductMainLink(form(), exe);
     }
     TInstallShellLink& makeLink(const std::string& name, TCustomPathSpecifier* destDirType, const std::string& linkName)
     {
-        auto& link = form().create<TInstallShellLink>();
-        link.setName(name);
-        link.SetContainer(&install);
-        link.SetDestDirType(destDirType);
-        link.SetObjectLink(&exe);
-        link.SetLinkName(linkName);
-        return link;
+        return makeLinkTo(form(), install, exe, name, destDirType, linkName);
     }
     TInstallShellLink& makeDesktopLink()
     {
@@ -260,8 +280,8 @@ TEST_F(ShellLinkTest, ConveniencesOutsideLoadingAndStoredWhileLoading)
         std::string outside;
         std::string loading;
     } rows[] = {
-        {"ObjectLink a file", none, [&](auto& l) { l.SetObjectLink(&exe); }, "Quil99.exe.lnk|InstallFile1||psObjectLink",
-         "|InstallFile1||-"},
+        {"ObjectLink a file", none, [&](auto& l) { l.SetObjectLink(&exe); },
+         "Quil99.exe.lnk|InstallFile1||psObjectLink", "|InstallFile1||-"},
         {"ObjectLink a directory", none, [&](auto& l) { l.SetObjectLink(&programs); },
          "Directory.lnk|Directory||psObjectLink", "|Directory||-"},
         {"ObjectLink a folder", none, [&](auto& l) { l.SetObjectLink(&folder); },
@@ -277,8 +297,8 @@ TEST_F(ShellLinkTest, ConveniencesOutsideLoadingAndStoredWhileLoading)
          "|-||-"},
         {"ObjectLocation http", none, [](auto& l) { l.SetObjectLocation("http://h/p"); }, "h-p.URL|-|http://h/p|-",
          "|-|http://h/p|-"},
-        {"ObjectLocation ftp", [](auto& l) { l.SetLinkName(".LNK"); },
-         [](auto& l) { l.SetObjectLocation("ftp://h"); }, "h.URL|-|ftp://h|-", ".LNK|-|ftp://h|-"},
+        {"ObjectLocation ftp", [](auto& l) { l.SetLinkName(".LNK"); }, [](auto& l) { l.SetObjectLocation("ftp://h"); },
+         "h.URL|-|ftp://h|-", ".LNK|-|ftp://h|-"},
         {"ObjectLocation a file", none, [](auto& l) { l.SetObjectLocation("C:\\x\\prog.exe"); },
          "prog.LNK|-|C:\\x\\prog.exe|-", "|-|C:\\x\\prog.exe|-"},
         {"ObjectLocation under psObjectLink", [&](auto& l) { l.SetObjectLink(&exe); },
@@ -405,7 +425,7 @@ TEST_F(ShellLinkTest, EveryRouteOfTheMethodTable)
                         link->SetContainer(&install);
                         link->SetDestDirType(destination.where == "Programs"
                                                  ? static_cast<TCustomPathSpecifier*>(standard<TpsProgramMenu>())
-                                                                             : standard<TpsDesktopMenu>());
+                                                 : standard<TpsDesktopMenu>());
                         link->SetDestDir(destination.where == "Programs" ? "\\ZELK 1999" : "");
                     }
                     link->setName(name);
@@ -478,9 +498,9 @@ TEST_F(ShellLinkTest, GlibStartsTheTargetWithItsArgumentsAndFolder)
     link.Install();
     const fs::path launcher = native("WINDOWS/Desktop/probe.desktop");
     ASSERT_EQ(validationOf({launcher}), "");
-    const std::string expectedArgs =
-        "[\"" + probe.string() + "\", \"C:\\\\Quil1999\", \"x y\", \"100%\", \"q\\\"r\"]";
-    EXPECT_EQ(launch(launcher), "{\"argv\": " + expectedArgs + ", \"cwd\": \"" + probe.parent_path().string() + "\"}\n");
+    const std::string expectedArgs = "[\"" + probe.string() + "\", \"C:\\\\Quil1999\", \"x y\", \"100%\", \"q\\\"r\"]";
+    EXPECT_EQ(launch(launcher),
+              "{\"argv\": " + expectedArgs + ", \"cwd\": \"" + probe.parent_path().string() + "\"}\n");
 
     link.WorkingDir = "C:\\Quil1999";
     link.IconFilePath = "C:\\Quil1999\\q.png";
@@ -558,9 +578,9 @@ TEST_F(ShellLinkTest, SkipsAndRecords)
     WriteRegString(kHKLM, kProductKey + "\\Files", "Entries", "4");
     unlink.Install();
     EXPECT_EQ(unlink.Parameters, "ZELK Rosterkeep");
-    EXPECT_THAT(textOfFile(native("WINDOWS/Desktop/Remove.desktop")),
-                ::testing::HasSubstr("\nExec=\"" + native("Quil1999/uninstall.exe").string() +
-                                     "\" \"ZELK\" \"Rosterkeep\"\n"));
+    EXPECT_THAT(
+        textOfFile(native("WINDOWS/Desktop/Remove.desktop")),
+        ::testing::HasSubstr("\nExec=\"" + native("Quil1999/uninstall.exe").string() + "\" \"ZELK\" \"Rosterkeep\"\n"));
     EXPECT_EQ(recorded().at("Files>File5"), "C:\\WINDOWS\\Desktop\\Remove.desktop");
 
     // A file left out by the install type: no launcher, no record, no word.
@@ -577,8 +597,8 @@ TEST_F(ShellLinkTest, SkipsAndRecords)
     // "Files" refusing the entry: it goes to "Files1".
     exe.Processed = true;
     {
-        const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine),
-                                                                     kProductKey + "\\Files");
+        const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(
+            SettingsStore::defaultFile(RegistryRoot::LocalMachine), kProductKey + "\\Files");
         skipped.Install();
     }
     EXPECT_EQ(recorded().at("Files1>File1"), "C:\\WINDOWS\\Desktop\\ZELK 99 Owner.desktop");
@@ -656,7 +676,9 @@ TEST(ProgramManagerListing, CountsFieldsAndNames)
     {
         std::string listing;
         int count;
-    } rows[] = {{"\"G\",0", 0}, {"\"G\",1\n\"A\",\"\"C:\\a.exe\" x\",\"C:\\\",,0,0,0,", 1}, {"\"G\",3\n\"A\"\n\"B\"\n\"C\"", 3}};
+    } rows[] = {{"\"G\",0", 0},
+                {"\"G\",1\n\"A\",\"\"C:\\a.exe\" x\",\"C:\\\",,0,0,0,", 1},
+                {"\"G\",3\n\"A\"\n\"B\"\n\"C\"", 3}};
     for (const auto& row : rows) {
         TProgramManager manager(std::make_unique<ListingPeer>(row.listing));
         manager.SelectGroup("G");
@@ -738,7 +760,8 @@ TEST_F(ProgramManagerFailures, EachStepsTextAndRefusalsBeforeSending)
     peer().commands.clear();
     for (const std::string name : {"A,B", "A)", "A\"B", "[A"}) {
         EXPECT_THAT(messageOf([&] { manager().AddItem("\"C:\\a\" ", name, "", 0, "", ""); }),
-                    ::testing::HasSubstr("unable to add")) << name;
+                    ::testing::HasSubstr("unable to add"))
+            << name;
     }
     EXPECT_THAT(messageOf([&] { manager().AddItem("\"C:\\a\" x,y", "A", "", 0, "", ""); }),
                 ::testing::HasSubstr("unable to add"));
@@ -746,6 +769,70 @@ TEST_F(ProgramManagerFailures, EachStepsTextAndRefusalsBeforeSending)
     EXPECT_THAT(messageOf([&] { manager().AddItem("\"C:\\a\" ", "A", "", 0, "", ""); }),
                 ::testing::HasSubstr("unable to open the following program group: G(2)"));
     EXPECT_EQ(peer().commands, std::vector<std::string>{"[CreateGroup(\"G(2)\")]"});
+}
+
+// The shortcuts after a real install of the program file.
+class ShellLinkFileTest : public FileInstallTest
+{
+protected:
+    ShellLinkFileTest()
+        : exe(addFile("Quil99.exe", 0)), folder(makeProductFolder(form(), install)),
+          mainLink(makeProductMainLink(form(), exe)),
+          desktopLink(makeLinkTo(form(), install, exe, "InstallShellLink",
+                                 installer().StandardPathSpecifiers.find<TpsDesktopMenu>(), "ZELK 99 Owner.LNK"))
+    {
+        makeArchive({member("Quil99.exe", toBytes(std::string("#!/bin/sh\nnew\n")), 0)});
+    }
+    void installAll()
+    {
+        install.Processed = true;
+        installDirectory();
+        for (TInstallContainer* c : std::initializer_list<TInstallContainer*>{&folder, &mainLink, &desktopLink}) {
+            c->Install();
+        }
+    }
+    // The Exec lines of the two launchers.
+    std::vector<std::string> execLines()
+    {
+        std::vector<std::string> out;
+        for (const char* file : {"WINDOWS/Startmen/Programs/ZELK 1999/ZELK 99 Rosterkeep.desktop",
+                                 "WINDOWS/Desktop/ZELK 99 Owner.desktop"}) {
+            const std::string text = textOfFile(native(file));
+            const std::size_t at = text.find("\nExec=");
+            out.push_back(at == std::string::npos ? "" : text.substr(at + 1, text.find('\n', at + 1) - at - 1));
+        }
+        return out;
+    }
+
+    TInstallFile& exe;
+    TMainLinkGroup& folder;
+    TInstallMainLink& mainLink;
+    TInstallShellLink& desktopLink;
+};
+
+TEST_F(ShellLinkFileTest, AKeptFileGetsItsLaunchers)
+{
+    exe.OverwriteMode = TOverwriteType::owNever;
+    writeText(target("Quil99.exe"), "kept program");
+    installAll();
+    EXPECT_EQ(textOf(target("Quil99.exe")), "kept program");
+    const std::string exec = "Exec=\"" + target("Quil99.exe").string() + "\"";
+    EXPECT_EQ(execLines(), (std::vector<std::string>{exec, exec}));
+}
+
+TEST_F(ShellLinkFileTest, AFileInUseKeepsItsNameInTheLaunchers)
+{
+    writeText(target("Quil99.exe"), "old program");
+    {
+        HeldLock lock(target("Quil99.exe"));
+        installAll();
+    }
+    ASSERT_TRUE(exe.ReplacedAtRestart);
+    const std::string exec = "Exec=\"" + target("Quil99.exe").string() + "\"";
+    EXPECT_EQ(execLines(), (std::vector<std::string>{exec, exec}));
+    EXPECT_EQ(validationOf({native("WINDOWS/Startmen/Programs/ZELK 1999/ZELK 99 Rosterkeep.desktop"),
+                            native("WINDOWS/Desktop/ZELK 99 Owner.desktop")}),
+              "");
 }
 } // namespace
 } // namespace quil::test
