@@ -834,5 +834,24 @@ TEST_F(ShellLinkFileTest, AFileInUseKeepsItsNameInTheLaunchers)
                             native("WINDOWS/Desktop/ZELK 99 Owner.desktop")}),
               "");
 }
+
+TEST_F(ProgramManagerFailures, TheStandInKeepsToItsFolderAndItsFourCommands)
+{
+    ProgramManagerStandIn standIn(native("WINDOWS/Progman"));
+    EXPECT_FALSE(standIn.connect("PROGMAN", "OTHER"));
+    EXPECT_FALSE(standIn.execute("[CreateGroup(\"G\")]")) << "not connected";
+    ASSERT_TRUE(standIn.connect("PROGMAN", "PROGMAN"));
+    for (const char* command :
+         {"[CreateGroup(\"../x\")]", "[CreateGroup(\"..\")]", "[CreateGroup(\"\")]", "[DeleteGroup(\"G\")]",
+          "[ShowGroup(Missing,8)]", "[AddItem(a,b)]", "CreateGroup(\"G\")", "[CreateGroup(\"G\")"}) {
+        EXPECT_FALSE(standIn.execute(command)) << command;
+    }
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{}) << "nothing written anywhere";
+    ASSERT_TRUE(standIn.execute("[CreateGroup(\"G\")]"));
+    EXPECT_FALSE(standIn.execute("[AddItem(\"C:\\a\" ,A\nB,,0,,,,)]")) << "a line break in an item";
+    EXPECT_FALSE(standIn.execute("[ReplaceItem(\"A\")]")) << "no such item";
+    EXPECT_EQ(standIn.request("G"), "\"G\",0\n");
+    EXPECT_EQ(standIn.request("../G"), std::nullopt);
+}
 } // namespace
 } // namespace quil::test
