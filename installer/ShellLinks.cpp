@@ -363,10 +363,7 @@ void TCustomInstallShellLink::InstallContents()
             Parameters = root->Information.ProductName;
         }
         if (auto* group = dynamic_cast<TCustomShellLinkGroup*>(m_objectLink)) {
-            const fs::path folder = nativeOf(group->GetDestinationDir());
-            if (const std::string failure = createFolder(folder); !failure.empty()) {
-                installFailed(failure);
-            }
+            ensureFolder(group->GetDestinationDir());
         }
     }
     switch (route()) {
@@ -398,6 +395,13 @@ fs::path TCustomInstallShellLink::nativeOf(const std::string& windowsPath) const
         installFailed("The path " + windowsPath + " has no place on this system");
     }
     return *native;
+}
+
+void TCustomInstallShellLink::ensureFolder(const std::string& windowsPath) const
+{
+    if (const std::string failure = createFolder(nativeOf(windowsPath)); !failure.empty()) {
+        installFailed(failure);
+    }
 }
 
 void TCustomInstallShellLink::installFailed(std::string_view reason) const
@@ -434,10 +438,7 @@ std::string writeEntryAt(const fs::path& file, const std::vector<std::pair<std::
 void TCustomInstallShellLink::writeLauncher()
 {
     m_comReady = true;
-    const fs::path folder = nativeOf(GetDestinationDir());
-    if (const std::string failure = createFolder(folder); !failure.empty()) {
-        installFailed(failure);
-    }
+    ensureFolder(GetDestinationDir());
     const std::string parameters = ExpandMetaVariables(Parameters, this);
     const std::string target = GetTargetPath();
     std::vector<std::string> argv{nativeOf(target).string()};

@@ -791,13 +791,17 @@ protected:
             c->Install();
         }
     }
+    std::vector<fs::path> launchers() const
+    {
+        return {native("WINDOWS/Startmen/Programs/ZELK 1999/ZELK 99 Rosterkeep.desktop"),
+                native("WINDOWS/Desktop/ZELK 99 Owner.desktop")};
+    }
     // The Exec lines of the two launchers.
     std::vector<std::string> execLines()
     {
         std::vector<std::string> out;
-        for (const char* file : {"WINDOWS/Startmen/Programs/ZELK 1999/ZELK 99 Rosterkeep.desktop",
-                                 "WINDOWS/Desktop/ZELK 99 Owner.desktop"}) {
-            const std::string text = textOfFile(native(file));
+        for (const fs::path& file : launchers()) {
+            const std::string text = textOfFile(file);
             const std::size_t at = text.find("\nExec=");
             out.push_back(at == std::string::npos ? "" : text.substr(at + 1, text.find('\n', at + 1) - at - 1));
         }
@@ -818,6 +822,7 @@ TEST_F(ShellLinkFileTest, AKeptFileGetsItsLaunchers)
     EXPECT_EQ(textOf(target("Quil99.exe")), "kept program");
     const std::string exec = "Exec=\"" + target("Quil99.exe").string() + "\"";
     EXPECT_EQ(execLines(), (std::vector<std::string>{exec, exec}));
+    EXPECT_EQ(validationOf(launchers()), "");
 }
 
 TEST_F(ShellLinkFileTest, AFileInUseKeepsItsNameInTheLaunchers)
@@ -830,9 +835,7 @@ TEST_F(ShellLinkFileTest, AFileInUseKeepsItsNameInTheLaunchers)
     ASSERT_TRUE(exe.ReplacedAtRestart);
     const std::string exec = "Exec=\"" + target("Quil99.exe").string() + "\"";
     EXPECT_EQ(execLines(), (std::vector<std::string>{exec, exec}));
-    EXPECT_EQ(validationOf({native("WINDOWS/Startmen/Programs/ZELK 1999/ZELK 99 Rosterkeep.desktop"),
-                            native("WINDOWS/Desktop/ZELK 99 Owner.desktop")}),
-              "");
+    EXPECT_EQ(validationOf(launchers()), "");
 }
 
 TEST_F(ProgramManagerFailures, TheStandInKeepsToItsFolderAndItsFourCommands)
