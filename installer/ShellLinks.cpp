@@ -153,11 +153,8 @@ void TCustomShellLinkGroup::InstallContents()
     NotifyHelpers(this, broadcast::kLinkGroupStarts, nullptr);
     const std::string folder = GetDestinationDir();
     const std::optional<fs::path> native = installer().drives.toNative(folder);
-    if (!native) {
-        throw IEInstallShellLink("Cannot create the folder %s", {folder});
-    }
-    if (const std::string failure = createFolder(*native); !failure.empty()) {
-        throw IEInstallShellLink("Cannot create the folder %s", {folder});
+    if (!native || !createFolder(*native).empty()) {
+        throw IEShellLinkGroup("Cannot create the folder %s", {folder});
     }
     TInstallObject::InstallContents();
 }
@@ -528,10 +525,6 @@ TInstallMainLink::~TInstallMainLink()
 
 void TInstallMainLink::SetContainer(TInstallContainer* container)
 {
-    if (container == nullptr && destroying()) {
-        TCustomInstallShellLink::SetContainer(container);
-        return;
-    }
     if (container == nullptr || container != static_cast<TInstallContainer*>(mainLinkGroup())) {
         throw IEInstallShellLink("The TMainLinkGroup component must be the Container for TInstallMainLink and "
                                  "TSubLinkGroup components");

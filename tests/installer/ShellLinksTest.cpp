@@ -622,6 +622,11 @@ TEST_F(ShellLinkTest, AFolderOfShortcutsAnnouncesItselfAndIsCreated)
     EXPECT_TRUE(fs::is_directory(native("WINDOWS/Startmen/Programs/ZELK 1999/Deeper")));
     EXPECT_TRUE(folder.Processed);
     EXPECT_EQ(recorded().count("Files>Entries"), 0u);
+    folder.SetDestDir("\\ZELK 1999\\Deeper\\x");
+    writeText(native("WINDOWS/Startmen/Programs/ZELK 1999/Deeper/x"), "a file where the folder goes");
+    EXPECT_EQ(messageOf([&] { folder.InstallContents(); }),
+              "Cannot create the folder C:\\WINDOWS\\Startmen\\Programs\\ZELK 1999\\Deeper\\x");
+    folder.SetDestDir("\\ZELK 1999\\Deeper");
 
     // A shortcut to the folder creates the folder too.
     fs::remove_all(native("WINDOWS/Startmen/Programs/ZELK 1999"));
