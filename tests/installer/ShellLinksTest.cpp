@@ -480,7 +480,10 @@ TEST_F(ShellLinkTest, TheProductsTwoLaunchers)
                               {"Files>File1", "C:\\WINDOWS\\Startmen\\Programs\\ZELK 1999\\ZELK 99 Rosterkeep.desktop"},
                               {"Files>File2", "C:\\WINDOWS\\Desktop\\ZELK 99 Owner.desktop"},
                           }));
-    EXPECT_THAT(launch(desktopLauncher()), ::testing::HasSubstr("\"cwd\": \"" + native("Quil1999").string() + "\""));
+    const std::string started = "{\"argv\": [\"" + native("Quil1999/Quil99.exe").string() + "\"], \"cwd\": \"" +
+                                native("Quil1999").string() + "\"}\n";
+    EXPECT_EQ(launch(menuLauncher()), started);
+    EXPECT_EQ(launch(desktopLauncher()), started);
 }
 
 TEST_F(ShellLinkTest, GlibStartsTheTargetWithItsArgumentsAndFolder)
