@@ -353,6 +353,12 @@ TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
     click(window, "CancelBtn");
     EXPECT_TRUE(installer().UserAbortRequested);
 
+    // A handler that throws in the window's Cancel: the failure comes out at the install's next step.
+    install->OnUserAbort = [](TCustomInstall&, bool&) { throw std::runtime_error("the handler failed"); };
+    click(window, "CancelBtn");
+    EXPECT_THROW(copy->UpdateProgressForms(&file), std::runtime_error);
+    copy->UpdateProgressForms(&file);
+
     copy->CloseProgressForms();
     EXPECT_EQ(topLevel("TCopyFileForm"), nullptr);
 }
