@@ -17,8 +17,7 @@
 #include "installer/ui/KitFonts.h"
 #include "installer/ui/KitWindow.h"
 #include "installer/ui/QtInstallerView.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/installer/ui/InstallerUiFixture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -106,14 +105,11 @@ void whileUp(const std::function<void()>& steps, const std::function<void()>& ru
     run();
 }
 
-class WizardWindows : public ::testing::Test
+class WizardWindows : public InstallerUiTest
 {
 protected:
-    WizardWindows() : registry("QUIL_REGISTRY_DIR", (dir.path() / "registry").string()), timeZone("TZ", "UTC")
+    WizardWindows()
     {
-        installer().reset();
-        fs::create_directories(dir.path() / "C");
-        installer().drives.mount('C', dir.path() / "C");
         auto qtView = std::make_unique<QtInstallerView>();
         view = qtView.get();
         installer().view = std::move(qtView);
@@ -130,11 +126,6 @@ protected:
         dialog<TCopyFileDlg>("CopyFileDlg");
         status = &dialog<TInstallStatusDlg>("InstallStatusDlg");
     }
-    ~WizardWindows() override
-    {
-        installer().reset();
-    }
-
     template <typename T> T& make(const std::string& name)
     {
         auto& component = installer().configuration->create<T>();
@@ -164,14 +155,6 @@ protected:
         return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     }
 
-    int argc = 1;
-    char program[16] = "installer_ui";
-    char* argv[2] = {program, nullptr};
-    QApplication app{argc, argv};
-    TempDir dir;
-    ScopedEnv registry;
-    ScopedEnv timeZone;
-    ScopedRecordingUi recording;
     QtInstallerView* view = nullptr;
     TInstall* install = nullptr;
     TDialogManager* before = nullptr;
