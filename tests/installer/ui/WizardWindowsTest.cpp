@@ -316,6 +316,7 @@ TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(place.left, place.top));
     EXPECT_EQ(window->size(), QSize(474, 146));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Copying installation files"));
+    EXPECT_THAT(texts(window), ElementsAre("Processing", "Players.z99", "File progress", "Total progress", "Cancel"));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(child<QLabel>(window, "lblCopyingFile")->text(), QStringLiteral("Players.z99"));
     EXPECT_EQ(child<QProgressBar>(window, "ProgressBar1")->value(), 40);
