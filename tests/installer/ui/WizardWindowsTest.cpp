@@ -384,6 +384,8 @@ TEST_F(WizardWindows, BrowseCreatesTheChosenFolderAndFillsTheEdit)
                 ASSERT_NE(browser, nullptr);
                 EXPECT_EQ(browser->windowTitle(), QStringLiteral("Select Destination Folder"));
                 EXPECT_FALSE(fs::exists(dir.path() / "C" / "Apps" / "Quil"));
+                EXPECT_TRUE(child(browser, "OKBtn")->isEnabled());
+                EXPECT_TRUE(child(browser, "NewFolderBtn")->isVisible());
                 QLineEdit* path = child<QLineEdit>(browser, "PathEdit");
                 path->selectAll();
                 QTest::keyClicks(path, QString::fromStdString(chosen.string()));
