@@ -403,7 +403,11 @@ void TFileContainer::Compress(TCompressOptions options)
             const std::string folderA = RemoveBackslash(folderPart(archivePath));
             std::optional<std::string> containerNetArchive;
             const auto netArchiveOf = [&](const TFileRelated& object) {
-                return folderA + "\\" + object.GetRemoteDir() + "\\" + object.Name() + ".1";
+                std::string path = folderA + "\\" + object.GetRemoteDir() + "\\" + object.Name() + ".1";
+                if (installer().install != nullptr) {
+                    installer().install->BuiltNetArchives.insert(path);
+                }
+                return path;
             };
             const auto containerNet = [&]() -> const std::string& {
                 if (!containerNetArchive) {
@@ -423,9 +427,11 @@ void TFileContainer::Compress(TCompressOptions options)
             }
             if (AddToArchive == TlzhCommand::lzcOverwrite) {
                 deleteArchive(*this, changeExtension(archivePath, ".1"));
-                if (hasNetFiles) {
-                    deleteArchive(*this, containerNet());
-                }
+            }
+            // A net archive belongs to this container alone: it is written afresh even when the
+            // container appends to its parent's archive, so a second build never adds to the first's.
+            if (hasNetFiles) {
+                deleteArchive(*this, containerNet());
             }
             const auto* containerArchiveType = installer().StandardPathSpecifiers.find<TpsContainerArchiveFile>();
             const auto* installSourceType = installer().StandardPathSpecifiers.find<TpsInstallSource>();
@@ -457,7 +463,13 @@ void TFileContainer::Compress(TCompressOptions options)
                     } else if (netFile) {
                         related->AddToArchive = TlzhCommand::lzcOnlyAdd;
                         related->SetArchiveFileType(nullptr);
-                        related->SetArchiveFile(file->HasOwnNetArchive() ? netArchiveOf(*related) : containerNet());
+                        if (file->HasOwnNetArchive()) {
+                            const std::string own = netArchiveOf(*related);
+                            deleteArchive(*this, own);
+                            related->SetArchiveFile(own);
+                        } else {
+                            related->SetArchiveFile(containerNet());
+                        }
                     } else if (savedType != nullptr && savedType == containerArchiveType) {
                         related->AddToArchive = TlzhCommand::lzcOnlyAdd;
                     } else if (savedType != nullptr && savedType == installSourceType) {

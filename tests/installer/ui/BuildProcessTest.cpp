@@ -137,17 +137,31 @@ TEST_F(BuildProcess, BuildsTheSelfExtractingDistribution)
     EXPECT_EQ(dist.at("setup_exe.reserved_zero"), "True");
     EXPECT_EQ(dist.at("setup_exe.trailer_at_end"), "True");
     EXPECT_EQ(dist.at("setup_exe.mode"), "0o755");
-    EXPECT_EQ(std::stoll(dist.at("setup_exe.setup_start")), static_cast<long long>(fs::file_size(kit / "ZuzivuduLoadProgram.exe")));
+    EXPECT_EQ(std::stoll(dist.at("setup_exe.setup_start")),
+              static_cast<long long>(fs::file_size(kit / "ZuzivuduLoadProgram.exe")));
     EXPECT_EQ(std::stoll(dist.at("setup_exe.files_start")), std::stoll(dist.at("setup_exe.setup_end")) + 1);
 
     // The slices are the loader, setup.1 and files.1 as they stand beside setup.exe.
     std::vector<fs::path> sources{kit / "ZuzivuduLoadProgram.exe", installer};
-    const std::vector<std::string> order = {
-        "ZELK99/Template/zelkweb1.htm", "ZELK99/Template/template.htm", "ZELK99/Gameplay.z99", "ZELK99/Huddle.z99",
-        "ZELK99/Injury.z99", "ZELK99/STATS1998Team.Z99", "ZELK99/STATS1998Ind.Z99", "ZELK99/STATS1997Team.Z99",
-        "ZELK99/STATS1997Ind.Z99", "ZELK99/STATS1996Team.Z99", "ZELK99/STATS1996Ind.Z99", "ZELK99/STATS1995Team.Z99",
-        "ZELK99/STATS1995Ind.Z99", "ZELK99/Players.z99", "ZELK99/Nflsched.z99", "ZELK99/Transact.z99",
-        "ZELK99/OwnerInf.RTF", "ZELK99/Quil99.exe", "D4/Zuzivudu/uninstall.exe"};
+    const std::vector<std::string> order = {"ZELK99/Template/zelkweb1.htm",
+                                            "ZELK99/Template/template.htm",
+                                            "ZELK99/Gameplay.z99",
+                                            "ZELK99/Huddle.z99",
+                                            "ZELK99/Injury.z99",
+                                            "ZELK99/STATS1998Team.Z99",
+                                            "ZELK99/STATS1998Ind.Z99",
+                                            "ZELK99/STATS1997Team.Z99",
+                                            "ZELK99/STATS1997Ind.Z99",
+                                            "ZELK99/STATS1996Team.Z99",
+                                            "ZELK99/STATS1996Ind.Z99",
+                                            "ZELK99/STATS1995Team.Z99",
+                                            "ZELK99/STATS1995Ind.Z99",
+                                            "ZELK99/Players.z99",
+                                            "ZELK99/Nflsched.z99",
+                                            "ZELK99/Transact.z99",
+                                            "ZELK99/OwnerInf.RTF",
+                                            "ZELK99/Quil99.exe",
+                                            "D4/Zuzivudu/uninstall.exe"};
     const std::vector<int> uniqueIDs = {14, 13, 18, 17, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 16, 0, 15};
     for (const std::string& name : order) {
         sources.push_back(d / name);
@@ -160,7 +174,9 @@ TEST_F(BuildProcess, BuildsTheSelfExtractingDistribution)
     // setup.1 starts with the installer, dated as the file is.
     EXPECT_EQ(dist.at("setup1.members.0.path"), "D:\\QuilInst\\QuilInst");
     EXPECT_EQ(dist.at("setup1.members.0.sha256"), sha.at(installer.string()));
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(installer.c_str(), &st), 0);
     EXPECT_NEAR(std::stod(dist.at("setup1.members.0.date")), static_cast<double>(st.st_mtime) / 86400.0 + 25569.0,
                 1.0 / 86400.0);
@@ -209,20 +225,25 @@ TEST_P(BuildFailure, EndsWithItsText)
 INSTANTIATE_TEST_SUITE_P(
     Rows, BuildFailure,
     ::testing::Values(
-        FailureRow{"NoBuildInf", [](BuildProcess& fixture) { fs::remove(fixture.installer.parent_path() / "BUILD.INF"); },
+        FailureRow{"NoBuildInf",
+                   [](BuildProcess& fixture) { fs::remove(fixture.installer.parent_path() / "BUILD.INF"); },
                    "Need to have a BUILD.INF file in this directory with the first line specifying the build "
                    "directory"},
-        FailureRow{"EmptyBuildInf", [](BuildProcess& fixture) { writeText(fixture.installer.parent_path() / "BUILD.INF", ""); },
+        FailureRow{"EmptyBuildInf",
+                   [](BuildProcess& fixture) { writeText(fixture.installer.parent_path() / "BUILD.INF", ""); },
                    "Must be 1 line in BUILD.INF. This line should specify the build directory"},
         FailureRow{"BlankFirstLine",
-                   [](BuildProcess& fixture) { writeText(fixture.installer.parent_path() / "BUILD.INF", "  \nD:\\installs\n"); },
+                   [](BuildProcess& fixture) {
+                       writeText(fixture.installer.parent_path() / "BUILD.INF", "  \nD:\\installs\n");
+                   },
                    "Must be 1 line in BUILD.INF. This line should specify the build directory"},
         FailureRow{"NoKitMarker", [](BuildProcess& fixture) { fs::remove(fixture.kit / "Y32V40.TXT"); },
                    "The HKEY_LOCAL_MACHINE | \\SOFTWARE\\Zuzivudu\\Build key in the registry is either missing or "
                    "points to an invalid Zuzivudu directory"},
         FailureRow{"NoLoader", [](BuildProcess& fixture) { fs::remove(fixture.kit / "ZuzivuduLoadProgram.exe"); },
                    "The loader program D:\\D4\\Zuzivudu\\ZuzivuduLoadProgram.exe was not found"},
-        FailureRow{"SetupExeIsAFolder", [](BuildProcess& fixture) { fs::create_directories(fixture.out / "setup.exe"); },
+        FailureRow{"SetupExeIsAFolder",
+                   [](BuildProcess& fixture) { fs::create_directories(fixture.out / "setup.exe"); },
                    "Cannot copy the loading program from D:\\D4\\Zuzivudu\\ZuzivuduLoadProgram.exe to "
                    "D:\\installs\\setup.exe"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -233,9 +254,9 @@ TEST_F(BuildProcess, FindsTheKitThroughTheRegistryAndBuildsIntoANativeFolderWith
     writeText(installer.parent_path() / "BUILD.INF", native.string() + "\n");
     // The kit's registry key, as the development machine holds it: the first folder does not exist.
     writeText(dir.path() / "registry" / "registry-hklm.txt", "# Quil registry, format 1\n"
-                                                            "[SOFTWARE\\Zuzivudu\\Build]\n"
-                                                            "SearchPath=$(ROOT)\\none;D:\\D4\\Zuzivudu\n"
-                                                            "RootDir=D:\n");
+                                                             "[SOFTWARE\\Zuzivudu\\Build]\n"
+                                                             "SearchPath=$(ROOT)\\none;D:\\D4\\Zuzivudu\n"
+                                                             "RootDir=D:\n");
     int status = -1;
     const fs::path errors = dir.path() / "stderr.txt";
     commandOutput("env -u QUILINST_KIT_PATH -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " +
