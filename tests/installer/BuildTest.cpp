@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The build in process: how Compress routes every kind of child into its archive, the remote list of
 // files written and read back, the self-extracting trailer's limits and the copy onto a disk set.
-#include "core/SerialDate.h"
 #include "installer/Build.h"
+#include "core/SerialDate.h"
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/InstallFile.h"
@@ -233,10 +233,14 @@ TEST_F(CompressTest, RefusesBothForceOptionsAndANetArchiveWithoutLocation)
 {
     TInstallGroup& g = group("G");
     file(g, "a.txt");
-    EXPECT_EQ(messageOf([&] { install.Compress({coForceNetFilesLocal, coForceFilesNet}); }),
+    EXPECT_EQ(messageOf([&] {
+                  install.Compress({coForceNetFilesLocal, coForceFilesNet});
+              }),
               "Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress");
     install.SetNetLocation(nullptr);
-    EXPECT_EQ(messageOf([&] { install.Compress({coAddToContainerArchive, coIncludeAll}); }),
+    EXPECT_EQ(messageOf([&] {
+                  install.Compress({coAddToContainerArchive, coIncludeAll});
+              }),
               "Could not find a net install location for G");
 }
 
@@ -244,7 +248,9 @@ TEST_F(CompressTest, AFolderInTheArchivesPlaceCannotBeDeleted)
 {
     file(group("G"), "a.txt");
     fs::create_directories(out("files.1"));
-    EXPECT_EQ(messageOf([&] { install.Compress({coAddToContainerArchive, coForceNetFilesLocal}); }),
+    EXPECT_EQ(messageOf([&] {
+                  install.Compress({coAddToContainerArchive, coForceNetFilesLocal});
+              }),
               "Install1 cannot delete the archive file C:\\out\\files.1");
 }
 
@@ -294,14 +300,15 @@ TEST_F(RemoteListTest, TheBuildWritesWhatPythonReads)
     first->Version = "1.2.3.4-a-very-long-version-text";
     const std::string path = writeRemoteFileList(install);
     EXPECT_EQ(path, "C:\\out\\127.0.0.1\\HTTP Root directory\\filelist.lst");
-    const auto flat = parseFlat(runCommand(
-        "python3 -c 'import struct,sys\nd=open(sys.argv[1],\"rb\").read()\nn,=struct.unpack_from(\"<i\",d)\n"
-        "print(\"count=%d\" % n)\nprint(\"length=%d\" % len(d))\n"
-        "for i in range(n):\n s,t,a,v=struct.unpack_from(\"<id40s20s\",d,4+72*i)\n"
-        " print(\"%d=%d %r %r %r\" % (i,s,t,a.rstrip(b\"\\0\").decode(),v.rstrip(b\"\\0\").decode()))\n"
-        " print(\"%d.zeros=%s\" % (i, b\"\\0\" in a and set(a[a.index(b\"\\0\"):])=={0} and set(v[v.index(b\"\\0\"):])=={0}))'"
-        " " +
-        quoted(native("out/127.0.0.1/HTTP Root directory/filelist.lst"))));
+    const auto flat = parseFlat(
+        runCommand("python3 -c 'import struct,sys\nd=open(sys.argv[1],\"rb\").read()\nn,=struct.unpack_from(\"<i\",d)\n"
+                   "print(\"count=%d\" % n)\nprint(\"length=%d\" % len(d))\n"
+                   "for i in range(n):\n s,t,a,v=struct.unpack_from(\"<id40s20s\",d,4+72*i)\n"
+                   " print(\"%d=%d %r %r %r\" % (i,s,t,a.rstrip(b\"\\0\").decode(),v.rstrip(b\"\\0\").decode()))\n"
+                   " print(\"%d.zeros=%s\" % (i, b\"\\0\" in a and set(a[a.index(b\"\\0\"):])=={0} and "
+                   "set(v[v.index(b\"\\0\"):])=={0}))'"
+                   " " +
+                   quoted(native("out/127.0.0.1/HTTP Root directory/filelist.lst"))));
     EXPECT_EQ(flat.at("count"), "2");
     EXPECT_EQ(flat.at("length"), "148");
     EXPECT_THAT(flat.at("0"), ::testing::StartsWith("14 "));
@@ -416,7 +423,8 @@ TEST_F(FloppyTest, SpreadsFilesOneOverThreeDisks)
     EXPECT_EQ(fs::status(native("floppy/setup.exe")).permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_EQ(fs::status(native("floppy/setup.1")).permissions() & fs::perms::all, fs::perms(0644));
     EXPECT_TRUE(fs::exists(native("floppy/files.3")));
-    const auto joined = parseFlat(runCommand(script("instarchive.py") + " flat join " + quoted(native("floppy/files.1"))));
+    const auto joined =
+        parseFlat(runCommand(script("instarchive.py") + " flat join " + quoted(native("floppy/files.1"))));
     for (int i = 0; i < 3; ++i) {
         const std::string m = "m" + std::to_string(i) + ".";
         EXPECT_EQ(joined.at(m + "inflated_length"), "40000");
