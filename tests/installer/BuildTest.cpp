@@ -501,3 +501,90 @@ TEST_F(FloppyTest, ATrailerWithoutFilesOneHoldsZeros)
 
 } // namespace
 } // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// A whole build in process: a kit with a stand-in loader, the installer program, a net distribution.
+class NetBuildTest : public RemoteListTest
+{
+protected:
+    NetBuildTest()
+    {
+        writeText(native("kit/y32v40.txt"), "kit");
+        writeBytes(native("kit/ZuzivuduLoadProgram.exe"), randomBytes(2000, 7));
+        writeText(native("prog/QuilInst"), "the installer");
+    }
+    std::map<std::string, std::string> check()
+    {
+        return parseFlat(runCommand(script("distcheck.py") + " " + quoted(native("out")) + " --flat"));
+    }
+    ScopedEnv kitPath{"QUILINST_KIT_PATH", "C:\\none;C:\\kit"};
+};
+
+TEST_F(NetBuildTest, ShipsTheListAndTheChecksumsOfEveryNetArchive)
+{
+    Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
+    const auto dist = check();
+    EXPECT_EQ(dist.at("setup_exe.signature_ok"), "True");
+    EXPECT_EQ(dist.at("filelists.count"), "1");
+    EXPECT_EQ(dist.at("filelists.0.path"), "127.0.0.1/HTTP Root directory/filelist.lst");
+    EXPECT_EQ(dist.at("filelists.0.count"), "2");
+    EXPECT_EQ(dist.at("filelists.0.records.0.name"), "File_a");
+    EXPECT_EQ(dist.at("filelists.0.records.1.name"), "File_b");
+    EXPECT_EQ(dist.at("filelists.0.records.1.zero_padded"), "True");
+    EXPECT_EQ(dist.at("netfiles.count"), "2");
+    EXPECT_THAT(dist.at("netfiles.0"), ::testing::EndsWith("  127.0.0.1/HTTP Root directory/G.1"));
+    EXPECT_THAT(dist.at("netfiles.1"), ::testing::EndsWith("  127.0.0.1/HTTP Root directory/filelist.lst"));
+    // setup.1: the installer, then the checksum list.
+    EXPECT_EQ(dist.at("setup1.count"), "2");
+    EXPECT_EQ(dist.at("setup1.members.1.path"), "C:\\out\\netfiles.sha256");
+    int status = -1;
+    runCommand("cd " + quoted(native("out")) + " && sha256sum --quiet -c netfiles.sha256", &status);
+    EXPECT_EQ(status, 0);
+    // The install's archive settings are its own again.
+    EXPECT_EQ(install.ArchiveFile(), "C:\\out\\files.1");
+}
+
+TEST_F(NetBuildTest, ALongComponentNameIsRefused)
+{
+    second->setName(std::string(40, 'n'));
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+              "The component name " + std::string(40, 'n') + " is too long for the remote list of files");
+}
+
+TEST_F(NetBuildTest, FailsWithTheTextsOfTheBuild)
+{
+    install.SetArchiveFileType(installer().StandardPathSpecifiers.find<TpsMainArchiveFile>());
+    {
+        ScopedWriteQuota full(native("out"), 10);
+        EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+                  "The disk that you have specified has been determined to be either too full or is corrupt while "
+                  "trying to copy the SETUP.1 archive file. You should probably clear all files off of the drive. "
+                  "Minimally, you should leave enough space on the drive for the SETUP.1 archive file.");
+    }
+    EXPECT_EQ(messageOf([&] { Build(install, "", "C:\\out", true); }), "Cannot create setup file. Executable is blank");
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\missing", "C:\\out", true); }),
+              "TInstall: Cannot find the executable file C:\\prog\\missing");
+    // The install's archive settings survive a failed build.
+    EXPECT_EQ(install.ArchiveFileType(), installer().StandardPathSpecifiers.find<TpsMainArchiveFile>());
+    install.SetUseLoadingProgram(false);
+    EXPECT_EQ(
+        messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+        "Cannot build a stand alone executable if the UseLoadingProgram property of the TInstall is set to False");
+    // Without the loading program the installer itself is copied beside the archives.
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\plain", false); }), "(no exception)");
+    EXPECT_TRUE(fs::exists(native("plain/QuilInst")));
+    EXPECT_EQ(fs::status(native("plain/QuilInst")).permissions() & fs::perms::all, fs::perms(0755));
+}
+
+TEST_F(NetBuildTest, ABuildInfLineThatIsANativePathIsTakenInItsWindowsForm)
+{
+    EXPECT_EQ(buildFolderFromLine(native("x").string()), "C:\\x");
+    ScopedEnv home("HOME", cDrive.c_str());
+    EXPECT_EQ(buildFolderFromLine("~/builds"), "C:\\builds");
+    EXPECT_EQ(buildFolderFromLine("d:\\installs"), "d:\\installs");
+}
+
+} // namespace
+} // namespace quil::test

@@ -65,8 +65,9 @@ protected:
     {
         int status = -1;
         const fs::path errors = dir.path() / "stderr.txt";
-        runCommand("ARGV_PROBE_OUT=" + quoted(probeOut) + " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) + " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") + " " +
-                       quoted(loader) + " " + arguments + " 2>" + quoted(errors),
+        runCommand("ARGV_PROBE_OUT=" + quoted(probeOut) + " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) +
+                       " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") + " " + quoted(loader) + " " + arguments +
+                       " 2>" + quoted(errors),
                    &status);
         const Bytes bytes = readBytes(errors);
         stderrText.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -74,8 +75,9 @@ protected:
     }
     std::vector<std::string> argv() const
     {
-        return lines(runCommand("python3 -c 'import json,sys\nprint(\"\\n\".join(json.load(open(sys.argv[1]))[\"argv\"]))' " +
-                                quoted(probeOut)));
+        return lines(
+            runCommand("python3 -c 'import json,sys\nprint(\"\\n\".join(json.load(open(sys.argv[1]))[\"argv\"]))' " +
+                       quoted(probeOut)));
     }
     std::string windows(const fs::path& path) const
     {
@@ -99,8 +101,12 @@ TEST_F(LoaderTest, UnpacksItsOwnSetupOneAndStartsTheInstaller)
     EXPECT_EQ(program.parent_path().parent_path(), dir.path() / "cache" / "quil");
     EXPECT_EQ(program.filename(), "QuilInst");
     EXPECT_TRUE(fs::is_regular_file(program.parent_path() / "netfiles.sha256"));
-    struct stat folder{};
-    struct stat file{};
+    struct stat folder
+    {
+    };
+    struct stat file
+    {
+    };
     ASSERT_EQ(::stat(program.parent_path().c_str(), &folder), 0);
     ASSERT_EQ(::stat(program.c_str(), &file), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700U);
@@ -117,7 +123,8 @@ TEST_F(LoaderTest, TakesSetupOneBesideItWhenItCarriesNone)
 {
     ASSERT_EQ(run(native("dist/setup.exe")), 0) << stderrText;
     const std::vector<std::string> args = argv();
-    EXPECT_THAT(std::vector<std::string>(args.begin() + 1, args.end()), ElementsAre("-s" + windows(native("dist")), "-c"));
+    EXPECT_THAT(std::vector<std::string>(args.begin() + 1, args.end()),
+                ElementsAre("-s" + windows(native("dist")), "-c"));
 }
 
 TEST_F(LoaderTest, ADamagedTrailerWithoutSetupOneBesideFails)
