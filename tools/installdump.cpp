@@ -12,6 +12,8 @@
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
+//   installdump trailer FILE
+//   installdump filelist FILE
 //
 // Native paths enter through Z: (a path already of the form "X:..." is taken as it is). A failure prints
 // {"error": message} and exits with 1.
@@ -31,6 +33,7 @@
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/BuildDump.h"
 #include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
@@ -426,6 +429,12 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         dumpRestartWork(j);
     } else if (command == "tree") {
         dumpTree(j);
+    } else if (command == "trailer") {
+        need(1);
+        dumpTrailer(j, a.words[0]);
+    } else if (command == "filelist") {
+        need(1);
+        dumpFileList(j, a.words[0]);
     } else if (command == "paths") {
         dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
     } else {

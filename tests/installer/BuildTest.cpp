@@ -480,6 +480,20 @@ TEST_F(FloppyTest, TheTrailerHoldsBothRangesAndTheLoaderFindsSetupOne)
     EXPECT_FALSE(findSetupArchive(native("floppy/setup.exe")));
 }
 
+TEST_F(FloppyTest, InstalldumpShowsTheTrailerAndAFileList)
+{
+    const std::string dump = std::string(QUIL_INSTALLDUMP) + " ";
+    const std::string own = runCommand(dump + "trailer " + quoted(native("dist/setup.exe")));
+    EXPECT_THAT(own, ::testing::HasSubstr("\"setup_start\": 3000,"));
+    EXPECT_THAT(own, ::testing::HasSubstr("\"sound\": true"));
+    EXPECT_THAT(runCommand(dump + "trailer " + quoted(native("dist/setup.1"))),
+                ::testing::HasSubstr("\"sound\": false"));
+    writeBytes(native("list.lst"), encodeRemoteFileList({{5, 36526.5, "InstallFile1", "1.0"}}));
+    const std::string list = runCommand(dump + "filelist " + quoted(native("list.lst")));
+    EXPECT_THAT(list, ::testing::HasSubstr("\"name\": \"InstallFile1\""));
+    EXPECT_THAT(list, ::testing::HasSubstr("\"count\": 1"));
+}
+
 TEST_F(FloppyTest, ASetupThatWouldReachTwoGigabytesIsRefusedUntouched)
 {
     writeBytes(native("big/setup.exe"), randomBytes(100, 2));
