@@ -31,7 +31,8 @@ void dumpTrailer(JsonWriter& j, const std::filesystem::path& file)
     j.field("setup_end", le::i32(bytes, selfextract::kSetupEnd));
     j.field("files_start", le::i32(bytes, selfextract::kFilesStart));
     j.field("files_end", le::i32(bytes, selfextract::kFilesEnd));
-    j.field("reserved_zero", std::all_of(bytes.begin() + 32, bytes.end(), [](std::byte b) { return b == std::byte{0}; }));
+    j.field("reserved_zero",
+            std::all_of(bytes.begin() + 32, bytes.end(), [](std::byte b) { return b == std::byte{0}; }));
     j.field("sound", parseSelfExtractTrailer(bytes, in->size()).has_value());
 }
 

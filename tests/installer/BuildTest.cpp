@@ -166,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RouteRow{"TraditionalPutsEveryFileInFilesOne",
                  {coAddToContainerArchive, coForceNetFilesLocal, coIncludeAll},
-                 [](CompressTest& t) {
-                     auto& self = static_cast<CompressRoute&>(t);
+                 [](CompressTest& fixture) {
+                     auto& self = static_cast<CompressRoute&>(fixture);
                      TInstallGroup& g = self.addGroup("G");
                      self.file(g, "a.txt");
                      self.file(g, "b.txt").Include = false;
@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"files.1", {"b.txt", "a.txt"}}, {std::string(kNetFolder) + "G.1", {"(stale)"}}}},
         RouteRow{"WebPutsFilesInTheContainersNetArchive",
                  {coAddToContainerArchive, coForceFilesNet, coIncludeAll},
-                 [](CompressTest& t) {
-                     auto& self = static_cast<CompressRoute&>(t);
+                 [](CompressTest& fixture) {
+                     auto& self = static_cast<CompressRoute&>(fixture);
                      TInstallGroup& g = self.addGroup("G");
                      self.file(g, "a.txt", false);
                      self.file(g, "b.txt");
@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{std::string(kNetFolder) + "G.1", {"b.txt", "a.txt"}}}},
         RouteRow{"AFileWithItsOwnLocationGetsItsOwnArchive",
                  {coAddToContainerArchive, coForceFilesNet, coIncludeAll},
-                 [](CompressTest& t) {
-                     auto& self = static_cast<CompressRoute&>(t);
+                 [](CompressTest& fixture) {
+                     auto& self = static_cast<CompressRoute&>(fixture);
                      TInstallGroup& g = self.addGroup("G");
                      self.file(g, "a.txt").SetNetLocation(&self.other);
                      self.file(g, "b.txt");
@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"mirror/HTTP Root directory/File_a.1", {"a.txt"}}, {std::string(kNetFolder) + "G.1", {"b.txt"}}}},
         RouteRow{"AFileComparedByVersionGetsItsOwnArchive",
                  {coAddToContainerArchive, coIncludeAll},
-                 [](CompressTest& t) {
-                     auto& self = static_cast<CompressRoute&>(t);
+                 [](CompressTest& fixture) {
+                     auto& self = static_cast<CompressRoute&>(fixture);
                      TInstallGroup& g = self.addGroup("G");
                      self.file(g, "a.txt").OverwriteMode = TOverwriteType::owVersion;
                      self.file(g, "b.txt", false);
@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{std::string(kNetFolder) + "File_a.1", {"a.txt"}}, {"files.1", {"b.txt"}}}},
         RouteRow{"InstallSourceAndOtherSpecifiersGetNewArchives",
                  {coAddToContainerArchive, coForceNetFilesLocal, coIncludeAll},
-                 [](CompressTest& t) {
-                     auto& self = static_cast<CompressRoute&>(t);
+                 [](CompressTest& fixture) {
+                     auto& self = static_cast<CompressRoute&>(fixture);
                      TInstallGroup& source = self.addGroup("S");
                      source.SetArchiveFileType(installer().StandardPathSpecifiers.find<TpsInstallSource>());
                      source.SetArchiveFile("extra.1");
@@ -595,7 +595,7 @@ TEST_F(NetBuildTest, FailsWithTheTextsOfTheBuild)
 TEST_F(NetBuildTest, ABuildInfLineThatIsANativePathIsTakenInItsWindowsForm)
 {
     EXPECT_EQ(buildFolderFromLine(native("x").string()), "C:\\x");
-    ScopedEnv home("HOME", cDrive.c_str());
+    ScopedEnv homeOnC("HOME", cDrive.c_str());
     EXPECT_EQ(buildFolderFromLine("~/builds"), "C:\\builds");
     EXPECT_EQ(buildFolderFromLine("d:\\installs"), "d:\\installs");
 }
