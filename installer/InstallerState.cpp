@@ -44,6 +44,11 @@ void InstallerState::freshRun()
     translator = nullptr;
     application = std::make_unique<HeadlessApplication>();
     nameClashCount = 0;
+    NetLocations.clear();
+    CurrentNetLocation = nullptr;
+    netChecksumsRead = false;
+    NetChecksums.reset();
+    netTimeouts = NetTimeouts{};
 }
 
 void InstallerState::reset()

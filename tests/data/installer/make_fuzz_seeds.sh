@@ -75,3 +75,28 @@ s0 = len(loader); s1 = s0 + len(archive) - 1; f0 = s1 + 1; f1 = f0 + len(archive
 trailer = struct.pack('<16s4i24x', b'\x0eSELFEXTRACTING\x00', s0, s1, f0, f1)
 open(sys.argv[3] + '/loader_archives', 'wb').write(loader + archive + archive + trailer)
 PY
+# Net downloads: scripts of a scripted transport's answer (download_receive_fuzz's form) and checksum lists.
+receive="$top/fuzz/corpus/download_receive"
+sums="$top/fuzz/corpus/net_checksums"
+mkdir -p "$receive" "$sums"
+/usr/bin/python3 - "$receive" "$sums" "$archives/three" <<'PY'
+import hashlib, os, sys
+receive, sums, archive = sys.argv[1], sys.argv[2], open(sys.argv[3], 'rb').read()
+def script(name, protocol, status, length, size, error, cancel, chunks):
+    head = '\n'.join([protocol, status, length, size, str(error), str(cancel)]).encode() + b'\n'
+    open(os.path.join(receive, name), 'wb').write(head + b'|~|'.join(chunks))
+script('http_archive', 'http', 'HTTP/1.1 200 OK', str(len(archive)), '-', 0, 0, [archive[:100], archive[100:]])
+script('http_no_length', 'http', 'HTTP/1.1 200 OK', '-', '-', 0, 0, [b'x' * 9000, b'y' * 10])
+script('http_404', 'http', 'HTTP/1.1 404 Not Found', '12', '-', 0, 0, [b'<html>gone'])
+script('http_page404', 'http', 'HTTP/1.1 200 OK', '-', '-', 0, 0, [b'<html><title>404 Not Found'])
+script('http_short', 'http', 'HTTP/1.1 200 OK', '1000', '-', 12030, 0, [b's' * 500])
+script('http_cancel', 'https', 'HTTP/1.1 200 OK', '20000', '-', 0, 2, [b'z' * 20000])
+script('ftp_sized', 'ftp', '', '-', str(len(archive)), 0, 0, [archive])
+script('ftp_refused', 'ftp', '', '-', '-', 12003, 0, [b''])
+def line(data, key):
+    return hashlib.sha256(data).hexdigest() + '  ' + key + '\n'
+good = line(b'a', '127.0.0.18080/HTTP Root directory/Group1.1') + line(b'b', '127.0.0.18080/dl/filelist.lst')
+open(os.path.join(sums, 'sorted'), 'w').write(good)
+open(os.path.join(sums, 'duplicate'), 'w').write(good + good.splitlines(True)[0])
+open(os.path.join(sums, 'bad_line'), 'w').write(good + 'nonsense\n')
+PY
