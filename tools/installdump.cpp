@@ -14,6 +14,8 @@
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
+//   installdump trailer FILE
+//   installdump filelist FILE
 //   installdump download --protocol ftp|http|https --host H [--dir D] [--user U] [--sha256 HEX] NAME DEST
 //
 // download takes the password from QUILINST_NET_PASSWORD only, never from an argument.
@@ -37,6 +39,7 @@
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
 #include "tools/ConfigurationDump.h"
+#include "tools/BuildDump.h"
 #include "tools/InstallNetDump.h"
 #include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
@@ -446,6 +449,12 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         }
         runConfiguredInstall(j, windowsPath(a.option("--source")), answers,
                              a.has("--dest") ? std::optional<std::string>(a.option("--dest")) : std::nullopt);
+    } else if (command == "trailer") {
+        need(1);
+        dumpTrailer(j, a.words[0]);
+    } else if (command == "filelist") {
+        need(1);
+        dumpFileList(j, a.words[0]);
     } else if (command == "paths") {
         dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
     } else if (command == "download") {

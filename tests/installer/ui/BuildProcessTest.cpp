@@ -22,36 +22,6 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
-std::string quoted(const fs::path& path)
-{
-    std::string out = "'";
-    for (char c : path.string()) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-std::map<std::string, std::string> flat(const std::string& text)
-{
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto at = line.find('='); at != std::string::npos) {
-            out[line.substr(0, at)] = line.substr(at + 1);
-        }
-    }
-    return out;
-}
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeText(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
@@ -63,7 +33,7 @@ std::map<std::string, std::string> digests(const std::vector<fs::path>& files)
 {
     std::string command = "sha256sum";
     for (const fs::path& file : files) {
-        command += " " + quoted(file);
+        command += " " + shellQuoted(file);
     }
     std::map<std::string, std::string> out;
     std::istringstream in(commandOutput(command));
@@ -89,7 +59,7 @@ public:
           kitPath("QUILINST_KIT_PATH", "D:\\D4\\Zuzivudu")
     {
         int status = -1;
-        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + quoted(d), &status);
+        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + shellQuoted(d), &status);
         EXPECT_EQ(status, 0);
         fs::copy_file(QUIL_ARGV_PROBE, d / "ZELK99" / "Quil99.exe");
         strip(QUIL_QUILSETUP, kit / "ZuzivuduLoadProgram.exe");
@@ -103,21 +73,22 @@ public:
     {
         fs::create_directories(to.parent_path());
         int status = -1;
-        commandOutput("strip -o " + quoted(to) + " " + quoted(from), &status);
+        commandOutput("strip -o " + shellQuoted(to) + " " + shellQuoted(from), &status);
         ASSERT_EQ(status, 0);
     }
     int build()
     {
         const fs::path errors = dir.path() / "stderr.txt";
         int status = -1;
-        commandOutput(quoted(installer) + " -b 2>" + quoted(errors), &status);
-        stderrText = readText(errors);
+        commandOutput(shellQuoted(installer) + " -b 2>" + shellQuoted(errors), &status);
+        stderrText = readTextFile(errors);
         return status;
     }
     std::map<std::string, std::string> check()
     {
-        return flat(commandOutput("python3 " + quoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / "distcheck.py") +
-                                  " " + quoted(out) + " --flat"));
+        return flatLines(commandOutput("python3 " +
+                                       shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / "distcheck.py") + " " +
+                                       shellQuoted(out) + " --flat"));
     }
 
     TempDir dir;
@@ -260,9 +231,9 @@ TEST_F(BuildProcess, FindsTheKitThroughTheRegistryAndBuildsIntoANativeFolderWith
     int status = -1;
     const fs::path errors = dir.path() / "stderr.txt";
     commandOutput("env -u QUILINST_KIT_PATH -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " +
-                      quoted(installer) + " -b 2>" + quoted(errors),
+                      shellQuoted(installer) + " -b 2>" + shellQuoted(errors),
                   &status);
-    EXPECT_EQ(status, 0) << readText(errors);
+    EXPECT_EQ(status, 0) << readTextFile(errors);
     EXPECT_TRUE(fs::is_regular_file(native / "setup.exe"));
     EXPECT_TRUE(fs::is_regular_file(native / "files.1"));
 }
