@@ -2,14 +2,19 @@
 #pragma once
 
 #include "installer/ApplicationPort.h"
+#include "installer/DialogRegistry.h"
+#include "installer/InstallerView.h"
 #include "installer/PathSpecifierList.h"
 #include "installer/VersionInfo.h"
 #include "installer/WindowsFacts.h"
 #include "platform/DriveMap.h"
+#include "platform/NetTransport.h"
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +22,16 @@ namespace quil {
 
 class ConfigurationForm;
 class TCustomInstall;
+class TCustomNetInstallLocation;
 class ContainerFile;
+class TDialogManager;
 class TDizaCompress;
 class TInstallContainer;
 class Translator;
+class TCustomInstallShellLink;
+class TInstallMainLink;
+class TCustomShellLinkGroup;
+class TProgramManager;
 
 inline constexpr int kUniqueIdSlots = 2000;
 
@@ -73,6 +84,27 @@ struct InstallerState
     std::unique_ptr<ApplicationPort> application;
     // The running number of renames that clear a name for a file container's specifier.
     int nameClashCount = 0;
+    // Shortcuts: every shortcut, the program-menu folder's, the shortcut folders (each in creation
+    // order), and the run's Program Manager client (made on first use).
+    std::vector<TCustomInstallShellLink*> ShellLinks;
+    std::vector<TInstallMainLink*> MainLinks;
+    std::vector<TCustomShellLinkGroup*> ShellLinkGroups;
+    std::unique_ptr<TProgramManager> programManager;
+
+    // The wizard: the screen's view, the form registries and the manager whose wizard runs now.
+    std::unique_ptr<InstallerView> view;
+    std::unique_ptr<TBIFList> WizardPageForms;
+    std::unique_ptr<TDCFList> ProgressForms;
+    std::unique_ptr<TBIFList> ChangeDiskForms;
+    TDialogManager* CurrentDialogManager = nullptr;
+
+    // Download locations: every one in creation order and the one that connected last.
+    std::vector<TCustomNetInstallLocation*> NetLocations;
+    TCustomNetInstallLocation* CurrentNetLocation = nullptr;
+    // The distribution's checksum list (remote key -> SHA-256 hex), read on first use.
+    bool netChecksumsRead = false;
+    std::optional<std::map<std::string, std::string>> NetChecksums;
+    NetTimeouts netTimeouts;
 
     // Back to a fresh start: the configuration freed first, then the mounts from the environment, the
     // default facts, a new version reader and archive, the registered classes, a headless application.
