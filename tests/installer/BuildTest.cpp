@@ -12,6 +12,7 @@
 #include "installer/StandardPathSpecifiers.h"
 #include "platform/OutputFile.h"
 #include "tests/installer/InstallTreeFixture.h"
+#include "tests/installer/NetPeers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -598,6 +599,42 @@ TEST_F(NetBuildTest, ABuildInfLineThatIsANativePathIsTakenInItsWindowsForm)
     ScopedEnv homeOnC("HOME", cDrive.c_str());
     EXPECT_EQ(buildFolderFromLine("~/builds"), "C:\\builds");
     EXPECT_EQ(buildFolderFromLine("d:\\installs"), "d:\\installs");
+}
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// The net build's list read back over loopback HTTP, checked against the checksum list the build shipped.
+TEST_F(NetBuildTest, TheInstallReadsTheBuiltListFromTheHttpPeer)
+{
+    ScopedEnv noProxy("no_proxy", "127.0.0.1,localhost");
+    NetPeers& peers = NetPeers::instance();
+    auto& http = form().create<TCustomNetInstallLocation>();
+    http.setName("Http");
+    http.LoginInformation.Hostname = "127.0.0.1:" + std::to_string(peers.ports().http);
+    install.SetNetLocation(&http);
+    Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
+    const std::string remote = "127.0.0.1" + std::to_string(peers.ports().http) + "/HTTP Root directory";
+    const fs::path served = peers.servedFolder() / "filelist.lst";
+    fs::copy_file(native("out/" + remote + "/filelist.lst"), served, fs::copy_options::overwrite_existing);
+
+    // The installer runs from the build folder, where the checksum list lies.
+    installer().installerProgram = native("out/QuilInst");
+    installer().netChecksumsRead = false;
+    first->UncompressedSize = 0;
+    EXPECT_EQ(messageOf([&] { ReadRemoteFileList(install); }), "(no exception)");
+    EXPECT_EQ(first->UncompressedSize, 14);
+
+    // A list changed on the server is refused and leaves nothing behind.
+    writeBytes(served, encodeRemoteFileList({{999, 36526.5, "File_a", "9"}}));
+    first->UncompressedSize = 0;
+    EXPECT_EQ(messageOf([&] { ReadRemoteFileList(install); }),
+              "The file " + remote + "/filelist.lst from the server does not match the checksum of this distribution");
+    EXPECT_EQ(first->UncompressedSize, 0);
+    fs::remove(served);
 }
 
 } // namespace
