@@ -7,6 +7,7 @@
 #include "installer/Exceptions.h"
 #include "installer/InstallFile.h"
 #include "installer/NetInstallLocation.h"
+#include "installer/Registry.h"
 #include "installer/RemoteFileList.h"
 #include "installer/SelfExtract.h"
 #include "installer/StandardPathSpecifiers.h"
@@ -635,6 +636,52 @@ TEST_F(NetBuildTest, TheInstallReadsTheBuiltListFromTheHttpPeer)
               "The file " + remote + "/filelist.lst from the server does not match the checksum of this distribution");
     EXPECT_EQ(first->UncompressedSize, 0);
     fs::remove(served);
+}
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+TEST_F(NetBuildTest, ASecondBuildStartsEveryArchiveAfresh)
+{
+    Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
+    const auto before = check();
+    Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
+    const auto after = check();
+    EXPECT_EQ(after.at("setup1.count"), "2");
+    EXPECT_EQ(after.at("setup_exe.size"), before.at("setup_exe.size"));
+    EXPECT_EQ(after.at("setup_exe.loader_sha256"), before.at("setup_exe.loader_sha256"));
+    EXPECT_EQ(membersOf(native("out/127.0.0.1/HTTP Root directory/G.1")), (std::vector<std::string>{"b.txt", "a.txt"}));
+}
+
+TEST_F(NetBuildTest, TheKitAndItsLoaderMustBeThere)
+{
+    fs::rename(native("kit/y32v40.txt"), native("kit/elsewhere.txt"));
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+              "The HKEY_LOCAL_MACHINE | \\SOFTWARE\\Zuzivudu\\Build key in the registry is either missing or points "
+              "to an invalid Zuzivudu directory");
+    fs::rename(native("kit/elsewhere.txt"), native("kit/y32v40.txt"));
+    fs::rename(native("kit/ZuzivuduLoadProgram.exe"), native("kit/loader.bak"));
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+              "The loader program C:\\kit\\ZuzivuduLoadProgram.exe was not found");
+    fs::rename(native("kit/loader.bak"), native("kit/ZuzivuduLoadProgram.exe"));
+    fs::create_directories(native("out/setup.exe"));
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+              "Cannot copy the loading program from C:\\kit\\ZuzivuduLoadProgram.exe to C:\\out\\setup.exe");
+}
+
+TEST_F(NetBuildTest, FindsTheKitThroughTheRegistry)
+{
+    ::unsetenv("QUILINST_KIT_PATH");
+    WriteRegString(4, kKitRegistryKey, "SearchPath", "$(ROOT)\\none;C:\\kit");
+    WriteRegString(4, kKitRegistryKey, "RootDir", "C:");
+    EXPECT_EQ(findKitFolder(), "C:\\kit");
+    WriteRegString(4, kKitRegistryKey, "SearchPath", "$(ROOT)\\none");
+    EXPECT_EQ(messageOf([] { findKitFolder(); }),
+              "The HKEY_LOCAL_MACHINE | \\SOFTWARE\\Zuzivudu\\Build key in the registry is either missing or points "
+              "to an invalid Zuzivudu directory");
 }
 
 } // namespace
