@@ -58,17 +58,30 @@ public:
           platform("QT_QPA_PLATFORM", "offscreen"), timeZone("TZ", "UTC"), drive("QUILINST_DRIVE_D_DIR", d.string()),
           kitPath("QUILINST_KIT_PATH", "D:\\D4\\Zuzivudu")
     {
-        int status = -1;
-        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + shellQuoted(d), &status);
-        EXPECT_EQ(status, 0);
-        fs::copy_file(QUIL_ARGV_PROBE, d / "ZELK99" / "Quil99.exe");
-        // Only the installer runs here: small programs stand for the kit's two.
-        fs::create_directories(kit);
-        fs::copy_file(QUIL_ARGV_PROBE, kit / "ZuzivuduLoadProgram.exe");
-        fs::copy_file(QUIL_ARGV_PROBE, kit / "uninstall.exe");
-        writeText(kit / "Y32V40.TXT", "kit\n");
-        strip(QUIL_QUILINST, installer);
-        writeText(installer.parent_path() / "BUILD.INF", "D:\\installs\r\n");
+        fs::copy(staged(), d, fs::copy_options::recursive);
+    }
+
+    // The D: tree, staged once for the test program and copied for each test.
+    static const fs::path& staged()
+    {
+        static TempDir folder;
+        static const fs::path tree = [] {
+            const fs::path root = folder.path() / "D";
+            int status = -1;
+            commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + shellQuoted(root), &status);
+            EXPECT_EQ(status, 0);
+            fs::copy_file(QUIL_ARGV_PROBE, root / "ZELK99" / "Quil99.exe");
+            // Only the installer runs here: small programs stand for the kit's two.
+            const fs::path kitFolder = root / "D4" / "Zuzivudu";
+            fs::create_directories(kitFolder);
+            fs::copy_file(QUIL_ARGV_PROBE, kitFolder / "ZuzivuduLoadProgram.exe");
+            fs::copy_file(QUIL_ARGV_PROBE, kitFolder / "uninstall.exe");
+            writeText(kitFolder / "Y32V40.TXT", "kit\n");
+            strip(QUIL_QUILINST, root / "QuilInst" / "QuilInst");
+            writeText(root / "QuilInst" / "BUILD.INF", "D:\\installs\r\n");
+            return root;
+        }();
+        return tree;
     }
 
     static void strip(const fs::path& from, const fs::path& to)
