@@ -64,4 +64,9 @@ IException::IException(std::string_view english, std::initializer_list<MessageAr
 {
 }
 
+PlainException::PlainException(std::string_view english, std::initializer_list<MessageArg> args)
+    : std::runtime_error(componentMessage(english, args))
+{
+}
+
 } // namespace quil

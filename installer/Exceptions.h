@@ -109,6 +109,14 @@ public:
     IException(std::string_view english, std::initializer_list<MessageArg> args = {});
 };
 
+// A failure of a kit routine rather than of a component class: the English text translated, then filled,
+// as for IException.
+class PlainException : public std::runtime_error
+{
+public:
+    PlainException(std::string_view english, std::initializer_list<MessageArg> args = {});
+};
+
 #define QUIL_KIT_EXCEPTION(name, base)                                                                                 \
     class name : public base                                                                                           \
     {                                                                                                                  \
@@ -131,8 +139,12 @@ QUIL_KIT_EXCEPTION(IEUninstallEXE, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifier, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierList, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierClassList, IException)
-// The build and distribution.
-QUIL_KIT_EXCEPTION(IENoZuzivuduPath, IEInstall)
+// Shortcuts.
+QUIL_KIT_EXCEPTION(IEInstallShellLink, IException)
+QUIL_KIT_EXCEPTION(IEShellLinkGroup, IException)
+QUIL_KIT_EXCEPTION(IEInstallShellLinkList, IException)
+// The kit folder's lookup when a distribution is built (a sibling of IEInstall, as the kit has it).
+QUIL_KIT_EXCEPTION(IENoZuzivuduPath, IException)
 
 #undef QUIL_KIT_EXCEPTION
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "installer/FileContainer.h"
+#include "installer/Picture.h"
 
 #include <array>
 #include <exception>
@@ -78,7 +79,7 @@ public:
     }
     void SetAutoMaximizeWindow(bool value);
     TBuildInfo BuildInfo;
-    std::string DialogThemeBitmap; // encoded image bytes, shown at 117 x 290
+    Picture DialogThemeBitmap = Picture::builtIn(kDefaultThemePicture); // shown at 117 x 290
     TDistributeType DistributeType() const noexcept
     {
         return m_distributeType;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "installer/ApplicationPort.h"
+#include "installer/DialogRegistry.h"
+#include "installer/InstallerView.h"
 #include "installer/PathSpecifierList.h"
 #include "installer/VersionInfo.h"
 #include "installer/WindowsFacts.h"
@@ -22,9 +24,14 @@ class ConfigurationForm;
 class TCustomInstall;
 class TCustomNetInstallLocation;
 class ContainerFile;
+class TDialogManager;
 class TDizaCompress;
 class TInstallContainer;
 class Translator;
+class TCustomInstallShellLink;
+class TInstallMainLink;
+class TCustomShellLinkGroup;
+class TProgramManager;
 
 inline constexpr int kUniqueIdSlots = 2000;
 
@@ -77,6 +84,19 @@ struct InstallerState
     std::unique_ptr<ApplicationPort> application;
     // The running number of renames that clear a name for a file container's specifier.
     int nameClashCount = 0;
+    // Shortcuts: every shortcut, the program-menu folder's, the shortcut folders (each in creation
+    // order), and the run's Program Manager client (made on first use).
+    std::vector<TCustomInstallShellLink*> ShellLinks;
+    std::vector<TInstallMainLink*> MainLinks;
+    std::vector<TCustomShellLinkGroup*> ShellLinkGroups;
+    std::unique_ptr<TProgramManager> programManager;
+
+    // The wizard: the screen's view, the form registries and the manager whose wizard runs now.
+    std::unique_ptr<InstallerView> view;
+    std::unique_ptr<TBIFList> WizardPageForms;
+    std::unique_ptr<TDCFList> ProgressForms;
+    std::unique_ptr<TBIFList> ChangeDiskForms;
+    TDialogManager* CurrentDialogManager = nullptr;
 
     // Download locations: every one in creation order and the one that connected last.
     std::vector<TCustomNetInstallLocation*> NetLocations;

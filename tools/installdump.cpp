@@ -9,6 +9,8 @@
 //   installdump decide SOURCE TARGET MODE | decide --info VERSION DATE TARGET MODE
 //   installdump reg ROOT [KEY]
 //   installdump tree
+//   installdump config
+//   installdump install --source DIR [--answers BUTTON,...] [--dest TEXT]
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
@@ -36,6 +38,7 @@
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/ConfigurationDump.h"
 #include "tools/BuildDump.h"
 #include "tools/InstallNetDump.h"
 #include "tools/InstallRecordsDump.h"
@@ -433,6 +436,19 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         dumpRestartWork(j);
     } else if (command == "tree") {
         dumpTree(j);
+    } else if (command == "config") {
+        dumpConfiguration(j);
+    } else if (command == "install") {
+        if (!a.has("--source")) {
+            throw UsageError("install needs --source DIR");
+        }
+        std::vector<std::string> answers;
+        std::istringstream list(a.option("--answers"));
+        for (std::string answer; std::getline(list, answer, ',');) {
+            answers.push_back(answer);
+        }
+        runConfiguredInstall(j, windowsPath(a.option("--source")), answers,
+                             a.has("--dest") ? std::optional<std::string>(a.option("--dest")) : std::nullopt);
     } else if (command == "trailer") {
         need(1);
         dumpTrailer(j, a.words[0]);

@@ -4,6 +4,7 @@
 #include "core/UiPort.h"
 #include "installer/InstallerState.h"
 #include "installer/Translation.h"
+#include "installer/ui/KitFonts.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -43,8 +44,9 @@ void TBaseZuzivuduForm::applyLanguage()
 {
     const Translator* translator = installer().translator;
     if (applyLanguageFont && translator != nullptr) {
+        // The language names a Windows font; its size is taken in the desktop's own family.
         if (const auto font = translator->languageFont(); font && !font->family.empty()) {
-            QFont applied(QString::fromStdString(font->family));
+            QFont applied = desktopFont();
             if (font->height < 0) {
                 applied.setPixelSize(-font->height);
             } else if (font->height > 0) {

@@ -3,6 +3,7 @@
 
 #include "installer/Install.h"
 #include "installer/InstallerState.h"
+#include "installer/ui/Form1.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -11,15 +12,8 @@
 
 namespace quil {
 
-namespace {
-constexpr int kWidth = 544;
-constexpr int kHeight = 375;
-} // namespace
-
-QtApplicationPort::QtApplicationPort() : m_window(std::make_unique<QWidget>())
+QtApplicationPort::QtApplicationPort() : m_window(std::make_unique<TForm1>())
 {
-    m_window->setWindowTitle(QStringLiteral("ZELK Rosterkeep"));
-    m_window->resize(kWidth, kHeight);
 }
 
 QtApplicationPort::~QtApplicationPort() = default;
@@ -36,9 +30,17 @@ void QtApplicationPort::firstActivation()
         return;
     }
     m_activated = true;
-    if (TCustomInstall* install = m_hooked) {
-        // HookMainForm hands every failure of the install to the install's own handler.
+    TCustomInstall* install = m_hooked;
+    if (install == nullptr) {
+        return;
+    }
+    // HookMainForm hands every failure of the install to the install's own handler; whatever still comes
+    // out is kept for main() and ends the loop, never let through it.
+    try {
         install->HookMainForm();
+    } catch (...) {
+        m_failure = std::current_exception();
+        terminate(1);
     }
 }
 

@@ -5,12 +5,15 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
 namespace quil {
 
-// The application port on Qt: the installer's main form is a plain window behind the wizard; its first
+class TForm1;
+
+// The application port on Qt: the installer's main form (TForm1) stands behind the wizard; its first
 // activation is a queued call after it is shown.
 class QtApplicationPort : public ApplicationPort
 {
@@ -18,7 +21,7 @@ public:
     QtApplicationPort();
     ~QtApplicationPort() override;
 
-    QWidget& mainForm()
+    TForm1& mainForm()
     {
         return *m_window;
     }
@@ -41,14 +44,20 @@ public:
     {
         return m_exitCode;
     }
+    // A failure that came out of the first activation, or null.
+    std::exception_ptr failure() const noexcept
+    {
+        return m_failure;
+    }
 
 private:
     void firstActivation();
 
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<TForm1> m_window;
     TCustomInstall* m_hooked = nullptr;
     bool m_activated = false;
     std::optional<int> m_exitCode;
+    std::exception_ptr m_failure;
 };
 
 } // namespace quil

@@ -6,19 +6,24 @@
 #include "core/ui/QtUi.h"
 #include "installer/Component.h"
 #include "installer/HeadlessApplication.h"
+#include "installer/HeadlessInstallerView.h"
 #include "installer/Install.h"
 #include "installer/InstallerState.h"
 #include "installer/ProductConfiguration.h"
 #include "installer/RestartWork.h"
 #include "installer/ShellFolders.h"
+#include "installer/ui/Form1.h"
 #include "installer/ui/QtApplicationPort.h"
+#include "installer/ui/QtInstallerView.h"
 #include "platform/DriveMap.h"
 #include "platform/ProgramDir.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,23 +36,19 @@ bool unattended()
     return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
 }
 
-// Whether the command line asks for a build (-b, in either case).
-bool buildRequested(int argc, char** argv)
+bool isSet(const char* name)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg(argv[i]);
-        if (arg.size() >= 2 && (arg[0] == '-' || arg[0] == '*') && (arg[1] == 'b' || arg[1] == 'B')) {
-            return true;
-        }
-    }
-    return false;
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
 }
 
-bool hasDisplay()
+// A -b switch as the driver reads it: '-' or '*', then the letter in either case.
+bool asksForBuild(const std::vector<std::string>& arguments)
 {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument.size() >= 2 && (argument[0] == '-' || argument[0] == '*') &&
+               (argument[1] == 'b' || argument[1] == 'B');
+    });
 }
 
 } // namespace
@@ -64,9 +65,9 @@ int main(int argc, char** argv)
     RunRestartWork();
     publishShellFolders();
 
-    // A build runs in a terminal and in CI: without a display it draws offscreen, and a box no one could
-    // answer goes to standard error.
-    const bool headlessBuild = buildRequested(argc, argv) && !hasDisplay();
+    // A build needs no screen: without a display it runs on the offscreen platform, its boxes going to
+    // standard error since nobody could answer them.
+    const bool headlessBuild = asksForBuild(state.commandLine) && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
     if (headlessBuild) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
     QtApplicationPort& application = *port;
     state.application = std::move(port);
     qtUi.setMainWindow(&application.mainForm());
+    // The wizard's windows; unattended, every page is answered with Next or Finish.
+    state.view = std::make_unique<QtInstallerView>(unattended());
 
     int exitCode = 0;
     state.configuration = std::make_unique<ConfigurationForm>();
@@ -98,10 +101,21 @@ int main(int argc, char** argv)
     application.showMainForm();
     const int loopCode = QApplication::exec();
     exitCode = state.install != nullptr ? state.install->exitCode : application.exitCode().value_or(loopCode);
+    if (const std::exception_ptr failure = application.failure()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            showError(e.what());
+        } catch (...) {
+            showError("Unknown error");
+        }
+        exitCode = 1;
+    }
 
     // The install's end carries out its clean-up plan.
     state.configuration.reset();
     state.application = std::make_unique<HeadlessApplication>();
+    state.view = std::make_unique<HeadlessInstallerView>();
     setUi(nullptr);
     return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "installer/ParameterObjects.h"
 #include "installer/Registry.h"
 #include "installer/SelfExtractTrailer.h"
+#include "installer/TTranslator.h"
 #include "platform/ProcessLaunch.h"
 #include "tests/installer/InstallTreeFixture.h"
 
@@ -226,6 +227,15 @@ TEST_F(InstallDriver, ARebootThatCannotHappenSaysSoAndTerminates)
     EXPECT_EQ(machine()["Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce>ZuzivuduUnfinished"],
               "string:\"" + *installer().drives.toWindows(program) + "\" -r \"-sC:\\dist\"");
     EXPECT_TRUE(fs::exists(autostartFile()));
+}
+
+TEST_F(InstallDriver, TheRunRecordKeepsTheInstallLanguageForTheRestart)
+{
+    auto& translator = form().create<TTranslator>();
+    translator.SetTargetLanguage(TDizaLanguage::ylEnglish);
+    first.action = [this](FakeFile&) { install.Reboot = true; };
+    run();
+    EXPECT_EQ(machine()["SOFTWARE\\Zuzivudu\\Install\\Install0>Language"], "dword:1");
 }
 
 TEST_F(InstallDriver, ADeclinedRestartKeepsTheContinuation)

@@ -5,6 +5,7 @@
 #include "installer/Translation.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ public:
     }
     std::optional<LanguageFont> languageFont() const override
     {
-        return LanguageFont{"DejaVu Sans", -15};
+        return LanguageFont{"MS Sans Serif", -15};
     }
 };
 
@@ -70,7 +71,8 @@ TEST(BaseZuzivuduForm, PrepareTranslatesTextsAndSetsTheLanguageFont)
     form.prepareForm();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("[Setup]"));
     EXPECT_EQ(next->text(), QStringLiteral("[Next]"));
-    EXPECT_EQ(form.font().family(), QStringLiteral("DejaVu Sans"));
+    // The size is the language's; the family stays the desktop's.
+    EXPECT_EQ(form.font().family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     EXPECT_EQ(form.font().pixelSize(), 15);
     EXPECT_GT(recording->eventsProcessed, 0);
 

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "installer/KitForm.h"
+#include "installer/Picture.h"
+#include "installer/ui/BaseZuzivuduForm.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace quil {
+
+class QtInstallerView;
+
+// A window (or a page inside the wizard's frame) showing a kit form's model: one widget per control, named
+// as the control. sync() shows what the model holds; the person's presses, typing, Esc, Enter and close
+// requests go back to the model, and whatever the model throws is parked with the view, never let through
+// the event loop.
+class KitWindow : public TBaseZuzivuduForm
+{
+    Q_OBJECT
+
+public:
+    KitWindow(TKitForm& form, QtInstallerView& view, QWidget* parent = nullptr);
+    ~KitWindow() override;
+
+    // The model, or null once it was released.
+    TKitForm* model() const noexcept
+    {
+        return m_form;
+    }
+    // The model is going: nothing reaches it any more.
+    void detach() noexcept;
+
+    // Shows the model's caption, font and controls (a top-level window also its place and size).
+    virtual void sync();
+    // Places a top-level window where its model says: Left and Top for the window, Width and Height for
+    // its inside. A Wayland compositor places windows itself and may not honour the place.
+    void place();
+    // The widget showing a control, or null.
+    QWidget* widgetOf(std::string_view name) const;
+    // Presses a button as the person would (nothing when it is hidden or disabled).
+    void press(std::string_view name);
+    // Runs a call into the model; an exception is parked with the view. Afterwards the windows show the
+    // models again and a modal run ends when it should.
+    void act(const std::function<void()>& action);
+
+protected:
+    // The widget of one control, made on `parent` and bound to the model; the subclass lays it out.
+    QWidget* make(Control& control, QWidget* parent);
+    // The window whose controls Esc and Enter reach: this one, the page shown in the frame.
+    virtual KitWindow* keyTarget()
+    {
+        return this;
+    }
+    QtInstallerView& view() const noexcept
+    {
+        return m_view;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void syncControl(const Control& control, QWidget* widget);
+    Control* controlNamed(std::string_view name) const;
+    // Presses the model's visible, enabled button flagged by `flag` (isDefault or isCancel).
+    bool pressFlagged(bool Control::*flag);
+
+    TKitForm* m_form;
+    QtInstallerView& m_view;
+    std::vector<std::pair<std::string, QWidget*>> m_widgets;
+    std::vector<std::pair<std::string, Picture>> m_shownPictures;
+    std::string m_focused;
+    std::optional<FormFont> m_fontShown;
+};
+
+} // namespace quil
