@@ -7,11 +7,13 @@
 #include "installer/Exceptions.h"
 #include "installer/InstallFile.h"
 #include "installer/NetInstallLocation.h"
+#include "installer/Registry.h"
 #include "installer/RemoteFileList.h"
 #include "installer/SelfExtract.h"
 #include "installer/StandardPathSpecifiers.h"
 #include "platform/OutputFile.h"
 #include "tests/installer/InstallTreeFixture.h"
+#include "tests/installer/NetPeers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -598,6 +600,88 @@ TEST_F(NetBuildTest, ABuildInfLineThatIsANativePathIsTakenInItsWindowsForm)
     ScopedEnv homeOnC("HOME", cDrive.c_str());
     EXPECT_EQ(buildFolderFromLine("~/builds"), "C:\\builds");
     EXPECT_EQ(buildFolderFromLine("d:\\installs"), "d:\\installs");
+}
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// The net build's list read back over loopback HTTP, checked against the checksum list the build shipped.
+TEST_F(NetBuildTest, TheInstallReadsTheBuiltListFromTheHttpPeer)
+{
+    ScopedEnv noProxy("no_proxy", "127.0.0.1,localhost");
+    NetPeers& peers = NetPeers::instance();
+    auto& http = form().create<TCustomNetInstallLocation>();
+    http.setName("Http");
+    http.LoginInformation.Hostname = "127.0.0.1:" + std::to_string(peers.ports().http);
+    install.SetNetLocation(&http);
+    Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
+    const std::string remote = "127.0.0.1" + std::to_string(peers.ports().http) + "/HTTP Root directory";
+    const fs::path served = peers.servedFolder() / "filelist.lst";
+    fs::copy_file(native("out/" + remote + "/filelist.lst"), served, fs::copy_options::overwrite_existing);
+
+    // The installer runs from the build folder, where the checksum list lies.
+    installer().installerProgram = native("out/QuilInst");
+    installer().netChecksumsRead = false;
+    first->UncompressedSize = 0;
+    EXPECT_EQ(messageOf([&] { ReadRemoteFileList(install); }), "(no exception)");
+    EXPECT_EQ(first->UncompressedSize, 14);
+
+    // A list changed on the server is refused and leaves nothing behind.
+    writeBytes(served, encodeRemoteFileList({{999, 36526.5, "File_a", "9"}}));
+    first->UncompressedSize = 0;
+    EXPECT_EQ(messageOf([&] { ReadRemoteFileList(install); }),
+              "The file " + remote + "/filelist.lst from the server does not match the checksum of this distribution");
+    EXPECT_EQ(first->UncompressedSize, 0);
+    fs::remove(served);
+}
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+TEST_F(NetBuildTest, ASecondBuildStartsEveryArchiveAfresh)
+{
+    Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
+    const auto before = check();
+    Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
+    const auto after = check();
+    EXPECT_EQ(after.at("setup1.count"), "2");
+    EXPECT_EQ(after.at("setup_exe.size"), before.at("setup_exe.size"));
+    EXPECT_EQ(after.at("setup_exe.loader_sha256"), before.at("setup_exe.loader_sha256"));
+    EXPECT_EQ(membersOf(native("out/127.0.0.1/HTTP Root directory/G.1")), (std::vector<std::string>{"b.txt", "a.txt"}));
+}
+
+TEST_F(NetBuildTest, TheKitAndItsLoaderMustBeThere)
+{
+    fs::rename(native("kit/y32v40.txt"), native("kit/elsewhere.txt"));
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+              "The HKEY_LOCAL_MACHINE | \\SOFTWARE\\Zuzivudu\\Build key in the registry is either missing or points "
+              "to an invalid Zuzivudu directory");
+    fs::rename(native("kit/elsewhere.txt"), native("kit/y32v40.txt"));
+    fs::rename(native("kit/ZuzivuduLoadProgram.exe"), native("kit/loader.bak"));
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+              "The loader program C:\\kit\\ZuzivuduLoadProgram.exe was not found");
+    fs::rename(native("kit/loader.bak"), native("kit/ZuzivuduLoadProgram.exe"));
+    fs::create_directories(native("out/setup.exe"));
+    EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
+              "Cannot copy the loading program from C:\\kit\\ZuzivuduLoadProgram.exe to C:\\out\\setup.exe");
+}
+
+TEST_F(NetBuildTest, FindsTheKitThroughTheRegistry)
+{
+    ::unsetenv("QUILINST_KIT_PATH");
+    WriteRegString(4, kKitRegistryKey, "SearchPath", "$(ROOT)\\none;C:\\kit");
+    WriteRegString(4, kKitRegistryKey, "RootDir", "C:");
+    EXPECT_EQ(findKitFolder(), "C:\\kit");
+    WriteRegString(4, kKitRegistryKey, "SearchPath", "$(ROOT)\\none");
+    EXPECT_EQ(messageOf([] { findKitFolder(); }),
+              "The HKEY_LOCAL_MACHINE | \\SOFTWARE\\Zuzivudu\\Build key in the registry is either missing or points "
+              "to an invalid Zuzivudu directory");
 }
 
 } // namespace
