@@ -139,6 +139,12 @@ QUIL_KIT_EXCEPTION(IEUninstallEXE, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifier, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierList, IException)
 QUIL_KIT_EXCEPTION(IEPathSpecifierClassList, IException)
+// Shortcuts.
+QUIL_KIT_EXCEPTION(IEInstallShellLink, IException)
+QUIL_KIT_EXCEPTION(IEShellLinkGroup, IException)
+QUIL_KIT_EXCEPTION(IEInstallShellLinkList, IException)
+// The kit folder's lookup when a distribution is built (a sibling of IEInstall, as the kit has it).
+QUIL_KIT_EXCEPTION(IENoZuzivuduPath, IException)
 
 #undef QUIL_KIT_EXCEPTION
 

@@ -6,11 +6,19 @@
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/Install.h"
+#include "installer/InstallFile.h"
 #include "installer/InstallerState.h"
 #include "installer/ParameterObjects.h"
 #include "installer/PsFileContainer.h"
+#include "installer/StandardPathSpecifiers.h"
+#include "installer/Strings.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace quil {
+namespace fs = std::filesystem;
 namespace {
 
 ContainerFile* asFile(TInstallObject* child)
@@ -98,6 +106,8 @@ void TFileContainer::InstallContents()
 {
     Operation = kInstall;
     BusyCursor busy;
+    // The destination folders are read once for all the container's files, not once per new file.
+    const DriveMap::ListingScope listing(installer().drives);
     // Also on failure: the end broadcast, the container's own after-event (the root fires its own once,
     // around the whole walk) and no operation.
     auto finish = [this] {
@@ -285,12 +295,12 @@ std::int64_t TFileContainer::SumCompressedSizes(bool all) const
     return sum;
 }
 
-void TFileContainer::Process(int kind)
+void TFileContainer::Process(int kind, TCompressOptions options)
 {
     try {
         switch (kind) {
         case kCompress:
-            Compress();
+            Compress(options);
             break;
         case kInstall:
             Install();
@@ -308,9 +318,9 @@ void TFileContainer::Process(int kind)
     Operation = kNone;
 }
 
-void TFileContainer::CopyFiles()
+void TFileContainer::runWalk(int kind, bool allSizes, const std::function<void()>& walk)
 {
-    Operation = kCopy;
+    Operation = kind;
     try {
         if (OnBeforeProcess) {
             OnBeforeProcess(*this);
@@ -318,16 +328,9 @@ void TFileContainer::CopyFiles()
         if (Include) {
             passUp(this, event::kContainerStarts, this);
             ReadSourceInfo();
-            TotalBytes = TotalSize(false);
+            TotalBytes = TotalSize(allSizes);
             DoneBytes = 0;
-            for (ContainerFile* file : childFiles()) {
-                file->CopyInstallFile();
-            }
-            for (TInstallObject* child : children()) {
-                if (auto* sub = dynamic_cast<TFileContainer*>(child)) {
-                    sub->CopyFiles();
-                }
-            }
+            walk();
             if (OnAfterProcess) {
                 OnAfterProcess(*this);
             }
@@ -342,6 +345,20 @@ void TFileContainer::CopyFiles()
     NotifyHelpers(this, broadcast::kFinished, nullptr);
 }
 
+void TFileContainer::CopyFiles()
+{
+    runWalk(kCopy, false, [this] {
+        for (ContainerFile* file : childFiles()) {
+            file->CopyInstallFile();
+        }
+        for (TInstallObject* child : children()) {
+            if (auto* sub = dynamic_cast<TFileContainer*>(child)) {
+                sub->CopyFiles();
+            }
+        }
+    });
+}
+
 void TFileContainer::RemoveFiles()
 {
     for (TInstallObject* child : children()) {
@@ -351,9 +368,134 @@ void TFileContainer::RemoveFiles()
     }
 }
 
-void TFileContainer::Compress()
+namespace {
+
+// Removes an archive before the build writes it afresh; a missing one is fine.
+void deleteArchive(const TFileContainer& container, const std::string& path)
 {
-    throw IEInstall("This command is not available yet.");
+    const std::optional<fs::path> native = installer().drives.toNative(path);
+    if (!native) {
+        return;
+    }
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(*native, ec);
+    if (ec || !fs::exists(status)) {
+        return;
+    }
+    if (fs::is_directory(status) || !fs::remove(*native, ec) || ec) {
+        throw IEFileContainer("%s cannot delete the archive file %s", {container.Name(), path});
+    }
+}
+
+} // namespace
+
+void TFileContainer::Compress(TCompressOptions options)
+{
+    using enum TCompressOption;
+    if (options.contains(coForceNetFilesLocal) && options.contains(coForceFilesNet)) {
+        throw IEFileContainer("Cannot pass both coForceNetFilesLocal and coForceFilesNet to Compress", {});
+    }
+    const bool includeAll = options.contains(coIncludeAll);
+    const bool forceLocal = options.contains(coForceNetFilesLocal);
+    const bool forceNet = options.contains(coForceFilesNet);
+    runWalk(kCompress, includeAll, [&] {
+        const std::string archivePath = GetArchivePath();
+        const std::string folderA = RemoveBackslash(folderPart(archivePath));
+        std::optional<std::string> containerNetArchive;
+        const auto netArchiveOf = [&](const TFileRelated& object) {
+            std::string path = folderA + "\\" + object.GetRemoteDir() + "\\" + object.Name() + ".1";
+            if (installer().install != nullptr) {
+                installer().install->BuiltNetArchives.insert(path);
+            }
+            return path;
+        };
+        const auto containerNet = [&]() -> const std::string& {
+            if (!containerNetArchive) {
+                containerNetArchive = netArchiveOf(*this);
+            }
+            return *containerNetArchive;
+        };
+        const std::vector<ContainerFile*> files = childFiles();
+        bool hasNetFiles = false;
+        if (!forceLocal) {
+            for (ContainerFile* file : files) {
+                if (forceNet || dynamic_cast<const TFileRelated&>(*file).Net()) {
+                    hasNetFiles = true;
+                    break;
+                }
+            }
+        }
+        if (AddToArchive == TlzhCommand::lzcOverwrite) {
+            deleteArchive(*this, changeExtension(archivePath, ".1"));
+        }
+        // A net archive belongs to this container alone: it is written afresh even when the
+        // container appends to its parent's archive, so a second build never adds to the first's.
+        if (hasNetFiles) {
+            deleteArchive(*this, containerNet());
+        }
+        const auto* containerArchiveType = installer().StandardPathSpecifiers.find<TpsContainerArchiveFile>();
+        const auto* installSourceType = installer().StandardPathSpecifiers.find<TpsInstallSource>();
+        for (TInstallObject* child : children()) {
+            auto* related = dynamic_cast<TFileRelated*>(child);
+            if (related == nullptr) {
+                continue;
+            }
+            auto* file = dynamic_cast<TCustomInstallFile*>(child);
+            const TlzhCommand savedAdd = related->AddToArchive;
+            const std::string savedFile = related->ArchiveFile();
+            TCustomPathSpecifier* savedType = related->ArchiveFileType();
+            const bool savedInclude = related->Include;
+            const auto restore = [&] {
+                related->AddToArchive = savedAdd;
+                related->SetArchiveFileType(savedType);
+                related->SetArchiveFile(savedFile);
+                related->Include = savedInclude;
+            };
+            try {
+                if (includeAll) {
+                    related->Include = true;
+                }
+                const bool netFile = file != nullptr && !forceLocal && (related->Net() || forceNet);
+                if (netFile && related->NetLocation() != nullptr) {
+                    related->AddToArchive = TlzhCommand::lzcOverwrite;
+                    related->SetArchiveFileType(nullptr);
+                    related->SetArchiveFile(netArchiveOf(*related));
+                } else if (netFile) {
+                    related->AddToArchive = TlzhCommand::lzcOnlyAdd;
+                    related->SetArchiveFileType(nullptr);
+                    if (file->HasOwnNetArchive()) {
+                        const std::string own = netArchiveOf(*related);
+                        deleteArchive(*this, own);
+                        related->SetArchiveFile(own);
+                    } else {
+                        related->SetArchiveFile(containerNet());
+                    }
+                } else if (savedType != nullptr && savedType == containerArchiveType) {
+                    related->AddToArchive = TlzhCommand::lzcOnlyAdd;
+                } else if (savedType != nullptr && savedType == installSourceType) {
+                    const std::string rootArchive =
+                        installer().install != nullptr ? installer().install->GetArchivePath() : archivePath;
+                    related->AddToArchive = TlzhCommand::lzcOverwrite;
+                    related->SetArchiveFileType(nullptr);
+                    related->SetArchiveFile(folderPart(rootArchive) + savedFile);
+                } else if (options.contains(coAddToContainerArchive)) {
+                    const std::string own = related->GetArchivePath();
+                    related->AddToArchive = TlzhCommand::lzcOverwrite;
+                    related->SetArchiveFileType(nullptr);
+                    related->SetArchiveFile(folderA + TextAfterColon(own));
+                }
+                if (auto* sub = dynamic_cast<TFileContainer*>(child)) {
+                    sub->Compress(options);
+                } else if (file != nullptr) {
+                    file->CompressFile();
+                }
+            } catch (...) {
+                restore();
+                throw;
+            }
+            restore();
+        }
+    });
 }
 
 void TFileContainer::readChildArchiveInfo()

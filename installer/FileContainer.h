@@ -5,12 +5,44 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace quil {
 
 class ContainerFile;
 class TpsFileContainer;
+
+// The options of a build's Compress walk, by their stored values.
+enum class TCompressOption : std::uint8_t {
+    coAddToContainerArchive = 2,
+    coForceNetFilesLocal = 8,
+    coForceFilesNet = 16,
+    coIncludeAll = 32,
+};
+
+class TCompressOptions
+{
+public:
+    constexpr TCompressOptions() = default;
+    constexpr TCompressOptions(std::initializer_list<TCompressOption> options)
+    {
+        for (TCompressOption option : options) {
+            m_bits = static_cast<std::uint8_t>(m_bits | static_cast<std::uint8_t>(option));
+        }
+    }
+    constexpr bool contains(TCompressOption option) const noexcept
+    {
+        return (m_bits & static_cast<std::uint8_t>(option)) != 0;
+    }
+    constexpr std::uint8_t bits() const noexcept
+    {
+        return m_bits;
+    }
+
+private:
+    std::uint8_t m_bits = 0;
+};
 
 // A node that holds files and sub-containers: the install, copy and compress walks, and the progress of
 // its own files.
@@ -62,12 +94,13 @@ public:
     virtual void DoReplacing(TInstallContainer& file);
     virtual void DoStatus(TInstallContainer& file, int filePercent, int totalPercent, KitObject* parameter);
     std::int64_t SumSizes(bool all, bool withSub) const;
-    // 1 compress, 2 install, 3 copy; Operation is 0 afterwards in every case.
-    void Process(int kind);
+    // 1 compress (with `options`), 2 install, 3 copy; Operation is 0 afterwards in every case.
+    void Process(int kind, TCompressOptions options = {});
     virtual void CopyFiles();
     // Frees the child files.
     void RemoveFiles();
-    virtual void Compress();
+    // Adds every file of the container to its archives, as `options` route them.
+    virtual void Compress(TCompressOptions options);
     std::int64_t SumCompressedSizes(bool all) const;
     std::int64_t SizeOfFiles(bool all) const
     {
@@ -96,6 +129,10 @@ protected:
     void fillContainerFigures(TInstallContainer& file, std::int64_t fileBytes, KitObject& parameter);
 
 private:
+    // A compress or copy walk: the events around `walk`, which runs only for an included container, with
+    // the container's totals set first (`allSizes`: every file counts, included or not); Operation is 0
+    // and the finish broadcast sent afterwards in every case.
+    void runWalk(int kind, bool allSizes, const std::function<void()>& walk);
     void makePathSpecifier();
     void passUp(TInstallContainer* sender, int code, KitObject* po);
     TInstallContainer& fileOf(KitObject* po, int code) const;

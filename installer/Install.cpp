@@ -4,13 +4,18 @@
 #include "core/Clock.h"
 #include "core/SerialDate.h"
 #include "core/UiPort.h"
+#include "installer/Build.h"
 #include "installer/ContainerFile.h"
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
+#include "installer/InstallFile.h"
 #include "installer/InstallerState.h"
+#include "installer/NetChecksums.h"
 #include "installer/Registry.h"
+#include "installer/RemoteFileList.h"
 #include "installer/RestartCommand.h"
 #include "installer/RunRecord.h"
+#include "installer/SelfExtract.h"
 #include "installer/SelfExtractTrailer.h"
 #include "installer/StandardPathSpecifiers.h"
 #include "installer/Strings.h"
@@ -32,7 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLocalMachine = 4;
-constexpr std::string_view kNotAvailable = "This command is not available yet.";
 
 // The switch letters in the order of InstallSwitch.
 constexpr std::string_view kSwitchLetters = "bfdersc";
@@ -220,9 +224,11 @@ void TCustomInstall::startUp()
         SetCurrentInstallType(TInstallType::itCompact);
     }
     if (hasSwitch(InstallSwitch::Build) || hasSwitch(InstallSwitch::Floppies)) {
-        // The build and the floppy copy come with the installer's build support.
-        ui().messageBox(MessageType::Information, kNotAvailable, Buttons::Ok);
-        exitCode = 1;
+        if (hasSwitch(InstallSwitch::Build)) {
+            BuildFromBuildInf(*this);
+        } else {
+            TransferToFloppies(*this, "a:");
+        }
         application.terminate(exitCode);
         return;
     }
@@ -537,7 +543,7 @@ void TCustomInstall::ReadArchiveInfo()
         ShowStatusMessage(translateText("Reading file information..."));
         readChildArchiveInfo();
         if (m_distributeType != TDistributeType::dtTraditional) {
-            throw IEInstall(kNotAvailable);
+            ReadRemoteFileList(*this);
         }
         HideStatusMessage();
     }
@@ -562,9 +568,15 @@ bool TCustomInstall::NeedsDownload() const
     return TFileContainer::NeedsDownload();
 }
 
-void TCustomInstall::Compress()
+void TCustomInstall::Compress(TCompressOptions options)
 {
-    throw IEInstall(kNotAvailable);
+    BuiltNetArchives.clear();
+    for (ContainerFile* file : installer().InstallFiles) {
+        if (auto* installFile = dynamic_cast<TCustomInstallFile*>(file)) {
+            installFile->BuildState = 0;
+        }
+    }
+    TFileContainer::Compress(options);
 }
 
 void TCustomInstall::AfterRestart()
@@ -668,7 +680,10 @@ void TCustomInstall::WriteCleanupBatch()
     }
     const fs::path& program = installer().installerProgram;
     const fs::path folder = program.parent_path();
-    for (const std::string& entry : m_presetupFiles) {
+    // The pre-setup files, and the checksum list a net build ships beside them.
+    std::vector<std::string> shipped = m_presetupFiles;
+    shipped.emplace_back(kNetChecksumsFileName);
+    for (const std::string& entry : shipped) {
         const std::optional<std::string> name = safeBaseName(fileNamePart(entry));
         if (!name) {
             continue;

@@ -6,6 +6,7 @@
 #include "installer/Exceptions.h"
 #include "installer/HeadlessApplication.h"
 #include "installer/HeadlessInstallerView.h"
+#include "installer/ProgramManager.h"
 #include "installer/StandardPathSpecifiers.h"
 
 namespace quil {
@@ -45,11 +46,20 @@ void InstallerState::freshRun()
     translator = nullptr;
     application = std::make_unique<HeadlessApplication>();
     nameClashCount = 0;
+    ShellLinks.clear();
+    MainLinks.clear();
+    ShellLinkGroups.clear();
+    programManager.reset();
     view = std::make_unique<HeadlessInstallerView>();
     WizardPageForms = std::make_unique<TBIFList>();
     ProgressForms = std::make_unique<TDCFList>();
     ChangeDiskForms = std::make_unique<TBIFList>();
     CurrentDialogManager = nullptr;
+    NetLocations.clear();
+    CurrentNetLocation = nullptr;
+    netChecksumsRead = false;
+    NetChecksums.reset();
+    netTimeouts = NetTimeouts{};
 }
 
 void InstallerState::reset()

@@ -8,10 +8,13 @@
 #include "installer/VersionInfo.h"
 #include "installer/WindowsFacts.h"
 #include "platform/DriveMap.h"
+#include "platform/NetTransport.h"
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +22,16 @@ namespace quil {
 
 class ConfigurationForm;
 class TCustomInstall;
+class TCustomNetInstallLocation;
 class ContainerFile;
 class TDialogManager;
 class TDizaCompress;
 class TInstallContainer;
 class Translator;
+class TCustomInstallShellLink;
+class TInstallMainLink;
+class TCustomShellLinkGroup;
+class TProgramManager;
 
 inline constexpr int kUniqueIdSlots = 2000;
 
@@ -76,6 +84,12 @@ struct InstallerState
     std::unique_ptr<ApplicationPort> application;
     // The running number of renames that clear a name for a file container's specifier.
     int nameClashCount = 0;
+    // Shortcuts: every shortcut, the program-menu folder's, the shortcut folders (each in creation
+    // order), and the run's Program Manager client (made on first use).
+    std::vector<TCustomInstallShellLink*> ShellLinks;
+    std::vector<TInstallMainLink*> MainLinks;
+    std::vector<TCustomShellLinkGroup*> ShellLinkGroups;
+    std::unique_ptr<TProgramManager> programManager;
 
     // The wizard: the screen's view, the form registries and the manager whose wizard runs now.
     std::unique_ptr<InstallerView> view;
@@ -83,6 +97,14 @@ struct InstallerState
     std::unique_ptr<TDCFList> ProgressForms;
     std::unique_ptr<TBIFList> ChangeDiskForms;
     TDialogManager* CurrentDialogManager = nullptr;
+
+    // Download locations: every one in creation order and the one that connected last.
+    std::vector<TCustomNetInstallLocation*> NetLocations;
+    TCustomNetInstallLocation* CurrentNetLocation = nullptr;
+    // The distribution's checksum list (remote key -> SHA-256 hex), read on first use.
+    bool netChecksumsRead = false;
+    std::optional<std::map<std::string, std::string>> NetChecksums;
+    NetTimeouts netTimeouts;
 
     // Back to a fresh start: the configuration freed first, then the mounts from the environment, the
     // default facts, a new version reader and archive, the registered classes, a headless application.

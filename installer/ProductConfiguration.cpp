@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "installer/ProductConfiguration.h"
 
+#include "installer/DialogManager.h"
 #include "installer/Install.h"
+#include "installer/InstallDialogs.h"
 #include "installer/InstallDirectory.h"
 #include "installer/InstallFile.h"
 #include "installer/InstallGroup.h"
 #include "installer/InstallerState.h"
+#include "installer/PsFileContainer.h"
+#include "installer/ShellLinks.h"
 #include "installer/StandardPathSpecifiers.h"
+#include "installer/TTranslator.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quil {
 namespace {
@@ -62,25 +70,44 @@ void file(ConfigurationForm& form, std::string_view name, std::string_view fileN
     made.SetUniqueID(uniqueID);
 }
 
+template <typename T>
+void dialog(ConfigurationForm& form, std::string_view name, TInstall& install, TDialogManager* manager,
+            std::optional<int> order)
+{
+    auto& made = form.create<T>();
+    made.setName(name);
+    made.SetContainer(&install);
+    made.SetDialogManager(manager);
+    if (order) {
+        made.setOrder(*order);
+    }
+    made.RelativeLeftOffset = 0;
+    made.RelativeTopOffset = 0;
+}
+
 } // namespace
 
 void BuildProductConfiguration(ConfigurationForm& form)
 {
+    const auto& standard = installer().StandardPathSpecifiers;
     form.Caption = "ZELK Rosterkeep";
     form.Width = 544;
     form.Height = 375;
     form.beginLoading();
 
+    form.create<TTranslator>().setName("MainTranslator");
+
     auto& install = form.create<TInstall>();
     install.setName("Install1");
     install.SetDestDir("\\Quil1999");
-    install.SetDestDirType(installer().StandardPathSpecifiers.find<TpsProgramFiles>());
+    install.SetDestDirType(standard.find<TpsProgramFiles>());
     install.Information = {"Brackwater Software", "ZELK Rosterkeep", "A"};
     install.SetUseLoadingProgram(true);
     install.BuildInfo.AddUninstallOnCreate = false;
     install.BuildInfo.BuildDirectory = "d:\\installs";
     install.BuildInfo.OCXName = "ywsetup";
     install.BuildInfo.SignCode = false;
+    install.DialogThemeBitmap = Picture::builtIn("ZELKTHEME");
 
     auto& programGroup = group(form, "Group", "Program files", "", install);
     auto& programs = directory(form, "Directory", "Program files_1", programGroup);
@@ -90,7 +117,7 @@ void BuildProductConfiguration(ConfigurationForm& form)
     auto& dataGroup = group(form, "Group1", "Data files", "\\Data files", install);
     auto& data = directory(form, "Directory1", "Data files_1", dataGroup);
     // The data files go to the main folder itself, not to the group's "Data files".
-    data.SetDestDirType(installer().StandardPathSpecifiers.find<TpsMainInstall>());
+    data.SetDestDirType(standard.find<TpsMainInstall>());
     const struct
     {
         std::string_view name;
@@ -116,6 +143,62 @@ void BuildProductConfiguration(ConfigurationForm& form)
 
     auto& uninstall = directory(form, "Directory3", "Uninstall", install);
     file(form, "InstallFile16", "uninstall.exe", kUninstallFolder, 15, uninstall);
+
+    // The containers' specifiers under their stored names (each replaces the one its container made).
+    const std::pair<std::string_view, TFileContainer*> specifiers[] = {
+        {"psFileContainer1", &programGroup}, {"psFileContainer2", &programs},      {"psFileContainer", &dataGroup},
+        {"psFileContainer3", &data},         {"psFileContainer4", &templateGroup}, {"psFileContainer5", &templates},
+        {"psFileContainer6", &uninstall},
+    };
+    for (const auto& [name, container] : specifiers) {
+        auto& specifier = form.create<TpsFileContainer>();
+        specifier.setName(name);
+        specifier.SetFileContainer(container);
+    }
+
+    // The program-menu folder with its shortcut, and the desktop shortcut, both to the program.
+    auto& program = *dynamic_cast<TInstallObject*>(form.FindComponent("InstallFile1"));
+    auto& mainFolder = form.create<TMainLinkGroup>();
+    mainFolder.setName("MainFolder");
+    mainFolder.SetContainer(&install);
+    mainFolder.SetDestDir("\\ZELK 1999");
+    auto& menuLink = form.create<TInstallMainLink>();
+    menuLink.setName("InstallMainLink");
+    menuLink.SetLinkName("ZELK 99 Rosterkeep.LNK");
+    menuLink.SetObjectLocationType(standard.find<TpsObjectLink>());
+    menuLink.SetObjectLink(&program);
+    menuLink.HotKey = 0;
+    auto& desktopLink = form.create<TInstallShellLink>();
+    desktopLink.setName("InstallShellLink");
+    desktopLink.SetContainer(&install);
+    desktopLink.SetDestDirType(standard.find<TpsDesktopMenu>());
+    desktopLink.SetLinkName("ZELK 99 Owner.LNK");
+    desktopLink.SetObjectLocationType(standard.find<TpsObjectLink>());
+    desktopLink.SetObjectLink(&program);
+    desktopLink.IconIndex = 0;
+    desktopLink.HotKey = 0;
+
+    // The wizard: a manager for each moment of the install, then the pages and windows.
+    const std::pair<std::string_view, TManagerType> managers[] = {
+        {"DialogManager", TManagerType::dmBeforeInstall},    {"DialogManager1", TManagerType::dmAfterGoodInstall},
+        {"DialogManager2", TManagerType::dmAfterBadInstall}, {"DialogManager3", TManagerType::dmDuringCopyFiles},
+        {"DialogManager4", TManagerType::dmChangeDisk},      {"DialogManager5", TManagerType::dmReboot},
+    };
+    std::vector<TDialogManager*> made;
+    for (const auto& [name, type] : managers) {
+        auto& manager = form.create<TDialogManager>();
+        manager.setName(name);
+        manager.SetContainer(&install);
+        manager.ManagerType = type;
+        manager.RelativeLeftOffset = 0;
+        manager.RelativeTopOffset = 0;
+        made.push_back(&manager);
+    }
+    dialog<TWelcomeDlg>(form, "WelcomeDlg", install, made[0], 10);
+    dialog<TSelectDestinationDlg>(form, "SelectDestinationDlg", install, made[0], 45);
+    dialog<TCopyFileDlg>(form, "CopyFileDlg", install, made[3], std::nullopt);
+    dialog<TGoodInstallationDlg>(form, "GoodInstallationDlg", install, made[1], 10);
+    dialog<TInstallStatusDlg>(form, "InstallStatusDlg", install, nullptr, std::nullopt);
 
     form.endLoading();
 }

@@ -11,7 +11,9 @@ packages=(
     python3 python3-aiosmtpd unzip zip
     binutils-mingw-w64-x86-64 python3-pefile tzdata desktop-file-utils
     chromium
+    python3-pyftpdlib openssl libssl-dev
     xvfb xauth
+    libglib2.0-bin
 )
 
 missing=()

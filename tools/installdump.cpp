@@ -9,9 +9,16 @@
 //   installdump decide SOURCE TARGET MODE | decide --info VERSION DATE TARGET MODE
 //   installdump reg ROOT [KEY]
 //   installdump tree
+//   installdump config
+//   installdump install --source DIR [--answers BUTTON,...] [--dest TEXT]
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
+//   installdump trailer FILE
+//   installdump filelist FILE
+//   installdump download --protocol ftp|http|https --host H [--dir D] [--user U] [--sha256 HEX] NAME DEST
+//
+// download takes the password from QUILINST_NET_PASSWORD only, never from an argument.
 //
 // Native paths enter through Z: (a path already of the form "X:..." is taken as it is). A failure prints
 // {"error": message} and exits with 1.
@@ -31,6 +38,9 @@
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/ConfigurationDump.h"
+#include "tools/BuildDump.h"
+#include "tools/InstallNetDump.h"
 #include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
@@ -426,8 +436,30 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         dumpRestartWork(j);
     } else if (command == "tree") {
         dumpTree(j);
+    } else if (command == "config") {
+        dumpConfiguration(j);
+    } else if (command == "install") {
+        if (!a.has("--source")) {
+            throw UsageError("install needs --source DIR");
+        }
+        std::vector<std::string> answers;
+        std::istringstream list(a.option("--answers"));
+        for (std::string answer; std::getline(list, answer, ',');) {
+            answers.push_back(answer);
+        }
+        runConfiguredInstall(j, windowsPath(a.option("--source")), answers,
+                             a.has("--dest") ? std::optional<std::string>(a.option("--dest")) : std::nullopt);
+    } else if (command == "trailer") {
+        need(1);
+        dumpTrailer(j, a.words[0]);
+    } else if (command == "filelist") {
+        need(1);
+        dumpFileList(j, a.words[0]);
     } else if (command == "paths") {
         dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
+    } else if (command == "download") {
+        need(2);
+        dumpDownload(j, a.options, a.words[0], a.words[1]);
     } else {
         throw UsageError("unknown command " + command);
     }

@@ -1,4 +1,9 @@
 // SPDX-License-Identifier: MIT
+// make_sample_distribution --sources DIR: stages the product's sources as a build reads them through its D:
+// mount (DIR is that D: folder): the configured data files under their configured names, the statistics
+// files of 1995 to 1998, OwnerInf.RTF and the two templates of data/Template/ - everything but the built
+// programs Quil99.exe and uninstall.exe.
+//
 // make_sample_distribution DIR [--program FILE] [--fast]: writes a distribution folder for the product's
 // configuration: "files.1" holding its 19 files, each added on its own with its configured source path
 // and UniqueID, as a build adds them. The sources are staged on a D: of the tool's own: the program
@@ -12,6 +17,7 @@
 #include "installer/InstallerState.h"
 #include "installer/ProductConfiguration.h"
 #include "tests/support/SampleLeague.h"
+#include "tests/support/ScoringFixtures.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdio>
@@ -83,6 +89,50 @@ void stage(const TInstallFile& file, const fs::path& league, const fs::path& pro
     }
 }
 
+// The statistics seasons a distribution ships, and the weeks of each.
+constexpr int kFirstShippedSeason = 1995;
+constexpr int kLastShippedSeason = 1998;
+constexpr int kSeasonWeeks = 17;
+
+int stageSources(const fs::path& dDrive)
+{
+    test::TempDir staging;
+    const fs::path league = staging.path() / "league";
+    const fs::path stats = staging.path() / "stats";
+    test::writeSampleLeague(league);
+    for (int season = kFirstShippedSeason; season <= kLastShippedSeason; ++season) {
+        test::writeSeasonStatsFiles(stats, season, test::sampleIndStats(kSeasonWeeks),
+                                    test::sampleTeamStats(kSeasonWeeks));
+    }
+    InstallerState& state = installer();
+    state.drives.mount('D', fs::absolute(dDrive));
+    state.configuration = std::make_unique<ConfigurationForm>();
+    BuildProductConfiguration(*state.configuration);
+    for (ContainerFile* entry : state.InstallFiles) {
+        const auto* file = dynamic_cast<const TInstallFile*>(entry);
+        const std::string key = lower(file->FileName());
+        if (key == "quil99.exe" || key == "uninstall.exe") {
+            continue;
+        }
+        const auto target = state.drives.toNative(file->IncludeFromDir() + "\\" + file->FileName());
+        if (!target) {
+            throw std::runtime_error("no staging path for " + file->FileName());
+        }
+        fs::create_directories(target->parent_path());
+        fs::path source;
+        if (key.starts_with("stats")) {
+            source = stats / file->FileName();
+        } else if (key.ends_with(".htm")) {
+            source = fs::path(QUIL_DATA_DIR) / "Template" / file->FileName();
+        } else {
+            source = league / kSampleFiles.at(key);
+        }
+        fs::copy_file(source, *target, fs::copy_options::overwrite_existing);
+    }
+    state.configuration.reset();
+    return 0;
+}
+
 int run(const fs::path& out, const fs::path& program, bool fast)
 {
     test::TempDir staging;
@@ -125,6 +175,14 @@ int main(int argc, char** argv)
     bool fast = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--sources" && i + 1 < argc && argc == 3) {
+            try {
+                return quil::stageSources(argv[++i]);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "make_sample_distribution: %s\n", e.what());
+                return 1;
+            }
+        }
         if (arg == "--fast") {
             fast = true;
         } else if (arg == "--program" && i + 1 < argc) {
@@ -137,7 +195,8 @@ int main(int argc, char** argv)
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: make_sample_distribution DIR [--program FILE] [--fast]\n");
+        std::fprintf(stderr, "usage: make_sample_distribution DIR [--program FILE] [--fast]\n"
+                             "       make_sample_distribution --sources DIR\n");
         return 2;
     }
     try {

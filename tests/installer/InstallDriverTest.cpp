@@ -5,6 +5,7 @@
 #include "installer/ParameterObjects.h"
 #include "installer/Registry.h"
 #include "installer/SelfExtractTrailer.h"
+#include "installer/TTranslator.h"
 #include "platform/ProcessLaunch.h"
 #include "tests/installer/InstallTreeFixture.h"
 
@@ -191,9 +192,11 @@ TEST_F(InstallDriver, CleanupKeepsAFolderThatHoldsAnotherFile)
     install.SetPresetupFiles({"", "D:\\build\\readme.txt", "  "});
     EXPECT_EQ(install.PresetupFiles().size(), 1U);
     writeText(program.parent_path() / "README.TXT", "pre-setup");
+    writeText(program.parent_path() / "netfiles.sha256", "the net build's checksum list");
     writeText(program.parent_path() / "stranger", "mine");
     run();
     EXPECT_FALSE(fs::exists(program.parent_path() / "README.TXT"));
+    EXPECT_FALSE(fs::exists(program.parent_path() / "netfiles.sha256"));
     installer().configuration.reset();
     EXPECT_FALSE(fs::exists(program));
     EXPECT_TRUE(fs::exists(program.parent_path() / "stranger"));
@@ -224,6 +227,15 @@ TEST_F(InstallDriver, ARebootThatCannotHappenSaysSoAndTerminates)
     EXPECT_EQ(machine()["Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce>ZuzivuduUnfinished"],
               "string:\"" + *installer().drives.toWindows(program) + "\" -r \"-sC:\\dist\"");
     EXPECT_TRUE(fs::exists(autostartFile()));
+}
+
+TEST_F(InstallDriver, TheRunRecordKeepsTheInstallLanguageForTheRestart)
+{
+    auto& translator = form().create<TTranslator>();
+    translator.SetTargetLanguage(TDizaLanguage::ylEnglish);
+    first.action = [this](FakeFile&) { install.Reboot = true; };
+    run();
+    EXPECT_EQ(machine()["SOFTWARE\\Zuzivudu\\Install\\Install0>Language"], "dword:1");
 }
 
 TEST_F(InstallDriver, ADeclinedRestartKeepsTheContinuation)
@@ -380,7 +392,9 @@ TEST_F(InstallDriver, BuildBeatsFloppiesBeatsRestart)
 {
     installer().commandLine = {"-r", "-f", "-b", "-sC:\\dist"};
     form().endLoading();
-    EXPECT_THAT(boxes(), ElementsAre("This command is not available yet."));
+    // The build runs (and fails here, with no BUILD.INF beside the program).
+    EXPECT_THAT(boxes(), ElementsAre("Need to have a BUILD.INF file in this directory with the first line specifying "
+                                     "the build directory"));
     EXPECT_EQ(application().exitCode, 1);
     EXPECT_FALSE(application().hooked());
     EXPECT_TRUE(install.hasSwitch(InstallSwitch::Build));

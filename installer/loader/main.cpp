@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// QuilSetup, the kit's loader program (shipped as setup.exe): unpacks the installer's archive setup.1 -
+// its own appended range, else a setup.1 beside it - into a private folder below the user's cache folder
+// and replaces itself with the installer, telling it where the distribution lies. Failures: a line on
+// standard error and exit code 1.
+#include "core/UiPort.h"
+#include "installer/DizaCompress.h"
+#include "installer/InstallerState.h"
+#include "installer/SelfExtract.h"
+#include "installer/Strings.h"
+#include "platform/DriveMap.h"
+#include "platform/ProgramDir.h"
+#include "platform/XdgDirs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int fail(const std::string& line)
+{
+    std::fprintf(stderr, "setup: %s\n", line.c_str());
+    return 1;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A new folder only this user may enter: <cache>/quil/setup-XXXXXX.
+fs::path makePrivateFolder()
+{
+    const fs::path parent = quil::xdgCacheHome() / "quil";
+    fs::create_directories(parent);
+    std::string pattern = (parent / "setup-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a folder in " + parent.string() + ": " + std::strerror(errno));
+    }
+    ::chmod(pattern.c_str(), 0700);
+    return pattern;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace quil;
+    RecordingUi quiet;
+    setUi(&quiet);
+    InstallerState& state = installer();
+    state.drives = DriveMap::fromEnvironment();
+    const fs::path self = runningExecutable();
+    const std::optional<SetupArchive> source = findSetupArchive(self);
+    if (!source) {
+        return fail("no installer found beside " + self.string());
+    }
+    const auto windows = [&](const fs::path& native) {
+        return state.drives.toWindows(native).value_or(native.string());
+    };
+    fs::path program;
+    try {
+        const fs::path folder = makePrivateFolder();
+        TDizaCompress& archive = *state.archive;
+        archive.setCompressedFile(windows(source->file));
+        archive.Offset = source->offset;
+        archive.ReadHeaders();
+        if (archive.FileCount() == 0) {
+            return fail("the installer's archive " + source->file.string() + " holds no program");
+        }
+        std::vector<std::string> members;
+        for (int i = 0; i < archive.FileCount(); ++i) {
+            members.push_back(archive.headers().GetFileHeaders(i).SourcePath());
+        }
+        archive.ExtractDirectory = windows(folder);
+        archive.setFilesToProcess(members);
+        archive.Extract();
+        if (archive.Abort) {
+            return fail("unpacking " + source->file.string() + " was stopped");
+        }
+        program = folder / fileNamePart(members.front());
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+
+    std::vector<std::string> arguments{program.string(), "-s" + RemoveBackslash(windows(self.parent_path()))};
+    if (source->selfExtracting) {
+        arguments.push_back("-e" + self.filename().string());
+    }
+    arguments.emplace_back("-c");
+    bool toDisk = false;
+    for (int i = 1; i < argc; ++i) {
+        toDisk = toDisk || equalsNoCase(argv[i], "*TODISK");
+    }
+    if (toDisk) {
+        arguments.emplace_back("-f");
+    }
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    setUi(nullptr);
+    ::execv(program.c_str(), pointers.data());
+    return fail("cannot start " + program.string() + ": " + std::strerror(errno));
+}

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: MIT
+// The product's configuration installed in-process from a sample distribution, the wizard played by the
+// headless view.
+#include "installer/HeadlessApplication.h"
+#include "installer/HeadlessInstallerView.h"
+#include "installer/InstallFile.h"
+#include "installer/KitForm.h"
+#include "installer/ProductConfiguration.h"
+#include "installer/ShellFolders.h"
+#include "installer/ShellLinks.h"
+#include "installer/Strings.h"
+#include "tests/installer/InstallTreeFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace quil::test {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+const std::string kFilesKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files";
+
+// The view that presses Cancel in the progress window once `after` files are installed.
+class CancelAfterFiles : public HeadlessInstallerView
+{
+public:
+    CancelAfterFiles(std::function<std::size_t()> installed, std::size_t after)
+        : m_installed(std::move(installed)), m_after(after)
+    {
+    }
+    void refresh(TKitForm& form) override
+    {
+        HeadlessInstallerView::refresh(form);
+        if (pressed || m_installed() < m_after) {
+            return;
+        }
+        if (Control* cancel = form.findControl("CancelBtn"); cancel != nullptr && cancel->visible) {
+            pressed = true;
+            calls.emplace_back("press CancelBtn");
+            form.click(*cancel);
+        }
+    }
+    bool pressed = false;
+
+private:
+    std::function<std::size_t()> m_installed;
+    std::size_t m_after;
+};
+
+class ProductInstall : public InstallTreeTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_sources = std::make_unique<TempDir>();
+        int status = -1;
+        runCommand(std::string(QUIL_MAKE_DISTRIBUTION) + " " + quoted(s_sources->path() / "dist") + " --fast", &status);
+        ASSERT_EQ(status, 0);
+    }
+    static void TearDownTestSuite()
+    {
+        s_sources.reset();
+    }
+
+    ProductInstall()
+        : dataHome("XDG_DATA_HOME", (dir.path() / "data").c_str()),
+          cacheHome("XDG_CACHE_HOME", (dir.path() / "cache").c_str()), mainFolder(cDrive / "Program Files" / "Quil1999")
+    {
+        const fs::path program = dir.path() / "setup" / "QuilInst";
+        writeText(program, "installer");
+        installer().installerProgram = program;
+    }
+
+    // Installs with the given view (the headless one when none) and gives the exit code.
+    int install(std::unique_ptr<HeadlessInstallerView> view = nullptr)
+    {
+        installer().commandLine = {"-s" + *installer().drives.toWindows(s_sources->path() / "dist")};
+        publishShellFolders();
+        if (view != nullptr) {
+            installer().view = std::move(view);
+        }
+        BuildProductConfiguration(form());
+        dynamic_cast<HeadlessApplication&>(*installer().application).activate();
+        return installer().install->exitCode;
+    }
+    HeadlessInstallerView& view()
+    {
+        return dynamic_cast<HeadlessInstallerView&>(*installer().view);
+    }
+    // The install files in the order of the walk: each container's children in list order.
+    std::vector<std::string> walkOrder()
+    {
+        std::vector<std::string> files;
+        const std::function<void(TInstallContainer&)> walk = [&](TInstallContainer& container) {
+            for (TInstallObject* child : container.children()) {
+                if (auto* file = dynamic_cast<TCustomInstallFile*>(child)) {
+                    files.push_back(file->destinationPath());
+                }
+                walk(*child);
+            }
+        };
+        walk(*installer().install);
+        return files;
+    }
+    // The configured files present under their final names.
+    std::vector<std::string> installed()
+    {
+        std::vector<std::string> present;
+        for (const std::string& file : walkOrder()) {
+            if (fs::exists(*installer().drives.toNative(file))) {
+                present.push_back(file);
+            }
+        }
+        return present;
+    }
+    std::vector<std::string> recorded()
+    {
+        const auto values = machine();
+        std::vector<std::string> files;
+        for (int n = 1; values.count(kFilesKey + ">File" + std::to_string(n)) > 0; ++n) {
+            files.push_back(values.at(kFilesKey + ">File" + std::to_string(n)).substr(std::string("string:").size()));
+        }
+        return files;
+    }
+    bool hasRunRecord() const
+    {
+        return machine().count("SOFTWARE\\Zuzivudu\\Install>") > 0;
+    }
+    std::vector<std::string> boxes()
+    {
+        return recording->texts();
+    }
+
+    static inline std::unique_ptr<TempDir> s_sources;
+    ScopedEnv dataHome;
+    ScopedEnv cacheHome;
+    fs::path mainFolder;
+};
+
+TEST_F(ProductInstall, RecordsTheFilesInTheWalksOrderThenBothLaunchers)
+{
+    ASSERT_EQ(install(), 0);
+    EXPECT_THAT(boxes(), IsEmpty());
+    std::vector<std::string> expected = walkOrder();
+    ASSERT_EQ(expected.size(), 19U);
+    EXPECT_EQ(fileNamePart(expected.front()), "zelkweb1.htm");
+    EXPECT_EQ(fileNamePart(expected.back()), "uninstall.exe");
+    auto& menu = dynamic_cast<TCustomInstallShellLink&>(*form().FindComponent("InstallMainLink"));
+    auto& desktop = dynamic_cast<TCustomInstallShellLink&>(*form().FindComponent("InstallShellLink"));
+    expected.push_back(menu.LauncherPath());
+    expected.push_back(desktop.LauncherPath());
+    EXPECT_THAT(recorded(), ElementsAreArray(expected));
+    const auto values = machine();
+    EXPECT_EQ(values.at(kFilesKey + ">Entries"), "string:21");
+    const std::string productKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep";
+    EXPECT_EQ(values.count(productKey + ">DisplayName"), 0U);
+    EXPECT_EQ(values.count(productKey + ">UninstallString"), 0U);
+    EXPECT_TRUE(fs::is_regular_file(*installer().drives.toNative(menu.LauncherPath())));
+    EXPECT_TRUE(fs::is_regular_file(*installer().drives.toNative(desktop.LauncherPath())));
+    EXPECT_EQ(filesIn(mainFolder).size(), 19U);
+    EXPECT_FALSE(hasRunRecord());
+}
+
+TEST_F(ProductInstall, CancelOnWelcomeInstallsNothing)
+{
+    auto script = std::make_unique<HeadlessInstallerView>();
+    script->presses = {"CancelBtn"};
+    EXPECT_EQ(install(std::move(script)), 2);
+    EXPECT_THAT(view().calls, ::testing::Contains("press CancelBtn"));
+    EXPECT_THAT(boxes(), IsEmpty());
+    EXPECT_FALSE(fs::exists(mainFolder));
+    EXPECT_THAT(recorded(), IsEmpty());
+    EXPECT_FALSE(hasRunRecord());
+}
+
+// Nothing is rolled back after a cancel: the files already written stay, and stay recorded.
+TEST_F(ProductInstall, CancelInTheProgressWindowKeepsTheFilesWritten)
+{
+    auto script = std::make_unique<CancelAfterFiles>([this] { return installed().size(); }, 5);
+    CancelAfterFiles& cancel = *script;
+    EXPECT_EQ(install(std::move(script)), 2);
+    ASSERT_TRUE(cancel.pressed);
+    EXPECT_THAT(boxes(), IsEmpty());
+    std::vector<std::string> firstFive = walkOrder();
+    firstFive.resize(5);
+    EXPECT_THAT(installed(), ElementsAreArray(firstFive));
+    EXPECT_EQ(filesIn(mainFolder).size(), 5U);
+    EXPECT_FALSE(hasRunRecord());
+}
+
+} // namespace
+} // namespace quil::test
