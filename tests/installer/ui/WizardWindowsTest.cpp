@@ -17,6 +17,7 @@
 #include "installer/ui/KitFonts.h"
 #include "installer/ui/KitWindow.h"
 #include "installer/ui/QtInstallerView.h"
+#include "installer/ui/ThemePictures.h"
 #include "tests/installer/ui/InstallerUiFixture.h"
 
 #include <QApplication>
@@ -439,6 +440,7 @@ TEST_F(WizardWindows, screenshotsForALook)
     TForm1 mainForm;
     mainForm.show();
     shoot(&mainForm, "main-form.png");
+    EXPECT_TRUE(themePicture(kDefaultThemePicture).save(folder + QStringLiteral("/install-theme.png")));
 }
 
 } // namespace
