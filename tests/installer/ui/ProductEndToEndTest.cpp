@@ -2,6 +2,7 @@
 // The product end to end, as a person gets it: the distribution staged and built with QuilInst -b, its
 // setup.exe run through the loader into a sandbox of the user's folders, the launchers checked and
 // started, a second install, and the uninstall program taking everything away again.
+#include "tests/installer/ui/ProcessTestSupport.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempDir.h"
 
@@ -29,42 +30,6 @@ namespace {
 using ::testing::IsEmpty;
 
 const std::string kFiles = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
-
-std::string quoted(const fs::path& path)
-{
-    std::string out = "'";
-    for (char c : path.string()) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-std::map<std::string, std::string> flat(const std::string& text)
-{
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto at = line.find('='); at != std::string::npos) {
-            out[line.substr(0, at)] = line.substr(at + 1);
-        }
-    }
-    return out;
-}
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 unsigned modeOf(const fs::path& file)
 {
@@ -118,10 +83,12 @@ void strip(const fs::path& from, const fs::path& to)
     ASSERT_EQ(status, 0);
 }
 
-class ProductEndToEnd : public ::testing::Test
+// A sandbox of the user's folders and the distribution built once for the suite: with the real program,
+// or (where what the program is does not matter) with a small stand-in, which builds and installs fast.
+template <bool RealProgram> class ProductSetup : public ::testing::Test
 {
 protected:
-    // The D: tree as the distribution target stages it, built once for the tests of this program.
+    // The D: tree as the distribution target stages it.
     static void SetUpTestSuite()
     {
         s_build = std::make_unique<TempDir>();
@@ -130,7 +97,7 @@ protected:
         int status = -1;
         commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + quoted(d), &status);
         ASSERT_EQ(status, 0);
-        strip(QUIL_QUIL99, d / "ZELK99" / "Quil99.exe");
+        strip(RealProgram ? QUIL_QUIL99 : QUIL_ARGV_PROBE, d / "ZELK99" / "Quil99.exe");
         strip(QUIL_QUILSETUP, kit / "ZuzivuduLoadProgram.exe");
         strip(QUIL_QUILUNINSTALL, kit / "uninstall.exe");
         writeText(kit / "Y32V40.TXT", "kit\n");
@@ -155,7 +122,7 @@ protected:
         return s_build->path() / "D";
     }
 
-    ProductEndToEnd() : mainFolder(dir.path() / "data" / "quil" / "C" / "Program Files" / "Quil1999")
+    ProductSetup() : mainFolder(dir.path() / "data" / "quil" / "C" / "Program Files" / "Quil1999")
     {
         fs::create_directories(dir.path() / "runtime");
         fs::permissions(dir.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
@@ -163,7 +130,7 @@ protected:
     void SetUp() override
     {
         if (s_build == nullptr || !fs::exists(staged() / "installs" / "setup.exe")) {
-            GTEST_SKIP() << "the distribution was not built";
+            GTEST_FAIL() << "the distribution was not built";
         }
     }
 
@@ -254,6 +221,9 @@ protected:
     std::string output;
 };
 
+using ProductEndToEnd = ProductSetup<true>;
+using ProductReinstall = ProductSetup<false>;
+
 TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
 {
     ASSERT_EQ(setup(), 0) << output;
@@ -305,7 +275,7 @@ TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
     EXPECT_NE(readText(settings).find(started), std::string::npos) << "the launcher did not start Quil99";
 }
 
-TEST_F(ProductEndToEnd, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
+TEST_F(ProductReinstall, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
 {
     ASSERT_EQ(setup(), 0) << output;
     ASSERT_EQ(setup(), 0) << output;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // QuilInst run as the user runs it: a sample distribution installed from the command line, the road of a
 // program file in use through the autostart entry, and the command-line failures.
+#include "tests/installer/ui/ProcessTestSupport.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -25,39 +26,9 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
-std::string quoted(const fs::path& path)
-{
-    std::string out = "'";
-    for (char c : path.string()) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
 std::string script(const std::string& name)
 {
     return "python3 " + quoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
-}
-
-std::map<std::string, std::string> flat(const std::string& text)
-{
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto at = line.find('='); at != std::string::npos) {
-            out[line.substr(0, at)] = line.substr(at + 1);
-        }
-    }
-    return out;
-}
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A sandbox holding every folder of the user and the registry; the installer never sees the real ones.
