@@ -3,6 +3,7 @@
 // version read and the registry routines. Files live on tmpfs (/dev/shm) so the disk does not decide.
 // Compress and Extract are compared in the same run with python3's zlib on the same bytes at the same
 // level (bench/zlib_baseline.py --serve), CopyFile and SpreadToDisks with `cp`; the ratios are counters.
+#include "bench/BenchVersus.h"
 #include "core/UiPort.h"
 #include "installer/DizaCompress.h"
 #include "installer/InstallerState.h"
@@ -34,6 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace quil;
+using namespace quil::bench;
 
 constexpr std::size_t kLarge = 16u << 20;
 constexpr int kSmallFiles = 2000;
@@ -117,32 +119,6 @@ const char* const kKinds[] = {"program", "random", "text", "zeros"};
 const TCompressionLevel kLevels[] = {TCompressionLevel::colNone, TCompressionLevel::colFastest,
                                      TCompressionLevel::colDefault, TCompressionLevel::colMax};
 
-// CPU time of this thread (system time included) and wall time, in milliseconds.
-struct Times
-{
-    double cpu = 0;
-    double wall = 0;
-
-    static Times now()
-    {
-        timespec cpu{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        const auto wall = std::chrono::steady_clock::now().time_since_epoch();
-        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6,
-                std::chrono::duration<double, std::milli>(wall).count()};
-    }
-    Times operator-(const Times& o) const
-    {
-        return {cpu - o.cpu, wall - o.wall};
-    }
-    Times& operator+=(const Times& o)
-    {
-        cpu += o.cpu;
-        wall += o.wall;
-        return *this;
-    }
-};
-
 // bench/zlib_baseline.py --serve on the corpus: python3's zlib.compress/decompress on the same bytes
 // at the same level, in memory, asked for between our own iterations so both share the machine's load.
 class PythonZlib
@@ -220,54 +196,6 @@ private:
     FILE* m_to = nullptr;
     FILE* m_from = nullptr;
 };
-
-// Our times against a baseline's, summed over the iterations; reported as ratios (CPU time, which the
-// machine's load disturbs least, and wall time).
-struct Versus
-{
-    Times ours;
-    Times theirs;
-    bool complete = true;
-
-    void add(const Times& our, const std::optional<Times>& their)
-    {
-        ours += our;
-        if (their) {
-            theirs += *their;
-        } else {
-            complete = false;
-        }
-    }
-    void report(benchmark::State& state, const char* name) const
-    {
-        if (complete && theirs.cpu > 0 && theirs.wall > 0) {
-            state.counters[std::string(name)] = ours.cpu / theirs.cpu;
-            state.counters[std::string(name) + "_wall"] = ours.wall / theirs.wall;
-        }
-    }
-};
-
-// A timed step between untimed ones: `prepare` (a fresh destination), `work` (measured), then the
-// baseline's run.
-template <typename Prepare, typename Work, typename Baseline>
-void timedIteration(benchmark::State& state, Versus& versus, Prepare prepare, Work work, Baseline baseline)
-{
-    state.PauseTiming();
-    prepare();
-    state.ResumeTiming();
-    const Times start = Times::now();
-    work();
-    const Times ours = Times::now() - start;
-    state.PauseTiming();
-    versus.add(ours, baseline());
-    state.ResumeTiming();
-}
-
-void removeAll(const fs::path& path)
-{
-    std::error_code ec;
-    fs::remove_all(path, ec);
-}
 
 void freshFolder(const fs::path& folder)
 {
@@ -453,28 +381,6 @@ void BM_ReadHeadersAndLookups(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadHeadersAndLookups)->Unit(benchmark::kMillisecond);
-
-// `cp SOURCE TARGET` as a process; its CPU time from the kernel's account of it, and its wall time.
-std::optional<Times> runCp(const fs::path& source, const fs::path& target)
-{
-    const Times start = Times::now();
-    pid_t pid = -1;
-    const char* argv[] = {"cp", source.c_str(), target.c_str(), nullptr};
-    if (::posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-        return std::nullopt;
-    }
-    int status = 0;
-    struct rusage usage
-    {
-    };
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::nullopt;
-    }
-    const auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
-    };
-    return Times{ms(usage.ru_utime) + ms(usage.ru_stime), (Times::now() - start).wall};
-}
 
 // CopyFile of 16 MiB to a new target, against `cp` of the same file (also to a new target).
 void BM_CopyFile(benchmark::State& state)

@@ -2,11 +2,10 @@
 // An install archive from anywhere: reading its headers and inflating every member (into memory) must
 // end in a message or in the member's bytes, never a crash, a hang or memory beyond the fixed buffers.
 #include "core/UiPort.h"
+#include "fuzz/ScratchFolder.h"
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/InstallerState.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,22 +17,11 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const struct Scratch
+    static const quil::fuzz::ScratchFolder scratch("quil-fuzz-archive");
+    static const bool mounted = (quil::installer().drives.mount('C', scratch.root), true);
+    (void)mounted;
     {
-        fs::path dir = fs::temp_directory_path() / ("quil-fuzz-archive-" + std::to_string(::getpid()));
-        Scratch()
-        {
-            fs::create_directories(dir);
-            quil::installer().drives.mount('C', dir);
-        }
-        ~Scratch()
-        {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } scratch;
-    {
-        std::ofstream out(scratch.dir / "files.1", std::ios::binary | std::ios::trunc);
+        std::ofstream out(scratch.root / "files.1", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     quil::TDizaCompress archive;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// A self-extracting setup from anywhere: its trailer is read and checked, and the archive's headers are
-// read at the offset it gives; both end in a message or a sound result, never a crash or a read outside
-// the file.
+// A self-extracting setup from anywhere: its trailer is read and checked, the archive's headers are read
+// at the offset it gives, and the loader's choice of setup.1 is made and that range's headers read; each
+// ends in a message or a sound result, never a crash or a read outside the file.
+#include "fuzz/ScratchFolder.h"
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/InstallerState.h"
+#include "installer/SelfExtract.h"
 #include "installer/SelfExtractTrailer.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,44 +15,52 @@
 #include <filesystem>
 #include <fstream>
 
-namespace fs = std::filesystem;
+namespace {
+
+void readHeadersAt(std::int64_t offset)
+{
+    quil::TDizaCompress archive;
+    archive.setCompressedFile("C:\\Setup.exe");
+    archive.Offset = offset;
+    try {
+        archive.ReadHeaders();
+    } catch (const quil::EDizaCompress&) {
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const struct Scratch
+    static const quil::fuzz::ScratchFolder scratch("quil-fuzz-setup");
+    static const bool mounted = (quil::installer().drives.mount('C', scratch.root), true);
+    (void)mounted;
+    const std::filesystem::path setup = scratch.root / "Setup.exe";
     {
-        fs::path dir = fs::temp_directory_path() / ("quil-fuzz-setup-" + std::to_string(::getpid()));
-        Scratch()
-        {
-            fs::create_directories(dir);
-            quil::installer().drives.mount('C', dir);
-        }
-        ~Scratch()
-        {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } scratch;
-    {
-        std::ofstream out(scratch.dir / "Setup.exe", std::ios::binary | std::ios::trunc);
+        std::ofstream out(setup, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+
+    // The loader: its own range when the trailer is sound, else a setup.1 beside it (there is none here).
+    const std::optional<quil::SetupArchive> chosen = quil::findSetupArchive(setup);
+    if (chosen) {
+        if (!chosen->selfExtracting || chosen->offset <= 0 || static_cast<std::size_t>(chosen->offset) >= size) {
+            std::abort();
+        }
+        readHeadersAt(chosen->offset);
+    }
+
     quil::SelfExtractInfo info;
     try {
         info = quil::ReadSelfExtractInfo("C:\\Setup.exe");
     } catch (const quil::IEInstall&) {
         return 0;
     }
-    // A sound trailer lies inside the file, files.1 after setup.1.
-    if (info.filesStart <= info.setupEnd || static_cast<std::size_t>(info.filesEnd) >= size) {
+    // A sound trailer lies inside the file, files.1 after setup.1, and the loader takes its setup.1.
+    if (info.filesStart <= info.setupEnd || static_cast<std::size_t>(info.filesEnd) >= size || !chosen ||
+        chosen->offset != info.setupStart) {
         std::abort();
     }
-    quil::TDizaCompress archive;
-    archive.setCompressedFile("C:\\Setup.exe");
-    archive.Offset = info.filesStart;
-    try {
-        archive.ReadHeaders();
-    } catch (const quil::EDizaCompress&) {
-    }
+    readHeadersAt(info.filesStart);
     return 0;
 }

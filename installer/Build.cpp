@@ -8,6 +8,7 @@
 #include "installer/Install.h"
 #include "installer/InstallFile.h"
 #include "installer/InstallerState.h"
+#include "installer/NetChecksums.h"
 #include "installer/Registry.h"
 #include "installer/RemoteFileList.h"
 #include "installer/SelfExtract.h"
@@ -15,11 +16,14 @@
 #include "platform/FileSystem.h"
 #include "platform/InputFile.h"
 #include "platform/OutputFile.h"
+#include "platform/Sha256.h"
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <stdexcept>
 #include <system_error>
 
 namespace quil {
@@ -117,11 +121,46 @@ std::string replaceAll(std::string text, std::string_view from, std::string_view
     return text;
 }
 
-// The net kinds' list of files.
-void writeNetLists(TCustomInstall& install, const std::string& setup1)
+// The key of a file below a build folder that mirrors a location: its last three path parts (the host,
+// the folder and the name), joined by '/'.
+std::string keyOf(const std::string& windowsPath)
 {
-    (void)setup1;
-    writeRemoteFileList(install);
+    std::vector<std::string> parts = SplitDelimited(windowsPath, '\\');
+    std::string key;
+    const std::size_t first = parts.size() >= 3 ? parts.size() - 3 : 0;
+    for (std::size_t i = first; i < parts.size(); ++i) {
+        key += (key.empty() ? "" : "/") + parts[i];
+    }
+    return key;
+}
+
+// The net kinds' lists: filelist.lst, then the checksums of every net archive and of that list, written
+// into the build folder and added to setup.1, so that the installer checks what it downloads.
+void writeNetLists(TCustomInstall& install, const std::string& folder, const std::string& setup1)
+{
+    std::set<std::string> written = install.BuiltNetArchives;
+    written.insert(writeRemoteFileList(install));
+    NetChecksumMap checksums;
+    for (const std::string& path : written) {
+        const std::optional<fs::path> native = nativeOf(path);
+        const std::optional<std::string> digest = native ? sha256FileHex(*native) : std::nullopt;
+        if (!digest) {
+            throw IEInstall("Cannot compute the checksum of %s", {path});
+        }
+        checksums[keyOf(path)] = *digest;
+    }
+    const std::string listPath = AddBackslash(folder) + std::string(kNetChecksumsFileName);
+    const std::optional<fs::path> native = nativeOf(listPath);
+    const std::string text = formatNetChecksums(checksums);
+    try {
+        if (!native) {
+            throw std::runtime_error("no native path");
+        }
+        writeFileAtomic(*native, ByteView(reinterpret_cast<const std::byte*>(text.data()), text.size()));
+    } catch (const std::exception&) {
+        throw IEInstall("Cannot write the checksum list %s", {listPath});
+    }
+    addToArchive(install, listPath, setup1, TlzhCommand::lzcOnlyAdd, false);
 }
 
 } // namespace
@@ -222,11 +261,11 @@ void Build(TCustomInstall& install, const std::string& installerPath, const std:
             break;
         case TDistributeType::dtWeb:
             install.Compress({coAddToContainerArchive, coForceFilesNet, coIncludeAll});
-            writeNetLists(install, setup1);
+            writeNetLists(install, folder, setup1);
             break;
         case TDistributeType::dtTraditionalNet:
             install.Compress({coAddToContainerArchive, coIncludeAll});
-            writeNetLists(install, setup1);
+            writeNetLists(install, folder, setup1);
             break;
         }
     }

@@ -316,9 +316,9 @@ void TFileContainer::Process(int kind, TCompressOptions options)
     Operation = kNone;
 }
 
-void TFileContainer::CopyFiles()
+void TFileContainer::runWalk(int kind, bool allSizes, const std::function<void()>& walk)
 {
-    Operation = kCopy;
+    Operation = kind;
     try {
         if (OnBeforeProcess) {
             OnBeforeProcess(*this);
@@ -326,16 +326,9 @@ void TFileContainer::CopyFiles()
         if (Include) {
             passUp(this, event::kContainerStarts, this);
             ReadSourceInfo();
-            TotalBytes = TotalSize(false);
+            TotalBytes = TotalSize(allSizes);
             DoneBytes = 0;
-            for (ContainerFile* file : childFiles()) {
-                file->CopyInstallFile();
-            }
-            for (TInstallObject* child : children()) {
-                if (auto* sub = dynamic_cast<TFileContainer*>(child)) {
-                    sub->CopyFiles();
-                }
-            }
+            walk();
             if (OnAfterProcess) {
                 OnAfterProcess(*this);
             }
@@ -348,6 +341,20 @@ void TFileContainer::CopyFiles()
     }
     Operation = kNone;
     NotifyHelpers(this, broadcast::kFinished, nullptr);
+}
+
+void TFileContainer::CopyFiles()
+{
+    runWalk(kCopy, false, [this] {
+        for (ContainerFile* file : childFiles()) {
+            file->CopyInstallFile();
+        }
+        for (TInstallObject* child : children()) {
+            if (auto* sub = dynamic_cast<TFileContainer*>(child)) {
+                sub->CopyFiles();
+            }
+        }
+    });
 }
 
 void TFileContainer::RemoveFiles()
@@ -389,112 +396,104 @@ void TFileContainer::Compress(TCompressOptions options)
     const bool includeAll = options.contains(coIncludeAll);
     const bool forceLocal = options.contains(coForceNetFilesLocal);
     const bool forceNet = options.contains(coForceFilesNet);
-    Operation = kCompress;
-    try {
-        if (OnBeforeProcess) {
-            OnBeforeProcess(*this);
+    runWalk(kCompress, includeAll, [&] {
+        const std::string archivePath = GetArchivePath();
+        const std::string folderA = RemoveBackslash(folderPart(archivePath));
+        std::optional<std::string> containerNetArchive;
+        const auto netArchiveOf = [&](const TFileRelated& object) {
+            std::string path = folderA + "\\" + object.GetRemoteDir() + "\\" + object.Name() + ".1";
+            if (installer().install != nullptr) {
+                installer().install->BuiltNetArchives.insert(path);
+            }
+            return path;
+        };
+        const auto containerNet = [&]() -> const std::string& {
+            if (!containerNetArchive) {
+                containerNetArchive = netArchiveOf(*this);
+            }
+            return *containerNetArchive;
+        };
+        const std::vector<ContainerFile*> files = childFiles();
+        bool hasNetFiles = false;
+        if (!forceLocal) {
+            for (ContainerFile* file : files) {
+                if (forceNet || dynamic_cast<const TFileRelated&>(*file).Net()) {
+                    hasNetFiles = true;
+                    break;
+                }
+            }
         }
-        if (Include) {
-            passUp(this, event::kContainerStarts, this);
-            ReadSourceInfo();
-            TotalBytes = TotalSize(includeAll);
-            DoneBytes = 0;
-            const std::string archivePath = GetArchivePath();
-            const std::string folderA = RemoveBackslash(folderPart(archivePath));
-            std::optional<std::string> containerNetArchive;
-            const auto netArchiveOf = [&](const TFileRelated& object) {
-                return folderA + "\\" + object.GetRemoteDir() + "\\" + object.Name() + ".1";
-            };
-            const auto containerNet = [&]() -> const std::string& {
-                if (!containerNetArchive) {
-                    containerNetArchive = netArchiveOf(*this);
-                }
-                return *containerNetArchive;
-            };
-            const std::vector<ContainerFile*> files = childFiles();
-            bool hasNetFiles = false;
-            if (!forceLocal) {
-                for (ContainerFile* file : files) {
-                    if (forceNet || dynamic_cast<const TFileRelated&>(*file).Net()) {
-                        hasNetFiles = true;
-                        break;
-                    }
-                }
+        if (AddToArchive == TlzhCommand::lzcOverwrite) {
+            deleteArchive(*this, changeExtension(archivePath, ".1"));
+        }
+        // A net archive belongs to this container alone: it is written afresh even when the
+        // container appends to its parent's archive, so a second build never adds to the first's.
+        if (hasNetFiles) {
+            deleteArchive(*this, containerNet());
+        }
+        const auto* containerArchiveType = installer().StandardPathSpecifiers.find<TpsContainerArchiveFile>();
+        const auto* installSourceType = installer().StandardPathSpecifiers.find<TpsInstallSource>();
+        for (TInstallObject* child : children()) {
+            auto* related = dynamic_cast<TFileRelated*>(child);
+            if (related == nullptr) {
+                continue;
             }
-            if (AddToArchive == TlzhCommand::lzcOverwrite) {
-                deleteArchive(*this, changeExtension(archivePath, ".1"));
-                if (hasNetFiles) {
-                    deleteArchive(*this, containerNet());
+            auto* file = dynamic_cast<TCustomInstallFile*>(child);
+            const TlzhCommand savedAdd = related->AddToArchive;
+            const std::string savedFile = related->ArchiveFile();
+            TCustomPathSpecifier* savedType = related->ArchiveFileType();
+            const bool savedInclude = related->Include;
+            const auto restore = [&] {
+                related->AddToArchive = savedAdd;
+                related->SetArchiveFileType(savedType);
+                related->SetArchiveFile(savedFile);
+                related->Include = savedInclude;
+            };
+            try {
+                if (includeAll) {
+                    related->Include = true;
                 }
-            }
-            const auto* containerArchiveType = installer().StandardPathSpecifiers.find<TpsContainerArchiveFile>();
-            const auto* installSourceType = installer().StandardPathSpecifiers.find<TpsInstallSource>();
-            for (TInstallObject* child : children()) {
-                auto* related = dynamic_cast<TFileRelated*>(child);
-                if (related == nullptr) {
-                    continue;
+                const bool netFile = file != nullptr && !forceLocal && (related->Net() || forceNet);
+                if (netFile && related->NetLocation() != nullptr) {
+                    related->AddToArchive = TlzhCommand::lzcOverwrite;
+                    related->SetArchiveFileType(nullptr);
+                    related->SetArchiveFile(netArchiveOf(*related));
+                } else if (netFile) {
+                    related->AddToArchive = TlzhCommand::lzcOnlyAdd;
+                    related->SetArchiveFileType(nullptr);
+                    if (file->HasOwnNetArchive()) {
+                        const std::string own = netArchiveOf(*related);
+                        deleteArchive(*this, own);
+                        related->SetArchiveFile(own);
+                    } else {
+                        related->SetArchiveFile(containerNet());
+                    }
+                } else if (savedType != nullptr && savedType == containerArchiveType) {
+                    related->AddToArchive = TlzhCommand::lzcOnlyAdd;
+                } else if (savedType != nullptr && savedType == installSourceType) {
+                    const std::string rootArchive =
+                        installer().install != nullptr ? installer().install->GetArchivePath() : archivePath;
+                    related->AddToArchive = TlzhCommand::lzcOverwrite;
+                    related->SetArchiveFileType(nullptr);
+                    related->SetArchiveFile(folderPart(rootArchive) + savedFile);
+                } else if (options.contains(coAddToContainerArchive)) {
+                    const std::string own = related->GetArchivePath();
+                    related->AddToArchive = TlzhCommand::lzcOverwrite;
+                    related->SetArchiveFileType(nullptr);
+                    related->SetArchiveFile(folderA + TextAfterColon(own));
                 }
-                auto* file = dynamic_cast<TCustomInstallFile*>(child);
-                const TlzhCommand savedAdd = related->AddToArchive;
-                const std::string savedFile = related->ArchiveFile();
-                TCustomPathSpecifier* savedType = related->ArchiveFileType();
-                const bool savedInclude = related->Include;
-                const auto restore = [&] {
-                    related->AddToArchive = savedAdd;
-                    related->SetArchiveFileType(savedType);
-                    related->SetArchiveFile(savedFile);
-                    related->Include = savedInclude;
-                };
-                try {
-                    if (includeAll) {
-                        related->Include = true;
-                    }
-                    const bool netFile = file != nullptr && !forceLocal && (related->Net() || forceNet);
-                    if (netFile && related->NetLocation() != nullptr) {
-                        related->AddToArchive = TlzhCommand::lzcOverwrite;
-                        related->SetArchiveFileType(nullptr);
-                        related->SetArchiveFile(netArchiveOf(*related));
-                    } else if (netFile) {
-                        related->AddToArchive = TlzhCommand::lzcOnlyAdd;
-                        related->SetArchiveFileType(nullptr);
-                        related->SetArchiveFile(file->HasOwnNetArchive() ? netArchiveOf(*related) : containerNet());
-                    } else if (savedType != nullptr && savedType == containerArchiveType) {
-                        related->AddToArchive = TlzhCommand::lzcOnlyAdd;
-                    } else if (savedType != nullptr && savedType == installSourceType) {
-                        const std::string rootArchive =
-                            installer().install != nullptr ? installer().install->GetArchivePath() : archivePath;
-                        related->AddToArchive = TlzhCommand::lzcOverwrite;
-                        related->SetArchiveFileType(nullptr);
-                        related->SetArchiveFile(folderPart(rootArchive) + savedFile);
-                    } else if (options.contains(coAddToContainerArchive)) {
-                        const std::string own = related->GetArchivePath();
-                        related->AddToArchive = TlzhCommand::lzcOverwrite;
-                        related->SetArchiveFileType(nullptr);
-                        related->SetArchiveFile(folderA + TextAfterColon(own));
-                    }
-                    if (auto* sub = dynamic_cast<TFileContainer*>(child)) {
-                        sub->Compress(options);
-                    } else if (file != nullptr) {
-                        file->CompressFile();
-                    }
-                } catch (...) {
-                    restore();
-                    throw;
+                if (auto* sub = dynamic_cast<TFileContainer*>(child)) {
+                    sub->Compress(options);
+                } else if (file != nullptr) {
+                    file->CompressFile();
                 }
+            } catch (...) {
                 restore();
+                throw;
             }
-            if (OnAfterProcess) {
-                OnAfterProcess(*this);
-            }
-            passUp(this, event::kContainerFinished, this);
+            restore();
         }
-    } catch (...) {
-        Operation = kNone;
-        NotifyHelpers(this, broadcast::kFinished, nullptr);
-        throw;
-    }
-    Operation = kNone;
-    NotifyHelpers(this, broadcast::kFinished, nullptr);
+    });
 }
 
 void TFileContainer::readChildArchiveInfo()

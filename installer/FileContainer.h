@@ -129,6 +129,10 @@ protected:
     void fillContainerFigures(TInstallContainer& file, std::int64_t fileBytes, KitObject& parameter);
 
 private:
+    // A compress or copy walk: the events around `walk`, which runs only for an included container, with
+    // the container's totals set first (`allSizes`: every file counts, included or not); Operation is 0
+    // and the finish broadcast sent afterwards in every case.
+    void runWalk(int kind, bool allSizes, const std::function<void()>& walk);
     void makePathSpecifier();
     void passUp(TInstallContainer* sender, int code, KitObject* po);
     TInstallContainer& fileOf(KitObject* po, int code) const;

@@ -195,9 +195,11 @@ void TFileRelated::DownloadArchive()
     };
     LocalArchive = localArchive;
     const std::string remoteFile = Name() + ".1";
-    location->OnDownloadProgressForObject =
-        [this, &remoteFile](TCustomNetInstallLocation&, std::string_view, std::int64_t expected, std::int64_t received,
-                            std::int64_t) { DoDataReceived(remoteFile, received, expected, expected); };
+    location->OnDownloadProgressForObject = [this, &remoteFile](TCustomNetInstallLocation&, std::string_view, ByteView,
+                                                                std::int64_t expected, std::int64_t received,
+                                                                std::int64_t) {
+        DoDataReceived(remoteFile, received, expected, expected);
+    };
     try {
         location->Download(remoteFile, *native);
     } catch (...) {

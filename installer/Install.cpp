@@ -10,6 +10,7 @@
 #include "installer/Exceptions.h"
 #include "installer/InstallFile.h"
 #include "installer/InstallerState.h"
+#include "installer/NetChecksums.h"
 #include "installer/Registry.h"
 #include "installer/RemoteFileList.h"
 #include "installer/RestartCommand.h"
@@ -569,6 +570,7 @@ bool TCustomInstall::NeedsDownload() const
 
 void TCustomInstall::Compress(TCompressOptions options)
 {
+    BuiltNetArchives.clear();
     for (ContainerFile* file : installer().InstallFiles) {
         if (auto* installFile = dynamic_cast<TCustomInstallFile*>(file)) {
             installFile->BuildState = 0;
@@ -680,7 +682,7 @@ void TCustomInstall::WriteCleanupBatch()
     const fs::path folder = program.parent_path();
     // The pre-setup files, and the checksum list a net build ships beside them.
     std::vector<std::string> shipped = m_presetupFiles;
-    shipped.emplace_back(kNetChecksumsFile);
+    shipped.emplace_back(kNetChecksumsFileName);
     for (const std::string& entry : shipped) {
         const std::optional<std::string> name = safeBaseName(fileNamePart(entry));
         if (!name) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,8 @@ public:
     bool InstallFailed = false;
     int UnfinishedCount = 0;
     std::optional<CleanupPlan> pendingCleanup;
+    // The net archives the current build wrote (Windows paths).
+    std::set<std::string> BuiltNetArchives;
     // The exit code of the run: 0 normal (a restart pending or declined included), 1 failure, 2 cancel.
     int exitCode = 0;
     double startTime = 0.0; // serial date of the install's start

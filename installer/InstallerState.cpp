@@ -55,6 +55,11 @@ void InstallerState::freshRun()
     ProgressForms = std::make_unique<TDCFList>();
     ChangeDiskForms = std::make_unique<TBIFList>();
     CurrentDialogManager = nullptr;
+    NetLocations.clear();
+    CurrentNetLocation = nullptr;
+    netChecksumsRead = false;
+    NetChecksums.reset();
+    netTimeouts = NetTimeouts{};
 }
 
 void InstallerState::reset()

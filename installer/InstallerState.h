@@ -8,10 +8,13 @@
 #include "installer/VersionInfo.h"
 #include "installer/WindowsFacts.h"
 #include "platform/DriveMap.h"
+#include "platform/NetTransport.h"
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@ namespace quil {
 
 class ConfigurationForm;
 class TCustomInstall;
+class TCustomNetInstallLocation;
 class ContainerFile;
 class TDialogManager;
 class TDizaCompress;
@@ -93,6 +97,14 @@ struct InstallerState
     std::unique_ptr<TDCFList> ProgressForms;
     std::unique_ptr<TBIFList> ChangeDiskForms;
     TDialogManager* CurrentDialogManager = nullptr;
+
+    // Download locations: every one in creation order and the one that connected last.
+    std::vector<TCustomNetInstallLocation*> NetLocations;
+    TCustomNetInstallLocation* CurrentNetLocation = nullptr;
+    // The distribution's checksum list (remote key -> SHA-256 hex), read on first use.
+    bool netChecksumsRead = false;
+    std::optional<std::map<std::string, std::string>> NetChecksums;
+    NetTimeouts netTimeouts;
 
     // Back to a fresh start: the configuration freed first, then the mounts from the environment, the
     // default facts, a new version reader and archive, the registered classes, a headless application.

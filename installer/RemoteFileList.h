@@ -27,9 +27,6 @@ inline constexpr std::size_t kVersionSize = 20;
 inline constexpr const char* kFileName = "filelist.lst";
 } // namespace remotelist
 
-// The checksum list a net build writes beside setup.1 and adds to it.
-inline constexpr const char* kNetChecksumsFile = "netfiles.sha256";
-
 // One record, its texts in UTF-8.
 struct TRemoteFileInfo
 {

@@ -14,6 +14,11 @@
 //   installdump paths [--switch TEXT]... [--expand TEXT]
 //   installdump records
 //   installdump restart-work
+//   installdump trailer FILE
+//   installdump filelist FILE
+//   installdump download --protocol ftp|http|https --host H [--dir D] [--user U] [--sha256 HEX] NAME DEST
+//
+// download takes the password from QUILINST_NET_PASSWORD only, never from an argument.
 //
 // Native paths enter through Z: (a path already of the form "X:..." is taken as it is). A failure prints
 // {"error": message} and exits with 1.
@@ -33,7 +38,9 @@
 #include "installer/VersionInfo.h"
 #include "platform/OutputFile.h"
 #include "platform/SettingsStore.h"
+#include "tools/BuildDump.h"
 #include "tools/ConfigurationDump.h"
+#include "tools/InstallNetDump.h"
 #include "tools/InstallRecordsDump.h"
 #include "tools/JsonWriter.h"
 
@@ -442,8 +449,17 @@ void run(const std::string& command, const Args& a, JsonWriter& j)
         }
         runConfiguredInstall(j, windowsPath(a.option("--source")), answers,
                              a.has("--dest") ? std::optional<std::string>(a.option("--dest")) : std::nullopt);
+    } else if (command == "trailer") {
+        need(1);
+        dumpTrailer(j, a.words[0]);
+    } else if (command == "filelist") {
+        need(1);
+        dumpFileList(j, a.words[0]);
     } else if (command == "paths") {
         dumpPaths(j, a.switches, a.has("--expand") ? std::optional<std::string>(a.option("--expand")) : std::nullopt);
+    } else if (command == "download") {
+        need(2);
+        dumpDownload(j, a.options, a.words[0], a.words[1]);
     } else {
         throw UsageError("unknown command " + command);
     }

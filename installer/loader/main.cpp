@@ -6,6 +6,7 @@
 #include "core/UiPort.h"
 #include "installer/DizaCompress.h"
 #include "installer/InstallerState.h"
+#include "installer/KitProgram.h"
 #include "installer/SelfExtract.h"
 #include "installer/Strings.h"
 #include "platform/DriveMap.h"
@@ -65,10 +66,8 @@ fs::path makePrivateFolder()
 int main(int argc, char** argv)
 {
     using namespace quil;
-    RecordingUi quiet;
-    setUi(&quiet);
+    KitProgramSession session;
     InstallerState& state = installer();
-    state.drives = DriveMap::fromEnvironment();
     const fs::path self = runningExecutable();
     const std::optional<SetupArchive> source = findSetupArchive(self);
     if (!source) {
@@ -120,7 +119,6 @@ int main(int argc, char** argv)
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    setUi(nullptr);
     ::execv(program.c_str(), pointers.data());
     return fail("cannot start " + program.string() + ": " + std::strerror(errno));
 }

@@ -7,6 +7,7 @@
 #include "core/UiPort.h"
 #include "installer/ApiRoutines.h"
 #include "installer/InstallerState.h"
+#include "installer/KitProgram.h"
 #include "installer/Registry.h"
 #include "installer/ShellFolders.h"
 #include "installer/Strings.h"
@@ -126,10 +127,8 @@ std::set<fs::path> keptFolders()
 int main(int argc, char** argv)
 {
     using namespace quil;
-    RecordingUi quiet;
-    setUi(&quiet);
+    KitProgramSession session;
     InstallerState& state = installer();
-    state.drives = DriveMap::fromEnvironment();
     bool dryRun = false;
     std::string product;
     for (int i = 1; i < argc; ++i) {
@@ -218,6 +217,5 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         return fail(e.what());
     }
-    setUi(nullptr);
     return 0;
 }

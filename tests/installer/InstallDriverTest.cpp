@@ -192,9 +192,11 @@ TEST_F(InstallDriver, CleanupKeepsAFolderThatHoldsAnotherFile)
     install.SetPresetupFiles({"", "D:\\build\\readme.txt", "  "});
     EXPECT_EQ(install.PresetupFiles().size(), 1U);
     writeText(program.parent_path() / "README.TXT", "pre-setup");
+    writeText(program.parent_path() / "netfiles.sha256", "the net build's checksum list");
     writeText(program.parent_path() / "stranger", "mine");
     run();
     EXPECT_FALSE(fs::exists(program.parent_path() / "README.TXT"));
+    EXPECT_FALSE(fs::exists(program.parent_path() / "netfiles.sha256"));
     installer().configuration.reset();
     EXPECT_FALSE(fs::exists(program));
     EXPECT_TRUE(fs::exists(program.parent_path() / "stranger"));

@@ -430,7 +430,7 @@ public:
         requested.emplace_back(remoteFile);
         writeText(localFile, "partial");
         if (OnDownloadProgressForObject) {
-            OnDownloadProgressForObject(*this, remoteFile, 10, 5, 5);
+            OnDownloadProgressForObject(*this, remoteFile, {}, 10, 5, 5);
         }
         if (abortMidway) {
             installer().UserAbortRequested = true;

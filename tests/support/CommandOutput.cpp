@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace quil::test {
 
@@ -28,6 +30,36 @@ std::string commandOutput(const std::string& command, int* exitStatus)
         *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return out;
+}
+
+std::string shellQuoted(const std::filesystem::path& path)
+{
+    std::string out = "'";
+    for (char c : path.string()) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::map<std::string, std::string> flatLines(const std::string& text)
+{
+    std::map<std::string, std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const auto at = line.find('='); at != std::string::npos) {
+            out[line.substr(0, at)] = line.substr(at + 1);
+        }
+    }
+    return out;
+}
+
+std::string readTextFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 } // namespace quil::test

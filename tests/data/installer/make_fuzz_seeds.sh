@@ -56,3 +56,47 @@ printf '\000erase "C:\\Q\\Quil99.exe"\r\nmove "C:\\Q\\Quil99.1" "C:\\Q\\Quil99.e
 printf '\001[Rename]\r\nC:\\Q\\Quil99.exe=C:\\Q\\Quil99.1\r\nNUL=C:\\WINDOWS\\TEMP\\bat2.1\r\n' > "$restart/wininit"
 printf '\002C/R/Quil99.1\000C/R/Quil99.exe' > "$restart/queue"
 printf '\003InstallFile1;0\nC:\\WINDOWS\\TEMP\\bat1.bat;1\nX;abc\n' > "$restart/unfinished"
+# Remote lists of files ('<i' count, then '<id40s20s' records) and a setup whose setup.1 range is an
+# archive, as the loader reads it.
+lists="$top/fuzz/corpus/remote_file_list"
+mkdir -p "$lists"
+/usr/bin/python3 - "$lists" "$archives/three" "$setups" <<'PY'
+import struct, sys
+d = sys.argv[1] + '/'
+rec = lambda s, t, n, v: struct.pack('<id40s20s', s, t, n, v)
+open(d + 'two', 'wb').write(struct.pack('<i', 2) + rec(70000, 36526.5, b'InstallFile1', b'1.2.3.4')
+                            + rec(5, 36000.25, b'InstallFile17', b''))
+open(d + 'empty', 'wb').write(struct.pack('<i', 0))
+open(d + 'full_fields', 'wb').write(struct.pack('<i', 1) + rec(1, 36526.0, b'N' * 40, b'V' * 20))
+open(d + 'trailing', 'wb').write(struct.pack('<i', 1) + rec(1, 36526.0, b'\xe9t\xe9', b'1') + b'extra')
+archive = open(sys.argv[2], 'rb').read()
+loader = b'\x7fELF' + b'\0' * 60
+s0 = len(loader); s1 = s0 + len(archive) - 1; f0 = s1 + 1; f1 = f0 + len(archive) - 1
+trailer = struct.pack('<16s4i24x', b'\x0eSELFEXTRACTING\x00', s0, s1, f0, f1)
+open(sys.argv[3] + '/loader_archives', 'wb').write(loader + archive + archive + trailer)
+PY
+# Net downloads: scripts of a scripted transport's answer (download_receive_fuzz's form) and checksum lists.
+receive="$top/fuzz/corpus/download_receive"
+sums="$top/fuzz/corpus/net_checksums"
+mkdir -p "$receive" "$sums"
+/usr/bin/python3 - "$receive" "$sums" "$archives/three" <<'PY'
+import hashlib, os, sys
+receive, sums, archive = sys.argv[1], sys.argv[2], open(sys.argv[3], 'rb').read()
+def script(name, protocol, status, length, size, error, cancel, chunks):
+    head = '\n'.join([protocol, status, length, size, str(error), str(cancel)]).encode() + b'\n'
+    open(os.path.join(receive, name), 'wb').write(head + b'|~|'.join(chunks))
+script('http_archive', 'http', 'HTTP/1.1 200 OK', str(len(archive)), '-', 0, 0, [archive[:100], archive[100:]])
+script('http_no_length', 'http', 'HTTP/1.1 200 OK', '-', '-', 0, 0, [b'x' * 9000, b'y' * 10])
+script('http_404', 'http', 'HTTP/1.1 404 Not Found', '12', '-', 0, 0, [b'<html>gone'])
+script('http_page404', 'http', 'HTTP/1.1 200 OK', '-', '-', 0, 0, [b'<html><title>404 Not Found'])
+script('http_short', 'http', 'HTTP/1.1 200 OK', '1000', '-', 12030, 0, [b's' * 500])
+script('http_cancel', 'https', 'HTTP/1.1 200 OK', '20000', '-', 0, 2, [b'z' * 20000])
+script('ftp_sized', 'ftp', '', '-', str(len(archive)), 0, 0, [archive])
+script('ftp_refused', 'ftp', '', '-', '-', 12003, 0, [b''])
+def line(data, key):
+    return hashlib.sha256(data).hexdigest() + '  ' + key + '\n'
+good = line(b'a', '127.0.0.18080/HTTP Root directory/Group1.1') + line(b'b', '127.0.0.18080/dl/filelist.lst')
+open(os.path.join(sums, 'sorted'), 'w').write(good)
+open(os.path.join(sums, 'duplicate'), 'w').write(good + good.splitlines(True)[0])
+open(os.path.join(sums, 'bad_line'), 'w').write(good + 'nonsense\n')
+PY

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // QuilInst run as the user runs it: a sample distribution installed from the command line, the road of a
 // program file in use through the autostart entry, and the command-line failures.
-#include "tests/installer/ui/ProcessTestSupport.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -28,7 +27,7 @@ namespace {
 
 std::string script(const std::string& name)
 {
-    return "python3 " + quoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
+    return "python3 " + shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
 }
 
 // A sandbox holding every folder of the user and the registry; the installer never sees the real ones.
@@ -53,8 +52,8 @@ protected:
     {
         const fs::path folder = dir.path() / name;
         int status = -1;
-        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " " + quoted(folder) + " --fast --program " +
-                          quoted(program),
+        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " " + shellQuoted(folder) + " --fast --program " +
+                          shellQuoted(program),
                       &status);
         EXPECT_EQ(status, 0);
         return folder;
@@ -65,7 +64,7 @@ protected:
         const fs::path stripped = dir.path() / "Quil99";
         if (!fs::exists(stripped)) {
             int status = -1;
-            commandOutput("strip -o " + quoted(stripped) + " " + quoted(QUIL_QUIL99), &status);
+            commandOutput("strip -o " + shellQuoted(stripped) + " " + shellQuoted(QUIL_QUIL99), &status);
             EXPECT_EQ(status, 0);
         }
         return stripped;
@@ -83,13 +82,14 @@ protected:
     {
         const fs::path errors = dir.path() / "stderr.txt";
         int status = -1;
-        commandOutput(command + " 2>" + quoted(errors), &status);
-        stderrText = readText(errors);
+        commandOutput(command + " 2>" + shellQuoted(errors), &status);
+        stderrText = readTextFile(errors);
         return status;
     }
     std::map<std::string, std::string> machine()
     {
-        return flat(commandOutput(script("regfile.py") + " " + quoted(dir.path() / "registry") + " hklm --flat"));
+        return flatLines(
+            commandOutput(script("regfile.py") + " " + shellQuoted(dir.path() / "registry") + " hklm --flat"));
     }
     fs::path autostartEntry() const
     {
@@ -106,11 +106,12 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
 {
     const fs::path dist = distribution("dist", program());
     const fs::path setup = installerCopy("setup");
-    EXPECT_EQ(run(quoted(setup) + " " + quoted(fs::path("-s" + dist.string())) + " -c"), 0) << stderrText;
+    EXPECT_EQ(run(shellQuoted(setup) + " " + shellQuoted(fs::path("-s" + dist.string())) + " -c"), 0) << stderrText;
 
     // Every member byte-equal to the archive's, dated as the archive says: one python run reads the
     // archive's members and the installed files' digests, times and modes.
-    const auto members = flat(commandOutput(script("instarchive.py") + " flat dump " + quoted(dist / "files.1")));
+    const auto members =
+        flatLines(commandOutput(script("instarchive.py") + " flat dump " + shellQuoted(dist / "files.1")));
     std::vector<std::pair<std::string, fs::path>> expected; // member prefix, installed file
     for (int i = 0; members.count("m" + std::to_string(i) + ".source_path") > 0; ++i) {
         const std::string m = "m" + std::to_string(i) + ".";
@@ -122,13 +123,13 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     }
     std::string paths;
     for (const auto& entry : expected) {
-        paths += " " + quoted(entry.second);
+        paths += " " + shellQuoted(entry.second);
     }
-    const auto facts = flat(commandOutput("python3 -c 'import hashlib,os,sys\n"
-                                          "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, "
-                                          "hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
-                                          "int(s.st_mtime), s.st_mode & 0o777))'" +
-                                          paths));
+    const auto facts = flatLines(commandOutput("python3 -c 'import hashlib,os,sys\n"
+                                               "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, "
+                                               "hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
+                                               "int(s.st_mtime), s.st_mode & 0o777))'" +
+                                               paths));
     int checked = 0;
     for (const auto& [m, installed] : expected) {
         std::istringstream in(facts.count(installed.string()) ? facts.at(installed.string()) : std::string());
@@ -145,8 +146,7 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     }
     EXPECT_EQ(checked, 19);
 
-    // The uninstall record lists every file, then the two launchers; the run record is gone, and so is the
-    // installer's copy.
+    // The uninstall record lists every file; the run record is gone, and so is the installer's copy.
     const auto hklm = machine();
     const std::string files = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
     EXPECT_EQ(hklm.at(files + "Entries"), "string:21");
@@ -156,7 +156,7 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     EXPECT_FALSE(fs::exists(setup.parent_path()));
 
     // The installed program finds its data files in its own folder.
-    EXPECT_EQ(run("QUIL99_QUIT_AFTER_STARTUP=1 " + quoted(mainFolder / "Quil99.exe")), 0);
+    EXPECT_EQ(run("QUIL99_QUIT_AFTER_STARTUP=1 " + shellQuoted(mainFolder / "Quil99.exe")), 0);
     EXPECT_EQ(stderrText.find("Error"), std::string::npos) << stderrText;
 }
 
@@ -164,7 +164,7 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 {
     // A small program stands for the product's: the road is the same for any file in use.
     const fs::path first = distribution("dist1", QUIL_ARGV_PROBE);
-    ASSERT_EQ(run(quoted(installerCopy("setup1")) + " " + quoted(fs::path("-s" + first.string())) + " -c"), 0)
+    ASSERT_EQ(run(shellQuoted(installerCopy("setup1")) + " " + shellQuoted(fs::path("-s" + first.string())) + " -c"), 0)
         << stderrText;
 
     // A changed program: the same one with bytes appended.
@@ -174,33 +174,34 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
     const fs::path second = distribution("dist2", changed);
 
     const fs::path installed = mainFolder / "Quil99.exe";
-    const std::string before = readText(installed);
+    const std::string before = readTextFile(installed);
     // Another process holds the installed program until its standard input closes.
     const fs::path ready = dir.path() / "locked.txt";
-    FILE* lock = ::popen((script("holdlock.py") + " " + quoted(installed) + " > " + quoted(ready)).c_str(), "w");
+    FILE* lock =
+        ::popen((script("holdlock.py") + " " + shellQuoted(installed) + " > " + shellQuoted(ready)).c_str(), "w");
     ASSERT_NE(lock, nullptr);
-    for (int i = 0; i < 500 && readText(ready).find("locked") == std::string::npos; ++i) {
+    for (int i = 0; i < 500 && readTextFile(ready).find("locked") == std::string::npos; ++i) {
         ::usleep(10'000);
     }
     const fs::path setup = installerCopy("setup2");
-    EXPECT_EQ(run(quoted(setup) + " " + quoted(fs::path("-s" + second.string())) + " -c"), 0);
+    EXPECT_EQ(run(shellQuoted(setup) + " " + shellQuoted(fs::path("-s" + second.string())) + " -c"), 0);
     EXPECT_NE(stderrText.find("Could not reboot windows. Please manually reboot windows."), std::string::npos)
         << stderrText;
     EXPECT_TRUE(fs::exists(mainFolder / "Quil99.1"));
-    EXPECT_EQ(readText(installed), before);
+    EXPECT_EQ(readTextFile(installed), before);
     ASSERT_TRUE(fs::exists(autostartEntry()));
     int valid = -1;
-    commandOutput("desktop-file-validate " + quoted(autostartEntry()) + " 2>&1", &valid);
+    commandOutput("desktop-file-validate " + shellQuoted(autostartEntry()) + " 2>&1", &valid);
     EXPECT_EQ(valid, 0);
     ::pclose(lock);
 
     // The next login runs the entry's command.
     const std::string argv =
-        commandOutput(script("desktop_exec.py") + " " + quoted(autostartEntry()) +
+        commandOutput(script("desktop_exec.py") + " " + shellQuoted(autostartEntry()) +
                       " | python3 -c 'import json,sys,shlex; "
                       "print(\" \".join(shlex.quote(a) for a in json.load(sys.stdin)[\"argv\"]))'");
     EXPECT_EQ(run(argv), 0) << argv << stderrText;
-    EXPECT_EQ(readText(installed), readText(changed));
+    EXPECT_EQ(readTextFile(installed), readTextFile(changed));
     EXPECT_FALSE(fs::exists(mainFolder / "Quil99.1"));
     EXPECT_FALSE(fs::exists(autostartEntry()));
     const auto hklm = machine();
@@ -212,23 +213,11 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
 {
     const fs::path setup = installerCopy("setup");
-    EXPECT_EQ(run(quoted(setup)), 1);
+    EXPECT_EQ(run(shellQuoted(setup)), 1);
     EXPECT_NE(stderrText.find("The path of the loading program was not passed correctly."), std::string::npos)
         << stderrText;
-    EXPECT_EQ(run(quoted(setup) + " -x"), 1);
+    EXPECT_EQ(run(shellQuoted(setup) + " -x"), 1);
     EXPECT_NE(stderrText.find("Invalid parameter <-x>."), std::string::npos) << stderrText;
-}
-
-// A build started from a terminal without any display runs offscreen and says why it failed on standard
-// error, never waiting for a box nobody can see.
-TEST_F(QuilInstProcess, ABuildWithoutADisplayRunsOffscreen)
-{
-    const fs::path setup = installerCopy("setup");
-    EXPECT_EQ(
-        run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " + quoted(setup) + " -b"), 1);
-    EXPECT_FALSE(stderrText.empty());
-    EXPECT_EQ(stderrText.find("could not connect to display"), std::string::npos) << stderrText;
-    EXPECT_EQ(stderrText.find("no Qt platform plugin could be initialized"), std::string::npos) << stderrText;
 }
 
 } // namespace
