@@ -153,11 +153,8 @@ void TCustomShellLinkGroup::InstallContents()
     NotifyHelpers(this, broadcast::kLinkGroupStarts, nullptr);
     const std::string folder = GetDestinationDir();
     const std::optional<fs::path> native = installer().drives.toNative(folder);
-    if (!native) {
-        throw IEInstallShellLink("Cannot create the folder %s", {folder});
-    }
-    if (const std::string failure = createFolder(*native); !failure.empty()) {
-        throw IEInstallShellLink("Cannot create the folder %s", {folder});
+    if (!native || !createFolder(*native).empty()) {
+        throw IEShellLinkGroup("Cannot create the folder %s", {folder});
     }
     TInstallObject::InstallContents();
 }
@@ -363,10 +360,7 @@ void TCustomInstallShellLink::InstallContents()
             Parameters = root->Information.ProductName;
         }
         if (auto* group = dynamic_cast<TCustomShellLinkGroup*>(m_objectLink)) {
-            const fs::path folder = nativeOf(group->GetDestinationDir());
-            if (const std::string failure = createFolder(folder); !failure.empty()) {
-                installFailed(failure);
-            }
+            ensureFolder(group->GetDestinationDir());
         }
     }
     switch (route()) {
@@ -398,6 +392,13 @@ fs::path TCustomInstallShellLink::nativeOf(const std::string& windowsPath) const
         installFailed("The path " + windowsPath + " has no place on this system");
     }
     return *native;
+}
+
+void TCustomInstallShellLink::ensureFolder(const std::string& windowsPath) const
+{
+    if (const std::string failure = createFolder(nativeOf(windowsPath)); !failure.empty()) {
+        installFailed(failure);
+    }
 }
 
 void TCustomInstallShellLink::installFailed(std::string_view reason) const
@@ -434,10 +435,7 @@ std::string writeEntryAt(const fs::path& file, const std::vector<std::pair<std::
 void TCustomInstallShellLink::writeLauncher()
 {
     m_comReady = true;
-    const fs::path folder = nativeOf(GetDestinationDir());
-    if (const std::string failure = createFolder(folder); !failure.empty()) {
-        installFailed(failure);
-    }
+    ensureFolder(GetDestinationDir());
     const std::string parameters = ExpandMetaVariables(Parameters, this);
     const std::string target = GetTargetPath();
     std::vector<std::string> argv{nativeOf(target).string()};
@@ -527,10 +525,6 @@ TInstallMainLink::~TInstallMainLink()
 
 void TInstallMainLink::SetContainer(TInstallContainer* container)
 {
-    if (container == nullptr && destroying()) {
-        TCustomInstallShellLink::SetContainer(container);
-        return;
-    }
     if (container == nullptr || container != static_cast<TInstallContainer*>(mainLinkGroup())) {
         throw IEInstallShellLink("The TMainLinkGroup component must be the Container for TInstallMainLink and "
                                  "TSubLinkGroup components");

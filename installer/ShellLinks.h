@@ -164,6 +164,8 @@ private:
     void addProgramManagerItem();
     // The native form of a Windows path; IEInstallShellLink when it has none.
     std::filesystem::path nativeOf(const std::string& windowsPath) const;
+    // Creates the folder with its parents; IEInstallShellLink when it cannot.
+    void ensureFolder(const std::string& windowsPath) const;
     [[noreturn]] void installFailed(std::string_view reason) const;
 
     bool m_comReady = false;

@@ -13,6 +13,7 @@ packages=(
     chromium
     python3-pyftpdlib openssl libssl-dev
     xvfb xauth
+    libglib2.0-bin
 )
 
 missing=()

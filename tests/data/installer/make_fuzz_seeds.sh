@@ -100,3 +100,9 @@ open(os.path.join(sums, 'sorted'), 'w').write(good)
 open(os.path.join(sums, 'duplicate'), 'w').write(good + good.splitlines(True)[0])
 open(os.path.join(sums, 'bad_line'), 'w').write(good + 'nonsense\n')
 PY
+# The program-group stand-in: a group file as it writes them, a NUL, then commands one a line.
+progman="$top/fuzz/corpus/progman_standin"
+mkdir -p "$progman"
+printf '"G",1\n"ZELK 99 Rosterkeep",""C:\\Quil1999\\Quil99.exe" ","C:\\Quil1999",,0,0,0,\n\000[ShowGroup(G,8)]\n[ReplaceItem("ZELK 99 Rosterkeep")]\n[AddItem("C:\\Quil1999\\Quil99.exe" ,ZELK 99 Rosterkeep,,0,,,"C:\\Quil1999",)]\n' > "$progman/replace"
+printf '"G",0\n\000[CreateGroup("ZELK 1999")]\n[ShowGroup(ZELK 1999,8)]\n[AddItem("C:\\a b\\x.exe" ZELK Rosterkeep,Item,C:\\i.ico,2,,,"C:\\a b",Q)]\n[Reload()]\n' > "$progman/create"
+printf '"G",7\n"A"\n"B",x\n\r\n"C","a,b"\000[CreateGroup("../x")]\n[ShowGroup(G,8)]\n[ReplaceItem("B")]\n' > "$progman/odd"
