@@ -207,9 +207,7 @@ void TDialogManager::CloseProgressForms()
     std::vector<std::unique_ptr<TBaseDuringCopyForm>> closing = std::move(m_progressForms);
     m_progressForms.clear();
     for (const auto& form : closing) {
-        if (form->Visible) {
-            installerView().hide(*form);
-        }
+        installerView().hide(*form);
         if (form->Dialog != nullptr && form->Dialog->form() == form.get()) {
             form->Dialog->setForm(nullptr);
         }

@@ -44,6 +44,12 @@ TCustomBaseInstallDlg::TCustomBaseInstallDlg(ConfigurationForm* owner) : TInstal
 
 TCustomBaseInstallDlg::~TCustomBaseInstallDlg()
 {
+    // An open form outlives its dialog only as a form without one.
+    if (auto* open = dynamic_cast<TBaseInstallForm*>(m_form)) {
+        open->Dialog = nullptr;
+    } else if (auto* progress = dynamic_cast<TBaseDuringCopyForm*>(m_form)) {
+        progress->Dialog = nullptr;
+    }
     if (TBIFList* registry = formRegistry(m_registry)) {
         registry->Remove(this);
     }
@@ -314,7 +320,7 @@ void TInstallStatusDlg::Drop()
         return;
     }
     m_current.clear();
-    if (m_statusForm != nullptr && m_statusForm->Visible) {
+    if (m_statusForm != nullptr) {
         installerView().hide(*m_statusForm);
     }
     ui().processEvents();

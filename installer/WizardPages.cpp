@@ -360,8 +360,9 @@ void TBaseFormContainer::BuildPages()
         if (page == nullptr || (dialog == nullptr && page->DialogManager != current)) {
             continue;
         }
+        // Listed at once, so that the frame lets go of it and its dialog's link to it on any failure.
         form.release();
-        std::unique_ptr<TBaseInstallForm> owned(page);
+        m_pages.emplace_back(page);
         page->setFrame(this);
         if (dialog != nullptr) {
             page->Dialog = dialog;
@@ -372,7 +373,6 @@ void TBaseFormContainer::BuildPages()
         }
         page->Translate();
         page->Visible = true;
-        m_pages.push_back(std::move(owned));
     }
     // An exchange sort by order; pages of equal order may change places.
     for (std::size_t i = 0; i < m_pages.size(); ++i) {

@@ -224,6 +224,7 @@ void KitWindow::act(const std::function<void()>& action)
     if (m_form == nullptr) {
         return;
     }
+    m_view.beforeAction();
     try {
         action();
     } catch (...) {

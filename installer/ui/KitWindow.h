@@ -41,7 +41,7 @@ public:
     // Shows the model's caption, font and controls (a top-level window also its place and size).
     virtual void sync();
     // Places a top-level window where its model says: Left and Top for the window, Width and Height for
-    // its inside.
+    // its inside. A Wayland compositor places windows itself and may not honour the place.
     void place();
     // The widget showing a control, or null.
     QWidget* widgetOf(std::string_view name) const;

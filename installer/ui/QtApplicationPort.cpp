@@ -30,9 +30,17 @@ void QtApplicationPort::firstActivation()
         return;
     }
     m_activated = true;
-    if (TCustomInstall* install = m_hooked) {
-        // HookMainForm hands every failure of the install to the install's own handler.
+    TCustomInstall* install = m_hooked;
+    if (install == nullptr) {
+        return;
+    }
+    // HookMainForm hands every failure of the install to the install's own handler; whatever still comes
+    // out is kept for main() and ends the loop, never let through it.
+    try {
         install->HookMainForm();
+    } catch (...) {
+        m_failure = std::current_exception();
+        terminate(1);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,11 @@ public:
     {
         return m_exitCode;
     }
+    // A failure that came out of the first activation, or null.
+    std::exception_ptr failure() const noexcept
+    {
+        return m_failure;
+    }
 
 private:
     void firstActivation();
@@ -51,6 +57,7 @@ private:
     TCustomInstall* m_hooked = nullptr;
     bool m_activated = false;
     std::optional<int> m_exitCode;
+    std::exception_ptr m_failure;
 };
 
 } // namespace quil

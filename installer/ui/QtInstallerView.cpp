@@ -149,7 +149,11 @@ void QtInstallerView::release(TKitForm& form)
         // Its pages go with it.
         std::erase_if(m_windows, [window](const auto& entry) { return window->isAncestorOf(entry.second); });
         window->hide();
-        window->deleteLater();
+        if (m_actions > 0) {
+            window->deleteLater();
+        } else {
+            delete window;
+        }
     }
 }
 
@@ -208,6 +212,7 @@ void QtInstallerView::rethrowParked()
 
 void QtInstallerView::afterAction()
 {
+    --m_actions;
     for (const auto& [form, window] : m_windows) {
         if (window->isWindow()) {
             window->sync();

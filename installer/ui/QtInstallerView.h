@@ -43,8 +43,12 @@ public:
     KitWindow* windowOf(const TKitForm& form) const;
     // Keeps an exception from an event handler until the install's code is back.
     void park(std::exception_ptr error);
-    // After every action in a window: the models are shown again; a modal run ends once its form has a
-    // modal result or an exception is parked.
+    // Around every action in a window. Afterwards the models are shown again; a modal run ends once its
+    // form has a modal result or an exception is parked.
+    void beforeAction() noexcept
+    {
+        ++m_actions;
+    }
     void afterAction();
 
 private:
@@ -66,6 +70,8 @@ private:
     std::vector<ModalRun> m_runs;
     std::exception_ptr m_parked;
     bool m_answerPending = false;
+    // Actions running now: a window released inside one is deleted once the event loop is back.
+    int m_actions = 0;
 };
 
 } // namespace quil

@@ -9,19 +9,29 @@
 #include <QRadialGradient>
 #include <QStyle>
 
+#include <initializer_list>
+
 namespace quil {
 namespace {
+
+// A theme picture's canvas: a vertical gradient through the stops, top to bottom.
+QPixmap gradientCanvas(std::initializer_list<QGradientStop> stops)
+{
+    QPixmap pixmap(kThemeWidth, kThemeHeight);
+    QLinearGradient gradient(0, 0, 0, kThemeHeight);
+    for (const QGradientStop& stop : stops) {
+        gradient.setColorAt(stop.first, stop.second);
+    }
+    QPainter(&pixmap).fillRect(pixmap.rect(), gradient);
+    return pixmap;
+}
 
 // The kit's default: a box of disks under a soft blue sky.
 QPixmap paintInstallTheme()
 {
-    QPixmap pixmap(kThemeWidth, kThemeHeight);
+    QPixmap pixmap = gradientCanvas({{0.0, QColor(0x1c, 0x3f, 0x94)}, {1.0, QColor(0x0a, 0x16, 0x38)}});
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, kThemeHeight);
-    sky.setColorAt(0.0, QColor(0x1c, 0x3f, 0x94));
-    sky.setColorAt(1.0, QColor(0x0a, 0x16, 0x38));
-    painter.fillRect(pixmap.rect(), sky);
 
     // Three disks fanned out above the box.
     const QColor disks[] = {QColor(0xe8, 0xe8, 0xf0), QColor(0xc9, 0xd6, 0xf2), QColor(0xa8, 0xbf, 0xee)};
@@ -64,14 +74,10 @@ QPixmap paintInstallTheme()
 // The product's: a football over the yard lines of a field at night.
 QPixmap paintZelkTheme()
 {
-    QPixmap pixmap(kThemeWidth, kThemeHeight);
+    QPixmap pixmap = gradientCanvas(
+        {{0.0, QColor(0x05, 0x1a, 0x6e)}, {0.45, QColor(0x0b, 0x4d, 0x24)}, {1.0, QColor(0x06, 0x2e, 0x14)}});
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient field(0, 0, 0, kThemeHeight);
-    field.setColorAt(0.0, QColor(0x05, 0x1a, 0x6e));
-    field.setColorAt(0.45, QColor(0x0b, 0x4d, 0x24));
-    field.setColorAt(1.0, QColor(0x06, 0x2e, 0x14));
-    painter.fillRect(pixmap.rect(), field);
 
     // Yard lines in perspective.
     painter.setPen(QPen(QColor(255, 255, 255, 150), 1.2));

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,16 @@ int main(int argc, char** argv)
     application.showMainForm();
     const int loopCode = QApplication::exec();
     exitCode = state.install != nullptr ? state.install->exitCode : application.exitCode().value_or(loopCode);
+    if (const std::exception_ptr failure = application.failure()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            showError(e.what());
+        } catch (...) {
+            showError("Unknown error");
+        }
+        exitCode = 1;
+    }
 
     // The install's end carries out its clean-up plan.
     state.configuration.reset();

@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+
 namespace fs = std::filesystem;
 
 namespace quil::test {
@@ -496,6 +498,35 @@ TEST_F(Wizard, PagesTakeTheDialogsLanguageAndPicture)
     EXPECT_EQ(translator.targetLanguage(), 7);
     EXPECT_EQ(second.Caption, kDestination);
     EXPECT_EQ(second.Font, FormFont{});
+
+    // The plain failures are translated too.
+    installer().translator = &translator;
+    EXPECT_EQ(messageOf([] { TBaseFormContainer().BuildPages(); }), "[7]The current dialog manager is not defined");
+    installer().translator = nullptr;
+}
+
+// A view that notes where each modal window was placed.
+class PlacingView : public HeadlessInstallerView
+{
+public:
+    ModalResult runModal(TKitForm& form) override
+    {
+        places.push_back({form.Left, form.Top, form.Width, form.Height});
+        return HeadlessInstallerView::runModal(form);
+    }
+    std::vector<std::array<int, 4>> places;
+};
+
+TEST_F(Wizard, WindowsArePlacedOnTheScreen)
+{
+    auto owned = std::make_unique<PlacingView>();
+    PlacingView& placing = *owned;
+    installer().view = std::move(owned);
+    before.ShowWizard();
+    welcome.SetDialogManager(nullptr);
+    welcome.Execute();
+    // The frame 478 x 395 in the middle (186.5 -> 186); a page alone 470 x 368 likewise.
+    EXPECT_THAT(placing.places, ElementsAre(std::array{273, 186, 478, 395}, std::array{277, 200, 470, 368}));
 }
 
 TEST(PositionOnScreen, Table)

@@ -9,8 +9,7 @@
 #include "installer/ui/KitFonts.h"
 #include "installer/ui/QtApplicationPort.h"
 #include "installer/ui/Rotate3DLabel.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/installer/ui/InstallerUiFixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,29 +25,7 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
-class MainForm : public ::testing::Test
-{
-protected:
-    MainForm() : registry("QUIL_REGISTRY_DIR", (dir.path() / "registry").string()), timeZone("TZ", "UTC")
-    {
-        installer().reset();
-        fs::create_directories(dir.path() / "C");
-        installer().drives.mount('C', dir.path() / "C");
-    }
-    ~MainForm() override
-    {
-        installer().reset();
-    }
-
-    int argc = 1;
-    char program[16] = "installer_ui";
-    char* argv[2] = {program, nullptr};
-    QApplication app{argc, argv};
-    TempDir dir;
-    ScopedEnv registry;
-    ScopedEnv timeZone;
-    ScopedRecordingUi recording;
-};
+using MainForm = InstallerUiTest;
 
 TEST_F(MainForm, ShowsTheProductOnAGradient)
 {

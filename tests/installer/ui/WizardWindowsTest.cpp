@@ -17,8 +17,8 @@
 #include "installer/ui/KitFonts.h"
 #include "installer/ui/KitWindow.h"
 #include "installer/ui/QtInstallerView.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "installer/ui/ThemePictures.h"
+#include "tests/installer/ui/InstallerUiFixture.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -106,14 +106,11 @@ void whileUp(const std::function<void()>& steps, const std::function<void()>& ru
     run();
 }
 
-class WizardWindows : public ::testing::Test
+class WizardWindows : public InstallerUiTest
 {
 protected:
-    WizardWindows() : registry("QUIL_REGISTRY_DIR", (dir.path() / "registry").string()), timeZone("TZ", "UTC")
+    WizardWindows()
     {
-        installer().reset();
-        fs::create_directories(dir.path() / "C");
-        installer().drives.mount('C', dir.path() / "C");
         auto qtView = std::make_unique<QtInstallerView>();
         view = qtView.get();
         installer().view = std::move(qtView);
@@ -130,11 +127,6 @@ protected:
         dialog<TCopyFileDlg>("CopyFileDlg");
         status = &dialog<TInstallStatusDlg>("InstallStatusDlg");
     }
-    ~WizardWindows() override
-    {
-        installer().reset();
-    }
-
     template <typename T> T& make(const std::string& name)
     {
         auto& component = installer().configuration->create<T>();
@@ -164,14 +156,6 @@ protected:
         return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     }
 
-    int argc = 1;
-    char program[16] = "installer_ui";
-    char* argv[2] = {program, nullptr};
-    QApplication app{argc, argv};
-    TempDir dir;
-    ScopedEnv registry;
-    ScopedEnv timeZone;
-    ScopedRecordingUi recording;
     QtInstallerView* view = nullptr;
     TInstall* install = nullptr;
     TDialogManager* before = nullptr;
@@ -333,6 +317,7 @@ TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(place.left, place.top));
     EXPECT_EQ(window->size(), QSize(474, 146));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Copying installation files"));
+    EXPECT_THAT(texts(window), ElementsAre("Processing", "Players.z99", "File progress", "Total progress", "Cancel"));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(child<QLabel>(window, "lblCopyingFile")->text(), QStringLiteral("Players.z99"));
     EXPECT_EQ(child<QProgressBar>(window, "ProgressBar1")->value(), 40);
@@ -352,6 +337,12 @@ TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
     EXPECT_FALSE(installer().UserAbortRequested);
     click(window, "CancelBtn");
     EXPECT_TRUE(installer().UserAbortRequested);
+
+    // A handler that throws in the window's Cancel: the failure comes out at the install's next step.
+    install->OnUserAbort = [](TCustomInstall&, bool&) { throw std::runtime_error("the handler failed"); };
+    click(window, "CancelBtn");
+    EXPECT_THROW(copy->UpdateProgressForms(&file), std::runtime_error);
+    copy->UpdateProgressForms(&file);
 
     copy->CloseProgressForms();
     EXPECT_EQ(topLevel("TCopyFileForm"), nullptr);
@@ -394,6 +385,8 @@ TEST_F(WizardWindows, BrowseCreatesTheChosenFolderAndFillsTheEdit)
                 ASSERT_NE(browser, nullptr);
                 EXPECT_EQ(browser->windowTitle(), QStringLiteral("Select Destination Folder"));
                 EXPECT_FALSE(fs::exists(dir.path() / "C" / "Apps" / "Quil"));
+                EXPECT_TRUE(child(browser, "OKBtn")->isEnabled());
+                EXPECT_TRUE(child(browser, "NewFolderBtn")->isVisible());
                 QLineEdit* path = child<QLineEdit>(browser, "PathEdit");
                 path->selectAll();
                 QTest::keyClicks(path, QString::fromStdString(chosen.string()));
@@ -447,6 +440,7 @@ TEST_F(WizardWindows, screenshotsForALook)
     TForm1 mainForm;
     mainForm.show();
     shoot(&mainForm, "main-form.png");
+    EXPECT_TRUE(themePicture(kDefaultThemePicture).save(folder + QStringLiteral("/install-theme.png")));
 }
 
 } // namespace
