@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -172,12 +173,14 @@ void clearDestination()
 void BM_TreeInstallLarge(benchmark::State& state)
 {
     corpus();
+    std::optional<Tree> tree;
     for (auto _ : state) {
         state.PauseTiming();
+        tree.reset(); // the last run's tree goes outside the timing
         clearDestination();
-        Tree tree("C:\\large.1", "", 3, false);
+        tree.emplace("C:\\large.1", "", 3, false);
         state.ResumeTiming();
-        tree.install->TInstallObject::Install();
+        tree->install->TInstallObject::Install();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 3 * static_cast<std::int64_t>(kLarge));
 }
@@ -205,12 +208,14 @@ BENCHMARK(BM_ExtractLarge)->Unit(benchmark::kMillisecond);
 void BM_TreeInstallSmallWithRecords(benchmark::State& state)
 {
     corpus();
+    std::optional<Tree> tree;
     for (auto _ : state) {
         state.PauseTiming();
+        tree.reset(); // the last run's tree goes outside the timing
         clearDestination();
-        Tree tree("C:\\small.1", "\\small", kSmallFiles, true);
+        tree.emplace("C:\\small.1", "\\small", kSmallFiles, true);
         state.ResumeTiming();
-        tree.install->TInstallObject::Install();
+        tree->install->TInstallObject::Install();
     }
 }
 BENCHMARK(BM_TreeInstallSmallWithRecords)->Unit(benchmark::kMillisecond);

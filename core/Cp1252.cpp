@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace quil {
 namespace {
@@ -58,11 +59,28 @@ std::string cp1252ToUtf8(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size());
-    for (char ch : cp1252) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (b < 0x80) {
-            out.push_back(ch);
-        } else if (b < 0xA0) {
+    std::size_t i = 0;
+    while (i < cp1252.size()) {
+        // A run of ASCII is copied as it stands; it is found eight bytes at a time.
+        std::size_t ascii = i;
+        while (cp1252.size() - ascii >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, cp1252.data() + ascii, 8);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            ascii += 8;
+        }
+        while (ascii < cp1252.size() && static_cast<std::uint8_t>(cp1252[ascii]) < 0x80) {
+            ++ascii;
+        }
+        out.append(cp1252.data() + i, ascii - i);
+        if (ascii == cp1252.size()) {
+            break;
+        }
+        const auto b = static_cast<std::uint8_t>(cp1252[ascii]);
+        i = ascii + 1;
+        if (b < 0xA0) {
             const char32_t c = kHigh[b - 0x80];
             appendUtf8(out, c != 0 ? c : b);
         } else {

@@ -5,6 +5,8 @@
 #include "core/Error.h"
 #include "core/Utf8Text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace quil {
@@ -27,16 +29,61 @@ bool isQuote(char c) noexcept
     return c == '"' || c == '\'';
 }
 
-} // namespace
+// The index's section number for the section names themselves.
+constexpr std::int32_t kNoSection = -1;
 
-std::size_t IniNameHash::operator()(std::string_view name) const noexcept
+// Up to eight bytes of a name as one word, in whole loads (a name's length is hashed with it, so loads that
+// overlap still tell names apart).
+std::uint64_t loadWord(const char* at, std::size_t size) noexcept
 {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (char c : name) {
-        h = (h ^ static_cast<unsigned char>(lowerAscii(c))) * 0x100000001b3ULL;
+    if (size >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        return word;
     }
-    return static_cast<std::size_t>(h);
+    if (size >= 4) {
+        std::uint32_t low = 0;
+        std::uint32_t high = 0;
+        std::memcpy(&low, at, 4);
+        std::memcpy(&high, at + size - 4, 4);
+        return low | static_cast<std::uint64_t>(high) << 32;
+    }
+    if (size == 0) {
+        return 0;
+    }
+    return static_cast<unsigned char>(at[0]) | static_cast<unsigned>(static_cast<unsigned char>(at[size / 2])) << 8 |
+           static_cast<unsigned>(static_cast<unsigned char>(at[size - 1])) << 16;
 }
+
+// A name's hash within its section. Setting bit 5 of every byte folds the letters' case (and merges some
+// other pairs, which the comparison then tells apart); eight bytes are mixed at a time.
+std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
+{
+    constexpr std::uint64_t kFold = 0x2020202020202020ULL;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(section)) << 32 | name.size()) * kMultiplier;
+    const char* at = name.data();
+    std::size_t left = name.size();
+    while (left > 8) {
+        h = (h ^ (loadWord(at, 8) | kFold)) * kMultiplier;
+        h ^= h >> 29;
+        at += 8;
+        left -= 8;
+    }
+    // The last word: the name's last eight bytes when it has them, overlapping the word before.
+    const std::uint64_t last = name.size() >= 8 ? loadWord(name.data() + name.size() - 8, 8) : loadWord(at, left);
+    h = (h ^ (last | kFold)) * kMultiplier;
+    // A product carries a byte's change only upwards: fold the high half down before every step.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return static_cast<std::uint32_t>(h);
+}
+
+} // namespace
 
 bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noexcept
 {
@@ -44,7 +91,7 @@ bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noex
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+        if (a[i] != b[i] && lowerAscii(a[i]) != lowerAscii(b[i])) {
             return false;
         }
     }
@@ -81,17 +128,18 @@ void IniDocument::parse()
 {
     m_lines.clear();
     m_sections.clear();
-    m_sectionIndex.clear();
     const auto size = static_cast<std::uint32_t>(m_text.size());
     const char* text = m_text.data();
+    m_lines.reserve(static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), '\n')) + 1);
     std::int32_t current = -1;
     std::uint32_t pos = 0;
     while (pos < size) {
-        std::uint32_t next = pos;
-        while (next < size && text[next] != '\n') {
-            ++next;
-        }
-        Line line;
+        const void* newline = std::memchr(text + pos, '\n', size - pos);
+        const std::uint32_t next =
+            newline == nullptr ? size : static_cast<std::uint32_t>(static_cast<const char*>(newline) - text);
+        // Filled in place: a line built aside and copied in costs a stalled copy per line.
+        const std::size_t index = m_lines.size();
+        Line& line = m_lines.emplace_back();
         line.begin = pos;
         line.end = (next > pos && text[next - 1] == '\r') ? next - 1 : next;
         pos = next + 1;
@@ -123,8 +171,7 @@ void IniDocument::parse()
                 }
                 Section section;
                 section.name = view(nb, ne);
-                section.headerLine = m_lines.size();
-                section.indexed = m_sectionIndex.emplace(section.name, m_sections.size()).second;
+                section.headerLine = index;
                 current = static_cast<std::int32_t>(m_sections.size());
                 m_sections.push_back(std::move(section));
             }
@@ -154,34 +201,122 @@ void IniDocument::parse()
                 line.valueBegin = vb;
                 line.valueEnd = ve;
                 line.section = current;
-                Section& section = m_sections[static_cast<std::size_t>(current)];
-                if (section.indexed && section.keys.emplace(view(b, ke), m_lines.size()).second) {
-                    section.keyOrder.push_back(m_lines.size());
-                }
-                section.keyLines.push_back(m_lines.size());
+                m_sections[static_cast<std::size_t>(current)].keyLines.push_back(index);
             }
         }
-        m_lines.push_back(line);
+    }
+    buildIndex();
+}
+
+std::size_t IniDocument::slotOf(std::int32_t section, std::string_view name, std::uint32_t hash) const noexcept
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.line == 0) {
+            return at;
+        }
+        if (slot.hash != hash) {
+            continue;
+        }
+        const Line& line = m_lines[slot.line - 1];
+        if (section == kNoSection
+                ? line.isSectionLine && IniNameEqual{}(m_sections[static_cast<std::size_t>(line.section)].name, name)
+                : line.isKeyLine && line.section == section && IniNameEqual{}(view(line.keyBegin, line.keyEnd), name)) {
+            return at;
+        }
+    }
+}
+
+void IniDocument::buildIndex()
+{
+    // At most half full, so that a probe ends soon.
+    std::size_t slots = 4;
+    while (slots < 2 * m_lines.size() + 2) {
+        slots *= 2;
+    }
+    m_slots.assign(slots, Slot{});
+    m_afterLastFound = 0;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.section < 0) {
+            continue; // a line outside every section, or "[" without "]"
+        }
+        Section& section = m_sections[static_cast<std::size_t>(line.section)];
+        const bool isName = line.isSectionLine;
+        if (!isName && !(line.isKeyLine && section.indexed)) {
+            continue;
+        }
+        const std::string_view name = isName ? section.name : view(line.keyBegin, line.keyEnd);
+        const std::int32_t within = isName ? kNoSection : line.section;
+        const std::uint32_t hash = nameHash(within, name);
+        Slot& slot = m_slots[slotOf(within, name, hash)];
+        if (slot.line != 0) {
+            continue; // a later section or key of the same name is never read
+        }
+        slot = Slot{static_cast<std::uint32_t>(i + 1), hash};
+        if (isName) {
+            section.indexed = true;
+        } else {
+            section.keyOrder.push_back(i);
+            m_lines[i].isReadKey = true;
+        }
     }
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view name) const
 {
-    const auto it = m_sectionIndex.find(name);
-    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const Slot& slot = m_slots[slotOf(kNoSection, name, nameHash(kNoSection, name))];
+    return slot.line == 0 ? nullptr : &m_sections[static_cast<std::size_t>(m_lines[slot.line - 1].section)];
+}
+
+std::optional<std::size_t> IniDocument::findKey(const Section& section, std::string_view key) const
+{
+    const auto within = static_cast<std::int32_t>(&section - m_sections.data());
+    const Slot& slot = m_slots[slotOf(within, key, nameHash(within, key))];
+    if (slot.line == 0) {
+        return std::nullopt;
+    }
+    return slot.line - 1;
+}
+
+std::optional<std::size_t> IniDocument::nextKeyLine(std::string_view section, std::string_view key) const
+{
+    // Past the empty lines and a section's header, as a file written in its reader's order has them.
+    constexpr std::size_t kLookAhead = 4;
+    const std::size_t end = std::min(m_lines.size(), m_afterLastFound + kLookAhead);
+    for (std::size_t i = m_afterLastFound; i < end; ++i) {
+        const Line& line = m_lines[i];
+        if (!line.isKeyLine) {
+            continue;
+        }
+        if (line.isReadKey && IniNameEqual{}(view(line.keyBegin, line.keyEnd), key) &&
+            IniNameEqual{}(m_sections[static_cast<std::size_t>(line.section)].name, section)) {
+            return i;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    const Section* found = findSection(section);
-    if (found == nullptr) {
-        return std::nullopt;
+    std::optional<std::size_t> at = nextKeyLine(section, key);
+    if (!at) {
+        const Section* found = findSection(section);
+        if (found == nullptr) {
+            return std::nullopt;
+        }
+        at = findKey(*found, key);
+        if (!at) {
+            return std::nullopt;
+        }
     }
-    const auto it = found->keys.find(key);
-    if (it == found->keys.end()) {
-        return std::nullopt;
-    }
-    const Line& line = m_lines[it->second];
+    m_afterLastFound = *at + 1;
+    const Line& line = m_lines[*at];
     return view(line.valueBegin, line.valueEnd);
 }
 
@@ -226,10 +361,9 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     std::size_t insertAfter = m_lines.size();
     std::string newLine;
     if (const Section* found = findSection(section)) {
-        const auto it = found->keys.find(key);
-        if (it != found->keys.end()) {
-            const Line& line = m_lines[it->second];
-            replaceAt = it->second;
+        if (const auto at = findKey(*found, key)) {
+            const Line& line = m_lines[*at];
+            replaceAt = *at;
             newLine = std::string(view(line.keyBegin, line.keyEnd)) + "=" + quoted;
         } else {
             insertAfter = found->keyLines.empty() ? found->headerLine : found->keyLines.back();
@@ -324,9 +458,9 @@ void IniWriter::number(std::string_view key, std::string_view text)
 
 std::string decodeIniBytes(ByteView bytes)
 {
-    const std::string raw = toString(bytes);
-    if (std::string_view(raw).starts_with(kByteOrderMark)) {
-        return replaceInvalidUtf8(std::string_view(raw).substr(kByteOrderMark.size()), '?');
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (raw.starts_with(kByteOrderMark)) {
+        return replaceInvalidUtf8(raw.substr(kByteOrderMark.size()), '?');
     }
     return cp1252ToUtf8(raw);
 }

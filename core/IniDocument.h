@@ -8,21 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace quil {
 
 // ASCII letters compared without case; every other byte compared exactly.
-struct IniNameHash
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept;
-};
 struct IniNameEqual
 {
-    using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
 
@@ -32,8 +25,9 @@ struct IniNameEqual
 // one pair of matching quotes (" or ') around the value removed. Lines without "=", with an empty key
 // or outside every section are ignored. Of a repeated section or key only the first is ever read.
 //
-// Lookups go through an index built once. Views returned point into the document and stay valid
-// until it is edited or destroyed.
+// Lookups go through an index built once; a lookup of the key line after the one found last (a reader
+// that asks in file order) needs no index. Views returned point into the document and stay valid until it
+// is edited or destroyed. Not for lookups from several threads at once.
 class IniDocument
 {
 public:
@@ -75,25 +69,40 @@ private:
         std::uint32_t valueEnd = 0;
         bool isSectionLine = false;
         bool isKeyLine = false;
+        bool isReadKey = false; // the first key of its name in the first section of its name
     };
     struct Section
     {
         std::string_view name;
         std::size_t headerLine = 0;
-        bool indexed = false; // false for a later duplicate: never read
-        std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> keys;
+        bool indexed = false;              // false for a later duplicate: never read
         std::vector<std::size_t> keyOrder; // first line of each key, file order
         std::vector<std::size_t> keyLines; // every key line, file order
     };
 
     void parse();
+    void buildIndex();
     std::string_view view(std::uint32_t begin, std::uint32_t end) const noexcept;
+    // The slot where `name` is found in `section` (kNoSection for the section names), or the empty slot where
+    // it would go.
+    std::size_t slotOf(std::int32_t section, std::string_view name, std::uint32_t hash) const noexcept;
     const Section* findSection(std::string_view name) const;
+    std::optional<std::size_t> findKey(const Section& section, std::string_view key) const;
+    // The key line after the last one found, when it is the one asked for.
+    std::optional<std::size_t> nextKeyLine(std::string_view section, std::string_view key) const;
 
     std::vector<char> m_text; // owned bytes; a vector keeps its buffer when moved, so views stay valid
     std::vector<Line> m_lines;
     std::vector<Section> m_sections;
-    std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> m_sectionIndex;
+    // One open-addressed table over the first line of every section name and of every key within its
+    // section: each slot the line's index plus one (zero for an empty slot) and its name's hash.
+    struct Slot
+    {
+        std::uint32_t line = 0;
+        std::uint32_t hash = 0;
+    };
+    std::vector<Slot> m_slots;
+    mutable std::size_t m_afterLastFound = 0; // the line after the key line found last
 };
 
 // Writes an INI text: "[NAME]" and "Key=Value" lines ended by CR LF, one empty line before every section

@@ -106,6 +106,8 @@ void TFileContainer::InstallContents()
 {
     Operation = kInstall;
     BusyCursor busy;
+    // The destination folders are read once for all the container's files, not once per new file.
+    const DriveMap::ListingScope listing(installer().drives);
     // Also on failure: the end broadcast, the container's own after-event (the root fires its own once,
     // around the whole walk) and no operation.
     auto finish = [this] {

@@ -28,9 +28,8 @@ std::string_view trimmed(std::string_view text)
 }
 
 // The next entry number of a subkey: "Entries" (0 when missing) + 1; none when it is no decimal number.
-std::optional<long> nextEntry(const SettingsStore& store, std::string_view key)
+std::optional<long> nextEntry(const std::optional<RegistryValue>& entries)
 {
-    const std::optional<RegistryValue> entries = store.readTyped(key, "Entries");
     if (!entries) {
         return 1;
     }
@@ -46,19 +45,46 @@ std::optional<long> nextEntry(const SettingsStore& store, std::string_view key)
     return n + 1;
 }
 
-// Adds "File<n>" and "Entries" = n under one subkey in one change of the file.
+// The entry a subkey's "Entries" gives: "File<n>" with n, or the failure to raise when it is no number.
+struct NextEntry
+{
+    std::string name;
+    long number = 0;
+    std::optional<EIRCannotWriteValue> failure;
+};
+
+NextEntry nextEntry(std::string_view subkey, const std::optional<RegistryValue>& entries)
+{
+    const std::optional<long> n = nextEntry(entries);
+    if (!n) {
+        return {{}, 0, cannotWrite(subkey, "Entries", entries->isText() ? entries->data : std::string())};
+    }
+    return {"File" + std::to_string(*n), *n, std::nullopt};
+}
+
+// Adds "File<n>" and "Entries" = n under one subkey: one read and one replacement of the file, under its
+// lock, so two installs never take the same number.
 void addEntry(std::string_view subkey, std::string_view value)
 {
     SettingsStore store = SettingsStore::forRoot(RegistryRoot::LocalMachine);
-    const std::optional<long> n = nextEntry(store, subkey);
-    if (!n) {
-        throw cannotWrite(subkey, "Entries", store.readString(subkey, "Entries"));
-    }
-    const std::string name = "File" + std::to_string(*n);
+    std::optional<NextEntry> next;
     try {
-        store.writeStrings(subkey, {{name, std::string(value)}, {"Entries", std::to_string(*n)}});
+        store.updateStrings(subkey, [&](const SettingsStore::ValueReader& read) {
+            next = nextEntry(subkey, read("Entries"));
+            if (next->failure) {
+                return std::vector<SettingsStore::NamedValue>{};
+            }
+            return std::vector<SettingsStore::NamedValue>{{next->name, std::string(value)},
+                                                          {"Entries", std::to_string(next->number)}};
+        });
     } catch (const QuilError&) {
-        throw cannotWrite(subkey, name, value);
+        if (!next) { // refused before the values were read
+            next = nextEntry(subkey, store.readTyped(subkey, "Entries"));
+        }
+        throw next->failure ? *next->failure : cannotWrite(subkey, next->name, value);
+    }
+    if (next->failure) {
+        throw *next->failure;
     }
 }
 

@@ -70,8 +70,6 @@ void BuildPlayerIndex(bool all)
     PlayerUnitState& P = players();
     LeagueData& L = league();
     TFanSeason& fs = L.CurrentFanSeason;
-    R.PlayerIndexCount = 0;
-    rosterState().IndexListed.reset();
     SortPositions(true);
 
     auto& table = positions().Positions;
@@ -92,6 +90,15 @@ void BuildPlayerIndex(bool all)
         table[p].usage[1] = own ? 1 : 0;
         table[p].usage[2] = (used || own) ? 1 : 0;
     }
+
+    // The players' part reads nothing the positions' part above changes but the league's revision.
+    const PlayerIndexKey key{all, program().CurrentSeason, L.Revision, P.Revision, manualPlayers().Revision};
+    if (R.IndexBuiltFrom == key && R.PlayerIndexSort == static_cast<int>(PlayerSort::Name) && R.PlayerIndexAscending) {
+        return;
+    }
+    ++R.indexBuilds;
+    R.PlayerIndexCount = 0;
+    R.IndexListed.reset();
 
     struct UnitKind
     {
@@ -167,6 +174,7 @@ void BuildPlayerIndex(bool all)
     }
 
     SortPlayerIndex(static_cast<int>(PlayerSort::Name), true, true);
+    R.IndexBuiltFrom = key;
 }
 
 void BuildPositionIndex()
@@ -332,6 +340,7 @@ void UnassignExcludedPlayers(const ExcludedPlayerSwitches& s)
     };
     RosterState& R = rosterState();
     PlayerUnitState& P = players();
+    R.IndexBuiltFrom.reset(); // the positions below are no longer the index's
     for (int i = 1; i <= R.PlayerIndexCount; ++i) {
         const int p = R.PlayerIndex[i];
         TPlayerFantasyRec& f = P.PlayerFantasy[p];

@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quil {
@@ -93,6 +94,19 @@ struct RosterReplayCache
     std::uint64_t statusPasses = 0;
 };
 
+// What a build of the player index reads besides the positions: which players (`all`), the season, the
+// season settings and header, the player database and the manual and changed players.
+struct PlayerIndexKey
+{
+    bool all = false;
+    int season = 0;
+    std::uint64_t league = 0;
+    std::uint64_t proData = 0;
+    std::uint64_t manualPlayers = 0;
+
+    friend bool operator==(const PlayerIndexKey&, const PlayerIndexKey&) = default;
+};
+
 struct RosterState
 {
     FixedTable<TRosterRec, 1, 64> Rosters;
@@ -117,6 +131,10 @@ struct RosterState
     RosterReplayCache Replay;
     // The players already in the index while it is built.
     std::bitset<kIndexedPlayers> IndexListed;
+    // The inputs of the last build of the index, while the index and the positions it gave the players
+    // are as that build left them; a build from the same inputs keeps them. Builds run (memory only).
+    std::optional<PlayerIndexKey> IndexBuiltFrom;
+    std::uint64_t indexBuilds = 0;
 };
 
 RosterState& rosterState();

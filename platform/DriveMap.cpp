@@ -74,11 +74,17 @@ std::string envOrEmpty(const std::string& name)
 
 } // namespace
 
-// Per listed folder: each name in upper case -> its smallest spelling there.
+// Per listed folder: each name in upper case -> its smallest spelling there, with the folder's stamp when
+// it was read. A folder whose stamp changed (something added, removed or renamed in it) is read again.
 struct DriveMap::Listings
 {
     using Names = std::unordered_map<std::string, std::string>;
-    std::unordered_map<std::string, Names> folders;
+    struct Folder
+    {
+        Names names;
+        std::optional<FileStamp> stamp;
+    };
+    std::unordered_map<std::string, Folder> folders;
 
     static void remember(Names& names, std::string_view name)
     {
@@ -89,11 +95,16 @@ struct DriveMap::Listings
     }
     const Names& of(const fs::path& folder)
     {
+        // The stamp is taken before the read: a change during it gives the folder another stamp.
+        std::optional<FileStamp> stamp = folderStamp(folder);
         const auto [it, added] = folders.try_emplace(folder.native());
-        if (added) {
-            forEachEntryName(folder, [&names = it->second](std::string_view name) { remember(names, name); });
+        Folder& listed = it->second;
+        if (added || !stamp || listed.stamp != stamp) {
+            listed.names.clear();
+            forEachEntryName(folder, [&names = listed.names](std::string_view name) { remember(names, name); });
+            listed.stamp = std::move(stamp);
         }
-        return it->second;
+        return listed.names;
     }
 };
 
@@ -120,7 +131,9 @@ void DriveMap::noteCreated(const fs::path& native) const
     }
     const auto it = m_listings->folders.find(native.parent_path().native());
     if (it != m_listings->folders.end()) {
-        Listings::remember(it->second, native.filename().native());
+        // The new name is in the listing, so the folder as it is now need not be read again.
+        Listings::remember(it->second.names, native.filename().native());
+        it->second.stamp = folderStamp(native.parent_path());
     }
 }
 

@@ -47,10 +47,11 @@ public:
     std::optional<std::string> toWindows(const std::filesystem::path& native) const;
 
     // While a ListingScope lives, a folder that toNative searches for a name in another case is read
-    // once, and later names missing from it are looked up in that listing, which noteCreated keeps up
-    // to date with what the scope's owner creates. An operation placing many files in one folder (an
-    // extraction) so reads the folder once instead of once per file. Changes other programs make to
-    // a listed folder meanwhile are not seen. Scopes nest; the outermost one keeps the listings.
+    // once, and later names missing from it are looked up in that listing while the folder's stamp (its
+    // size and nanosecond times) is unchanged; noteCreated adds what the scope's owner creates without a
+    // new read. An operation placing many files in one folder (an extraction, an install) so reads the
+    // folder once instead of once per file, and still sees what other programs change in it. Scopes
+    // nest; the outermost one keeps the listings.
     class ListingScope
     {
     public:

@@ -196,7 +196,40 @@ bool fileWriteStepAllowed()
     return true;
 }
 
-void writeFileAtomic(const fs::path& path, ByteView data, fs::perms perms)
+namespace {
+
+FileStamp stampOf(const struct stat& st)
+{
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+} // namespace
+
+std::optional<FileStamp> fileStamp(const fs::path& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return stampOf(st);
+}
+
+std::optional<FileStamp> folderStamp(const fs::path& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return std::nullopt;
+    }
+    return stampOf(st);
+}
+
+void writeFileAtomic(const fs::path& path, ByteView data, fs::perms perms, std::optional<FileStamp>* placed)
 {
     try {
         // Built by appending: GCC 12 warns (-Wrestrict, a false positive) on `"." + std::string` here.
@@ -207,7 +240,18 @@ void writeFileAtomic(const fs::path& path, ByteView data, fs::perms perms)
         if (out.write(data) != data.size()) {
             raise(ErrorCode::Io, "the disk is full");
         }
+        // The rename changes only the change time: the same inode, size and modification time after it
+        // show that what is in place is what was written here.
+        const std::optional<FileStamp> written = placed != nullptr ? fileStamp(out.path()) : std::nullopt;
         out.commit(path);
+        if (placed != nullptr) {
+            *placed = fileStamp(path);
+            const std::optional<FileStamp>& now = *placed;
+            if (!written || !now || now->device != written->device || now->inode != written->inode ||
+                now->size != written->size || now->modifiedNs != written->modifiedNs) {
+                placed->reset();
+            }
+        }
     } catch (const QuilError& e) {
         // The reason, without the temporary file's name.
         const std::string what = e.what();

@@ -31,13 +31,34 @@ Bytes readFile(const std::filesystem::path& path, std::uint64_t cap);
 // The first `limit` bytes of a regular file (all of a shorter one); throws as readFile does.
 Bytes readFilePrefix(const std::filesystem::path& path, std::uint64_t limit);
 
+// What tells one version of a regular file from another without reading it: a replacement gives a new
+// inode, a write in place a new size or new modification and change times (to the nanosecond).
+struct FileStamp
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of the regular file at `path` (following a symbolic link); none when the path is no regular
+// file or cannot be examined.
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
+// The same of a folder, whose size and times change as entries are added, removed or renamed in it.
+std::optional<FileStamp> folderStamp(const std::filesystem::path& path);
+
 // Replaces a file atomically: a temporary beside it, flushed and renamed into place. Throws QuilError(Io)
-// when it cannot be written in full; the old file is then left as it was.
+// when it cannot be written in full; the old file is then left as it was. When `placed` is given, it
+// receives the stamp of the file now in place, or none when something else changed that file between
+// its write and the look after the rename.
 void writeFileAtomic(const std::filesystem::path& path, ByteView data,
                      std::filesystem::perms perms = std::filesystem::perms::owner_read |
                                                     std::filesystem::perms::owner_write |
                                                     std::filesystem::perms::group_read |
-                                                    std::filesystem::perms::others_read);
+                                                    std::filesystem::perms::others_read,
+                     std::optional<FileStamp>* placed = nullptr);
 
 // The last-write time in whole seconds since 1970 UTC (following a symbolic link); none when the path
 // does not exist or cannot be examined.

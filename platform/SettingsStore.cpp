@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -129,6 +132,11 @@ Value* findValue(Key& key, std::string_view name)
     return it != key.valueIndex.end() ? &key.values[it->second] : nullptr;
 }
 
+const Value* findValue(const Key& key, std::string_view name)
+{
+    return findValue(const_cast<Key&>(key), name);
+}
+
 void setValue(Key& key, std::string_view name, RegistryValue value)
 {
     if (Value* v = findValue(key, name)) {
@@ -139,19 +147,42 @@ void setValue(Key& key, std::string_view name, RegistryValue value)
     }
 }
 
-void escape(std::string& out, std::string_view text, std::string_view special)
+// The bytes a field writes as %HH: controls, DEL and '%' in every field, and its own special bytes.
+using EscapeSet = std::array<bool, 256>;
+
+constexpr EscapeSet escapeSet(std::string_view special)
+{
+    EscapeSet set{};
+    for (int b = 0; b < 0x20; ++b) {
+        set[static_cast<std::size_t>(b)] = true;
+    }
+    set[0x7F] = true;
+    set['%'] = true;
+    for (char ch : special) {
+        set[static_cast<unsigned char>(ch)] = true;
+    }
+    return set;
+}
+
+constexpr EscapeSet kValueEscapes = escapeSet({});
+constexpr EscapeSet kKeyEscapes = escapeSet("[]");
+constexpr EscapeSet kNameEscapes = escapeSet("=[]#;");
+
+void escape(std::string& out, std::string_view text, const EscapeSet& escaped)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F || ch == '%' || special.find(ch) != std::string_view::npos) {
+    std::size_t plain = 0; // the start of the bytes not yet written, which need no escape
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (escaped[b]) {
+            out.append(text.substr(plain, i - plain));
             out.push_back('%');
             out.push_back(kHex[b >> 4]);
             out.push_back(kHex[b & 0x0F]);
-        } else {
-            out.push_back(ch);
+            plain = i + 1;
         }
     }
+    out.append(text.substr(plain));
 }
 
 int hexDigit(char c)
@@ -241,11 +272,11 @@ void serialiseValue(std::string& out, const RegistryValue& value)
 {
     switch (value.type) {
     case ValueType::String:
-        escape(out, value.data, {});
+        escape(out, value.data, kValueEscapes);
         return;
     case ValueType::ExpandString:
         out.append(kExpandTag);
-        escape(out, value.data, {});
+        escape(out, value.data, kValueEscapes);
         return;
     case ValueType::Integer: {
         const auto v = static_cast<std::uint32_t>(value.asInteger());
@@ -331,10 +362,10 @@ std::string serialise(const Registry& reg)
     std::string out(kHeader);
     for (const Key& k : reg.keys) {
         out.push_back('[');
-        escape(out, k.path, "[]");
+        escape(out, k.path, kKeyEscapes);
         out.append("]\n");
         for (const Value& v : k.values) {
-            escape(out, v.name, "=[]#;");
+            escape(out, v.name, kNameEscapes);
             out.push_back('=');
             serialiseValue(out, v.value);
             out.push_back('\n');
@@ -352,35 +383,111 @@ struct Loaded
     std::size_t damaged = 0; // lines that did not parse
 };
 
-Loaded load(const fs::path& file)
+// A parse of one version of a file; `stamp` is none when the parse may not be kept (no file, an
+// unreadable one, or a version that cannot be told from the next).
+struct Snapshot
 {
-    Loaded out;
-    std::error_code ec;
-    const fs::file_status st = fs::status(file, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        out.readable = false;
-        out.why = ec.message();
-        return out;
+    std::shared_ptr<const Loaded> loaded;
+    std::optional<FileStamp> stamp;
+};
+
+// The parses this process keeps, each with the stamp of the version it was read from, so that a read of
+// an unchanged file costs one stat. Any change, by this store, another process or a hand, gives the
+// file another stamp, and the next read parses it again. A few files at most: the least recent goes.
+class SnapshotCache
+{
+public:
+    std::shared_ptr<const Loaded> find(const fs::path& file, const FileStamp& stamp)
+    {
+        const std::lock_guard guard(m_mutex);
+        const auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                                     [&](const Entry& e) { return e.stamp == stamp && e.file == file.native(); });
+        if (it == m_entries.end()) {
+            return nullptr;
+        }
+        std::rotate(it, it + 1, m_entries.end());
+        return m_entries.back().loaded;
     }
-    if (!fs::exists(st)) {
-        return out;
+    void keep(const fs::path& file, const FileStamp& stamp, std::shared_ptr<const Loaded> loaded)
+    {
+        const std::lock_guard guard(m_mutex);
+        dropLocked(file);
+        if (m_entries.size() == kKept) {
+            m_entries.erase(m_entries.begin());
+        }
+        m_entries.push_back({file.native(), stamp, std::move(loaded)});
     }
-    if (!fs::is_regular_file(st)) {
-        out.readable = false;
-        out.why = fs::is_directory(st) ? "a folder is in its place" : "it is not a file";
-        return out;
+    void drop(const fs::path& file)
+    {
+        const std::lock_guard guard(m_mutex);
+        dropLocked(file);
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+    struct Entry
+    {
+        std::string file;
+        FileStamp stamp;
+        std::shared_ptr<const Loaded> loaded;
+    };
+    void dropLocked(const fs::path& file)
+    {
+        std::erase_if(m_entries, [&](const Entry& e) { return e.file == file.native(); });
+    }
+    std::mutex m_mutex;
+    std::vector<Entry> m_entries; // the most recently used last
+};
+
+SnapshotCache& snapshots()
+{
+    static SnapshotCache cache;
+    return cache;
+}
+
+// The file as it is now: the kept parse while its stamp is unchanged, else read and parsed anew. The
+// stamp is taken before the read, so a change during or after it gives the file another stamp.
+Snapshot load(const fs::path& file)
+{
+    const std::optional<FileStamp> stamp = fileStamp(file);
+    if (stamp) {
+        if (std::shared_ptr<const Loaded> kept = snapshots().find(file, *stamp)) {
+            return {std::move(kept), stamp};
+        }
+    }
+    auto out = std::make_shared<Loaded>();
+    if (!stamp) {
+        std::error_code ec;
+        const fs::file_status st = fs::status(file, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            out->readable = false;
+            out->why = ec.message();
+            return {out, std::nullopt};
+        }
+        if (!fs::exists(st)) {
+            return {out, std::nullopt};
+        }
+        if (!fs::is_regular_file(st)) {
+            out->readable = false;
+            out->why = fs::is_directory(st) ? "a folder is in its place" : "it is not a file";
+            return {out, std::nullopt};
+        }
     }
     try {
         const Bytes bytes = readFile(file, kFileCap);
         Parsed parsed = parseCounting({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        out.registry = std::move(parsed.registry);
-        out.values = parsed.values;
-        out.damaged = parsed.damaged;
+        out->registry = std::move(parsed.registry);
+        out->values = parsed.values;
+        out->damaged = parsed.damaged;
     } catch (const QuilError& e) {
-        out.readable = false;
-        out.why = e.what();
+        out->readable = false;
+        out->why = e.what();
+        return {out, std::nullopt};
     }
-    return out;
+    if (stamp) {
+        snapshots().keep(file, *stamp, out);
+    }
+    return {out, stamp};
 }
 
 // Today as yyyy-mm-dd, by the machine's clock.
@@ -443,7 +550,8 @@ void checkFault(const fs::path& file, std::string_view normalisedKey, bool whole
     }
 }
 
-void save(const fs::path& file, const Registry& reg)
+// Replaces the file; the stamp of the new file when it is the one written, for keeping its parse.
+std::optional<FileStamp> save(const fs::path& file, const Registry& reg)
 {
     for (Fault& f : faults()) {
         if (f.failNextSave && f.file == file) {
@@ -453,8 +561,10 @@ void save(const fs::path& file, const Registry& reg)
         }
     }
     const std::string text = serialise(reg);
+    std::optional<FileStamp> placed;
     writeFileAtomic(file, {reinterpret_cast<const std::byte*>(text.data()), text.size()},
-                    fs::perms::owner_read | fs::perms::owner_write);
+                    fs::perms::owner_read | fs::perms::owner_write, &placed);
+    return placed;
 }
 
 void ensureFolder(const fs::path& file)
@@ -501,15 +611,28 @@ bool modify(const fs::path& file, std::string_view normalisedKey, Change change,
     checkFault(file, normalisedKey, wholeTree);
     ensureFolder(file);
     const FileLock lock(file);
-    Loaded loaded = load(file);
-    require(loaded.readable, ErrorCode::Io, "cannot read " + file.string() + ", so it is not replaced");
-    if (!change(loaded.registry)) {
+    Snapshot current = load(file);
+    require(current.loaded->readable, ErrorCode::Io, "cannot read " + file.string() + ", so it is not replaced");
+    // The change is made on the kept parse itself when no reader holds it, else on a copy; until the new
+    // file is in place, no parse of it is kept.
+    snapshots().drop(file);
+    std::shared_ptr<Loaded> changed = current.loaded.use_count() == 1
+                                          ? std::const_pointer_cast<Loaded>(std::move(current.loaded))
+                                          : std::make_shared<Loaded>(*current.loaded);
+    if (!change(changed->registry)) {
+        if (current.stamp) {
+            snapshots().keep(file, *current.stamp, std::move(changed));
+        }
         return false;
     }
-    if (loaded.damaged > 0) {
+    if (changed->damaged > 0) {
         keepDamagedCopy(file); // what did not parse is never lost to a write
     }
-    save(file, loaded.registry);
+    const std::optional<FileStamp> placed = save(file, changed->registry);
+    changed->damaged = 0;
+    if (placed) {
+        snapshots().keep(file, *placed, std::move(changed));
+    }
     return true;
 }
 
@@ -561,7 +684,8 @@ SettingsStore::SettingsStore(fs::path file) : m_file(std::move(file))
 SettingsFileCheck SettingsStore::recoverDamagedFile()
 {
     SettingsFileCheck out;
-    const Loaded loaded = load(m_file);
+    const Snapshot snapshot = load(m_file);
+    const Loaded& loaded = *snapshot.loaded;
     if (!loaded.readable) {
         out.state = SettingsFileCheck::State::Unreadable;
         out.why = loaded.why;
@@ -603,8 +727,8 @@ SettingsStore SettingsStore::forRoot(RegistryRoot root)
 
 std::optional<RegistryValue> SettingsStore::readTyped(std::string_view key, std::string_view name) const
 {
-    Loaded loaded = load(m_file);
-    Key* k = findKey(loaded.registry, normaliseKey(key));
+    const Snapshot snapshot = load(m_file);
+    const Key* k = findKey(snapshot.loaded->registry, normaliseKey(key));
     if (k == nullptr) {
         return std::nullopt;
     }
@@ -633,7 +757,8 @@ bool SettingsStore::valueExists(std::string_view key, std::string_view name) con
 
 bool SettingsStore::keyExists(std::string_view key) const
 {
-    const Loaded loaded = load(m_file);
+    const Snapshot snapshot = load(m_file);
+    const Loaded& loaded = *snapshot.loaded;
     const std::string path = normaliseKey(key);
     return std::any_of(loaded.registry.keys.begin(), loaded.registry.keys.end(),
                        [&](const Key& k) { return equalsNoCase(k.path, path) || isBelow(k.path, path); });
@@ -641,7 +766,8 @@ bool SettingsStore::keyExists(std::string_view key) const
 
 std::vector<std::string> SettingsStore::valueNames(std::string_view key) const
 {
-    const Loaded loaded = load(m_file);
+    const Snapshot snapshot = load(m_file);
+    const Loaded& loaded = *snapshot.loaded;
     std::vector<std::string> out;
     if (const Key* k = findKey(loaded.registry, normaliseKey(key))) {
         for (const Value& v : k->values) {
@@ -653,7 +779,8 @@ std::vector<std::string> SettingsStore::valueNames(std::string_view key) const
 
 std::vector<std::string> SettingsStore::subkeyNames(std::string_view key) const
 {
-    const Loaded loaded = load(m_file);
+    const Snapshot snapshot = load(m_file);
+    const Loaded& loaded = *snapshot.loaded;
     const std::string parent = normaliseKey(key);
     std::unordered_map<std::string, std::string> seen; // upper-case name -> the first spelling
     for (const Key& k : loaded.registry.keys) {
@@ -682,6 +809,28 @@ void SettingsStore::writeStrings(std::string_view key, const std::vector<NamedVa
 {
     const std::string path = normaliseKey(key);
     modify(m_file, path, [&](Registry& reg) {
+        Key& k = keyFor(reg, path);
+        for (const NamedValue& v : values) {
+            setValue(k, v.first, RegistryValue::string(v.second));
+        }
+        return true;
+    });
+}
+
+void SettingsStore::updateStrings(std::string_view key,
+                                  const std::function<std::vector<NamedValue>(const ValueReader&)>& change)
+{
+    const std::string path = normaliseKey(key);
+    modify(m_file, path, [&](Registry& reg) {
+        const Key* current = findKey(reg, path);
+        const ValueReader read = [&](std::string_view name) -> std::optional<RegistryValue> {
+            const Value* v = current != nullptr ? findValue(*current, name) : nullptr;
+            return v != nullptr ? std::optional<RegistryValue>(v->value) : std::nullopt;
+        };
+        const std::vector<NamedValue> values = change(read);
+        if (values.empty()) {
+            return false;
+        }
         Key& k = keyFor(reg, path);
         for (const NamedValue& v : values) {
             setValue(k, v.first, RegistryValue::string(v.second));

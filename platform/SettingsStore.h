@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,9 @@ struct RegistryValue
 // case they were created with. Values may hold any byte.
 //
 // Every operation goes to the file: reads load it, writes load it, change it and replace it atomically
-// (mode 0600). So several stores on the same file (the main window's and the data module's) never
+// (mode 0600). The store keeps the parse of a file while its size, inode and nanosecond modification and
+// change times stay as they were, so a read of an unchanged file is one stat; any other writer gives
+// the file another stamp. So several stores on the same file (the main window's and the data module's) never
 // overwrite each other's values. A missing file is an empty registry; a file that cannot be read, or
 // holds lines that make no sense, never fails a read: what cannot be read is absent. A file that exists
 // but cannot be read is never overwritten: writes fail with QuilError(Io) instead. Each change holds an
@@ -115,6 +118,11 @@ public:
     void writeString(std::string_view key, std::string_view name, std::string_view value);
     // Several values of one key in one replacement of the file, in the order given.
     void writeStrings(std::string_view key, const std::vector<NamedValue>& values);
+    // Reads and writes text values of one key in one change of the file, under its lock: `change` reads
+    // the key's values as they are through the reader it is given and returns the values to write, in
+    // order; when it returns none, nothing is written.
+    using ValueReader = std::function<std::optional<RegistryValue>(std::string_view name)>;
+    void updateStrings(std::string_view key, const std::function<std::vector<NamedValue>(const ValueReader&)>& change);
     void writeValue(std::string_view key, std::string_view name, const RegistryValue& value);
     void createKey(std::string_view key);
     // True when something was removed.

@@ -165,17 +165,70 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return IniNameEqual{}(a, b);
 }
 
+// A key of position p: "NumCat2".
+std::string positionKey(std::string_view prefix, int position)
+{
+    char digits[12];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, position);
+    std::string key;
+    key.reserve(prefix.size() + static_cast<std::size_t>(end - digits) + 3);
+    key += prefix;
+    key.append(digits, end);
+    return key;
+}
+
 // The stat-column key of position p and place j: "Cat2-0A".
 std::string placeKey(std::string_view prefix, int position, int place)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*s%d-%02X", static_cast<int>(prefix.size()), prefix.data(), position, place);
-    return text;
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string key = positionKey(prefix, position);
+    key += '-';
+    char hex[8];
+    const auto [end, ec] = std::to_chars(hex, hex + sizeof hex, place, 16);
+    if (end - hex < 2) {
+        key += '0';
+    }
+    for (const char* c = hex; c != end; ++c) {
+        key += *c >= 'a' ? kHexDigits[*c - 'a' + 10] : *c;
+    }
+    return key;
 }
 
-std::string positionKey(std::string_view prefix, int position)
+// The keys of one position's stat columns and options, spelled once for every definition read or written.
+struct PositionKeys
 {
-    return std::string(prefix) + std::to_string(position);
+    std::string numCat;
+    std::string numSortCat;
+    std::array<std::string, kMaxStatColumns> cat;
+    std::array<std::string, kMaxStatSortKeys> sortCat;
+    std::string use;
+    std::string teamPos;
+    std::string combine;
+    std::string quantity;
+};
+
+const PositionKeys& positionKeys(int position)
+{
+    static const std::array<PositionKeys, kPositionOptionCount> keys = [] {
+        std::array<PositionKeys, kPositionOptionCount> all;
+        for (int p = 0; p < kPositionOptionCount; ++p) {
+            PositionKeys& k = all[static_cast<std::size_t>(p)];
+            k.numCat = positionKey("NumCat", p);
+            k.numSortCat = positionKey("NumSortCat", p);
+            for (int j = 1; j <= kMaxStatColumns; ++j) {
+                k.cat[static_cast<std::size_t>(j - 1)] = placeKey("Cat", p, j);
+            }
+            for (int j = 1; j <= kMaxStatSortKeys; ++j) {
+                k.sortCat[static_cast<std::size_t>(j - 1)] = placeKey("SortCat", p, j);
+            }
+            k.use = positionKey("Use", p);
+            k.teamPos = positionKey("TeamPos", p);
+            k.combine = positionKey("Combine", p);
+            k.quantity = positionKey("Quantity", p);
+        }
+        return all;
+    }();
+    return keys[static_cast<std::size_t>(position)];
 }
 
 template <typename T> std::optional<T> readStored(std::string_view text)
@@ -275,13 +328,16 @@ void writeStats(IniWriter& out, const ReportOptions& entry)
         if (s.Count > kMaxStatColumns || s.SortCount > kMaxStatSortKeys) {
             throw RangeError("stat column count outside its table at position " + std::to_string(p));
         }
-        out.value(positionKey("NumCat", p), std::to_string(s.Count));
+        const PositionKeys& keys = positionKeys(p);
+        out.value(keys.numCat, std::to_string(s.Count));
         for (int j = 1; j <= s.Count; ++j) {
-            out.value(placeKey("Cat", p, j), std::to_string(s.Columns[static_cast<std::size_t>(j - 1)]));
+            const auto at = static_cast<std::size_t>(j - 1);
+            out.value(keys.cat[at], std::to_string(s.Columns[at]));
         }
-        out.value(positionKey("NumSortCat", p), std::to_string(s.SortCount));
+        out.value(keys.numSortCat, std::to_string(s.SortCount));
         for (int j = 1; j <= s.SortCount; ++j) {
-            out.value(placeKey("SortCat", p, j), std::to_string(s.SortKeys[static_cast<std::size_t>(j - 1)]));
+            const auto at = static_cast<std::size_t>(j - 1);
+            out.value(keys.sortCat[at], std::to_string(s.SortKeys[at]));
         }
     }
 }
@@ -290,22 +346,23 @@ void writePositions(IniWriter& out, const ReportOptions& entry)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         const ReportPositionOption& o = entry.PositionOptions[static_cast<std::size_t>(p)];
-        out.value(positionKey("Use", p), o.Use ? "TRUE" : "FALSE");
-        out.value(positionKey("TeamPos", p), o.TeamPos ? "TRUE" : "FALSE");
-        out.value(positionKey("Combine", p), std::to_string(o.Combine));
-        out.value(positionKey("Quantity", p), std::to_string(o.Quantity));
+        const PositionKeys& keys = positionKeys(p);
+        out.value(keys.use, o.Use ? "TRUE" : "FALSE");
+        out.value(keys.teamPos, o.TeamPos ? "TRUE" : "FALSE");
+        out.value(keys.combine, std::to_string(o.Combine));
+        out.value(keys.quantity, std::to_string(o.Quantity));
     }
 }
 
 // Ids of one list of stat columns: a count in 0..limit replaces the default's, each place falls back
 // to the default id there when missing or not a category.
 template <std::size_t N>
-void readIds(const IniDocument& doc, std::string_view countKey, std::string_view placePrefix, int position, int limit,
+void readIds(const IniDocument& doc, std::string_view countKey, const std::array<std::string, N>& placeKeys,
              std::uint8_t& count, std::array<std::uint8_t, N>& ids)
 {
     const auto stored = doc.value("STATS", countKey);
     const auto value = stored ? readIniInteger(*stored) : std::nullopt;
-    if (!value || *value < 0 || *value > limit) {
+    if (!value || *value < 0 || *value > static_cast<std::int64_t>(N)) {
         return;
     }
     const std::array<std::uint8_t, N> defaults = ids;
@@ -314,7 +371,7 @@ void readIds(const IniDocument& doc, std::string_view countKey, std::string_view
     for (int j = 1; j <= count; ++j) {
         std::uint8_t& id = ids[static_cast<std::size_t>(j - 1)];
         id = defaults[static_cast<std::size_t>(j - 1)];
-        if (const auto text = doc.value("STATS", placeKey(placePrefix, position, j))) {
+        if (const auto text = doc.value("STATS", placeKeys[static_cast<std::size_t>(j - 1)])) {
             const auto read = readIniInteger(*text);
             if (read && *read >= 1 && *read <= kLastStatCategory) {
                 id = static_cast<std::uint8_t>(*read);
@@ -327,8 +384,9 @@ void readStats(const IniDocument& doc, ReportOptions& entry)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportStatColumns& s = entry.StatColumns[static_cast<std::size_t>(p)];
-        readIds(doc, positionKey("NumCat", p), "Cat", p, kMaxStatColumns, s.Count, s.Columns);
-        readIds(doc, positionKey("NumSortCat", p), "SortCat", p, kMaxStatSortKeys, s.SortCount, s.SortKeys);
+        const PositionKeys& keys = positionKeys(p);
+        readIds(doc, keys.numCat, keys.cat, s.Count, s.Columns);
+        readIds(doc, keys.numSortCat, keys.sortCat, s.SortCount, s.SortKeys);
     }
 }
 
@@ -336,16 +394,17 @@ void readPositions(const IniDocument& doc, ReportOptions& entry)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportPositionOption& o = entry.PositionOptions[static_cast<std::size_t>(p)];
-        if (const auto text = doc.value("POSITIONS", positionKey("Use", p))) {
+        const PositionKeys& keys = positionKeys(p);
+        if (const auto text = doc.value("POSITIONS", keys.use)) {
             o.Use = readIniBoolean(*text).value_or(o.Use);
         }
-        if (const auto text = doc.value("POSITIONS", positionKey("TeamPos", p))) {
+        if (const auto text = doc.value("POSITIONS", keys.teamPos)) {
             o.TeamPos = readIniBoolean(*text).value_or(o.TeamPos);
         }
-        if (const auto text = doc.value("POSITIONS", positionKey("Combine", p))) {
+        if (const auto text = doc.value("POSITIONS", keys.combine)) {
             o.Combine = readStored<std::uint8_t>(*text).value_or(o.Combine);
         }
-        if (const auto text = doc.value("POSITIONS", positionKey("Quantity", p))) {
+        if (const auto text = doc.value("POSITIONS", keys.quantity)) {
             o.Quantity = readStored<std::uint16_t>(*text).value_or(o.Quantity);
         }
     }

@@ -4,6 +4,7 @@
 #include "reports/ReportStorage.h"
 
 #include "core/Error.h"
+#include "core/IniDocument.h"
 #include "core/UiPort.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
@@ -95,8 +96,8 @@ void startFromCommishList()
     LoadReportFiles({});
 }
 
-// The owner's archive as a list of definitions; throws with the reason when it cannot be read whole.
-std::vector<IniDocument> readPersonalArchive(const fs::path& path)
+// The owner's archive as a list of definition texts; throws with the reason when it cannot be read whole.
+std::vector<std::string> readPersonalArchive(const fs::path& path)
 {
     ZipReader zip;
     zip.open(readFile(path, kPersonalArchiveCap));
@@ -104,7 +105,7 @@ std::vector<IniDocument> readPersonalArchive(const fs::path& path)
     if (files.failed > 0) {
         raise(ErrorCode::Corrupt, files.reason);
     }
-    return std::move(files.documents);
+    return std::move(files.texts);
 }
 
 } // namespace
@@ -130,7 +131,7 @@ DefinitionFiles DefinitionMembers(const ZipReader& zip)
             require(!info.encrypted, ErrorCode::Corrupt, info.name + " is encrypted");
             require(info.method == 0 || info.method == 8, ErrorCode::Corrupt,
                     info.name + " uses an unknown compression method");
-            files.documents.emplace_back(decodeIniBytes(zip.extractAt(*index, kDefinitionMemberCap)));
+            files.texts.push_back(decodeIniBytes(zip.extractAt(*index, kDefinitionMemberCap)));
         } catch (const RangeError&) {
             throw;
         } catch (const std::exception& e) {
@@ -142,13 +143,13 @@ DefinitionFiles DefinitionMembers(const ZipReader& zip)
     return files;
 }
 
-void LoadReportFiles(std::span<const IniDocument> documents)
+void LoadReportFiles(std::span<const std::string> texts)
 {
     AllReportOptions& list = reportState().ReportList;
     SetReportDefaults(0);
-    const int count = std::min<int>(static_cast<int>(documents.size()), kMaxReports);
+    const int count = std::min<int>(static_cast<int>(texts.size()), kMaxReports);
     for (int j = 1; j <= count; ++j) {
-        ReadReportDefinition(documents[static_cast<std::size_t>(j - 1)], list[j]);
+        ReadReportDefinition(IniDocument(texts[static_cast<std::size_t>(j - 1)]), list[j]);
     }
     ValidateReportOptions(list, reportCount());
 }
@@ -185,8 +186,8 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         if (files.failed > 0) {
             showError(kReportSettingsCorruptText);
         }
-        setReportCount(static_cast<int>(files.documents.size()));
-        LoadReportFiles(files.documents);
+        setReportCount(static_cast<int>(files.texts.size()));
+        LoadReportFiles(files.texts);
         finishReportList(false);
         return;
     }
@@ -198,9 +199,9 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    std::vector<IniDocument> documents;
+    std::vector<std::string> texts;
     try {
-        documents = readPersonalArchive(path);
+        texts = readPersonalArchive(path);
     } catch (const RangeError&) {
         throw;
     } catch (const std::exception& e) {
@@ -211,8 +212,8 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    setReportCount(static_cast<int>(documents.size()));
-    LoadReportFiles(documents);
+    setReportCount(static_cast<int>(texts.size()));
+    LoadReportFiles(texts);
     finishReportList(true);
 }
 

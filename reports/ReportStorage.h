@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/Bytes.h"
-#include "core/IniDocument.h"
 #include "reports/ReportState.h"
 
 #include <cstdint>
@@ -36,15 +35,15 @@ inline constexpr std::string_view kSettingsMayBeResetText = "Some Report Setting
 // that could not be read (a folder, a link, encrypted, an unknown method, over 1 MiB, damaged).
 struct DefinitionFiles
 {
-    std::vector<IniDocument> documents;
+    std::vector<std::string> texts; // each member decoded to UTF-8
     int failed = 0;
     std::string reason; // why the first failed member failed
 };
 DefinitionFiles DefinitionMembers(const ZipReader& zip);
 
-// Entries 1..ReportCount of ReportList to their defaults, then entry j read from document j; a repeated
-// id takes the smallest unused one.
-void LoadReportFiles(std::span<const IniDocument> documents);
+// Entries 1..ReportCount of ReportList to their defaults, then entry j read from definition text j; a
+// repeated id takes the smallest unused one. Each text is parsed just before its entry is read from it.
+void LoadReportFiles(std::span<const std::string> texts);
 
 // "REP" + n + ".ini" with its bytes, for n = 1..count of the list. An entry that cannot be written shows
 // its error and is left out; the files after it are numbered on.

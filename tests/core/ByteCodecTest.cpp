@@ -69,6 +69,8 @@ TEST(Cp1252, roundTripsEveryDefinedByteAndReplacesTheRest)
         all.push_back(static_cast<char>(b));
     }
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
+    // Runs of ASCII are taken eight bytes at a time: a byte above them anywhere in a word is still seen.
+    EXPECT_EQ(cp1252ToUtf8("ABCDEFGHIJK\x80xyzABCDEFG\xE9"), "ABCDEFGHIJK\xE2\x82\xACxyzABCDEFG\xC3\xA9");
     EXPECT_EQ(utf8ToCp1252("\xE4\xB8\xAD"), "?"); // a CJK character has no Windows-1252 form
     EXPECT_EQ(utf8ToCp1252("\xFF"
                            "A"),

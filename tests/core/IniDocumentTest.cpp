@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace quil {
 namespace {
@@ -73,6 +74,29 @@ TEST(IniDocument, listsSectionsAndKeysInFileOrderAsRead)
     const auto entries = doc.entries("B");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[2], (std::pair<std::string_view, std::string_view>{"z", "3"}));
+}
+
+// Lookups in file order take the line after the last one found; repeated keys and sections, and names
+// that differ in their later bytes or in case only, must still give the first of each name.
+TEST(IniDocument, readsTheFirstOfEachNameInAnyOrderOfLookups)
+{
+    const IniDocument doc("[A]\nk=1\nk=2\nLongKeyName-01=a\nLongKeyName-02=b\n\n[B]\nk=3\n[a]\nk=4\nnew=5\n");
+    const std::vector<std::tuple<std::string_view, std::string_view, std::optional<std::string_view>>> lookups = {
+        {"A", "k", "1"},
+        {"A", "k", "1"},
+        {"a", "longkeyname-01", "a"},
+        {"A", "LongKeyName-02", "b"},
+        {"B", "K", "3"},
+        {"A", "k", "1"},
+        {"A", "new", std::nullopt},
+        {"B", "k", "3"},
+        {"A", "LongKeyName-01", "a"},
+        {"C", "k", std::nullopt},
+        {"A", "LongKeyName-03", std::nullopt},
+    };
+    for (const auto& [section, key, expected] : lookups) {
+        EXPECT_EQ(doc.value(section, key), expected) << section << " " << key;
+    }
 }
 
 TEST(IniDocument, copiesAndMovesKeepTheirLookups)

@@ -3,6 +3,7 @@
 // the report exclusions with their restore.
 #include "tests/support/RosterReplayFixture.h"
 
+#include "core/Revision.h"
 #include "league/PlayerIndex.h"
 
 #include <gmock/gmock.h>
@@ -142,6 +143,7 @@ TEST_F(PlayerIndexTest, usageFlagsCountsAsAndTheQuarterbackFallback)
     EXPECT_EQ(players().PlayerData[1040].position(), 14);
 
     league().LeagueHead.setU8(TLeagueHeader::kCountsAsOption, 1);
+    league().Revision = newRevision(); // as every writer of the header does: the next build reads it
     BuildPlayerIndex(false);
     EXPECT_EQ(players().PlayerData[1040].position(), 3);
     BuildPlayerIndex(false);

@@ -240,6 +240,9 @@ TEST_F(StartupTest, openingReplaysTheLeagueDateOnce)
     const RosterReplayCache& replay = rosterState().Replay;
     EXPECT_EQ(replay.rosterPasses, 1u);
     EXPECT_EQ(replay.statusPasses, 1u);
+    // The index is built for the league once; the program's own build before it read no league.
+    const std::uint64_t indexBuilds = rosterState().indexBuilds;
+    EXPECT_EQ(indexBuilds, 2u);
 
     const DayNumber date = rosterState().RostersAsOf;
     const auto rosters = rosterState().Rosters;
@@ -249,6 +252,7 @@ TEST_F(StartupTest, openingReplaysTheLeagueDateOnce)
     SelectSeason(program().CurrentSeason);
     EXPECT_EQ(replay.rosterPasses, 1u);
     EXPECT_EQ(replay.statusPasses, 1u);
+    EXPECT_EQ(rosterState().indexBuilds, indexBuilds);
     EXPECT_TRUE(std::equal(rosters.begin(), rosters.end(), rosterState().Rosters.begin()));
 
     // A writer of the status fields other than the pass: the status is replayed, the rosters are not.

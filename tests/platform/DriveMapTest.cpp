@@ -83,9 +83,13 @@ TEST_F(DriveMapTest, NamesInAnotherCaseAreFoundWithOrWithoutAListing)
         map.noteCreated(c / "new");
         EXPECT_EQ(map.toNative("C:\\NEW\\Z.TXT"), c / "new" / "Z.TXT"); // lists the empty folder
         std::ofstream(c / "new" / "x.txt") << "x";
-        EXPECT_EQ(map.toNative("C:\\NEW\\X.TXT"), c / "new" / "X.TXT");
         map.noteCreated(c / "new" / "x.txt");
         EXPECT_EQ(map.toNative("C:\\NEW\\X.TXT"), c / "new" / "x.txt");
+        // What another program adds changes the folder's stamp, and the listing is read again.
+        std::ofstream(c / "new" / "w.txt") << "w";
+        EXPECT_EQ(map.toNative("C:\\NEW\\W.TXT"), c / "new" / "w.txt");
+        fs::remove(c / "new" / "w.txt");
+        EXPECT_EQ(map.toNative("C:\\NEW\\W.TXT"), c / "new" / "W.TXT");
         const DriveMap::ListingScope inner(map);
         std::ofstream(c / "new" / "y.txt") << "y";
     }

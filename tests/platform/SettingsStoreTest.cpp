@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -152,6 +156,36 @@ TEST_F(SettingsStoreTest, twoStoresOnOneFileKeepEachOthersValues)
 
     EXPECT_EQ(other.readString(kMain, "LeagueDir"), "/leagues/");
     EXPECT_EQ(store.readString("Software\\Brackwater Software\\Quillan1999\\TwTrans", "WindowLeft"), "10");
+}
+
+// The store keeps the parse of an unchanged file; another process rewriting the file in place or
+// replacing it, at once and with the same size, is seen by the next read, and kept by the next write.
+TEST_F(SettingsStoreTest, aChangeByAnotherProcessIsSeenAtTheNextRead)
+{
+    const auto text = [](int n) { return "[A]\nv=" + std::to_string(1000 + n) + "\n"; };
+    writeText(file, text(0));
+    for (int n = 1; n <= 40; ++n) {
+        ASSERT_EQ(store.readString("A", "v"), std::to_string(999 + n));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const std::string bytes = text(n);
+            const auto size = static_cast<ssize_t>(bytes.size());
+            if (n % 2 == 1) {
+                const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+                ::_exit(fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), 0) == size ? 0 : 1);
+            }
+            const std::string temp = file.string() + ".new";
+            const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == size && ::close(fd) == 0;
+            ::_exit(written && ::rename(temp.c_str(), file.c_str()) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(store.readString("A", "v"), "1040");
+    store.writeString("A", "w", "x");
+    EXPECT_EQ(SettingsStore(file).readString("A", "v"), "1040");
 }
 
 TEST_F(SettingsStoreTest, deletesValuesAndWholeKeys)

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 
 namespace quil::test {
@@ -17,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 // The summary of html_dom.py: its lines by name ("tables", "outside", "elements", ...).
 std::map<std::string, std::string> browserView(const fs::path& page)
@@ -148,34 +150,77 @@ TEST_F(HtmlInBrowser, noSettingOrLeagueTextBecomesMarkup)
 namespace quil::test {
 namespace {
 
-// The Scores and Standings report of the fixture league through the web-page template.
-TEST(HtmlScoresStandingsInBrowser, showsTheReportTheMenuAndTheTeams)
+// The Scores and Standings report of the fixture league (team 3 named with an accent) through a shipped
+// template, as the browser reads the page. `setUp` sets what the page needs before the report runs.
+std::map<std::string, std::string> scoresStandingsInBrowser(const std::string& templateName,
+                                                            const std::function<void()>& setUp = {})
 {
     TempDir root;
     ScopedRecordingUi ui;
     ReportFixtureLeague fixture = reportFixtureLeague();
     fixture.teams[2].name = "Caf\xC3\xA9 Cheetahs";
-    ASSERT_TRUE(openReportFixture(fixture, root / "program")) << ::testing::PrintToString(ui->texts());
+    EXPECT_TRUE(openReportFixture(fixture, root / "program")) << ::testing::PrintToString(ui->texts());
     useReportWorkDir(std::make_unique<ReportWorkDir>(root / "runtime"));
-    TWebSettings& web = league().WebSettings;
-    web.setText(TWebSettings::kLinkPrefix, 10, "web/");
-    web.setI32(TWebSettings::kPageCount, 1);
-    web.setText(TWebSettings::pageOffset(1) + TWebSettings::kPageFile, 30, "Standings");
-    web.setU8(TWebSettings::pageOffset(1) + TWebSettings::kPagePrefix, 1);
+    if (setUp) {
+        setUp();
+    }
     const std::string stream = BuildToStream(1, OutputKind::Html, reportState().ReportList[1]);
     std::istringstream in(stream);
     ReportStreamReader reader(in, "stream");
     std::ostringstream out;
-    FormatReportHtml(decodeTemplateText(readTestFile(fs::path(QUIL_TESTDATA_DIR) / ".." / ".." / "data" / "Template" /
-                                                     "zelkweb1.htm")),
+    FormatReportHtml(decodeTemplateText(
+                         readTestFile(fs::path(QUIL_TESTDATA_DIR) / ".." / ".." / "data" / "Template" / templateName)),
                      reader, CurrentHtmlPageContext(), out);
     writeFileAtomic(root / "page.htm", toBytes(out.str()));
     useReportWorkDir(nullptr);
+    return browserView(root / "page.htm");
+}
 
-    const std::map<std::string, std::string> view = browserView(root / "page.htm");
+// Through the web-page template: the report, the menu and the teams.
+TEST(HtmlScoresStandingsInBrowser, showsTheReportTheMenuAndTheTeams)
+{
+    const std::map<std::string, std::string> view = scoresStandingsInBrowser("zelkweb1.htm", [] {
+        TWebSettings& web = league().WebSettings;
+        web.setText(TWebSettings::kLinkPrefix, 10, "web/");
+        web.setI32(TWebSettings::kPageCount, 1);
+        web.setText(TWebSettings::pageOffset(1) + TWebSettings::kPageFile, 30, "Standings");
+        web.setU8(TWebSettings::pageOffset(1) + TWebSettings::kPagePrefix, 1);
+    });
     EXPECT_THAT(view.at("links"), HasSubstr("[\"web/9905_Standings.htm\",\"Standings\"]"));
     EXPECT_THAT(view.at("links"), HasSubstr("[\"web/TeamID_3.htm\",\"Caf\xC3\xA9 Cheetahs\"]"));
     EXPECT_THAT(view.at("tables"), HasSubstr("Caf\xC3\xA9 Cheetahs"));
+    EXPECT_THAT(view.at("elements"), Not(HasSubstr("\"script\"")));
+}
+
+// Through the plain template: the page's title and headings, and the week's games and the standings row
+// by row.
+TEST(HtmlScoresStandingsInBrowser, thePlainTemplateShowsTheGamesAndStandingsRowByRow)
+{
+    const std::map<std::string, std::string> view = scoresStandingsInBrowser("template.htm");
+    EXPECT_EQ(view.at("title"), "\"ZELK Web Page\"");
+    EXPECT_THAT(view.at("outside"), StartsWith("[[\"Test League\",\"h1\"],[\"1999 - Week 5\",\"h3\"],"
+                                               "[\"Scores and Standings\",\"big\"],"));
+    // The week's games, the away teams beside the home teams, then the idle teams in parentheses.
+    EXPECT_THAT(view.at("tables"),
+                HasSubstr("[[\"2. Bobcats\",\"14.0\"],[\"3. Caf\xC3\xA9 Cheetahs\",\"10.3\"],"
+                          "[\"7. Geckos\",\"17.5\"]],"
+                          "[[\"1. Ants\",\"15.5\"],[\"5. Eels\",\"18.0\"],[\"6. Falcons\",\"17.5\"]],"
+                          "[[\"4. Dingoes\",\"( 6.4)\"],[\"8. Hornets United\",\"( 6.7)\"]]"));
+    // The standings: a table per division under its conference, its headings, then its teams.
+    const std::string headings = "[\"\",\"Record\",\"Pts\",\"Pts\"],[\"\",\"W L T\",\"For\",\"Agnst\"],";
+    for (const std::string& division :
+         {"[[\"Alpha Conference\"],[\"North\"]," + headings +
+              "[\"1. Ants\",\"5 0 0\",\"473.2\",\"394.0\"],[\"2. Bobcats\",\"0 4 1\",\"346.5\",\"417.5\"]]",
+          "[[\"South\"]," + headings +
+              "[\"4. Dingoes\",\"2 1 1\",\"376.5\",\"363.8\"],[\"3. Caf\xC3\xA9 Cheetahs\",\"2 3 "
+              "0\",\"400.3\",\"398.5\"]]",
+          "[[\"Beta Conference\"],[\"East\"]," + headings +
+              "[\"7. Geckos\",\"2 2 1\",\"411.0\",\"373.0\"],[\"6. Falcons\",\"2 2 1\",\"407.5\",\"421.0\"]]",
+          "[[\"The Westernmost Division\"]," + headings +
+              "[\"5. Eels\",\"3 2 0\",\"382.0\",\"362.8\"],[\"8. Hornets United\",\"6 3 0\",\"315.0\",\"381.5\"]]"}) {
+        EXPECT_THAT(view.at("tables"), HasSubstr(division));
+    }
+    EXPECT_EQ(view.at("links"), "[]");
     EXPECT_THAT(view.at("elements"), Not(HasSubstr("\"script\"")));
 }
 

@@ -7,9 +7,13 @@
 
 namespace quil::test {
 
-TempDir::TempDir()
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quil-test-XXXXXX").string();
+}
+
+TempDir::TempDir(const std::filesystem::path& base)
+{
+    std::string pattern = (base / "quil-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary folder");
     }

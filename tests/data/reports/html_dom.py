@@ -3,7 +3,8 @@
 """Reads the DOM a browser dumped (chromium --dump-dom) and prints what the HTML report tests check, one
 line each, the name then compact JSON: "tables" (per table in document order its rows' cell texts),
 "outside" (every text outside td/th cells, with the element it stands in), "elements" and "attributes"
-(every name used), "links" (each [target, text]) and "schemes" (the schemes the targets name).
+(every name used), "links" (each [target, text]), "schemes" (the schemes the targets name) and "title"
+(the page's title text).
 Written from the HTML formatter's rules, never from the program's code."""
 
 import re
@@ -30,6 +31,7 @@ class Dom(HTMLParser):
         self.attributes = set()
         self.links = []
         self.link = None
+        self.title = ""
 
     def handle_starttag(self, tag, attrs):
         self.elements.add(tag)
@@ -74,6 +76,8 @@ class Dom(HTMLParser):
     def handle_data(self, data):
         if self.link is not None:
             self.link[1] += data
+        if "title" in self.stack:
+            self.title += data
         if any(t in RAW for t in self.stack):
             return
         if self.cell is not None:
@@ -93,7 +97,8 @@ def main():
     schemes = sorted({m.group(1).lower() for h, _ in dom.links if h
                       for m in [re.match(r"^\s*([A-Za-z][A-Za-z0-9+.-]*):", h)] if m})
     for name, value in (("tables", tables), ("outside", dom.outside), ("elements", sorted(dom.elements)),
-                        ("attributes", sorted(dom.attributes)), ("links", links), ("schemes", schemes)):
+                        ("attributes", sorted(dom.attributes)), ("links", links), ("schemes", schemes),
+                        ("title", " ".join(dom.title.split()))):
         sys.stdout.write(name + " " + json.dumps(value, ensure_ascii=False, separators=(",", ":")) + "\n")
 
 

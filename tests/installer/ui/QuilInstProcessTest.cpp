@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,21 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
+// The system's interpreter itself: a version manager's shim on the PATH costs half a second a call.
+constexpr std::string_view kPython = "/usr/bin/python3";
+
 std::string script(const std::string& name)
 {
-    return "python3 " + shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
+    return std::string(kPython) + " " + shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
+}
+
+// The sandbox's place: memory when the machine has it, where the installer's and the generator's
+// syncs cost nothing; what the tests check does not depend on the disk.
+fs::path sandboxBase()
+{
+    std::error_code ec;
+    return fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                               : fs::temp_directory_path();
 }
 
 // A sandbox holding every folder of the user and the registry; the installer never sees the real ones.
@@ -96,7 +109,7 @@ protected:
         return dir.path() / "config" / "autostart" / "quilinst-continue.desktop";
     }
 
-    TempDir dir;
+    TempDir dir{sandboxBase()};
     ScopedEnv dataHome, configHome, cacheHome, runtime, home, registry, unattended, platform, timeZone;
     fs::path mainFolder;
     std::string stderrText;
@@ -125,7 +138,8 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     for (const auto& entry : expected) {
         paths += " " + shellQuoted(entry.second);
     }
-    const auto facts = flatLines(commandOutput("python3 -c 'import hashlib,os,sys\n"
+    const auto facts = flatLines(commandOutput(std::string(kPython) +
+                                               " -c 'import hashlib,os,sys\n"
                                                "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, "
                                                "hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
                                                "int(s.st_mtime), s.st_mode & 0o777))'" +
@@ -146,7 +160,8 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     }
     EXPECT_EQ(checked, 19);
 
-    // The uninstall record lists every file; the run record is gone, and so is the installer's copy.
+    // The uninstall record lists every file, then the two launchers; the run record is gone, and so is the
+    // installer's copy.
     const auto hklm = machine();
     const std::string files = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
     EXPECT_EQ(hklm.at(files + "Entries"), "string:21");
@@ -197,8 +212,8 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 
     // The next login runs the entry's command.
     const std::string argv =
-        commandOutput(script("desktop_exec.py") + " " + shellQuoted(autostartEntry()) +
-                      " | python3 -c 'import json,sys,shlex; "
+        commandOutput(script("desktop_exec.py") + " " + shellQuoted(autostartEntry()) + " | " + std::string(kPython) +
+                      " -c 'import json,sys,shlex; "
                       "print(\" \".join(shlex.quote(a) for a in json.load(sys.stdin)[\"argv\"]))'");
     EXPECT_EQ(run(argv), 0) << argv << stderrText;
     EXPECT_EQ(readTextFile(installed), readTextFile(changed));
@@ -218,6 +233,19 @@ TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
         << stderrText;
     EXPECT_EQ(run(shellQuoted(setup) + " -x"), 1);
     EXPECT_NE(stderrText.find("Invalid parameter <-x>."), std::string::npos) << stderrText;
+}
+
+// A build started from a terminal without any display runs offscreen and says why it failed on standard
+// error, never waiting for a box nobody can see.
+TEST_F(QuilInstProcess, ABuildWithoutADisplayRunsOffscreen)
+{
+    const fs::path setup = installerCopy("setup");
+    EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " + shellQuoted(setup) +
+                  " -b"),
+              1);
+    EXPECT_FALSE(stderrText.empty());
+    EXPECT_EQ(stderrText.find("could not connect to display"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("no Qt platform plugin could be initialized"), std::string::npos) << stderrText;
 }
 
 } // namespace
