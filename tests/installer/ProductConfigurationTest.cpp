@@ -21,54 +21,53 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
-using ProductConfiguration = InstallTreeTest;
+// The product's configuration dumped by installdump in a sandbox of the user's folders, piped through
+// `filter`, against a checked file of tests/data/installer.
+class ProductConfiguration : public InstallTreeTest
+{
+protected:
+    void expectDump(const std::string& command, const std::string& filter, const std::string& golden)
+    {
+        const std::string env =
+            "XDG_DATA_HOME=" + quoted(dir.path() / "data") + " XDG_CONFIG_HOME=" + quoted(dir.path() / "config") +
+            " HOME=" + quoted(dir.path() / "home") + " QUIL_REGISTRY_DIR=" + quoted(dir.path() / "registry");
+        int exitCode = -1;
+        const std::string dump = runCommand(env + " " + QUIL_INSTALLDUMP + " " + command + " | " + filter, &exitCode);
+        EXPECT_EQ(exitCode, 0);
+        std::ifstream file(std::string(QUIL_TESTDATA_DIR) + "/installer/" + golden);
+        std::stringstream expected;
+        expected << file.rdbuf();
+        EXPECT_EQ(dump, expected.str());
+    }
+};
 
 TEST_F(ProductConfiguration, TreeDumpEqualsTheCheckedTree)
 {
-    const std::string env =
-        "XDG_DATA_HOME=" + quoted(dir.path() / "data") + " XDG_CONFIG_HOME=" + quoted(dir.path() / "config") +
-        " HOME=" + quoted(dir.path() / "home") + " QUIL_REGISTRY_DIR=" + quoted(dir.path() / "registry");
     // The native forms depend on the sandbox; the Windows forms are what the configuration decides.
-    const std::string strip =
-        "python3 -c 'import json,sys\n"
-        "def strip(o): return {k: [strip(c) for c in v] if k == \"children\" else v for k, v in o.items() if not "
-        "k.endswith(\"Native\")}\n"
-        "print(json.dumps(strip(json.load(sys.stdin)[\"tree\"]), indent=1))'";
-    int exitCode = -1;
-    const std::string dump = runCommand(env + " " + QUIL_INSTALLDUMP + " tree | " + strip, &exitCode);
-    EXPECT_EQ(exitCode, 0);
-    std::ifstream golden(std::string(QUIL_TESTDATA_DIR) + "/installer/product_tree.json");
-    std::stringstream expected;
-    expected << golden.rdbuf();
-    EXPECT_EQ(dump, expected.str());
+    expectDump("tree",
+               "python3 -c 'import json,sys\n"
+               "def strip(o): return {k: [strip(c) for c in v] if k == \"children\" else v for k, v in o.items() "
+               "if not k.endswith(\"Native\")}\n"
+               "print(json.dumps(strip(json.load(sys.stdin)[\"tree\"]), indent=1))'",
+               "product_tree.json");
 }
 
 // The whole configuration as the dump prints it, with the sandbox's place (native and Windows form) as a
 // token: classes, names, containers, child lists, stored values and the destinations of the user's folders.
 TEST_F(ProductConfiguration, ConfigurationDumpEqualsTheCheckedConfiguration)
 {
-    const std::string env =
-        "XDG_DATA_HOME=" + quoted(dir.path() / "data") + " XDG_CONFIG_HOME=" + quoted(dir.path() / "config") +
-        " HOME=" + quoted(dir.path() / "home") + " QUIL_REGISTRY_DIR=" + quoted(dir.path() / "registry") +
-        " XDG_DESKTOP_DIR=" + quoted(dir.path() / "home" / "Desktop");
     const std::string windows = *installer().drives.toWindows(dir.path());
-    const std::string tokens =
-        "python3 -c 'import json,sys\n"
-        "def token(o):\n"
-        " if isinstance(o, dict): return {k: token(v) for k, v in o.items()}\n"
-        " if isinstance(o, list): return [token(v) for v in o]\n"
-        " if isinstance(o, str): return o.replace(sys.argv[1], \"<sandbox>\").replace(sys.argv[2], "
-        "\"<SANDBOX>\")\n"
-        " return o\n"
-        "print(json.dumps(token(json.load(sys.stdin)), indent=1))' " +
-        quoted(dir.path()) + " " + quoted(fs::path(windows));
-    int exitCode = -1;
-    const std::string dump = runCommand(env + " " + QUIL_INSTALLDUMP + " config | " + tokens, &exitCode);
-    EXPECT_EQ(exitCode, 0);
-    std::ifstream golden(std::string(QUIL_TESTDATA_DIR) + "/installer/product_config.json");
-    std::stringstream expected;
-    expected << golden.rdbuf();
-    EXPECT_EQ(dump, expected.str());
+    expectDump("config",
+               "python3 -c 'import json,sys\n"
+               "def token(o):\n"
+               " if isinstance(o, dict): return {k: token(v) for k, v in o.items()}\n"
+               " if isinstance(o, list): return [token(v) for v in o]\n"
+               " if isinstance(o, str): return o.replace(sys.argv[1], \"<sandbox>\").replace(sys.argv[2], "
+               "\"<SANDBOX>\")\n"
+               " return o\n"
+               "print(json.dumps(token(json.load(sys.stdin)), indent=1))' " +
+                   quoted(dir.path()) + " " + quoted(fs::path(windows)),
+               "product_config.json");
 }
 
 TEST_F(ProductConfiguration, InstallsIntoTheMainFolderAndItsTemplateFolder)

@@ -194,5 +194,22 @@ TEST_F(ProductInstall, CancelInTheProgressWindowKeepsTheFilesWritten)
     EXPECT_FALSE(hasRunRecord());
 }
 
+// installdump plays the same install from the command line with the answers it is given.
+TEST_F(ProductInstall, InstalldumpInstallPlaysTheGivenAnswers)
+{
+    const std::string env = "XDG_DATA_HOME=" + quoted(dir.path() / "data") +
+                            " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") +
+                            " QUILINST_DRIVE_C_DIR=" + quoted(cDrive);
+    int status = -1;
+    const std::string dump = runCommand(env + " " + QUIL_INSTALLDUMP + " install --source " +
+                                            quoted(s_sources->path() / "dist") + " --answers ProceedBtn,CancelBtn" +
+                                            " | python3 -c 'import json,sys; d = json.load(sys.stdin); "
+                                            "print(d[\"exitCode\"], d[\"wizard\"][-2:], len(d[\"files\"]))'",
+                                        &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dump, "2 ['press ProceedBtn', 'press CancelBtn'] 0\n");
+    EXPECT_FALSE(fs::exists(mainFolder));
+}
+
 } // namespace
 } // namespace quil::test

@@ -30,36 +30,6 @@ using ::testing::IsEmpty;
 
 const std::string kFiles = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
 
-std::string quoted(const fs::path& path)
-{
-    std::string out = "'";
-    for (char c : path.string()) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-std::map<std::string, std::string> flat(const std::string& text)
-{
-    std::map<std::string, std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (const auto at = line.find('='); at != std::string::npos) {
-            out[line.substr(0, at)] = line.substr(at + 1);
-        }
-    }
-    return out;
-}
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeText(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
@@ -114,23 +84,25 @@ void strip(const fs::path& from, const fs::path& to)
 {
     fs::create_directories(to.parent_path());
     int status = -1;
-    commandOutput("strip -o " + quoted(to) + " " + quoted(from), &status);
+    commandOutput("strip -o " + shellQuoted(to) + " " + shellQuoted(from), &status);
     ASSERT_EQ(status, 0);
 }
 
-class ProductEndToEnd : public ::testing::Test
+// A sandbox of the user's folders and the distribution built once for the suite: with the real program,
+// or (where what the program is does not matter) with a small stand-in, which builds and installs fast.
+template <bool RealProgram> class ProductSetup : public ::testing::Test
 {
 protected:
-    // The D: tree as the distribution target stages it, built once for the tests of this program.
+    // The D: tree as the distribution target stages it.
     static void SetUpTestSuite()
     {
         s_build = std::make_unique<TempDir>();
         const fs::path d = staged();
         const fs::path kit = d / "D4" / "Zuzivudu";
         int status = -1;
-        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + quoted(d), &status);
+        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + shellQuoted(d), &status);
         ASSERT_EQ(status, 0);
-        strip(QUIL_QUIL99, d / "ZELK99" / "Quil99.exe");
+        strip(RealProgram ? QUIL_QUIL99 : QUIL_ARGV_PROBE, d / "ZELK99" / "Quil99.exe");
         strip(QUIL_QUILSETUP, kit / "ZuzivuduLoadProgram.exe");
         strip(QUIL_QUILUNINSTALL, kit / "uninstall.exe");
         writeText(kit / "Y32V40.TXT", "kit\n");
@@ -139,11 +111,12 @@ protected:
         const fs::path user = s_build->path() / "builder";
         const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QUILINST_UNATTENDED=1 "
                                 "TZ=UTC QUILINST_DRIVE_D_DIR=" +
-                                quoted(d) + " 'QUILINST_KIT_PATH=D:\\D4\\Zuzivudu' HOME=" + quoted(user) +
-                                " XDG_DATA_HOME=" + quoted(user / "data") +
-                                " XDG_CONFIG_HOME=" + quoted(user / "config") +
-                                " QUIL_REGISTRY_DIR=" + quoted(user / "registry");
-        const std::string errors = commandOutput(env + " " + quoted(d / "QuilInst" / "QuilInst") + " -b 2>&1", &status);
+                                shellQuoted(d) + " 'QUILINST_KIT_PATH=D:\\D4\\Zuzivudu' HOME=" + shellQuoted(user) +
+                                " XDG_DATA_HOME=" + shellQuoted(user / "data") +
+                                " XDG_CONFIG_HOME=" + shellQuoted(user / "config") +
+                                " QUIL_REGISTRY_DIR=" + shellQuoted(user / "registry");
+        const std::string errors =
+            commandOutput(env + " " + shellQuoted(d / "QuilInst" / "QuilInst") + " -b 2>&1", &status);
         ASSERT_EQ(status, 0) << errors;
     }
     static void TearDownTestSuite()
@@ -155,7 +128,7 @@ protected:
         return s_build->path() / "D";
     }
 
-    ProductEndToEnd() : mainFolder(dir.path() / "data" / "quil" / "C" / "Program Files" / "Quil1999")
+    ProductSetup() : mainFolder(dir.path() / "data" / "quil" / "C" / "Program Files" / "Quil1999")
     {
         fs::create_directories(dir.path() / "runtime");
         fs::permissions(dir.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
@@ -163,7 +136,7 @@ protected:
     void SetUp() override
     {
         if (s_build == nullptr || !fs::exists(staged() / "installs" / "setup.exe")) {
-            GTEST_SKIP() << "the distribution was not built";
+            GTEST_FAIL() << "the distribution was not built";
         }
     }
 
@@ -172,9 +145,10 @@ protected:
     {
         const fs::path& root = dir.path();
         return "env -u DISPLAY -u WAYLAND_DISPLAY -u QUILINST_DRIVE_D_DIR -u QUILINST_KIT_PATH HOME=" +
-               quoted(root / "home") + " XDG_DATA_HOME=" + quoted(root / "data") +
-               " XDG_CONFIG_HOME=" + quoted(root / "config") + " XDG_CACHE_HOME=" + quoted(root / "cache") +
-               " XDG_RUNTIME_DIR=" + quoted(root / "runtime") + " QUIL_REGISTRY_DIR=" + quoted(root / "registry") +
+               shellQuoted(root / "home") + " XDG_DATA_HOME=" + shellQuoted(root / "data") +
+               " XDG_CONFIG_HOME=" + shellQuoted(root / "config") + " XDG_CACHE_HOME=" + shellQuoted(root / "cache") +
+               " XDG_RUNTIME_DIR=" + shellQuoted(root / "runtime") +
+               " QUIL_REGISTRY_DIR=" + shellQuoted(root / "registry") +
                " QT_QPA_PLATFORM=offscreen QUILINST_UNATTENDED=1 TZ=UTC";
     }
     int run(const std::string& command)
@@ -185,12 +159,13 @@ protected:
     }
     int setup()
     {
-        return run(quoted(staged() / "installs" / "setup.exe"));
+        return run(shellQuoted(staged() / "installs" / "setup.exe"));
     }
     std::map<std::string, std::string> machine() const
     {
-        return flat(commandOutput("python3 " + quoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / "regfile.py") + " " +
-                                  quoted(dir.path() / "registry") + " hklm --flat"));
+        return flatLines(commandOutput("python3 " +
+                                       shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / "regfile.py") + " " +
+                                       shellQuoted(dir.path() / "registry") + " hklm --flat"));
     }
     std::string windowsForm(const fs::path& native) const
     {
@@ -254,6 +229,9 @@ protected:
     std::string output;
 };
 
+using ProductEndToEnd = ProductSetup<true>;
+using ProductReinstall = ProductSetup<false>;
+
 TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
 {
     ASSERT_EQ(setup(), 0) << output;
@@ -261,7 +239,7 @@ TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
         const fs::path installed = mainFolder / file.installed / file.name;
         const fs::path source = staged() / file.staged / file.name;
         ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
-        EXPECT_EQ(readText(installed), readText(source)) << file.name;
+        EXPECT_EQ(readTextFile(installed), readTextFile(source)) << file.name;
         EXPECT_EQ(secondsOf(installed), secondsOf(source)) << file.name;
     }
     std::size_t top = 0;
@@ -287,7 +265,7 @@ TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
 
     for (const fs::path& launcher : {menuLauncher(), desktopLauncher()}) {
         int valid = -1;
-        const std::string report = commandOutput("desktop-file-validate " + quoted(launcher) + " 2>&1", &valid);
+        const std::string report = commandOutput("desktop-file-validate " + shellQuoted(launcher) + " 2>&1", &valid);
         EXPECT_EQ(valid, 0) << launcher << ": " << report;
     }
     EXPECT_EQ(modeOf(menuLauncher()), 0644U);
@@ -297,15 +275,15 @@ TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
     // sandbox's registry.
     const fs::path settings = dir.path() / "registry" / "registry.txt";
     const std::string started = "LeagueDir=" + mainFolder.string() + "/";
-    ASSERT_EQ(readText(settings).find(started), std::string::npos);
-    ASSERT_EQ(run("QUIL99_QUIT_AFTER_STARTUP=1 gio launch " + quoted(menuLauncher())), 0) << output;
-    for (int wait = 0; wait < 200 && readText(settings).find(started) == std::string::npos; ++wait) {
+    ASSERT_EQ(readTextFile(settings).find(started), std::string::npos);
+    ASSERT_EQ(run("QUIL99_QUIT_AFTER_STARTUP=1 gio launch " + shellQuoted(menuLauncher())), 0) << output;
+    for (int wait = 0; wait < 200 && readTextFile(settings).find(started) == std::string::npos; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_NE(readText(settings).find(started), std::string::npos) << "the launcher did not start Quil99";
+    EXPECT_NE(readTextFile(settings).find(started), std::string::npos) << "the launcher did not start Quil99";
 }
 
-TEST_F(ProductEndToEnd, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
+TEST_F(ProductReinstall, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
 {
     ASSERT_EQ(setup(), 0) << output;
     ASSERT_EQ(setup(), 0) << output;
@@ -313,7 +291,7 @@ TEST_F(ProductEndToEnd, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEv
     EXPECT_EQ(recorded(22, 21), once);
     EXPECT_EQ(machine().at(kFiles + "Entries"), "string:42");
 
-    ASSERT_EQ(run(quoted(mainFolder / "uninstall.exe")), 0) << output;
+    ASSERT_EQ(run(shellQuoted(mainFolder / "uninstall.exe")), 0) << output;
     EXPECT_THAT(filesLeft(), IsEmpty());
     EXPECT_FALSE(fs::exists(mainFolder));
     EXPECT_FALSE(fs::exists(menuLauncher().parent_path()));

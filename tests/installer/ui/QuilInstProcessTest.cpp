@@ -138,7 +138,8 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     for (const auto& entry : expected) {
         paths += " " + shellQuoted(entry.second);
     }
-    const auto facts = flatLines(commandOutput(std::string(kPython) + " -c 'import hashlib,os,sys\n"
+    const auto facts = flatLines(commandOutput(std::string(kPython) +
+                                               " -c 'import hashlib,os,sys\n"
                                                "for p in sys.argv[1:]: s=os.stat(p); print(\"%s=%s %d %o\" % (p, "
                                                "hashlib.sha256(open(p,\"rb\").read()).hexdigest(), "
                                                "int(s.st_mtime), s.st_mode & 0o777))'" +
@@ -211,8 +212,8 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 
     // The next login runs the entry's command.
     const std::string argv =
-        commandOutput(script("desktop_exec.py") + " " + shellQuoted(autostartEntry()) +
-                      " | " + std::string(kPython) + " -c 'import json,sys,shlex; "
+        commandOutput(script("desktop_exec.py") + " " + shellQuoted(autostartEntry()) + " | " + std::string(kPython) +
+                      " -c 'import json,sys,shlex; "
                       "print(\" \".join(shlex.quote(a) for a in json.load(sys.stdin)[\"argv\"]))'");
     EXPECT_EQ(run(argv), 0) << argv << stderrText;
     EXPECT_EQ(readTextFile(installed), readTextFile(changed));
@@ -239,8 +240,9 @@ TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
 TEST_F(QuilInstProcess, ABuildWithoutADisplayRunsOffscreen)
 {
     const fs::path setup = installerCopy("setup");
-    EXPECT_EQ(
-        run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " + shellQuoted(setup) + " -b"), 1);
+    EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " + shellQuoted(setup) +
+                  " -b"),
+              1);
     EXPECT_FALSE(stderrText.empty());
     EXPECT_EQ(stderrText.find("could not connect to display"), std::string::npos) << stderrText;
     EXPECT_EQ(stderrText.find("no Qt platform plugin could be initialized"), std::string::npos) << stderrText;
