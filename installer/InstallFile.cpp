@@ -148,6 +148,21 @@ private:
     TDizaCompress& m_archive;
 };
 
+// Runs `body`, then `finish` on every path; when the body fails, its failure is the one that propagates.
+template <class Body, class Finish> void runThenFinish(Body&& body, Finish&& finish)
+{
+    try {
+        body();
+    } catch (...) {
+        try {
+            finish();
+        } catch (...) {
+        }
+        throw;
+    }
+    finish();
+}
+
 } // namespace
 
 TCustomInstallFile::TCustomInstallFile(ConfigurationForm* owner) : TFileRelated(owner)
@@ -538,38 +553,33 @@ void TCustomInstallFile::extract()
             throw;
         }
     };
-    try {
-        const std::string folder = GetDestinationDir();
-        if (const std::optional<fs::path> native = nativeOf(folder)) {
-            std::error_code ec;
-            fs::create_directories(*native, ec);
-        }
-        if (isBlank(archivePath)) {
-            throw IECustomInstallFile(kBlankArchive, {m_fileName});
-        }
-        {
-            ArchiveHandlers handlers(archive, *this);
-            archive.setCompressedFile(archivePath);
-            archive.ExtractDirectory = folder;
-            archive.TargetName = m_extractAs.empty() ? m_destName : m_extractAs;
-            archive.ModeFrom = m_extractAs.empty() ? std::string() : m_destName;
-            archive.Overwrite = OverwriteMode;
-            archive.setFilesToProcess({m_includeFromDir + "\\" + m_fileName});
-            archive.Extract();
-            RegisterInstalledFile();
-            if (OnAfterInstall) {
-                OnAfterInstall(*this);
+    runThenFinish(
+        [&] {
+            const std::string folder = GetDestinationDir();
+            if (const std::optional<fs::path> native = nativeOf(folder)) {
+                std::error_code ec;
+                fs::create_directories(*native, ec);
             }
-            report(event::kFileInstalled, this);
-        }
-    } catch (...) {
-        try {
-            finish();
-        } catch (...) {
-        }
-        throw;
-    }
-    finish();
+            if (isBlank(archivePath)) {
+                throw IECustomInstallFile(kBlankArchive, {m_fileName});
+            }
+            {
+                ArchiveHandlers handlers(archive, *this);
+                archive.setCompressedFile(archivePath);
+                archive.ExtractDirectory = folder;
+                archive.TargetName = m_extractAs.empty() ? m_destName : m_extractAs;
+                archive.ModeFrom = m_extractAs.empty() ? std::string() : m_destName;
+                archive.Overwrite = OverwriteMode;
+                archive.setFilesToProcess({m_includeFromDir + "\\" + m_fileName});
+                archive.Extract();
+                RegisterInstalledFile();
+                if (OnAfterInstall) {
+                    OnAfterInstall(*this);
+                }
+                report(event::kFileInstalled, this);
+            }
+        },
+        finish);
 }
 
 void TCustomInstallFile::ReplaceInUseFile()
@@ -852,42 +862,37 @@ void TCustomInstallFile::CompressFile()
             throw;
         }
     };
-    try {
-        if (OnBeforeCompress) {
-            OnBeforeCompress(*this);
-        }
-        report(event::kBeforeCompress, this);
-        const std::string path = GetArchivePath();
-        if (isBlank(path)) {
-            throw IECustomInstallFile(kBlankArchive, {m_fileName});
-        }
-        if (Include) {
-            if (const std::optional<fs::path> native = nativeOf(path)) {
-                std::error_code ec;
-                fs::create_directories(native->parent_path(), ec);
+    runThenFinish(
+        [&] {
+            if (OnBeforeCompress) {
+                OnBeforeCompress(*this);
             }
-            {
-                ArchiveHandlers handlers(shared, *this);
-                shared.OnNewDisk = nullptr;
-                shared.setCompressedFile(path);
-                shared.setFilesToProcess({m_includeFromDir + "\\" + m_fileName});
-                shared.Compress(AddToArchive == TlzhCommand::lzcOnlyAdd, m_uniqueID);
+            report(event::kBeforeCompress, this);
+            const std::string path = GetArchivePath();
+            if (isBlank(path)) {
+                throw IECustomInstallFile(kBlankArchive, {m_fileName});
             }
-            BuildState = 2;
-            BuiltArchive = path;
-            if (OnAfterCompress) {
-                OnAfterCompress(*this);
+            if (Include) {
+                if (const std::optional<fs::path> native = nativeOf(path)) {
+                    std::error_code ec;
+                    fs::create_directories(native->parent_path(), ec);
+                }
+                {
+                    ArchiveHandlers handlers(shared, *this);
+                    shared.OnNewDisk = nullptr;
+                    shared.setCompressedFile(path);
+                    shared.setFilesToProcess({m_includeFromDir + "\\" + m_fileName});
+                    shared.Compress(AddToArchive == TlzhCommand::lzcOnlyAdd, m_uniqueID);
+                }
+                BuildState = 2;
+                BuiltArchive = path;
+                if (OnAfterCompress) {
+                    OnAfterCompress(*this);
+                }
+                report(event::kAfterCompress, this);
             }
-            report(event::kAfterCompress, this);
-        }
-    } catch (...) {
-        try {
-            finish();
-        } catch (...) {
-        }
-        throw;
-    }
-    finish();
+        },
+        finish);
 }
 
 void TCustomInstallFile::DoAborted()

@@ -18,6 +18,15 @@ public:
         }
         ::setenv(name, value.c_str(), 1);
     }
+    // A null value unsets the variable for the scope.
+    ScopedEnv(const char* name, const char* value) : ScopedEnv(name, std::string())
+    {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
     ~ScopedEnv()
     {
         if (m_old) {
