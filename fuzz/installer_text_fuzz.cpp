@@ -25,21 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The string escapes of a desktop entry value undone.
-std::string unescapeValue(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char c = text[++i];
-            out.push_back(c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c);
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 // An Exec value split into arguments: blank-separated, quoted ones with \" \` \$ \\ escapes, "%%" a "%".
 std::optional<std::vector<std::string>> splitExec(const std::string& exec)
 {
@@ -139,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (value.find('\n') != std::string::npos) {
             std::abort(); // a value never spans lines
         }
-        const auto split = splitExec(unescapeValue(value));
+        const auto split = splitExec(quil::unescapeDesktopValue(value));
         if (!split || *split != arguments) {
             std::abort();
         }

@@ -58,6 +58,20 @@ std::string escapeDesktopValue(const std::string& value)
     return out;
 }
 
+std::string unescapeDesktopValue(std::string_view value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            out.push_back(next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next);
+        } else {
+            out.push_back(value[i]);
+        }
+    }
+    return out;
+}
+
 void writeDesktopEntry(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& keys,
                        fs::perms mode)
 {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@ std::string desktopExec(const std::vector<std::string>& argv);
 // A string value with the desktop-entry escapes: "\\" for a backslash, "\n", "\t", "\r", and "\s" for
 // a leading blank.
 std::string escapeDesktopValue(const std::string& value);
+
+// A string value with those escapes undone (any other escaped character stands for itself).
+std::string unescapeDesktopValue(std::string_view value);
 
 // Writes a "[Desktop Entry]" group with the keys in the order given (UTF-8, LF), atomically.
 // Throws QuilError(Io) when it cannot be written.

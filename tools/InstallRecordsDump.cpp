@@ -6,6 +6,7 @@
 #include "installer/RunRecord.h"
 #include "installer/UninstallRecord.h"
 #include "platform/Autostart.h"
+#include "platform/DesktopEntry.h"
 #include "platform/FileSystem.h"
 #include "platform/PendingReplacements.h"
 
@@ -31,21 +32,6 @@ std::string keyOf(std::string_view path)
 std::string join(std::string_view key, std::string_view name)
 {
     return std::string(key) + "\\" + std::string(name);
-}
-
-// A desktop entry's string value without its escapes.
-std::string unescapeValue(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char next = text[++i];
-            out.push_back(next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next);
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
 }
 
 // The arguments of an Exec value made of double-quoted arguments (as the installer writes them).
@@ -106,12 +92,12 @@ void dumpAutostart(JsonWriter& j)
                 j.key("argv");
                 j.beginArray();
                 for (const std::string& arg :
-                     execArguments(unescapeValue(line.substr(5))).value_or(std::vector<std::string>{})) {
+                     execArguments(unescapeDesktopValue(line.substr(5))).value_or(std::vector<std::string>{})) {
                     j.value(arg);
                 }
                 j.endArray();
             } else if (line.starts_with("TryExec=")) {
-                j.field("tryExec", unescapeValue(line.substr(8)));
+                j.field("tryExec", unescapeDesktopValue(line.substr(8)));
             }
         }
     }
