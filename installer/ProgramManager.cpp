@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/ProgramManager.h"
 
+#include "core/TextLines.h"
 #include "installer/ApiRoutines.h"
 #include "installer/InstallerState.h"
 #include "installer/Strings.h"
@@ -147,18 +148,9 @@ void TProgramManager::SelectGroup(std::string_view name)
     m_group.clear();
     m_listing.clear();
     if (std::optional<std::string> text = m_peer->request(name)) {
-        std::size_t start = 0;
-        while (start < text->size()) {
-            std::size_t end = text->find('\n', start);
-            if (end == std::string::npos) {
-                end = text->size();
-            }
-            std::string line = text->substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
-            }
-            m_listing.push_back(std::move(line));
-            start = end + 1;
+        TextLines reader(*text);
+        for (std::string_view line; reader.next(line);) {
+            m_listing.emplace_back(line);
         }
         m_group = std::string(name);
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/ReplacementBatch.h"
 
+#include "core/TextLines.h"
 #include "installer/Strings.h"
 #include "platform/ZipArchive.h"
 
@@ -52,17 +53,8 @@ std::string replacementBatchText(const ReplacementPair& pair)
 std::optional<ReplacementPair> parseReplacementBatch(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    TextLines reader(text);
+    for (std::string_view line; reader.next(line);) {
         if (line.find_first_not_of(" \t") != std::string_view::npos) {
             lines.push_back(line);
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ProgramManagerStandIn.h"
 
+#include "core/TextLines.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -87,19 +88,13 @@ bool ProgramManagerStandIn::execute(std::string_view command)
 std::vector<std::string> ProgramManagerStandIn::itemLines(std::string_view groupFile)
 {
     std::vector<std::string> lines;
-    std::size_t start = groupFile.find('\n');
-    while (start != std::string_view::npos && start + 1 < groupFile.size()) {
-        ++start;
-        std::size_t end = groupFile.find('\n', start);
-        const std::size_t stop = end == std::string_view::npos ? groupFile.size() : end;
-        std::string_view line = groupFile.substr(start, stop - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    TextLines reader(groupFile);
+    std::string_view line;
+    reader.next(line); // the group's own line
+    while (reader.next(line)) {
         if (!line.empty()) {
             lines.emplace_back(line);
         }
-        start = end;
     }
     return lines;
 }

@@ -2,6 +2,7 @@
 #include "platform/SettingsStore.h"
 
 #include "core/Error.h"
+#include "core/TextLines.h"
 #include "platform/FileSystem.h"
 #include "platform/XdgDirs.h"
 #include "platform/ZipArchive.h"
@@ -314,17 +315,8 @@ Parsed parseCounting(std::string_view text)
     Parsed out;
     Registry& reg = out.registry;
     Key* current = nullptr;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+    TextLines reader(text);
+    for (std::string_view line; reader.next(line);) {
         if (line.empty()) {
             continue;
         }
