@@ -1,98 +1,337 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ZipArchive.h"
 
+#include "core/Clock.h"
 #include "core/Error.h"
 
-#include <zip.h>
+#define ZLIB_CONST
+#include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace quil {
 namespace {
 
-std::string zipErrorText(zip_error_t* error)
-{
-    std::string text = zip_error_strerror(error);
-    zip_error_fini(error);
-    return text;
-}
+// clang-format off
+// The records of a ZIP archive: signatures, fixed sizes and the offsets of the fields read or written.
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kLocalSize = 30;
+constexpr std::size_t kLocalCrc = 14;            // u32, then compressed and uncompressed size (u32 each)
+constexpr std::size_t kLocalNameSize = 26;       // u16, then the extra field's size (u16)
 
-// The end records of a ZIP archive: signatures, sizes and the offsets of the fields read here.
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::size_t kCentralSize = 46;
+constexpr std::size_t kCentralMadeBy = 4;        // u16: version (low byte) and system (high byte)
+constexpr std::size_t kCentralFlags = 8;         // u16, then the fields of the local header to its CRC
+constexpr std::size_t kCentralMethod = 10;       // u16
+constexpr std::size_t kCentralCrc = 16;          // u32
+constexpr std::size_t kCentralCompressed = 20;   // u32
+constexpr std::size_t kCentralUncompressed = 24; // u32
+constexpr std::size_t kCentralNameSize = 28;     // u16, then the extra field's and the comment's (u16 each)
+constexpr std::size_t kCentralDisk = 34;         // u16: disk of the local header
+constexpr std::size_t kCentralExternal = 38;     // u32: the system's file attributes
+constexpr std::size_t kCentralOffset = 42;       // u32: where the local header starts
+
 constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::size_t kEndSize = 22;
-constexpr std::size_t kEndEntries = 10; // u16: entries in the whole directory
+constexpr std::size_t kEndDisk = 4;              // u16: this disk; u16 at 6: the directory's disk
+constexpr std::size_t kEndDiskEntries = 8;       // u16: entries on this disk
+constexpr std::size_t kEndEntries = 10;          // u16: entries in the whole directory
+constexpr std::size_t kEndDirectorySize = 12;    // u32
+constexpr std::size_t kEndDirectoryOffset = 16;  // u32
+constexpr std::size_t kEndCommentSize = 20;      // u16
 constexpr std::size_t kMaxCommentSize = 65535;
+
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr std::size_t kZip64LocatorSize = 20;
-constexpr std::size_t kZip64LocatorOffset = 8; // u64: where the ZIP64 end record starts
+constexpr std::size_t kZip64LocatorOffset = 8;   // u64: where the ZIP64 end record starts
 constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
 constexpr std::size_t kZip64EndSize = 56;
-constexpr std::size_t kZip64EndEntries = 32; // u64: entries in the whole directory
+constexpr std::size_t kZip64EndDisk = 16;        // u32: this disk; u32 at 20: the directory's disk
+constexpr std::size_t kZip64EndDiskEntries = 24; // u64
+constexpr std::size_t kZip64EndEntries = 32;     // u64: entries in the whole directory
+constexpr std::size_t kZip64EndDirectorySize = 40;   // u64
+constexpr std::size_t kZip64EndDirectoryOffset = 48; // u64
+
+constexpr std::uint16_t kZip64ExtraId = 0x0001;  // u64 sizes and offset where the plain fields are saturated
+constexpr std::uint16_t kAesExtraId = 0x9901;    // AES encryption: the real method at 5 (u16)
+constexpr std::size_t kAesExtraSize = 7;
+
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::uint16_t kFlagBestCompression = 0x0002;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflated = 8;
+constexpr std::uint16_t kMethodAes = 99;
+constexpr std::uint16_t kMadeByUnix = 0x033F;    // Unix, version 6.3
+constexpr std::uint8_t kSystemUnix = 3;
+constexpr std::uint32_t kUnixFileAttributes = 0100666u << 16;
+constexpr std::uint32_t kDosDirectoryBit = 0x10;
+// clang-format on
+
+constexpr std::uint16_t kMax16 = 0xFFFF;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
+// zlib counts in unsigned int: larger buffers are handed over in pieces of this size.
+constexpr std::size_t kZlibPiece = std::size_t{1} << 30;
+
+std::uint64_t u64(ByteView bytes, std::size_t at)
+{
+    return le::u32(bytes, at) | std::uint64_t{le::u32(bytes, at + 4)} << 32;
+}
+
+// The end of the central directory as the end records state it, before anything of it is checked.
+struct EndRecord
+{
+    std::uint64_t plainEntries = 0; // the plain record's count
+    std::uint64_t entries = 0;
+    std::uint64_t directorySize = 0;
+    std::uint64_t directoryOffset = 0;
+    std::uint64_t directoryLimit = 0; // where the end records start: the directory lies before it
+    bool multiDisk = false;
+    bool zip64Missing = false; // saturated fields, and a ZIP64 locator whose record is not there
+};
+
+// The end record is the last 22 bytes, or sits before a comment of at most 65535 bytes that fits in the
+// archive. When a field is saturated and a ZIP64 locator precedes the record, the ZIP64 end record's
+// fields stand instead.
+std::optional<EndRecord> findEndRecord(ByteView archive)
+{
+    if (archive.size() < kEndSize) {
+        return std::nullopt;
+    }
+    const std::size_t lowest = archive.size() - kEndSize - std::min(archive.size() - kEndSize, kMaxCommentSize);
+    for (std::size_t at = archive.size() - kEndSize + 1; at-- > lowest;) {
+        if (le::u32(archive, at) != kEndSignature ||
+            le::u16(archive, at + kEndCommentSize) > archive.size() - at - kEndSize) {
+            continue;
+        }
+        EndRecord end;
+        end.plainEntries = le::u16(archive, at + kEndEntries);
+        end.entries = end.plainEntries;
+        end.directorySize = le::u32(archive, at + kEndDirectorySize);
+        end.directoryOffset = le::u32(archive, at + kEndDirectoryOffset);
+        end.directoryLimit = at;
+        end.multiDisk = le::u16(archive, at + kEndDisk) != 0 || le::u16(archive, at + kEndDisk + 2) != 0 ||
+                        le::u16(archive, at + kEndDiskEntries) != end.entries;
+        const bool saturated = end.entries == kMax16 || end.directorySize == kMax32 || end.directoryOffset == kMax32;
+        if (!saturated || at < kZip64LocatorSize ||
+            le::u32(archive, at - kZip64LocatorSize) != kZip64LocatorSignature) {
+            return end;
+        }
+        const std::size_t locator = at - kZip64LocatorSize;
+        const std::uint64_t end64 = u64(archive, locator + kZip64LocatorOffset);
+        if (end64 > locator || locator - end64 < kZip64EndSize ||
+            le::u32(archive, static_cast<std::size_t>(end64)) != kZip64EndSignature) {
+            end.zip64Missing = true;
+            return end;
+        }
+        const auto record = static_cast<std::size_t>(end64);
+        end.entries = u64(archive, record + kZip64EndEntries);
+        end.directorySize = u64(archive, record + kZip64EndDirectorySize);
+        end.directoryOffset = u64(archive, record + kZip64EndDirectoryOffset);
+        end.directoryLimit = end64;
+        end.multiDisk = le::u32(archive, record + kZip64EndDisk) != 0 ||
+                        le::u32(archive, record + kZip64EndDisk + 4) != 0 ||
+                        u64(archive, record + kZip64EndDiskEntries) != end.entries;
+        return end;
+    }
+    return std::nullopt;
+}
+
+char upperAsciiChar(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+[[noreturn]] void refuseArchive(const std::string& why)
+{
+    raise(ErrorCode::Corrupt, "not a valid ZIP archive: " + why);
+}
 
 } // namespace
 
 std::optional<std::uint64_t> zipEntryCount(ByteView archive)
 {
-    if (archive.size() < kEndSize) {
+    const std::optional<EndRecord> end = findEndRecord(archive);
+    if (!end) {
         return std::nullopt;
     }
-    // The end record is the last 22 bytes, or sits before a comment of at most 65535 bytes.
-    const std::size_t lowest = archive.size() - kEndSize - std::min(archive.size() - kEndSize, kMaxCommentSize);
-    for (std::size_t at = archive.size() - kEndSize + 1; at-- > lowest;) {
-        if (le::u32(archive, at) != kEndSignature) {
-            continue;
-        }
-        const std::uint16_t entries = le::u16(archive, at + kEndEntries);
-        if (entries != 0xFFFF || at < kZip64LocatorSize) {
-            return entries;
-        }
-        const std::size_t locator = at - kZip64LocatorSize;
-        if (le::u32(archive, locator) != kZip64LocatorSignature) {
-            return entries;
-        }
-        const std::uint64_t end64 = le::u32(archive, locator + kZip64LocatorOffset) |
-                                    std::uint64_t{le::u32(archive, locator + kZip64LocatorOffset + 4)} << 32;
-        if (end64 > archive.size() || archive.size() - end64 < kZip64EndSize ||
-            le::u32(archive, static_cast<std::size_t>(end64)) != kZip64EndSignature) {
-            return entries;
-        }
-        const auto field = static_cast<std::size_t>(end64) + kZip64EndEntries;
-        return le::u32(archive, field) | std::uint64_t{le::u32(archive, field + 4)} << 32;
-    }
-    return std::nullopt;
+    // A ZIP64 record that is not there leaves the plain record's count.
+    return end->zip64Missing ? end->plainEntries : end->entries;
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upperAsciiChar(x) == upperAsciiChar(y); });
 }
 
 std::string upperAscii(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
+    std::transform(out.begin(), out.end(), out.begin(), upperAsciiChar);
     return out;
 }
 
 struct ZipReader::Impl
 {
-    Bytes buffer;
-    zip_t* archive = nullptr;
-    std::vector<std::string> names;
-
-    ~Impl()
+    // One entry as the directory and its local header place it: where its data starts and what it gives.
+    struct Entry
     {
-        if (archive != nullptr) {
-            zip_discard(archive);
+        std::uint64_t compressedSize = 0;
+        std::uint64_t size = 0;
+        std::uint64_t localOffset = 0;
+        std::size_t dataOffset = 0;
+        std::uint32_t crc = 0;
+        std::uint32_t externalAttributes = 0;
+        std::uint16_t method = 0;
+        std::uint8_t system = 0;
+        bool encrypted = false;
+    };
+
+    Bytes buffer;
+    std::vector<std::string> names;
+    std::vector<Entry> entries;
+
+    void readDirectory();
+    static void readExtraFields(ByteView extra, Entry& entry, const std::string& name, bool diskSaturated);
+};
+
+// The extra fields of a central entry: the ZIP64 sizes and offset where the plain fields are saturated,
+// and the real method of an AES-encrypted entry. A damaged tail of extra fields is passed over.
+void ZipReader::Impl::readExtraFields(ByteView extra, Entry& entry, const std::string& name, bool diskSaturated)
+{
+    const bool needZip64 =
+        entry.size == kMax32 || entry.compressedSize == kMax32 || entry.localOffset == kMax32 || diskSaturated;
+    bool zip64Read = false;
+    bool aesRead = false;
+    for (std::size_t at = 0; extra.size() - at >= 4;) {
+        const std::uint16_t id = le::u16(extra, at);
+        const std::size_t size = le::u16(extra, at + 2);
+        if (size > extra.size() - at - 4) {
+            break;
+        }
+        const ByteView field = extra.subspan(at + 4, size);
+        if (id == kZip64ExtraId && needZip64 && !zip64Read) {
+            // The u64 values in order, each present only where its plain field is saturated.
+            std::size_t next = 0;
+            const auto take = [&](std::uint64_t& value) {
+                if (value == kMax32) {
+                    if (field.size() - next < 8) {
+                        refuseArchive("the ZIP64 field of entry " + name + " is short");
+                    }
+                    value = u64(field, next);
+                    next += 8;
+                }
+            };
+            take(entry.size);
+            take(entry.compressedSize);
+            take(entry.localOffset);
+            zip64Read = true;
+        } else if (id == kAesExtraId && entry.method == kMethodAes && size >= kAesExtraSize && !aesRead) {
+            entry.method = le::u16(field, 5);
+            entry.encrypted = true;
+            aesRead = true;
+        }
+        at += 4 + size;
+    }
+    if (needZip64 && !zip64Read) {
+        refuseArchive("entry " + name + " has no ZIP64 field for its sizes");
+    }
+    if (entry.method == kMethodAes && !aesRead) {
+        refuseArchive("entry " + name + " is marked AES-encrypted without its AES field");
+    }
+}
+
+// Reads the central directory once, then checks every entry's local header and places its data: every
+// entry lies within the archive before the directory, and no two entries share bytes.
+void ZipReader::Impl::readDirectory()
+{
+    const ByteView archive(buffer);
+    const std::optional<EndRecord> end = findEndRecord(archive);
+    if (!end) {
+        refuseArchive("no end of central directory record");
+    }
+    if (end->zip64Missing) {
+        refuseArchive("its ZIP64 end record is missing or lies outside the archive");
+    }
+    if (end->multiDisk) {
+        refuseArchive("it spans several disks");
+    }
+    if (end->directoryOffset > end->directoryLimit || end->directorySize > end->directoryLimit - end->directoryOffset) {
+        refuseArchive("the central directory lies outside the archive");
+    }
+    if (end->entries > end->directorySize / kCentralSize) {
+        refuseArchive("a central directory of " + std::to_string(end->directorySize) + " bytes cannot hold " +
+                      std::to_string(end->entries) + " entries");
+    }
+    const auto directoryOffset = static_cast<std::size_t>(end->directoryOffset);
+    const ByteView directory = archive.subspan(directoryOffset, static_cast<std::size_t>(end->directorySize));
+    const auto count = static_cast<std::size_t>(end->entries);
+    names.reserve(count);
+    entries.reserve(count);
+
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto damaged = [&] { refuseArchive("central directory entry " + std::to_string(i + 1) + " is damaged"); };
+        if (directory.size() - at < kCentralSize || le::u32(directory, at) != kCentralSignature) {
+            damaged();
+        }
+        const std::size_t nameSize = le::u16(directory, at + kCentralNameSize);
+        const std::size_t extraSize = le::u16(directory, at + kCentralNameSize + 2);
+        const std::size_t commentSize = le::u16(directory, at + kCentralNameSize + 4);
+        const std::size_t length = kCentralSize + nameSize + extraSize + commentSize;
+        if (length > directory.size() - at) {
+            damaged();
+        }
+        const auto* name = reinterpret_cast<const char*>(directory.data() + at + kCentralSize);
+        const std::string& entryName = names.emplace_back(name, nameSize);
+        Entry& entry = entries.emplace_back();
+        entry.system = static_cast<std::uint8_t>(le::u16(directory, at + kCentralMadeBy) >> 8);
+        entry.encrypted = (le::u16(directory, at + kCentralFlags) & kFlagEncrypted) != 0;
+        entry.method = le::u16(directory, at + kCentralMethod);
+        entry.crc = le::u32(directory, at + kCentralCrc);
+        entry.compressedSize = le::u32(directory, at + kCentralCompressed);
+        entry.size = le::u32(directory, at + kCentralUncompressed);
+        entry.externalAttributes = le::u32(directory, at + kCentralExternal);
+        entry.localOffset = le::u32(directory, at + kCentralOffset);
+        readExtraFields(directory.subspan(at + kCentralSize + nameSize, extraSize), entry, entryName,
+                        le::u16(directory, at + kCentralDisk) == kMax16);
+        at += length;
+    }
+
+    // Each entry's span from its local header to the end of its data, to find entries that share bytes.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    spans.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& entry = entries[i];
+        const std::string& name = names[i];
+        if (entry.localOffset > directoryOffset || directoryOffset - entry.localOffset < kLocalSize) {
+            refuseArchive("the local header of entry " + name + " lies in or past the central directory");
+        }
+        const auto local = static_cast<std::size_t>(entry.localOffset);
+        if (le::u32(archive, local) != kLocalSignature) {
+            refuseArchive("entry " + name + " has no local header");
+        }
+        const std::uint64_t data = std::uint64_t{local} + kLocalSize + le::u16(archive, local + kLocalNameSize) +
+                                   le::u16(archive, local + kLocalNameSize + 2);
+        if (data > directoryOffset || entry.compressedSize > directoryOffset - data) {
+            refuseArchive("the data of entry " + name + " runs into the central directory or past the end");
+        }
+        entry.dataOffset = static_cast<std::size_t>(data);
+        spans.emplace_back(entry.localOffset, data + entry.compressedSize);
+    }
+    if (!std::is_sorted(spans.begin(), spans.end())) {
+        std::sort(spans.begin(), spans.end());
+    }
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second) {
+            refuseArchive("two entries share bytes at offset " + std::to_string(spans[i].first));
         }
     }
-};
+}
 
 namespace {
 
@@ -101,7 +340,8 @@ constexpr std::uint64_t kFirstRead = 4 * 1024 * 1024; // the most a directory's 
 
 } // namespace
 
-// One entry opened for reading: its bytes as inflated, then the check of its CRC at the end.
+// One entry opened for reading: its bytes copied or inflated straight from the archive's buffer, counted
+// and summed as they go, then checked against the directory at the end.
 class ZipReader::EntryReader
 {
 public:
@@ -110,21 +350,27 @@ public:
         require(zip.m_impl != nullptr && index < zip.m_impl->names.size(), ErrorCode::Range,
                 "no archive entry at that index");
         m_name = &zip.m_impl->names[index];
-        m_file = zip_fopen_index(zip.m_impl->archive, index, 0);
-        if (m_file == nullptr) {
-            raise(ErrorCode::Corrupt,
-                  "archive entry " + *m_name + " cannot be opened: " + zip_strerror(zip.m_impl->archive));
+        m_entry = &zip.m_impl->entries[index];
+        if (m_entry->encrypted) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " cannot be opened: it is encrypted");
         }
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip.m_impl->archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) != 0) {
-            m_claimed = st.size;
+        if (m_entry->method != kMethodStored && m_entry->method != kMethodDeflated) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " cannot be opened: compression method " +
+                                          std::to_string(m_entry->method) + " is not supported");
+        }
+        m_input = ByteView(zip.m_impl->buffer)
+                      .subspan(m_entry->dataOffset, static_cast<std::size_t>(m_entry->compressedSize));
+        if (m_entry->method == kMethodDeflated) {
+            if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK) {
+                raise(ErrorCode::Io, "archive entry " + *m_name + " cannot be opened: out of memory");
+            }
+            m_inflating = true;
         }
     }
     ~EntryReader()
     {
-        if (m_file != nullptr) {
-            zip_fclose(m_file);
+        if (m_inflating) {
+            inflateEnd(&m_stream);
         }
     }
     EntryReader(const EntryReader&) = delete;
@@ -133,30 +379,103 @@ public:
     // The size the directory gives: a hint for buffers, never a limit.
     std::uint64_t claimedSize() const
     {
-        return m_claimed;
+        return m_entry->size;
     }
-    // Up to `size` more bytes into `out`; 0 at the end.
+    // Whether the entry is known to have no more bytes.
+    bool ended() const
+    {
+        return m_ended;
+    }
+    // Up to `size` more bytes into `out`; 0 only at the end.
     std::size_t read(std::byte* out, std::size_t size)
     {
-        const zip_int64_t n = zip_fread(m_file, out, size);
-        if (n < 0) {
-            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: " + zip_file_strerror(m_file));
+        if (!m_inflating) {
+            const ByteView piece = takeStored(size);
+            if (!piece.empty()) {
+                std::memcpy(out, piece.data(), piece.size());
+            }
+            return piece.size();
         }
-        return static_cast<std::size_t>(n);
+        return inflateInto(out, size);
     }
-    // After the last byte: the entry's check.
+    bool inflating() const
+    {
+        return m_inflating;
+    }
+    // Up to `size` next bytes: a view of the archive for a stored entry, else inflated into `scratch` (of
+    // `size` bytes); empty at the end.
+    ByteView next(std::size_t size, std::byte* scratch)
+    {
+        if (!m_inflating) {
+            return takeStored(size);
+        }
+        return ByteView(scratch, inflateInto(scratch, size));
+    }
+    // After the last byte: the entry's size and CRC against the directory's.
     void finish()
     {
-        zip_file_t* file = std::exchange(m_file, nullptr);
-        if (zip_fclose(file) != 0) {
+        if (m_total != m_entry->size) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: it holds " + std::to_string(m_total) +
+                                          " bytes, its directory entry says " + std::to_string(m_entry->size));
+        }
+        if (m_crc != m_entry->crc) {
             raise(ErrorCode::Corrupt, "archive entry " + *m_name + " fails its check");
         }
     }
 
 private:
+    ByteView takeStored(std::size_t size)
+    {
+        const ByteView piece = m_input.first(std::min(size, m_input.size()));
+        m_input = m_input.subspan(piece.size());
+        m_ended = m_input.empty();
+        account(piece);
+        return piece;
+    }
+
+    std::size_t inflateInto(std::byte* out, std::size_t size)
+    {
+        std::size_t filled = 0;
+        while (filled < size && !m_ended) {
+            if (m_stream.avail_in == 0 && !m_input.empty()) {
+                const std::size_t piece = std::min(m_input.size(), kZlibPiece);
+                m_stream.next_in = reinterpret_cast<const Bytef*>(m_input.data());
+                m_stream.avail_in = static_cast<uInt>(piece);
+                m_input = m_input.subspan(piece);
+            }
+            const std::size_t room = std::min(size - filled, kZlibPiece);
+            m_stream.next_out = reinterpret_cast<Bytef*>(out + filled);
+            m_stream.avail_out = static_cast<uInt>(room);
+            // Z_FINISH: a member inflated in one call needs no sliding window.
+            const int status = inflate(&m_stream, Z_FINISH);
+            filled += room - m_stream.avail_out;
+            if (status == Z_STREAM_END) {
+                m_ended = true;
+            } else if (status == Z_BUF_ERROR && m_stream.avail_out > 0 && (m_stream.avail_in > 0 || m_input.empty())) {
+                raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: its compressed data ends early");
+            } else if (status != Z_OK && status != Z_BUF_ERROR) {
+                raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: " +
+                                              (m_stream.msg != nullptr ? m_stream.msg : "inflate failed"));
+            }
+        }
+        account(ByteView(out, filled));
+        return filled;
+    }
+
+    void account(ByteView bytes)
+    {
+        m_total += bytes.size();
+        m_crc = static_cast<std::uint32_t>(crc32_z(m_crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    }
+
     const std::string* m_name = nullptr;
-    zip_file_t* m_file = nullptr;
-    std::uint64_t m_claimed = 0;
+    const Impl::Entry* m_entry = nullptr;
+    ByteView m_input;
+    z_stream m_stream{};
+    bool m_inflating = false;
+    bool m_ended = false;
+    std::uint64_t m_total = 0;
+    std::uint32_t m_crc = 0;
 };
 
 ZipReader::ZipReader() = default;
@@ -167,29 +486,10 @@ ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
 void ZipReader::open(Bytes archive)
 {
     close();
-    // libzip takes zero bytes for an empty archive; no ZIP is shorter than its 22-byte end record.
     require(!archive.empty(), ErrorCode::Corrupt, "not a valid ZIP archive: no bytes");
     auto impl = std::make_unique<Impl>();
     impl->buffer = std::move(archive);
-
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(impl->buffer.data(), impl->buffer.size(), 0, &error);
-    if (source == nullptr) {
-        raise(ErrorCode::Corrupt, "cannot read the archive: " + zipErrorText(&error));
-    }
-    impl->archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (impl->archive == nullptr) {
-        zip_source_free(source);
-        raise(ErrorCode::Corrupt, "not a valid ZIP archive: " + zipErrorText(&error));
-    }
-    zip_error_fini(&error);
-
-    const zip_int64_t count = zip_get_num_entries(impl->archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(impl->archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
-        impl->names.emplace_back(name != nullptr ? name : "");
-    }
+    impl->readDirectory();
     m_impl = std::move(impl);
 }
 
@@ -211,6 +511,7 @@ const std::vector<std::string>& ZipReader::names() const noexcept
 
 std::optional<std::size_t> ZipReader::find(std::string_view name) const
 {
+    // The first of several entries with the name in any case.
     const auto& all = names();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (equalsNoCase(all[i], name)) {
@@ -243,59 +544,57 @@ Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
 Bytes ZipReader::extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const
 {
     EntryReader entry(*this, index);
-    // Inflated straight into the result, sized for what the directory says (one byte more, to see an entry
-    // that goes on); the limit holds whatever the directory claims, and a longer entry grows the result.
-    const std::uint64_t want = limit == UINT64_MAX ? limit : limit + 1;
-    Bytes out(static_cast<std::size_t>(std::min(want, std::min(entry.claimedSize(), kFirstRead) + 1)));
+    // Inflated straight into the result, sized for what the directory says; the limit holds whatever the
+    // directory claims, and a longer entry grows the result. A full result asks for one byte more to tell
+    // whether the entry goes on.
+    Bytes out(static_cast<std::size_t>(std::min(limit, std::min(entry.claimedSize(), kFirstRead))));
     std::size_t filled = 0;
+    more = false;
     while (true) {
-        if (filled == out.size()) {
-            if (out.size() >= want) {
+        if (filled < out.size()) {
+            const std::size_t n = entry.read(out.data() + filled, out.size() - filled);
+            filled += n;
+            if (n == 0) {
                 break;
             }
-            out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(want, std::uint64_t{out.size()} * 2)));
+            continue;
         }
-        const std::size_t n = entry.read(out.data() + filled, out.size() - filled);
-        if (n == 0) {
+        std::byte next{};
+        if (entry.ended() || entry.read(&next, 1) == 0) {
             break;
         }
-        filled += n;
-    }
-    more = filled > limit;
-    if (more) {
-        out.resize(static_cast<std::size_t>(limit));
-        return out;
+        if (filled >= limit) {
+            more = true;
+            break;
+        }
+        out.resize(static_cast<std::size_t>(
+            std::min<std::uint64_t>(limit, std::max<std::uint64_t>(2 * out.size(), kChunkSize))));
+        out[filled++] = next;
     }
     out.resize(filled);
-    entry.finish();
+    if (!more) {
+        entry.finish();
+    }
     return out;
 }
 
 ZipEntryInfo ZipReader::entryInfo(std::size_t index) const
 {
     require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
+    const Impl::Entry& entry = m_impl->entries[index];
     ZipEntryInfo info;
     info.name = m_impl->names[index];
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_impl->archive, index, 0, &st) != 0) {
-        raise(ErrorCode::Corrupt, "archive entry " + info.name + " cannot be read");
-    }
-    info.size = (st.valid & ZIP_STAT_SIZE) != 0 ? st.size : 0;
-    info.method = (st.valid & ZIP_STAT_COMP_METHOD) != 0 ? st.comp_method : 0;
-    info.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE;
+    info.size = entry.size;
+    info.method = entry.method;
+    info.encrypted = entry.encrypted;
     info.directory = !info.name.empty() && (info.name.back() == '/' || info.name.back() == '\\');
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(m_impl->archive, index, 0, &system, &attributes) == 0) {
-        if (system == ZIP_OPSYS_UNIX) {
-            const std::uint32_t type = (attributes >> 16) & 0170000u;
-            info.symlink = type == 0120000u;
-            info.directory = info.directory || type == 0040000u;
-        }
-        // The MS-DOS directory bit is kept by every system's writer.
-        info.directory = info.directory || (attributes & 0x10u) != 0;
+    if (entry.system == kSystemUnix) {
+        const std::uint32_t type = (entry.externalAttributes >> 16) & 0170000u;
+        info.symlink = type == 0120000u;
+        info.directory = info.directory || type == 0040000u;
     }
+    // The MS-DOS directory bit is kept by every system's writer.
+    info.directory = info.directory || (entry.externalAttributes & kDosDirectoryBit) != 0;
     return info;
 }
 
@@ -312,87 +611,224 @@ bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit, const std
     EntryReader entry(*this, index);
     // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end (and its
     // CRC checked) and a longer one is known to go on. The limit holds whatever the entry's header claims.
+    // Stored bytes are handed on from the archive itself; the scratch chunk is for inflating.
     const std::size_t chunkSize =
         static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, std::min(entry.claimedSize(), limit) + 1));
-    const std::unique_ptr<std::byte[]> chunk(new std::byte[chunkSize]);
+    const std::unique_ptr<std::byte[]> chunk(entry.inflating() ? new std::byte[chunkSize] : nullptr);
     std::uint64_t total = 0;
     while (true) {
         const std::uint64_t left = limit - total;
         const std::size_t want = left < chunkSize ? static_cast<std::size_t>(left) + 1 : chunkSize;
-        const std::size_t got = entry.read(chunk.get(), want);
-        if (got == 0) {
+        const ByteView piece = entry.next(want, chunk.get());
+        if (piece.empty()) {
             break;
         }
-        if (total + got > limit) {
-            sink(ByteView(chunk.get(), static_cast<std::size_t>(limit - total)));
+        if (total + piece.size() > limit) {
+            sink(piece.first(static_cast<std::size_t>(limit - total)));
             return true;
         }
-        total += got;
-        sink(ByteView(chunk.get(), got));
+        total += piece.size();
+        sink(piece);
     }
     entry.finish();
     return false;
 }
 
-ZipWriter::ZipWriter() = default;
+namespace {
+
+// The program's clock as an MS-DOS date and time (two-second steps, years 1980 to 2107).
+std::pair<std::uint16_t, std::uint16_t> dosStamp()
+{
+    const CivilDate day = civilDate(Clock::today());
+    const int minutes = Clock::minutesOfDay();
+    if (day.year < 1980 || day.year > 2107) {
+        return {0, (1 << 5) | 1}; // 1 January 1980, midnight
+    }
+    const auto time = static_cast<std::uint16_t>((minutes / 60) << 11 | (minutes % 60) << 5);
+    const auto date = static_cast<std::uint16_t>((day.year - 1980) << 9 | day.month << 5 | day.day);
+    return {time, date};
+}
+
+// Deflates `data` (raw, best compression) onto the end of `out`; returns the compressed size.
+std::size_t deflateOnto(Bytes& out, ByteView data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        raise(ErrorCode::Io, "cannot compress: out of memory");
+    }
+    const std::size_t start = out.size();
+    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(data.size()));
+    int status = Z_OK;
+    try {
+        out.resize(start + bound);
+        stream.next_in = reinterpret_cast<const Bytef*>(data.data());
+        stream.avail_in = static_cast<uInt>(data.size()); // at most 4 GiB: checked by the caller
+        while (status == Z_OK) {
+            const std::size_t done = static_cast<std::size_t>(stream.total_out);
+            stream.next_out = reinterpret_cast<Bytef*>(out.data() + start + done);
+            stream.avail_out = static_cast<uInt>(std::min(bound - done, kZlibPiece));
+            status = deflate(&stream, Z_FINISH);
+        }
+    } catch (...) {
+        deflateEnd(&stream);
+        throw;
+    }
+    const auto produced = static_cast<std::size_t>(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        raise(ErrorCode::Io, "cannot compress: zlib status " + std::to_string(status));
+    }
+    out.resize(start + produced);
+    return produced;
+}
+
+void putU16(Bytes& out, std::uint16_t value)
+{
+    out.push_back(static_cast<std::byte>(value & 0xFF));
+    out.push_back(static_cast<std::byte>(value >> 8));
+}
+
+void putU32(Bytes& out, std::uint32_t value)
+{
+    putU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+    putU16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+} // namespace
+
+ZipWriter::ZipWriter()
+{
+    const auto [time, date] = dosStamp();
+    m_dosTime = time;
+    m_dosDate = date;
+}
+
 ZipWriter::~ZipWriter() = default;
 
 void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
 {
-    m_entries.push_back({std::string(name), Bytes(data.begin(), data.end()), deflate});
+    const auto refuse = [&](const std::string& why) {
+        raise(ErrorCode::TooLarge, "cannot add " + std::string(name) + " to the archive: " + why);
+    };
+    if (name.size() > kMax16) {
+        refuse("the name is longer than 65535 bytes");
+    }
+    const auto earlier = m_indexByName.find(std::string(name));
+    if (earlier == m_indexByName.end() && m_entries.size() >= kMax16) {
+        refuse("the archive holds 65535 entries already");
+    }
+    if (data.size() > kMax32) {
+        refuse("it is larger than 4 GiB");
+    }
+    const std::size_t start = m_out.size();
+    if (start > kMax32) {
+        refuse("the archive is larger than 4 GiB");
+    }
+    const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+    m_entries.reserve(m_entries.size() + 1);
+    try {
+        // clang-format off
+        putU32(m_out, kLocalSignature);
+        putU16(m_out, deflate ? 20 : 10);                             //  4: version needed
+        putU16(m_out, deflate ? kFlagBestCompression : 0);            //  6: flags
+        putU16(m_out, deflate ? kMethodDeflated : kMethodStored);     //  8: method
+        putU16(m_out, m_dosTime);                                     // 10: time
+        putU16(m_out, m_dosDate);                                     // 12: date
+        putU32(m_out, crc);                                           // 14: CRC
+        putU32(m_out, 0);                                             // 18: compressed size, set below
+        putU32(m_out, static_cast<std::uint32_t>(data.size()));       // 22: size
+        putU16(m_out, static_cast<std::uint16_t>(name.size()));       // 26: name size
+        putU16(m_out, 0);                                             // 28: extra field size
+        // clang-format on
+        const auto* chars = reinterpret_cast<const std::byte*>(name.data());
+        m_out.insert(m_out.end(), chars, chars + name.size());
+        std::size_t compressed = data.size();
+        if (deflate) {
+            compressed = deflateOnto(m_out, data);
+        } else {
+            m_out.insert(m_out.end(), data.begin(), data.end());
+        }
+        if (compressed > kMax32 || m_out.size() > kMax32) {
+            refuse("the archive would be larger than 4 GiB");
+        }
+        le::putU32(m_out, start + kLocalCrc + 4, static_cast<std::uint32_t>(compressed));
+        Entry added{static_cast<std::uint32_t>(start),       crc,
+                    static_cast<std::uint32_t>(compressed),  static_cast<std::uint32_t>(data.size()),
+                    static_cast<std::uint16_t>(name.size()), deflate};
+        if (earlier == m_indexByName.end()) {
+            m_indexByName.emplace(name, m_entries.size());
+            m_entries.push_back(added); // room reserved above
+            return;
+        }
+        // The earlier entry's bytes go; the new one takes its place in the directory.
+        Entry& replaced = m_entries[earlier->second];
+        const std::uint32_t from = replaced.offset;
+        const std::uint32_t length =
+            static_cast<std::uint32_t>(kLocalSize) + replaced.nameSize + replaced.compressedSize;
+        m_out.erase(m_out.begin() + from, m_out.begin() + from + length);
+        for (Entry& e : m_entries) {
+            e.offset -= e.offset > from ? length : 0;
+        }
+        added.offset -= length;
+        replaced = added;
+    } catch (...) {
+        m_out.resize(start); // the archive as it was before this entry
+        throw;
+    }
 }
 
 Bytes ZipWriter::finish()
 {
-    if (m_entries.empty()) {
-        // libzip writes nothing for an archive without entries; an empty ZIP is its end record alone.
-        Bytes end(22);
-        le::putU32(end, 0, 0x06054b50);
-        return end;
-    }
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    require(target != nullptr, ErrorCode::Io, "cannot create an archive in memory");
-    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-    if (archive == nullptr) {
-        zip_source_free(target);
-        raise(ErrorCode::Io, "cannot create an archive: " + zipErrorText(&error));
-    }
-    zip_error_fini(&error);
-    zip_source_keep(target);
-    for (const Entry& e : m_entries) {
-        zip_source_t* src = zip_source_buffer(archive, e.data.data(), e.data.size(), 0);
-        const zip_int64_t index =
-            src != nullptr ? zip_file_add(archive, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_RAW) : -1;
-        if (index < 0) {
-            if (src != nullptr) {
-                zip_source_free(src);
-            }
-            zip_discard(archive);
-            zip_source_free(target);
-            raise(ErrorCode::Io, "cannot add " + e.name + " to the archive");
-        }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), e.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                 0);
-    }
-    if (zip_close(archive) != 0) {
-        const std::string why = zip_strerror(archive);
-        zip_discard(archive);
-        zip_source_free(target);
-        raise(ErrorCode::Io, "cannot write the archive: " + why);
-    }
-    Bytes out;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(target, &st) == 0 && zip_source_open(target) == 0) {
-        out.resize(st.size);
-        const zip_int64_t n = zip_source_read(target, out.data(), out.size());
-        zip_source_close(target);
-        out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    }
-    zip_source_free(target);
+    Bytes out = std::move(m_out);
+    m_out.clear();
+    const std::vector<Entry> entries = std::move(m_entries);
     m_entries.clear();
+    m_indexByName.clear();
+    const std::size_t directoryOffset = out.size();
+    std::size_t directoryBytes = kEndSize;
+    for (const Entry& e : entries) {
+        directoryBytes += kCentralSize + e.nameSize;
+    }
+    out.reserve(out.size() + directoryBytes);
+    for (const Entry& e : entries) {
+        // clang-format off
+        putU32(out, kCentralSignature);
+        putU16(out, kMadeByUnix);                                    //  4: made by
+        putU16(out, e.deflate ? 20 : 10);                            //  6: version needed
+        putU16(out, e.deflate ? kFlagBestCompression : 0);           //  8: flags
+        putU16(out, e.deflate ? kMethodDeflated : kMethodStored);    // 10: method
+        putU16(out, m_dosTime);                                      // 12: time
+        putU16(out, m_dosDate);                                      // 14: date
+        putU32(out, e.crc);                                          // 16: CRC
+        putU32(out, e.compressedSize);                               // 20: compressed size
+        putU32(out, e.size);                                         // 24: size
+        putU16(out, e.nameSize);                                     // 28: name size
+        putU16(out, 0);                                              // 30: extra field size
+        putU16(out, 0);                                              // 32: comment size
+        putU16(out, 0);                                              // 34: disk
+        putU16(out, 0);                                              // 36: internal attributes
+        putU32(out, kUnixFileAttributes);                            // 38: external attributes
+        putU32(out, e.offset);                                       // 42: local header
+        // clang-format on
+        // The name as the local header holds it.
+        const std::size_t at = out.size();
+        out.resize(at + e.nameSize);
+        std::memcpy(out.data() + at, out.data() + e.offset + kLocalSize, e.nameSize);
+    }
+    const std::size_t directorySize = out.size() - directoryOffset;
+    if (out.size() > kMax32) {
+        raise(ErrorCode::TooLarge, "cannot finish the archive: its directory ends past 4 GiB");
+    }
+    // clang-format off
+    putU32(out, kEndSignature);
+    putU16(out, 0);                                                  //  4: this disk
+    putU16(out, 0);                                                  //  6: the directory's disk
+    putU16(out, static_cast<std::uint16_t>(entries.size()));         //  8: entries on this disk
+    putU16(out, static_cast<std::uint16_t>(entries.size()));         // 10: entries
+    putU32(out, static_cast<std::uint32_t>(directorySize));          // 12: directory size
+    putU32(out, static_cast<std::uint32_t>(directoryOffset));        // 16: directory offset
+    putU16(out, 0);                                                  // 20: comment size
+    // clang-format on
     return out;
 }
 

@@ -9,13 +9,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quil {
 
 // Reads a ZIP archive held wholly in memory. Member names are matched exactly but without regard to
 // case. Every extraction is capped in size and its CRC checked; a bad archive or member throws
-// QuilError(Corrupt) and a member over the cap QuilError(TooLarge).
+// QuilError(Corrupt) and a member over the cap QuilError(TooLarge). Stored and deflated members are read;
+// others, and encrypted ones, are listed but refused when read.
 // What an archive's directory says about one entry. Sizes are as stated, not trusted.
 struct ZipEntryInfo
 {
@@ -65,7 +67,11 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Writes a ZIP archive into memory (deflate by default). Used by the fixture writers and the report archive.
+// Writes a ZIP archive into memory (deflate by default, at the best compression). Used by the fixture
+// writers and the report archive. An entry added under the exact name of an earlier one replaces it in its
+// place. Entries are dated with the program's clock (local day and time of day).
+// An archive that would need ZIP64 (an entry or the whole over 4 GiB, more than 65535 entries) is refused
+// with QuilError(TooLarge); the entries added before stay.
 class ZipWriter
 {
 public:
@@ -76,13 +82,21 @@ public:
     Bytes finish();
 
 private:
+    // What the central directory says of an entry already written.
     struct Entry
     {
-        std::string name;
-        Bytes data;
+        std::uint32_t offset;
+        std::uint32_t crc;
+        std::uint32_t compressedSize;
+        std::uint32_t size;
+        std::uint16_t nameSize;
         bool deflate;
     };
+    Bytes m_out;
     std::vector<Entry> m_entries;
+    std::unordered_map<std::string, std::size_t> m_indexByName;
+    std::uint16_t m_dosTime = 0;
+    std::uint16_t m_dosDate = 0;
 };
 
 // The number of entries an archive's end record states (the ZIP64 end record's when the plain one points to

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Writes the fuzz targets' seed corpora from the fixture writers: one sub-folder per target (the player
-// files, the owner archives with the hostile ones, the whole sample league for the league opening).
+// files, the owner archives with the hostile ones, the whole sample league for the league opening, and
+// all of these archives with the report archive for the ZIP reader).
 #include "platform/FileSystem.h"
 #include "tests/support/OwnerArchiveFixtures.h"
 #include "tests/support/PlayerFixtures.h"
@@ -20,8 +21,10 @@ int main(int argc, char** argv)
         const std::filesystem::path folder(argv[1]);
         quil::test::writePlayerFuzzSeeds(folder / "player_files");
         std::filesystem::create_directories(folder / "owner_archive");
+        std::filesystem::create_directories(folder / "zip_archive");
         for (const auto& [name, bytes] : quil::test::ownerArchiveSeeds()) {
             quil::writeFileAtomic(folder / "owner_archive" / name, bytes);
+            quil::writeFileAtomic(folder / "zip_archive" / name, bytes);
         }
         // The whole generated sample league, and its next week's owner archive.
         const std::filesystem::path sample = folder / "sample-league.tmp";
@@ -31,6 +34,9 @@ int main(int argc, char** argv)
                               quil::readFile(sample / "SAMPLE.ZZ9", 64u << 20));
         quil::writeFileAtomic(folder / "owner_archive" / "sample-week.zip",
                               quil::readFile(sample / "OWNER.ZIP", 64u << 20));
+        for (const char* name : {"SAMPLE.ZZ9", "SAMPLE.RK9", "OWNER.ZIP"}) {
+            quil::writeFileAtomic(folder / "zip_archive" / name, quil::readFile(sample / name, 64u << 20));
+        }
         std::filesystem::remove_all(sample);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_fuzz_seeds: %s\n", e.what());

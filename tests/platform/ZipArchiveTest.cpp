@@ -2,10 +2,17 @@
 #include "platform/ZipArchive.h"
 
 #include "core/ByteReader.h"
+#include "core/Clock.h"
 #include "core/Error.h"
+#include "platform/FileSystem.h"
+#include "tests/support/CommandOutput.h"
 #include "tests/support/MemberBuilder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
 
 namespace quil {
 namespace {
@@ -38,6 +45,21 @@ TEST(ZipArchive, roundTripsStoredAndDeflatedEntries)
     r.close();
     EXPECT_FALSE(r.isOpen());
     EXPECT_TRUE(r.names().empty());
+}
+
+TEST(ZipArchive, anEntryAddedAgainUnderItsNameReplacesTheEarlierInItsPlace)
+{
+    ZipWriter w;
+    w.add("ZELKDATA.MST", toBytes("first"));
+    w.add("ZELKDATA.RES", toBytes("kept"), false);
+    w.add("zelkdata.mst", toBytes("other case"));
+    w.add("ZELKDATA.MST", toBytes("second, longer than the first"), false);
+    ZipReader r;
+    r.open(w.finish());
+    EXPECT_EQ(r.names(), (std::vector<std::string>{"ZELKDATA.MST", "ZELKDATA.RES", "zelkdata.mst"}));
+    EXPECT_EQ(toString(r.extractAt(0, 100)), "second, longer than the first");
+    EXPECT_EQ(toString(r.extractAt(1, 100)), "kept");
+    EXPECT_EQ(toString(r.extractAt(2, 100)), "other case");
 }
 
 TEST(ZipArchive, looksUpNamesExactlyButWithoutRegardToCase)
@@ -189,6 +211,250 @@ TEST(ZipArchive, entryCountOfAZip64ArchiveComesFromItsZip64EndRecord)
     // A locator pointing past the end: the plain record's count stands.
     le::putU32(archive, 64, 1000);
     EXPECT_EQ(zipEntryCount(archive), 0xFFFFu);
+}
+
+// Two stored entries, laid out as offsets the cases below patch:
+//   0 local header "A" (30 + 1), data 10 bytes; 41 local header "B", data 10 bytes;
+//   82 central entry "A" (46 + 1); 129 central entry "B"; 176 end record (22 bytes): 198 bytes in all.
+Bytes twoStoredEntries()
+{
+    ZipWriter w;
+    w.add("A", toBytes("0123456789"), false);
+    w.add("B", toBytes("abcdefghij"), false);
+    return w.finish();
+}
+constexpr std::size_t kLocalB = 41;
+constexpr std::size_t kCentralA = 82;
+constexpr std::size_t kCentralB = 129;
+constexpr std::size_t kEnd = 176;
+
+// A ZIP64 end record and its locator in front of the end record, whose fields then point to them.
+Bytes withZip64End(Bytes archive, std::uint64_t zip64RecordOffset)
+{
+    const std::size_t end = archive.size() - 22;
+    const std::uint64_t entries = le::u16(archive, end + 10);
+    const std::uint64_t size = le::u32(archive, end + 12);
+    const std::uint64_t offset = le::u32(archive, end + 16);
+    ByteWriter w;
+    w.bytes(ByteView(archive).first(end));
+    // clang-format off
+    w.u32(0x06064b50); w.u32(44); w.u32(0);      //  0: ZIP64 end record, size of the rest (u64)
+    w.u16(45); w.u16(45); w.u32(0); w.u32(0);    // 12: versions, disk numbers
+    w.u32(static_cast<std::uint32_t>(entries)); w.u32(0); // 24: entries on this disk (u64)
+    w.u32(static_cast<std::uint32_t>(entries)); w.u32(0); // 32: entries (u64)
+    w.u32(static_cast<std::uint32_t>(size)); w.u32(0);    // 40: directory size (u64)
+    w.u32(static_cast<std::uint32_t>(offset)); w.u32(0);  // 48: directory offset (u64)
+    w.u32(0x07064b50); w.u32(0);                 // locator: signature, disk of the ZIP64 end record
+    w.u32(static_cast<std::uint32_t>(zip64RecordOffset)); w.u32(0); // its offset (u64)
+    w.u32(1);                                    // disks
+    w.u32(0x06054b50); w.u16(0); w.u16(0);       // end record, disk numbers
+    w.u16(0xFFFF); w.u16(0xFFFF);                // entries: see the ZIP64 record
+    w.u32(0xFFFFFFFF); w.u32(0xFFFFFFFF);        // directory size and offset: see the ZIP64 record
+    w.u16(0);                                    // comment size
+    // clang-format on
+    return w.take();
+}
+
+TEST(ZipArchive, readsSizesAndOffsetsFromZip64Records)
+{
+    // Entry "A" as a ZIP64 writer stores it: saturated sizes and offset, the real ones in its extra field.
+    const Bytes plain = twoStoredEntries();
+    ByteWriter w;
+    w.bytes(ByteView(plain).first(kCentralA + 20));
+    // clang-format off
+    w.u32(0xFFFFFFFF); w.u32(0xFFFFFFFF);        // 20: compressed size, size: in the extra field
+    w.u16(1); w.u16(28); w.u16(0);               // 28: name, extra field and comment sizes
+    w.bytes(ByteView(plain).subspan(kCentralA + 34, 8)); // 34: disk, attributes
+    w.u32(0xFFFFFFFF);                           // 42: local header: in the extra field
+    w.u8('A');
+    w.u16(0x0001); w.u16(24);                    // ZIP64 extra field: size, compressed size, offset (u64)
+    w.u32(10); w.u32(0); w.u32(10); w.u32(0); w.u32(0); w.u32(0);
+    // clang-format on
+    w.bytes(ByteView(plain).subspan(kCentralB)); // central entry "B" and the end record
+    Bytes archive = w.take();
+    le::putU32(archive, archive.size() - 22 + 12, static_cast<std::uint32_t>(kEnd - kCentralA + 28));
+    const Bytes zip64 = withZip64End(archive, archive.size() - 22);
+
+    ZipReader r;
+    r.open(zip64);
+    EXPECT_EQ(r.names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(r.entryInfo(0).size, 10u);
+    EXPECT_EQ(toString(*r.extract("A", 100)), "0123456789");
+    EXPECT_EQ(toString(*r.extract("B", 100)), "abcdefghij");
+    EXPECT_EQ(zipEntryCount(zip64), 2u);
+}
+
+TEST(ZipArchive, takesSizesFromTheDirectoryWhenTheLocalHeaderDefersThem)
+{
+    // Flag bit 3: the local header's CRC and sizes are zero, a data descriptor follows the data.
+    ZipWriter w;
+    w.add("M", sample(3000));
+    Bytes archive = w.finish();
+    const std::size_t central = le::u32(archive, archive.size() - 22 + 16);
+    le::putU16(archive, 6, le::u16(archive, 6) | 8);
+    le::putU16(archive, central + 8, le::u16(archive, central + 8) | 8);
+    for (std::size_t field = 14; field < 26; field += 4) {
+        le::putU32(archive, field, 0);
+    }
+    ZipReader r;
+    r.open(archive);
+    EXPECT_EQ(r.extract("M", 1 << 20), sample(3000));
+}
+
+// Each case patches the two-entry archive; the archive is refused when opened, or the named entry when read.
+struct MalformedCase
+{
+    const char* name;
+    std::function<void(Bytes&)> patch;
+    bool refusedAtOpen;
+};
+
+void putU32At(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    le::putU32(b, at, v);
+}
+
+const MalformedCase kMalformed[] = {
+    {"truncatedEndRecord", [](Bytes& b) { b.resize(b.size() - 5); }, true},
+    {"directoryOffsetPastTheEnd", [](Bytes& b) { putU32At(b, kEnd + 16, 1000); }, true},
+    {"directorySizePastTheEnd", [](Bytes& b) { putU32At(b, kEnd + 12, 1000); }, true},
+    {"moreEntriesThanTheDirectoryHolds",
+     [](Bytes& b) {
+         le::putU16(b, kEnd + 8, 3);
+         le::putU16(b, kEnd + 10, 3);
+     },
+     true},
+    {"countsDisagree", [](Bytes& b) { le::putU16(b, kEnd + 8, 1); }, true},
+    {"secondDisk", [](Bytes& b) { le::putU16(b, kEnd + 4, 1); }, true},
+    {"centralSignatureMissing", [](Bytes& b) { b[kCentralB] = std::byte{0}; }, true},
+    {"nameRunsPastTheDirectory", [](Bytes& b) { le::putU16(b, kCentralB + 28, 100); }, true},
+    {"localHeaderInTheDirectory", [](Bytes& b) { putU32At(b, kCentralB + 42, kCentralA - 10); }, true},
+    {"localHeaderPastTheEnd", [](Bytes& b) { putU32At(b, kCentralB + 42, 5000); }, true},
+    {"localSignatureMissing", [](Bytes& b) { b[kLocalB] = std::byte{0}; }, true},
+    {"dataRunsIntoTheDirectory", [](Bytes& b) { putU32At(b, kCentralB + 20, 11); }, true},
+    {"localExtraRunsIntoTheDirectory", [](Bytes& b) { le::putU16(b, kLocalB + 28, 5); }, true},
+    {"entriesShareBytes", [](Bytes& b) { putU32At(b, kCentralA + 20, 11); }, true},
+    {"twoEntriesOneHeader", [](Bytes& b) { putU32At(b, kCentralB + 42, 0); }, true},
+    {"zip64SizeWithoutItsField", [](Bytes& b) { putU32At(b, kCentralB + 24, 0xFFFFFFFF); }, true},
+    {"aesWithoutItsField", [](Bytes& b) { le::putU16(b, kCentralB + 10, 99); }, true},
+    {"zip64RecordOutside", [](Bytes& b) { b = withZip64End(b, 90000); }, true},
+    {"zip64RecordInTheDirectory", [](Bytes& b) { b = withZip64End(b, kCentralB); }, true},
+    {"unsupportedMethod", [](Bytes& b) { le::putU16(b, kCentralB + 10, 12); }, false},
+    {"encrypted", [](Bytes& b) { le::putU16(b, kCentralB + 8, 1); }, false},
+    {"badCrc", [](Bytes& b) { putU32At(b, kCentralB + 16, le::u32(b, kCentralB + 16) ^ 1); }, false},
+    {"sizeClaimedLarger", [](Bytes& b) { putU32At(b, kCentralB + 24, 11); }, false},
+    {"sizeClaimedSmaller", [](Bytes& b) { putU32At(b, kCentralB + 24, 9); }, false},
+};
+
+class MalformedArchive : public ::testing::TestWithParam<MalformedCase>
+{
+};
+
+TEST_P(MalformedArchive, isRefusedAsCorrupt)
+{
+    Bytes archive = twoStoredEntries();
+    ASSERT_EQ(archive.size(), kEnd + 22);
+    GetParam().patch(archive);
+    ZipReader r;
+    try {
+        r.open(archive);
+        EXPECT_FALSE(GetParam().refusedAtOpen) << "opened";
+        ASSERT_EQ(r.names().size(), 2u);
+        EXPECT_EQ(toString(r.extractAt(0, 100)), "0123456789");
+        r.extractAt(1, 100);
+        ADD_FAILURE() << "entry B read";
+    } catch (const QuilError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::Corrupt) << e.what();
+        EXPECT_EQ(r.isOpen(), !GetParam().refusedAtOpen) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedArchive, ::testing::ValuesIn(kMalformed),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ZipArchive, describesUnsupportedAndEncryptedEntriesWithoutReadingThem)
+{
+    Bytes archive = twoStoredEntries();
+    le::putU16(archive, kCentralA + 10, 14);
+    le::putU16(archive, kCentralB + 8, 1);
+    ZipReader r;
+    r.open(archive);
+    EXPECT_EQ(r.entryInfo(0).method, 14);
+    EXPECT_FALSE(r.entryInfo(0).encrypted);
+    EXPECT_EQ(r.entryInfo(1).method, 0);
+    EXPECT_TRUE(r.entryInfo(1).encrypted);
+    bool more = false;
+    EXPECT_THROW(r.extractPrefixAt(0, 4, more), QuilError);
+    EXPECT_THROW(r.streamPrefixAt(1, 4, [](ByteView) {}), QuilError);
+}
+
+TEST(ZipArchive, aLongerEntryThanItsDirectorySaysIsCutAtTheLimit)
+{
+    // A directory claiming 10 bytes of a 300000-byte entry: the cap holds, the rest is never inflated.
+    ZipWriter w;
+    w.add("M", Bytes(300000));
+    Bytes archive = w.finish();
+    const std::size_t central = le::u32(archive, archive.size() - 22 + 16);
+    le::putU32(archive, 22, 10);
+    le::putU32(archive, central + 24, 10);
+    ZipReader r;
+    r.open(archive);
+    EXPECT_THROW(r.extractAt(0, 1000), QuilError);
+    bool more = false;
+    EXPECT_EQ(r.extractPrefixAt(0, 1000, more).size(), 1000u);
+    EXPECT_TRUE(more);
+    std::size_t streamed = 0;
+    EXPECT_TRUE(r.streamPrefixAt(0, 70000, [&](ByteView piece) { streamed += piece.size(); }));
+    EXPECT_EQ(streamed, 70000u);
+    // Read whole, the entry fails its size check.
+    EXPECT_THROW(r.extractAt(0, 1 << 20), QuilError);
+}
+
+TEST(ZipArchive, otherToolsAcceptWhatTheWriterWrites)
+{
+    Clock::setFixedToday(dayNumber(1999, 11, 3));
+    Clock::setFixedMinutesOfDay(13 * 60 + 47);
+    ZipWriter w;
+    w.add("ZELKDATA.LEG", sample(70000));
+    w.add("REP1.ini", toBytes("[Report]\r\nName=x\r\n"), false);
+    w.add("EMPTY", {});
+    w.add("EMPTY.STORED", {}, false);
+    w.add("NAME WITH \xE9", toBytes("high byte in the name"));
+    const Bytes archive = w.finish();
+    Clock::useSystemTime();
+
+    const test::TempDir dir;
+    const auto path = dir / "WRITTEN.ZIP";
+    writeFileAtomic(path, archive);
+    int status = -1;
+    test::commandOutput("unzip -tqq " + test::shellQuoted(path), &status);
+    EXPECT_EQ(status, 0);
+    const std::string python =
+        "/usr/bin/python3 -c '"
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "print(z.testzip())\n"
+        "for i in z.infolist(): print(ascii(i.filename), i.file_size, i.compress_type, i.date_time)' ";
+    EXPECT_EQ(test::commandOutput(python + test::shellQuoted(path)),
+              "None\n"
+              "'ZELKDATA.LEG' 70000 8 (1999, 11, 3, 13, 47, 0)\n"
+              "'REP1.ini' 18 0 (1999, 11, 3, 13, 47, 0)\n"
+              "'EMPTY' 0 8 (1999, 11, 3, 13, 47, 0)\n"
+              "'EMPTY.STORED' 0 0 (1999, 11, 3, 13, 47, 0)\n"
+              "'NAME WITH \\u0398' 21 8 (1999, 11, 3, 13, 47, 0)\n"); // cp437 0xE9
+}
+
+TEST(ZipArchive, writerRefusesWhatNeedsZip64AndKeepsTheEntriesBefore)
+{
+    ZipWriter w;
+    for (int i = 0; i < 0xFFFF; ++i) {
+        w.add("E" + std::to_string(i), {}, false);
+    }
+    EXPECT_THROW(w.add("ONE.MORE", toBytes("x")), QuilError);
+    EXPECT_THROW(w.add(std::string(0x10000, 'n'), {}), QuilError);
+    ZipReader r;
+    r.open(w.finish());
+    EXPECT_EQ(r.names().size(), 0xFFFFu);
 }
 
 } // namespace
