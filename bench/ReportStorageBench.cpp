@@ -2,7 +2,6 @@
 // Report definition storage: the two lists read at every opening, the owner's list written at every Open
 // League, weekly import and exit, and the INI codec's growth with its input. Each pair is measured in one
 // run: the definitions' own work against inflating (or zipping and writing) the same bytes.
-#include "core/IniDocument.h"
 #include "core/UiPort.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
@@ -10,6 +9,7 @@
 #include "reports/ReportState.h"
 #include "reports/ReportStorage.h"
 #include "tests/support/ReportFixtures.h"
+#include "tests/support/ReportIniOracle.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -111,26 +111,41 @@ void BM_ZipAndWriteDefinitionFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ZipAndWriteDefinitionFiles)->Unit(benchmark::kMillisecond);
 
-// The codec's growth: a definition file followed by (n - 1) sections of the same size that no reader
-// asks for, parsed and read; linear in n.
-void BM_ParseAndReadDefinition(benchmark::State& state)
+// The reader's growth: a definition file followed by (n - 1) sections of the same size that no reader
+// asks for, read; linear in n. Arg 0 reads with the one-pass reader, 1 with the lookups in an IniDocument
+// that it replaced.
+std::string grownDefinition(int copies)
 {
     const std::string one = WriteReportDefinition(test::largestReportDefinition(7));
     std::string text = one;
-    for (int copy = 1; copy < state.range(0); ++copy) {
+    for (int copy = 1; copy < copies; ++copy) {
         std::string filler = one;
         for (std::size_t at = filler.find('['); at != std::string::npos; at = filler.find('[', at + 1)) {
             filler.insert(at + 1, "X" + std::to_string(copy));
         }
         text += "\r\n" + filler;
     }
+    return text;
+}
+
+void BM_ParseAndReadDefinition(benchmark::State& state)
+{
+    const std::string text = grownDefinition(static_cast<int>(state.range(0)));
+    const bool byLookups = state.range(1) != 0;
     for (auto _ : state) {
         ReportOptions entry;
-        ReadReportDefinition(IniDocument(text), entry);
+        if (byLookups) {
+            test::readReportDefinitionByLookups(text, entry);
+        } else {
+            ReadReportDefinition(text, entry);
+        }
         benchmark::DoNotOptimize(entry.ReportID);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseAndReadDefinition)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAndReadDefinition)
+    ->ArgsProduct({{1, 4, 16}, {0, 1}})
+    ->ArgNames({"copies", "byLookups"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

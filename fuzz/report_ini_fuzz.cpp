@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A definition file over arbitrary bytes: decoded, parsed and read into a definition of the type the
-// first byte names; what was read is written and read again. A definition survives its own file: the
+// A definition file over arbitrary bytes: decoded and read into a definition of the type the first byte
+// names, by the one-pass reader and by the reader that looks every key up in an IniDocument: both give the
+// same definition. What was read is written and read again. A definition survives its own file: the
 // second reading equals the first (page measures to the 15 digits their form keeps), and a third equals
 // the second exactly.
 #include "core/IniDocument.h"
@@ -8,6 +9,7 @@
 #include "reports/ReportFields.h"
 #include "reports/ReportIni.h"
 #include "reports/ReportState.h"
+#include "tests/support/ReportIniOracle.h"
 
 #include <cmath>
 #include <cstddef>
@@ -20,7 +22,7 @@ namespace {
 ReportOptions readText(const std::string& text)
 {
     ReportOptions entry;
-    ReadReportDefinition(IniDocument(decodeIniBytes(encodeIniText(text))), entry);
+    ReadReportDefinition(decodeIniBytes(encodeIniText(text)), entry);
     return entry;
 }
 
@@ -49,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ScopedRecordingUi ui;
     const auto* first = reinterpret_cast<const std::byte*>(data + 1);
-    const IniDocument document(decodeIniBytes(ByteView(first, size - 1)));
+    const std::string text = decodeIniBytes(ByteView(first, size - 1));
     ReportOptions entry = DefaultReportOptions(data[0] % 22, 1);
-    ReadReportDefinition(document, entry);
+    ReportOptions byLookups = entry;
+    ReadReportDefinition(text, entry);
+    test::readReportDefinitionByLookups(text, byLookups);
+    if (!(entry == byLookups)) {
+        __builtin_trap();
+    }
 
     const ReportOptions second = readText(WriteReportDefinition(entry));
     const ReportOptions third = readText(WriteReportDefinition(second));
@@ -59,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
     // The codec's own lookups agree with its listing.
+    const IniDocument document(text);
     for (std::string_view section : document.sectionNames()) {
         for (std::string_view key : document.keys(section)) {
             if (!document.value(section, key)) {

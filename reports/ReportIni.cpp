@@ -10,10 +10,12 @@
 #include "reports/ReportFields.h"
 #include "reports/ReportState.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -231,13 +233,60 @@ const PositionKeys& positionKeys(int position)
     return keys[static_cast<std::size_t>(position)];
 }
 
+// An integer in its general forms: blanks around it, a sign, or "$" or "0x" and hexadecimal digits.
+bool readIntegerForms(std::string_view text, std::int64_t& value)
+{
+    text = trimBlanks(text);
+    int base = 10;
+    bool negative = false;
+    if (text.starts_with("$")) {
+        text.remove_prefix(1);
+        base = 16;
+    } else if (text.starts_with("0x") || text.starts_with("0X")) {
+        text.remove_prefix(2);
+        base = 16;
+    } else if (text.starts_with("-") || text.starts_with("+")) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '-' || text.front() == '+') {
+        return false;
+    }
+    std::uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (ec != std::errc{} || end != text.data() + text.size() ||
+        magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return false;
+    }
+    value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    return true;
+}
+
+// An integer as the definition files hold it; plain decimal digits, the form every writer uses, are read
+// here directly.
+inline bool readInteger(std::string_view text, std::int64_t& value)
+{
+    if (!text.empty() && text.size() <= 18) {
+        std::int64_t digits = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            digits = digits * 10 + (text[i] - '0');
+        }
+        if (i == text.size()) {
+            value = digits;
+            return true;
+        }
+    }
+    return readIntegerForms(text, value);
+}
+
 template <typename T> std::optional<T> readStored(std::string_view text)
 {
-    const auto value = readIniInteger(text);
-    if (!value || *value < std::numeric_limits<T>::min() || *value > std::numeric_limits<T>::max()) {
+    std::int64_t value = 0;
+    if (!readInteger(text, value) || value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max()) {
         return std::nullopt;
     }
-    return static_cast<T>(*value);
+    return static_cast<T>(value);
 }
 
 std::string blankControls(std::string_view text)
@@ -354,62 +403,476 @@ void writePositions(IniWriter& out, const ReportOptions& entry)
     }
 }
 
-// Ids of one list of stat columns: a count in 0..limit replaces the default's, each place falls back
-// to the default id there when missing or not a category.
-template <std::size_t N>
-void readIds(const IniDocument& doc, std::string_view countKey, const std::array<std::string, N>& placeKeys,
-             std::uint8_t& count, std::array<std::uint8_t, N>& ids)
+// --- Reading: one pass over the text ---
+//
+// The type that decides which sections count is in [REPORT], which may stand anywhere in the file, so the
+// pass first puts the value of every key the reader knows into its slot, and the fields are then read from
+// the slots. A slot keeps the first value of its key in the first section of its name, as a lookup in the
+// document would find it.
+
+// The sections of the layout, numbered in their order there.
+constexpr int kNoSection = -1;
+
+struct SectionName
 {
-    const auto stored = doc.value("STATS", countKey);
-    const auto value = stored ? readIniInteger(*stored) : std::nullopt;
-    if (!value || *value < 0 || *value > static_cast<std::int64_t>(N)) {
+    std::string_view name;
+    std::uint32_t typeMask; // bit t set when a definition of type t has the section
+};
+
+// The key slots: one per layout row (the two rows that stand for a whole section unused), then the stat
+// column keys of every position, then the position option keys.
+constexpr std::size_t kStatSlotsPerPosition = 2 + kMaxStatColumns + kMaxStatSortKeys;
+constexpr std::size_t kStatSlots = std::size(kLayout);
+constexpr std::size_t kPositionSlots = kStatSlots + kPositionOptionCount * kStatSlotsPerPosition;
+constexpr std::size_t kSlotCount = kPositionSlots + kPositionOptionCount * 4;
+
+constexpr std::size_t numCatSlot(int position)
+{
+    return kStatSlots + static_cast<std::size_t>(position) * kStatSlotsPerPosition;
+}
+constexpr std::size_t catSlot(int position, int place)
+{
+    return numCatSlot(position) + static_cast<std::size_t>(place);
+}
+constexpr std::size_t numSortCatSlot(int position)
+{
+    return numCatSlot(position) + 1 + kMaxStatColumns;
+}
+constexpr std::size_t sortCatSlot(int position, int place)
+{
+    return numSortCatSlot(position) + static_cast<std::size_t>(place);
+}
+constexpr std::size_t positionSlot(int position, int option)
+{
+    return kPositionSlots + static_cast<std::size_t>(position) * 4 + static_cast<std::size_t>(option);
+}
+
+// Up to eight bytes of a name as one word with the case of its letters folded (bit 5 set on every byte;
+// the comparison then tells apart the other bytes that fold alike).
+std::uint64_t foldedWord(const char* at, std::size_t size) noexcept
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, std::min<std::size_t>(size, 8));
+    return word | 0x2020202020202020ULL;
+}
+
+// A key's hash within its section: its first, middle and last eight bytes (they overlap in a key shorter
+// than 24) and its length.
+std::uint32_t keyHash(int section, std::string_view key) noexcept
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t h = (static_cast<std::uint64_t>(section) << 8 | key.size()) * kMultiplier;
+    h = (h ^ foldedWord(key.data(), key.size())) * kMultiplier;
+    if (key.size() > 8) {
+        const std::size_t tail = key.size() - 8;
+        h = (h ^ (h >> 29) ^ foldedWord(key.data() + tail / 2, 8)) * kMultiplier;
+        h = (h ^ (h >> 29) ^ foldedWord(key.data() + tail, 8)) * kMultiplier;
+    }
+    return static_cast<std::uint32_t>(h >> 32);
+}
+
+// Every key the reader knows: its name and section by slot, and an open-addressed table over them that
+// never changes after it is built, so that a key of the file costs one probe sequence whose length the
+// table alone bounds, whatever the file holds. A file written in the reader's order needs no probe: each
+// key is compared with the one after the key found last.
+class KeyTable
+{
+public:
+    KeyTable()
+    {
+        for (std::size_t row = 0; row < std::size(kLayout); ++row) {
+            if (kLayout[row].key != kStatsKey && kLayout[row].key != kPositionsKey) {
+                add(row, kLayout[row].section, kLayout[row].key);
+            }
+        }
+        for (int p = 0; p < kPositionOptionCount; ++p) {
+            const PositionKeys& k = positionKeys(p);
+            add(numCatSlot(p), "STATS", k.numCat);
+            for (int j = 1; j <= kMaxStatColumns; ++j) {
+                add(catSlot(p, j), "STATS", k.cat[static_cast<std::size_t>(j - 1)]);
+            }
+            add(numSortCatSlot(p), "STATS", k.numSortCat);
+            for (int j = 1; j <= kMaxStatSortKeys; ++j) {
+                add(sortCatSlot(p, j), "STATS", k.sortCat[static_cast<std::size_t>(j - 1)]);
+            }
+            add(positionSlot(p, 0), "POSITIONS", k.use);
+            add(positionSlot(p, 1), "POSITIONS", k.teamPos);
+            add(positionSlot(p, 2), "POSITIONS", k.combine);
+            add(positionSlot(p, 3), "POSITIONS", k.quantity);
+        }
+        std::size_t size = 16;
+        while (size < 2 * kSlotCount) {
+            size *= 2;
+        }
+        m_table.assign(size, Probe{});
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            if (m_sectionOf[slot] == kNoSection) {
+                continue;
+            }
+            const std::uint32_t hash = keyHash(m_sectionOf[slot], m_keys[slot]);
+            std::size_t at = hash & (size - 1);
+            while (m_table[at].slot != kEmpty) {
+                at = (at + 1) & (size - 1);
+            }
+            m_table[at] = {hash, static_cast<std::uint16_t>(slot)};
+        }
+    }
+
+    // The section of that name (letters compared without case), or kNoSection.
+    int section(std::string_view name) const noexcept
+    {
+        for (std::size_t s = 0; s < m_sections.size(); ++s) {
+            if (IniNameEqual{}(m_sections[s].name, name)) {
+                return static_cast<int>(s);
+            }
+        }
+        return kNoSection;
+    }
+
+    std::uint32_t sectionTypes(int section) const noexcept
+    {
+        return m_sections[static_cast<std::size_t>(section)].typeMask;
+    }
+
+    // The key of a slot when the slot is one of the section's, else an empty name.
+    std::string_view keyOf(std::size_t slot, int section) const noexcept
+    {
+        return slot < kSlotCount && m_sectionOf[slot] == section ? m_keys[slot] : std::string_view();
+    }
+
+    // The slot of a key of the section, or kNoSlot.
+    std::size_t slot(int section, std::string_view key) const noexcept
+    {
+        if (key.size() > kLongestKey) {
+            return kNoSlot;
+        }
+        const std::uint32_t hash = keyHash(section, key);
+        const std::size_t mask = m_table.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const Probe& probe = m_table[at];
+            if (probe.slot == kEmpty) {
+                return kNoSlot;
+            }
+            if (probe.hash == hash && m_sectionOf[probe.slot] == section && IniNameEqual{}(m_keys[probe.slot], key)) {
+                return probe.slot;
+            }
+        }
+    }
+
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+private:
+    static constexpr std::size_t kLongestKey = 24;
+    static constexpr std::uint16_t kEmpty = 0xFFFF;
+    static_assert(kSlotCount < kEmpty);
+
+    struct Probe
+    {
+        std::uint32_t hash = 0;
+        std::uint16_t slot = kEmpty;
+    };
+
+    void add(std::size_t slot, std::string_view section, std::string_view key)
+    {
+        if (key.size() > kLongestKey) {
+            throw RangeError("definition file key longer than the reader's table allows: " + std::string(key));
+        }
+        int index = kNoSection;
+        for (std::size_t s = 0; s < m_sections.size(); ++s) {
+            if (m_sections[s].name == section) {
+                index = static_cast<int>(s);
+            }
+        }
+        if (index == kNoSection) {
+            index = static_cast<int>(m_sections.size());
+            m_sections.push_back({section, sectionTypeMask(section)});
+        }
+        m_sectionOf[slot] = index;
+        m_keys[slot] = key;
+    }
+
+    static std::uint32_t sectionTypeMask(std::string_view section)
+    {
+        std::uint32_t mask = 0;
+        for (int type = 1; type <= kReportTypeCount; ++type) {
+            if (reportIniSectionWritten(section, type)) {
+                mask |= 1U << type;
+            }
+        }
+        return mask;
+    }
+
+    std::vector<SectionName> m_sections;
+    std::array<int, kSlotCount> m_sectionOf = filledWithNoSection();
+    std::array<std::string_view, kSlotCount> m_keys{}; // views of the layout's and positionKeys' static names
+    std::vector<Probe> m_table;
+
+    static std::array<int, kSlotCount> filledWithNoSection()
+    {
+        std::array<int, kSlotCount> sections{};
+        sections.fill(kNoSection);
+        return sections;
+    }
+};
+
+const KeyTable& keyTable()
+{
+    static const KeyTable table;
+    return table;
+}
+
+// The first value of every known key, or none.
+// Whether the text begins with the reader's key (its letters in either case, every other byte exact).
+inline bool startsWithKey(const char* text, std::size_t size, std::string_view key) noexcept
+{
+    if (key.empty() || size < key.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const char k = key[i];
+        if (text[i] != k && (((k | 0x20) < 'a' || (k | 0x20) > 'z') || (text[i] | 0x20) != (k | 0x20))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class SlotValues
+{
+public:
+    explicit SlotValues(std::string_view text);
+
+    std::optional<std::string_view> operator[](std::size_t slot) const noexcept
+    {
+        const Value& v = m_values[slot];
+        if (v.begin == 0) {
+            return std::nullopt;
+        }
+        return m_text.substr(v.begin - 1, v.size);
+    }
+
+private:
+    struct Value
+    {
+        std::uint32_t begin = 0; // offset + 1; 0 for a key the text does not hold
+        std::uint32_t size = 0;
+    };
+    std::string_view m_text;
+    std::array<Value, kSlotCount> m_values{};
+};
+
+SlotValues::SlotValues(std::string_view text) : m_text(text)
+{
+    require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
+    const KeyTable& table = keyTable();
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
+    std::uint32_t sectionsSeen = 0;
+    int current = kNoSection;
+    std::size_t expected = 0; // the slot after the key found last: a file in the writer's order has it next
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        // A line of the expected key (which holds no "=", no blank and no line end): the key, blanks and
+        // "=" lie on this line, and the line's end is looked for from there.
+        std::size_t slot = KeyTable::kNoSlot;
+        std::size_t eq = pos;
+        if (current != kNoSection) {
+            while (eq < size && isBlank(data[eq])) {
+                ++eq;
+            }
+            const std::string_view expectedKey = table.keyOf(expected, current);
+            if (startsWithKey(data + eq, size - eq, expectedKey)) {
+                eq += expectedKey.size();
+                while (eq < size && isBlank(data[eq])) {
+                    ++eq;
+                }
+                if (eq < size && data[eq] == '=') {
+                    slot = expected;
+                }
+            }
+        }
+        std::size_t next = slot == KeyTable::kNoSlot ? pos : eq;
+        if (slot != KeyTable::kNoSlot) {
+            while (next < size && data[next] != '\n') {
+                ++next; // a value is short: a loop finds the line end sooner than a call
+            }
+        } else {
+            const void* newline = std::memchr(data + pos, '\n', size - pos);
+            next = newline == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+        }
+        std::size_t b = pos;
+        std::size_t e = (next > pos && data[next - 1] == '\r') ? next - 1 : next;
+        pos = next + 1;
+        while (b < e && isBlank(data[b])) {
+            ++b;
+        }
+        while (e > b && isBlank(data[e - 1])) {
+            --e;
+        }
+        if (b == e) {
+            continue;
+        }
+        if (slot == KeyTable::kNoSlot && data[b] == '[') {
+            // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
+            // first is read.
+            const void* close = std::memchr(data + b + 1, ']', e - b - 1);
+            current = kNoSection;
+            if (close != nullptr) {
+                std::size_t nb = b + 1;
+                std::size_t ne = static_cast<std::size_t>(static_cast<const char*>(close) - data);
+                while (nb < ne && isBlank(data[nb])) {
+                    ++nb;
+                }
+                while (ne > nb && isBlank(data[ne - 1])) {
+                    --ne;
+                }
+                const int section = table.section(std::string_view(data + nb, ne - nb));
+                if (section != kNoSection && (sectionsSeen & (1U << section)) == 0) {
+                    sectionsSeen |= 1U << section;
+                    current = section;
+                }
+            }
+            continue;
+        }
+        if (current == kNoSection) {
+            continue;
+        }
+        if (slot == KeyTable::kNoSlot) {
+            // Any other key: the text before the first "=", trimmed.
+            eq = b; // keys are short: a loop finds the "=" sooner than a call
+            while (eq < e && data[eq] != '=') {
+                ++eq;
+            }
+            if (eq == e) {
+                continue;
+            }
+            std::size_t ke = eq;
+            while (ke > b && isBlank(data[ke - 1])) {
+                --ke;
+            }
+            if (ke == b) {
+                continue;
+            }
+            slot = table.slot(current, std::string_view(data + b, ke - b));
+        }
+        if (slot == KeyTable::kNoSlot || m_values[slot].begin != 0) {
+            continue; // a key the reader does not know, or a later one of the same name
+        }
+        expected = slot + 1;
+        std::size_t vb = eq + 1;
+        while (vb < e && isBlank(data[vb])) {
+            ++vb;
+        }
+        std::size_t ve = e;
+        if (ve - vb >= 2 && isQuote(data[vb]) && data[ve - 1] == data[vb]) {
+            ++vb;
+            --ve;
+        }
+        m_values[slot] = {static_cast<std::uint32_t>(vb + 1), static_cast<std::uint32_t>(ve - vb)};
+    }
+}
+
+// Ids of one list of stat columns: a count in 0..limit replaces the default's, each place falls back
+// to the default id there when missing or not a category. The places' slots follow the count's.
+template <std::size_t N>
+void readIds(const SlotValues& values, std::size_t countSlot, std::uint8_t& count, std::array<std::uint8_t, N>& ids)
+{
+    const auto stored = values[countSlot];
+    std::int64_t value = 0;
+    if (!stored || !readInteger(*stored, value) || value < 0 || value > static_cast<std::int64_t>(N)) {
         return;
     }
     const std::array<std::uint8_t, N> defaults = ids;
-    count = static_cast<std::uint8_t>(*value);
+    count = static_cast<std::uint8_t>(value);
     ids.fill(0); // places past the count hold nothing
     for (int j = 1; j <= count; ++j) {
         std::uint8_t& id = ids[static_cast<std::size_t>(j - 1)];
         id = defaults[static_cast<std::size_t>(j - 1)];
-        if (const auto text = doc.value("STATS", placeKeys[static_cast<std::size_t>(j - 1)])) {
-            const auto read = readIniInteger(*text);
-            if (read && *read >= 1 && *read <= kLastStatCategory) {
-                id = static_cast<std::uint8_t>(*read);
-            }
+        std::int64_t read = 0;
+        const auto text = values[countSlot + static_cast<std::size_t>(j)];
+        if (text && readInteger(*text, read) && read >= 1 && read <= kLastStatCategory) {
+            id = static_cast<std::uint8_t>(read);
         }
     }
 }
 
-void readStats(const IniDocument& doc, ReportOptions& entry)
+void readStats(const SlotValues& values, ReportOptions& entry)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportStatColumns& s = entry.StatColumns[static_cast<std::size_t>(p)];
-        const PositionKeys& keys = positionKeys(p);
-        readIds(doc, keys.numCat, keys.cat, s.Count, s.Columns);
-        readIds(doc, keys.numSortCat, keys.sortCat, s.SortCount, s.SortKeys);
+        readIds(values, numCatSlot(p), s.Count, s.Columns);
+        readIds(values, numSortCatSlot(p), s.SortCount, s.SortKeys);
     }
 }
 
-void readPositions(const IniDocument& doc, ReportOptions& entry)
+void readPositions(const SlotValues& values, ReportOptions& entry)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportPositionOption& o = entry.PositionOptions[static_cast<std::size_t>(p)];
-        const PositionKeys& keys = positionKeys(p);
-        if (const auto text = doc.value("POSITIONS", keys.use)) {
+        if (const auto text = values[positionSlot(p, 0)]) {
             o.Use = readIniBoolean(*text).value_or(o.Use);
         }
-        if (const auto text = doc.value("POSITIONS", keys.teamPos)) {
+        if (const auto text = values[positionSlot(p, 1)]) {
             o.TeamPos = readIniBoolean(*text).value_or(o.TeamPos);
         }
-        if (const auto text = doc.value("POSITIONS", keys.combine)) {
+        if (const auto text = values[positionSlot(p, 2)]) {
             o.Combine = readStored<std::uint8_t>(*text).value_or(o.Combine);
         }
-        if (const auto text = doc.value("POSITIONS", keys.quantity)) {
+        if (const auto text = values[positionSlot(p, 3)]) {
             o.Quantity = readStored<std::uint16_t>(*text).value_or(o.Quantity);
         }
     }
 }
 
+// The rows a definition is read by, in layout order: the kept id and type, and "TemplateFile" (read with
+// "Template", which it overrides) left out.
+struct ReadRow
+{
+    const ReportField* field;
+    std::size_t slot;
+    std::size_t overrideSlot; // a slot whose value, when present, is read instead; or KeyTable::kNoSlot
+    std::uint32_t typeMask;   // bit t set when a definition of type t has the row's section
+};
+
+struct ReadPlan
+{
+    std::size_t reportIdSlot = 0;
+    std::size_t typeSlot = 0;
+    std::vector<ReadRow> rows;
+};
+
+const ReadPlan& readPlan()
+{
+    static const ReadPlan plan = [] {
+        ReadPlan out;
+        const KeyTable& table = keyTable();
+        std::size_t templateFileSlot = KeyTable::kNoSlot;
+        for (std::size_t row = 0; row < std::size(kLayout); ++row) {
+            if (kLayout[row].key == kTemplateFileKey) {
+                templateFileSlot = row;
+            }
+        }
+        const std::vector<ResolvedRow>& resolved = resolvedLayout();
+        for (std::size_t row = 0; row < resolved.size(); ++row) {
+            const ReportIniRow& layout = *resolved[row].row;
+            const ReportField& field = *resolved[row].field;
+            if (layout.key == "ReportID") {
+                out.reportIdSlot = row;
+            } else if (layout.key == "Type") {
+                out.typeSlot = row;
+            }
+            if (field.source == ReportDefaultSource::Kept || layout.key == kTemplateFileKey) {
+                continue;
+            }
+            out.rows.push_back({&field, row, layout.key == "Template" ? templateFileSlot : KeyTable::kNoSlot,
+                                table.sectionTypes(table.section(layout.section))});
+        }
+        return out;
+    }();
+    return plan;
+}
 } // namespace
 
 std::span<const ReportIniRow> ReportIniLayout()
@@ -433,30 +896,11 @@ bool reportIniSectionWritten(std::string_view section, int type)
 
 std::optional<std::int64_t> readIniInteger(std::string_view text)
 {
-    text = trimBlanks(text);
-    int base = 10;
-    bool negative = false;
-    if (text.starts_with("$")) {
-        text.remove_prefix(1);
-        base = 16;
-    } else if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        base = 16;
-    } else if (text.starts_with("-") || text.starts_with("+")) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.front() == '-' || text.front() == '+') {
+    std::int64_t value = 0;
+    if (!readInteger(text, value)) {
         return std::nullopt;
     }
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
-    if (ec != std::errc{} || end != text.data() + text.size() ||
-        magnitude > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return std::nullopt;
-    }
-    const auto value = static_cast<std::int64_t>(magnitude);
-    return negative ? -value : value;
+    return value;
 }
 
 std::optional<bool> readIniBoolean(std::string_view text)
@@ -554,14 +998,16 @@ std::string WriteReportDefinition(const ReportOptions& entry)
     return out.text();
 }
 
-void ReadReportDefinition(const IniDocument& document, ReportOptions& entry)
+void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry)
 {
+    const SlotValues values(utf8Text);
+    const ReadPlan& plan = readPlan();
     std::uint16_t id = entry.ReportID;
-    if (const auto text = document.value("REPORT", "ReportID")) {
+    if (const auto text = values[plan.reportIdSlot]) {
         id = readStored<std::uint16_t>(*text).value_or(id);
     }
     std::int64_t type = entry.Type;
-    if (const auto text = document.value("REPORT", "Type")) {
+    if (const auto text = values[plan.typeSlot]) {
         type = readIniInteger(*text).value_or(type);
     }
     if (id == 0 || type < 1 || type > kReportTypeCount) {
@@ -570,37 +1016,36 @@ void ReadReportDefinition(const IniDocument& document, ReportOptions& entry)
     }
     entry = DefaultReportOptions(static_cast<int>(type), id);
 
-    for (const ResolvedRow& resolved : resolvedLayout()) {
-        const ReportIniRow& row = *resolved.row;
-        const ReportField& field = *resolved.field;
-        if (!reportIniSectionWritten(row.section, entry.Type) || field.source == ReportDefaultSource::Kept) {
+    const std::uint32_t typeBit = 1U << entry.Type;
+    for (const ReadRow& row : plan.rows) {
+        if ((row.typeMask & typeBit) == 0) {
             continue;
         }
-        if (field.kind == ReportFieldKind::StatColumns) {
-            readStats(document, entry);
-            continue;
-        }
-        if (field.kind == ReportFieldKind::Positions) {
-            readPositions(document, entry);
-            continue;
-        }
-        if (row.key == kTemplateFileKey) {
-            continue; // read with "Template" below
-        }
-        std::optional<std::string_view> text = document.value(row.section, row.key);
-        if (field.name == "Template") {
-            if (const auto file = document.value(row.section, kTemplateFileKey)) {
-                text = file;
+        if (row.field->kind == ReportFieldKind::StatColumns) {
+            readStats(values, entry);
+        } else if (row.field->kind == ReportFieldKind::Positions) {
+            readPositions(values, entry);
+        } else {
+            std::optional<std::string_view> text = values[row.slot];
+            if (row.overrideSlot != KeyTable::kNoSlot) {
+                if (const auto other = values[row.overrideSlot]) {
+                    text = other;
+                }
             }
-        }
-        if (text) {
-            readField(*text, entry, field);
+            if (text) {
+                readField(*text, entry, *row.field);
+            }
         }
     }
     if (entry.Description.empty()) {
         entry.Description = std::string(reportTypeInfo(entry.Type)->DisplayName);
     }
     ValidateReportEntry(entry);
+}
+
+void readReportIniValue(std::string_view text, ReportOptions& entry, const ReportField& field)
+{
+    readField(text, entry, field);
 }
 
 } // namespace quil

@@ -11,7 +11,7 @@
 
 namespace quil {
 
-class IniDocument;
+struct ReportField;
 
 // One key of a definition file: where it is written and which field of ReportOptions it holds. The rows
 // are in the order in which a definition file is written. The [STATS] and [POSITIONS] rows stand for
@@ -40,8 +40,12 @@ std::string iniColourText(std::uint32_t colour);
 // outside its table.
 std::string WriteReportDefinition(const ReportOptions& entry);
 
-// Reads one definition file into the entry: the type's defaults, then every key the file holds for that
-// type; a file without a usable id or type empties the entry. The result is validated.
-void ReadReportDefinition(const IniDocument& document, ReportOptions& entry);
+// Reads one definition file (UTF-8, as decodeIniBytes gives it) into the entry by the rules of profile
+// files: the type's defaults, then every key the file holds for that type; a file without a usable id or
+// type empties the entry. The result is validated. One pass over the text, linear in its length.
+void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry);
+
+// One value of the field's form into the entry; a value that does not read keeps the field as it is.
+void readReportIniValue(std::string_view text, ReportOptions& entry, const ReportField& field);
 
 } // namespace quil

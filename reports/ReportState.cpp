@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -31,11 +32,19 @@ std::uint16_t smallestUnusedId(const AllReportOptions& list, int count, const st
 
 void validateEntry(ReportOptions& o)
 {
-    const ReportOptions defaults = DefaultReportOptions(o.Type, o.ReportID);
+    // The type's defaults, made only when a field needs one (the type and id never change here: the type is
+    // valid and an id out of range takes the same id back).
+    std::optional<ReportOptions> defaultsMade;
+    const auto defaults = [&]() -> const ReportOptions& {
+        if (!defaultsMade) {
+            defaultsMade = DefaultReportOptions(o.Type, o.ReportID);
+        }
+        return *defaultsMade;
+    };
     for (const ReportField& field : reportFields()) {
         if (field.kind == ReportFieldKind::Text && field.high > 0) {
             std::string& text = o.*std::get<std::string ReportOptions::*>(field.ref);
-            text = std::string(firstCharacters(text, static_cast<std::size_t>(field.high)));
+            text.resize(firstCharacters(text, static_cast<std::size_t>(field.high)).size());
             continue;
         }
         if (reportFieldInRange(o, field)) {
@@ -44,7 +53,7 @@ void validateEntry(ReportOptions& o)
         if (field.kind == ReportFieldKind::Positions) {
             for (std::size_t p = 0; p < o.PositionOptions.size(); ++p) {
                 if (o.PositionOptions[p].Combine > field.high) {
-                    o.PositionOptions[p] = defaults.PositionOptions[p];
+                    o.PositionOptions[p] = defaults().PositionOptions[p];
                 }
             }
         } else if (field.kind == ReportFieldKind::StatColumns) {
@@ -52,11 +61,11 @@ void validateEntry(ReportOptions& o)
                 ReportOptions one;
                 one.StatColumns[0] = o.StatColumns[p];
                 if (!reportFieldInRange(one, field)) {
-                    o.StatColumns[p] = defaults.StatColumns[p];
+                    o.StatColumns[p] = defaults().StatColumns[p];
                 }
             }
         } else {
-            copyReportField(o, defaults, field);
+            copyReportField(o, defaults(), field);
         }
     }
 }

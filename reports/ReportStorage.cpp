@@ -146,10 +146,14 @@ DefinitionFiles DefinitionMembers(const ZipReader& zip)
 void LoadReportFiles(std::span<const std::string> texts)
 {
     AllReportOptions& list = reportState().ReportList;
-    SetReportDefaults(0);
     const int count = std::min<int>(static_cast<int>(texts.size()), kMaxReports);
+    // An entry read from a file starts from its type's defaults anyway (its id and type, which a reset keeps,
+    // are the reader's fallbacks): only the entries after the files are reset.
+    for (int n = count + 1; n <= reportCount(); ++n) {
+        SetReportDefaults(n);
+    }
     for (int j = 1; j <= count; ++j) {
-        ReadReportDefinition(IniDocument(texts[static_cast<std::size_t>(j - 1)]), list[j]);
+        ReadReportDefinition(texts[static_cast<std::size_t>(j - 1)], list[j]);
     }
     ValidateReportOptions(list, reportCount());
 }

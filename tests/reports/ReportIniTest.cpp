@@ -68,7 +68,7 @@ bool isScientific23(std::string_view text)
 
 ReportOptions readBack(const std::string& text, ReportOptions entry = {})
 {
-    ReadReportDefinition(IniDocument(decodeIniBytes(encodeIniText(text))), entry);
+    ReadReportDefinition(decodeIniBytes(encodeIniText(text)), entry);
     return entry;
 }
 
@@ -374,7 +374,7 @@ TEST_F(ReportIni, readerTakesTheFilesIdAndTypeFirst)
     ReportOptions entry = DefaultReportOptions(3, 3);
     entry.IncTeamNum = false;
     entry.Description = "old";
-    ReadReportDefinition(IniDocument("[REPORT]\r\nType=5\r\n[INCLUDE]\r\nIncOwner=FALSE\r\n"), entry);
+    ReadReportDefinition("[REPORT]\r\nType=5\r\n[INCLUDE]\r\nIncOwner=FALSE\r\n", entry);
     ReportOptions expected = DefaultReportOptions(5, 3);
     expected.IncOwner = false;
     EXPECT_EQ(entry, expected);
@@ -382,7 +382,7 @@ TEST_F(ReportIni, readerTakesTheFilesIdAndTypeFirst)
     for (const char* text : {"[REPORT]\r\nType=0\r\n", "[REPORT]\r\nType=21\r\n", "[REPORT]\r\nReportID=0\r\n",
                              "[REPORT]\r\nType=-255\r\n", "[REPORT]\r\nReportID=70000\r\nType=99\r\n"}) {
         ReportOptions target = DefaultReportOptions(3, 3);
-        ReadReportDefinition(IniDocument(text), target);
+        ReadReportDefinition(text, target);
         EXPECT_EQ(target, ReportOptions{}) << text;
     }
 }
