@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -22,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace quil::test {
 namespace {
-
-void writeText(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 // sha256 of each file, by path.
 std::map<std::string, std::string> digests(const std::vector<fs::path>& files)

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+
 namespace fs = std::filesystem;
 
 namespace quil::test {
@@ -33,6 +35,12 @@ void copyTree(const fs::path& from, const fs::path& to, const std::string& skip)
                      fs::copy_options::recursive | fs::copy_options::copy_symlinks);
         }
     }
+}
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 fs::path sandboxBase()

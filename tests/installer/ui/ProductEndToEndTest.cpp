@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -30,12 +29,6 @@ namespace {
 using ::testing::IsEmpty;
 
 const std::string kFiles = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
-
-void writeText(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 unsigned modeOf(const fs::path& file)
 {
@@ -283,7 +276,11 @@ TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
 
 TEST_F(ProductReinstall, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
 {
-    ASSERT_EQ(setup(), 0) << output;
+    // The first install played headless from the same folder (the end-to-end test runs it through
+    // setup.exe), the second through setup.exe.
+    ASSERT_EQ(run(std::string(QUIL_INSTALLDUMP) + " install --source " + shellQuoted(dist.path())), 0) << output;
+    ASSERT_NE(output.find("\"exitCode\": 0,"), std::string::npos) << output;
+    EXPECT_EQ(recorded(1, 21), expectedRecord());
     ASSERT_EQ(setup(), 0) << output;
     const std::vector<std::string> once = expectedRecord();
     EXPECT_EQ(recorded(22, 21), once);

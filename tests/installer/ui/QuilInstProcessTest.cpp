@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -52,22 +51,11 @@ protected:
         fs::permissions(dir.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     }
 
-    // A distribution folder with the probe as the product's program.
-    fs::path sampleDistribution(const std::string& name)
+    // A staged sample distribution in a folder of the sandbox.
+    fs::path sampleDistribution(const std::string& staged, const std::string& name)
     {
         const fs::path folder = dir.path() / name;
-        copyTree(processInput("sample"), folder);
-        return folder;
-    }
-    // A distribution folder with `program` as the product's program.
-    fs::path distribution(const std::string& name, const fs::path& program)
-    {
-        const fs::path folder = dir.path() / name;
-        int status = -1;
-        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " " + shellQuoted(folder) + " --fast --program " +
-                          shellQuoted(program),
-                      &status);
-        EXPECT_EQ(status, 0);
+        copyTree(processInput(staged), folder);
         return folder;
     }
     // A copy of the installer in a folder of its own, as the loader leaves it.
@@ -106,7 +94,7 @@ protected:
 // A small program stands for the product's: the installed Quil99 itself is started by the end-to-end test.
 TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
 {
-    const fs::path dist = sampleDistribution("dist");
+    const fs::path dist = sampleDistribution("sample", "dist");
     const fs::path setup = installerCopy("setup");
     EXPECT_EQ(run(shellQuoted(setup) + " " + shellQuoted(fs::path("-s" + dist.string())) + " -c"), 0) << stderrText;
 
@@ -163,15 +151,13 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
 TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 {
     // A small program stands for the product's: the road is the same for any file in use.
-    const fs::path first = sampleDistribution("dist1");
+    const fs::path first = sampleDistribution("sample", "dist1");
     ASSERT_EQ(run(shellQuoted(installerCopy("setup1")) + " " + shellQuoted(fs::path("-s" + first.string())) + " -c"), 0)
         << stderrText;
 
     // A changed program: the same one with bytes appended.
-    const fs::path changed = dir.path() / "Quil99-new";
-    fs::copy_file(QUIL_ARGV_PROBE, changed);
-    std::ofstream(changed, std::ios::app | std::ios::binary) << "a new build";
-    const fs::path second = distribution("dist2", changed);
+    const fs::path changed = processInput("changed/Quil99-new");
+    const fs::path second = sampleDistribution("changed/dist", "dist2");
 
     const fs::path installed = mainFolder / "Quil99.exe";
     const std::string before = readTextFile(installed);

@@ -1,7 +1,7 @@
 # Makes the installer's process tests' shared inputs once per build (cmake -P), so that no test pays for
 # them: the built programs stripped of their debugging sections, which only slow an archive down; the
-# product's sources as the distribution target stages them; a sample distribution whose program is the
-# small probe; and the D: tree of a build whose product and uninstall programs are small stand-ins,
+# product's sources as the distribution target stages them; sample distributions whose program is the
+# small probe, as it is and changed; and the D: tree of a build whose product and uninstall programs are small stand-ins,
 # built with QuilInst -b as a terminal runs it. The build's exit status and standard error are kept for
 # the tests to report: a failed build fails the tests that use it, never the build of the project.
 #
@@ -27,6 +27,11 @@ endforeach()
 
 run(${MAKE_DISTRIBUTION} --sources ${OUT}/sources)
 run(${MAKE_DISTRIBUTION} ${OUT}/sample --fast --program ${ARGV_PROBE})
+# The same with a changed program: the probe with bytes appended.
+file(MAKE_DIRECTORY ${OUT}/changed)
+file(COPY_FILE ${ARGV_PROBE} ${OUT}/changed/Quil99-new)
+file(APPEND ${OUT}/changed/Quil99-new "a new build")
+run(${MAKE_DISTRIBUTION} ${OUT}/changed/dist --fast --program ${OUT}/changed/Quil99-new)
 
 # The stand-in build: the probe for the product's program, the probe with a line appended for the
 # uninstall program, the real loader and installer.
