@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -80,7 +81,12 @@ protected:
     // Installs with the given view (the headless one when none) and gives the exit code.
     int install(std::unique_ptr<HeadlessInstallerView> view = nullptr)
     {
-        installer().commandLine = {"-s" + *installer().drives.toWindows(s_sources->path() / "dist")};
+        return run({"-s" + *installer().drives.toWindows(s_sources->path() / "dist")}, std::move(view));
+    }
+    // One run of the installer with the product's configuration and the given command line.
+    int run(std::vector<std::string> commandLine, std::unique_ptr<HeadlessInstallerView> view = nullptr)
+    {
+        installer().commandLine = std::move(commandLine);
         publishShellFolders();
         if (view != nullptr) {
             installer().view = std::move(view);
@@ -209,6 +215,116 @@ TEST_F(ProductInstall, InstalldumpInstallPlaysTheGivenAnswers)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(dump, "2 ['press ProceedBtn', 'press CancelBtn'] 0\n");
     EXPECT_FALSE(fs::exists(mainFolder));
+}
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// The product's sources staged on D: as the distribution target stages them, with small programs for the
+// product's and the kit's; each test builds them, copies the build onto a disk set and installs from it,
+// every step a run of its own as the person at the computer starts it.
+class ProductDiskSet : public ProductInstall
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_staged = std::make_unique<TempDir>();
+        const fs::path d = s_staged->path();
+        int status = -1;
+        runCommand(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + quoted(d), &status);
+        ASSERT_EQ(status, 0);
+        fs::copy_file(QUIL_ARGV_PROBE, d / "ZELK99" / "Quil99.exe");
+        const fs::path kit = d / "D4" / "Zuzivudu";
+        fs::create_directories(kit);
+        fs::copy_file(QUIL_ARGV_PROBE, kit / "uninstall.exe");
+        std::ofstream(kit / "uninstall.exe", std::ios::app | std::ios::binary) << "the uninstall program";
+        writeBytes(kit / "ZuzivuduLoadProgram.exe", randomBytes(3000, 4));
+        writeText(kit / "Y32V40.TXT", "kit\n");
+    }
+    static void TearDownTestSuite()
+    {
+        s_staged.reset();
+    }
+
+    ProductDiskSet()
+    {
+        nextRun();
+    }
+
+    // A new run of the installer program: a fresh state with the drives of the environment.
+    void nextRun()
+    {
+        installer().reset();
+        installer().configuration = std::make_unique<ConfigurationForm>();
+        installer().installerProgram = program;
+        recording->clear();
+    }
+
+    static inline std::unique_ptr<TempDir> s_staged;
+    fs::path floppy = dir.path() / "floppy";
+    fs::path program = cDrive / "setup" / "QuilInst";
+    ScopedEnv cMount{"QUILINST_DRIVE_C_DIR", cDrive.c_str()};
+    ScopedEnv dMount{"QUILINST_DRIVE_D_DIR", s_staged->path().c_str()};
+    ScopedEnv aMount{"QUILINST_DRIVE_A_DIR", floppy.c_str()};
+    ScopedEnv kitPath{"QUILINST_KIT_PATH", "D:\\D4\\Zuzivudu"};
+};
+
+TEST_F(ProductDiskSet, TheDiskSetOfTheBuiltDistributionInstallsEveryFile)
+{
+    // QuilInst -b beside its BUILD.INF.
+    writeText(program, "the installer");
+    writeText(program.parent_path() / "BUILD.INF", "C:\\installs\r\n");
+    ASSERT_EQ(run({"-b"}), 0) << ::testing::PrintToString(boxes());
+    const fs::path built = cDrive / "installs";
+    const std::uintmax_t filesSize = fs::file_size(built / "files.1");
+
+    // setup.exe *TODISK, as the loader starts the installer it unpacked: a disk a third of files.1 makes
+    // the set span at least three disks, and every prompt for the next one is answered.
+    nextRun();
+    ScopedEnv diskSize("QUILINST_DISK_SIZE", std::to_string(filesSize / 3).c_str());
+    ASSERT_EQ(run({"-sC:\\installs", "-esetup.exe", "-c", "-f", "*TODISK"}), 0) << ::testing::PrintToString(boxes());
+    std::vector<std::string> prompts;
+    for (int disk = 2; fs::exists(floppy / ("files." + std::to_string(disk))); ++disk) {
+        prompts.push_back("Please insert disk " + std::to_string(disk));
+    }
+    EXPECT_GE(prompts.size(), 3U);
+    EXPECT_THAT(boxes(), ElementsAreArray(prompts));
+    EXPECT_EQ(readBytes(floppy / "setup.exe"),
+              readBytes(s_staged->path() / "D4" / "Zuzivudu" / "ZuzivuduLoadProgram.exe"));
+    EXPECT_EQ(readBytes(floppy / "setup.1"), readBytes(built / "setup.1"));
+
+    // The set installs as it stands, from its own folder, without the self-extracting file.
+    nextRun();
+    writeText(program, "the installer");
+    ASSERT_EQ(run({"-s" + *installer().drives.toWindows(floppy), "-c"}), 0) << ::testing::PrintToString(boxes());
+    EXPECT_THAT(boxes(), IsEmpty());
+    const std::vector<std::string> files = walkOrder();
+    ASSERT_EQ(files.size(), 19U);
+    for (const std::string& file : files) {
+        const fs::path installedFile = *installer().drives.toNative(file);
+        const std::string name = installedFile.filename().string();
+        const fs::path source = name == "uninstall.exe" ? s_staged->path() / "D4" / "Zuzivudu" / name
+                                : installedFile.parent_path().filename() == "Template"
+                                    ? s_staged->path() / "ZELK99" / "Template" / name
+                                    : s_staged->path() / "ZELK99" / name;
+        ASSERT_TRUE(fs::is_regular_file(installedFile)) << file;
+        EXPECT_EQ(readBytes(installedFile), readBytes(source)) << name;
+        EXPECT_EQ(fileTime(installedFile), fileTime(source)) << name;
+        const bool programFile = name == "Quil99.exe" || name == "uninstall.exe";
+        EXPECT_EQ(fs::status(installedFile).permissions() & fs::perms::all, fs::perms(programFile ? 0755 : 0644))
+            << name;
+    }
+    auto& menu = dynamic_cast<TCustomInstallShellLink&>(*form().FindComponent("InstallMainLink"));
+    auto& desktop = dynamic_cast<TCustomInstallShellLink&>(*form().FindComponent("InstallShellLink"));
+    std::vector<std::string> expected = files;
+    expected.push_back(menu.LauncherPath());
+    expected.push_back(desktop.LauncherPath());
+    EXPECT_THAT(recorded(), ElementsAreArray(expected));
+    EXPECT_EQ(machine().at(kFilesKey + ">Entries"), "string:21");
+    EXPECT_FALSE(hasRunRecord());
 }
 
 } // namespace

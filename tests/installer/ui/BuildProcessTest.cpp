@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // QuilInst -b run as the distribution target runs it: the staged D: tree built into a self-extracting
 // setup, read back by an independent python reader, and the build's failures with their exact texts.
+#include "tests/installer/ui/ProcessInputs.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -10,7 +11,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace quil::test {
 namespace {
-
-void writeText(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 // sha256 of each file, by path.
 std::map<std::string, std::string> digests(const std::vector<fs::path>& files)
@@ -45,8 +39,8 @@ std::map<std::string, std::string> digests(const std::vector<fs::path>& files)
     return out;
 }
 
-// A sandbox with the D: tree the distribution target stages (small stand-ins for the two products'
-// programs, stripped kit programs) and every folder of the user.
+// A sandbox with the D: tree the distribution target stages (small stand-ins for the product's
+// programs, the stripped installer and loader) and every folder of the user.
 class BuildProcess : public ::testing::Test
 {
 public:
@@ -58,39 +52,9 @@ public:
           platform("QT_QPA_PLATFORM", "offscreen"), timeZone("TZ", "UTC"), drive("QUILINST_DRIVE_D_DIR", d.string()),
           kitPath("QUILINST_KIT_PATH", "D:\\D4\\Zuzivudu")
     {
-        fs::copy(staged(), d, fs::copy_options::recursive);
+        copyTree(processInput("standin/D"), d, "installs");
     }
 
-    // The D: tree, staged once for the test program and copied for each test.
-    static const fs::path& staged()
-    {
-        static TempDir folder;
-        static const fs::path tree = [] {
-            const fs::path root = folder.path() / "D";
-            int status = -1;
-            commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + shellQuoted(root), &status);
-            EXPECT_EQ(status, 0);
-            fs::copy_file(QUIL_ARGV_PROBE, root / "ZELK99" / "Quil99.exe");
-            // Only the installer runs here: small programs stand for the kit's two.
-            const fs::path kitFolder = root / "D4" / "Zuzivudu";
-            fs::create_directories(kitFolder);
-            fs::copy_file(QUIL_ARGV_PROBE, kitFolder / "ZuzivuduLoadProgram.exe");
-            fs::copy_file(QUIL_ARGV_PROBE, kitFolder / "uninstall.exe");
-            writeText(kitFolder / "Y32V40.TXT", "kit\n");
-            strip(QUIL_QUILINST, root / "QuilInst" / "QuilInst");
-            writeText(root / "QuilInst" / "BUILD.INF", "D:\\installs\r\n");
-            return root;
-        }();
-        return tree;
-    }
-
-    static void strip(const fs::path& from, const fs::path& to)
-    {
-        fs::create_directories(to.parent_path());
-        int status = -1;
-        commandOutput("strip -o " + shellQuoted(to) + " " + shellQuoted(from), &status);
-        ASSERT_EQ(status, 0);
-    }
     // QuilInst -b as a terminal runs it: no display, no Qt platform, no unattended switch.
     int build()
     {
@@ -102,14 +66,14 @@ public:
         stderrText = readTextFile(errors);
         return status;
     }
-    std::map<std::string, std::string> check()
+    static std::map<std::string, std::string> check(const fs::path& folder)
     {
-        return flatLines(commandOutput("python3 " +
+        return flatLines(commandOutput("/usr/bin/python3 " +
                                        shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / "distcheck.py") + " " +
-                                       shellQuoted(out) + " --flat"));
+                                       shellQuoted(folder) + " --flat"));
     }
 
-    TempDir dir;
+    TempDir dir{sandboxBase()};
     fs::path d = dir.path() / "D";
     fs::path kit = d / "D4" / "Zuzivudu";
     fs::path installer = d / "QuilInst" / "QuilInst";
@@ -118,20 +82,25 @@ public:
     std::string stderrText;
 };
 
+// The build checked is the stand-in build staged with the test program's inputs: QuilInst -b over the
+// same tree as the sandbox's, run the same way, once per build of the programs rather than once per test.
 TEST_F(BuildProcess, BuildsTheSelfExtractingDistribution)
 {
-    ASSERT_EQ(build(), 0) << stderrText;
-    const auto dist = check();
+    ASSERT_EQ(standinBuildFailure(), "");
+    const fs::path built = processInput("standin/D");
+    const fs::path builtKit = built / "D4" / "Zuzivudu";
+    const fs::path builtInstaller = built / "QuilInst" / "QuilInst";
+    const auto dist = check(built / "installs");
     EXPECT_EQ(dist.at("setup_exe.signature_ok"), "True");
     EXPECT_EQ(dist.at("setup_exe.reserved_zero"), "True");
     EXPECT_EQ(dist.at("setup_exe.trailer_at_end"), "True");
     EXPECT_EQ(dist.at("setup_exe.mode"), "0o755");
     EXPECT_EQ(std::stoll(dist.at("setup_exe.setup_start")),
-              static_cast<long long>(fs::file_size(kit / "ZuzivuduLoadProgram.exe")));
+              static_cast<long long>(fs::file_size(builtKit / "ZuzivuduLoadProgram.exe")));
     EXPECT_EQ(std::stoll(dist.at("setup_exe.files_start")), std::stoll(dist.at("setup_exe.setup_end")) + 1);
 
     // The slices are the loader, setup.1 and files.1 as they stand beside setup.exe.
-    std::vector<fs::path> sources{kit / "ZuzivuduLoadProgram.exe", installer};
+    std::vector<fs::path> sources{builtKit / "ZuzivuduLoadProgram.exe", builtInstaller};
     const std::vector<std::string> order = {"ZELK99/Template/zelkweb1.htm",
                                             "ZELK99/Template/template.htm",
                                             "ZELK99/Gameplay.z99",
@@ -153,20 +122,20 @@ TEST_F(BuildProcess, BuildsTheSelfExtractingDistribution)
                                             "D4/Zuzivudu/uninstall.exe"};
     const std::vector<int> uniqueIDs = {14, 13, 18, 17, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 16, 0, 15};
     for (const std::string& name : order) {
-        sources.push_back(d / name);
+        sources.push_back(built / name);
     }
     const auto sha = digests(sources);
-    EXPECT_EQ(dist.at("setup_exe.loader_sha256"), sha.at((kit / "ZuzivuduLoadProgram.exe").string()));
+    EXPECT_EQ(dist.at("setup_exe.loader_sha256"), sha.at((builtKit / "ZuzivuduLoadProgram.exe").string()));
     EXPECT_EQ(dist.at("setup_exe.setup1_slice_sha256"), dist.at("setup1.sha256"));
     EXPECT_EQ(dist.at("setup_exe.files1_slice_sha256"), dist.at("files1.sha256"));
 
     // setup.1 starts with the installer, dated as the file is.
     EXPECT_EQ(dist.at("setup1.members.0.path"), "D:\\QuilInst\\QuilInst");
-    EXPECT_EQ(dist.at("setup1.members.0.sha256"), sha.at(installer.string()));
+    EXPECT_EQ(dist.at("setup1.members.0.sha256"), sha.at(builtInstaller.string()));
     struct stat st
     {
     };
-    ASSERT_EQ(::stat(installer.c_str(), &st), 0);
+    ASSERT_EQ(::stat(builtInstaller.c_str(), &st), 0);
     EXPECT_NEAR(std::stod(dist.at("setup1.members.0.date")), static_cast<double>(st.st_mtime) / 86400.0 + 25569.0,
                 1.0 / 86400.0);
 
@@ -178,7 +147,7 @@ TEST_F(BuildProcess, BuildsTheSelfExtractingDistribution)
         std::replace(windows.begin(), windows.end(), '/', '\\');
         EXPECT_EQ(dist.at(m + "path"), windows);
         EXPECT_EQ(dist.at(m + "unique_id"), std::to_string(uniqueIDs[i])) << order[i];
-        EXPECT_EQ(dist.at(m + "sha256"), sha.at((d / order[i]).string())) << order[i];
+        EXPECT_EQ(dist.at(m + "sha256"), sha.at((built / order[i]).string())) << order[i];
     }
 }
 

@@ -2,6 +2,7 @@
 // The product end to end, as a person gets it: the distribution staged and built with QuilInst -b, its
 // setup.exe run through the loader into a sandbox of the user's folders, the launchers checked and
 // started, a second install, and the uninstall program taking everything away again.
+#include "tests/installer/ui/ProcessInputs.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempDir.h"
 
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -29,12 +29,6 @@ namespace {
 using ::testing::IsEmpty;
 
 const std::string kFiles = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZELK Rosterkeep\\Files>";
-
-void writeText(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 unsigned modeOf(const fs::path& file)
 {
@@ -79,65 +73,14 @@ std::vector<ProductFile> productFiles()
     return files;
 }
 
-// Programs stripped of their debugging sections, which only slow the archive down.
-void strip(const fs::path& from, const fs::path& to)
-{
-    fs::create_directories(to.parent_path());
-    int status = -1;
-    commandOutput("strip -o " + shellQuoted(to) + " " + shellQuoted(from), &status);
-    ASSERT_EQ(status, 0);
-}
-
-// A sandbox of the user's folders and the distribution built once for the suite: with the real program,
-// or (where what the program is does not matter) with a small stand-in, which builds and installs fast.
-template <bool RealProgram> class ProductSetup : public ::testing::Test
+// A sandbox of the user's folders, with the readers of what an install left in it.
+class ProductSandbox : public ::testing::Test
 {
 protected:
-    // The D: tree as the distribution target stages it.
-    static void SetUpTestSuite()
-    {
-        s_build = std::make_unique<TempDir>();
-        const fs::path d = staged();
-        const fs::path kit = d / "D4" / "Zuzivudu";
-        int status = -1;
-        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources " + shellQuoted(d), &status);
-        ASSERT_EQ(status, 0);
-        strip(RealProgram ? QUIL_QUIL99 : QUIL_ARGV_PROBE, d / "ZELK99" / "Quil99.exe");
-        strip(QUIL_QUILSETUP, kit / "ZuzivuduLoadProgram.exe");
-        strip(QUIL_QUILUNINSTALL, kit / "uninstall.exe");
-        writeText(kit / "Y32V40.TXT", "kit\n");
-        strip(QUIL_QUILINST, d / "QuilInst" / "QuilInst");
-        writeText(d / "QuilInst" / "BUILD.INF", "D:\\installs\n");
-        const fs::path user = s_build->path() / "builder";
-        const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QUILINST_UNATTENDED=1 "
-                                "TZ=UTC QUILINST_DRIVE_D_DIR=" +
-                                shellQuoted(d) + " 'QUILINST_KIT_PATH=D:\\D4\\Zuzivudu' HOME=" + shellQuoted(user) +
-                                " XDG_DATA_HOME=" + shellQuoted(user / "data") +
-                                " XDG_CONFIG_HOME=" + shellQuoted(user / "config") +
-                                " QUIL_REGISTRY_DIR=" + shellQuoted(user / "registry");
-        const std::string errors =
-            commandOutput(env + " " + shellQuoted(d / "QuilInst" / "QuilInst") + " -b 2>&1", &status);
-        ASSERT_EQ(status, 0) << errors;
-    }
-    static void TearDownTestSuite()
-    {
-        s_build.reset();
-    }
-    static fs::path staged()
-    {
-        return s_build->path() / "D";
-    }
-
-    ProductSetup() : mainFolder(dir.path() / "data" / "quil" / "C" / "Program Files" / "Quil1999")
+    ProductSandbox() : mainFolder(dir.path() / "data" / "quil" / "C" / "Program Files" / "Quil1999")
     {
         fs::create_directories(dir.path() / "runtime");
         fs::permissions(dir.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    }
-    void SetUp() override
-    {
-        if (s_build == nullptr || !fs::exists(staged() / "installs" / "setup.exe")) {
-            GTEST_FAIL() << "the distribution was not built";
-        }
     }
 
     // The sandbox of the user's folders, the registry and the installer's settings.
@@ -157,13 +100,9 @@ protected:
         output = commandOutput(environment() + " " + command + " 2>&1", &status);
         return status;
     }
-    int setup()
-    {
-        return run(shellQuoted(staged() / "installs" / "setup.exe"));
-    }
     std::map<std::string, std::string> machine() const
     {
-        return flatLines(commandOutput("python3 " +
+        return flatLines(commandOutput("/usr/bin/python3 " +
                                        shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / "regfile.py") + " " +
                                        shellQuoted(dir.path() / "registry") + " hklm --flat"));
     }
@@ -223,21 +162,69 @@ protected:
         return out;
     }
 
-    static inline std::unique_ptr<TempDir> s_build;
-    TempDir dir;
+    TempDir dir{sandboxBase()};
     fs::path mainFolder;
     std::string output;
 };
 
-using ProductEndToEnd = ProductSetup<true>;
-using ProductReinstall = ProductSetup<false>;
+// The product as the distribution target builds it: the staged sources with the built programs, built
+// by QuilInst -b in a folder of its own.
+class ProductEndToEnd : public ProductSandbox
+{
+protected:
+    void SetUp() override
+    {
+        const fs::path kit = staged / "D4" / "Zuzivudu";
+        copyTree(processInput("sources"), staged);
+        fs::create_directories(kit);
+        fs::create_directories(staged / "QuilInst");
+        fs::copy_file(processInput("programs/Quil99"), staged / "ZELK99" / "Quil99.exe");
+        fs::copy_file(processInput("programs/QuilSetup"), kit / "ZuzivuduLoadProgram.exe");
+        fs::copy_file(processInput("programs/QuilUninstall"), kit / "uninstall.exe");
+        fs::copy_file(processInput("programs/QuilInst"), staged / "QuilInst" / "QuilInst");
+        writeText(kit / "Y32V40.TXT", "kit\n");
+        writeText(staged / "QuilInst" / "BUILD.INF", "D:\\installs\n");
+        const fs::path user = build.path() / "builder";
+        const std::string env =
+            "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QUILINST_UNATTENDED=1 "
+            "TZ=UTC QUILINST_DRIVE_D_DIR=" +
+            shellQuoted(staged) + " 'QUILINST_KIT_PATH=D:\\D4\\Zuzivudu' HOME=" + shellQuoted(user) +
+            " XDG_DATA_HOME=" + shellQuoted(user / "data") + " XDG_CONFIG_HOME=" + shellQuoted(user / "config") +
+            " QUIL_REGISTRY_DIR=" + shellQuoted(user / "registry");
+        int status = -1;
+        const std::string errors =
+            commandOutput(env + " " + shellQuoted(staged / "QuilInst" / "QuilInst") + " -b 2>&1", &status);
+        ASSERT_EQ(status, 0) << errors;
+    }
+
+    TempDir build{sandboxBase()};
+    fs::path staged = build.path() / "D";
+};
+
+// A second install and the uninstall over the stand-in build staged with the test program's inputs:
+// what the record holds and what the uninstall program removes do not depend on what the programs are.
+class ProductReinstall : public ProductSandbox
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(standinBuildFailure(), "");
+        copyTree(processInput("standin/D/installs"), dist.path());
+    }
+    int setup()
+    {
+        return run(shellQuoted(dist.path() / "setup.exe"));
+    }
+
+    TempDir dist{sandboxBase()};
+};
 
 TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
 {
-    ASSERT_EQ(setup(), 0) << output;
+    ASSERT_EQ(run(shellQuoted(staged / "installs" / "setup.exe")), 0) << output;
     for (const ProductFile& file : productFiles()) {
         const fs::path installed = mainFolder / file.installed / file.name;
-        const fs::path source = staged() / file.staged / file.name;
+        const fs::path source = staged / file.staged / file.name;
         ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
         EXPECT_EQ(readTextFile(installed), readTextFile(source)) << file.name;
         EXPECT_EQ(secondsOf(installed), secondsOf(source)) << file.name;
@@ -281,16 +268,28 @@ TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_NE(readTextFile(settings).find(started), std::string::npos) << "the launcher did not start Quil99";
+
+    // Started by itself, the installed program finds its data files in its own folder.
+    EXPECT_EQ(run("QUIL99_QUIT_AFTER_STARTUP=1 " + shellQuoted(mainFolder / "Quil99.exe")), 0) << output;
+    EXPECT_EQ(output.find("Error"), std::string::npos) << output;
 }
 
 TEST_F(ProductReinstall, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
 {
-    ASSERT_EQ(setup(), 0) << output;
+    // The first install played headless from the same folder (the end-to-end test runs it through
+    // setup.exe), the second through setup.exe.
+    ASSERT_EQ(run(std::string(QUIL_INSTALLDUMP) + " install --source " + shellQuoted(dist.path())), 0) << output;
+    ASSERT_NE(output.find("\"exitCode\": 0,"), std::string::npos) << output;
+    EXPECT_EQ(recorded(1, 21), expectedRecord());
     ASSERT_EQ(setup(), 0) << output;
     const std::vector<std::string> once = expectedRecord();
     EXPECT_EQ(recorded(22, 21), once);
     EXPECT_EQ(machine().at(kFiles + "Entries"), "string:42");
 
+    // The installs carried a small stand-in for the uninstall program; the real one takes its place and
+    // removes what the record lists, itself last.
+    fs::copy_file(processInput("programs/QuilUninstall"), mainFolder / "uninstall.exe",
+                  fs::copy_options::overwrite_existing);
     ASSERT_EQ(run(shellQuoted(mainFolder / "uninstall.exe")), 0) << output;
     EXPECT_THAT(filesLeft(), IsEmpty());
     EXPECT_FALSE(fs::exists(mainFolder));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // QuilInst run as the user runs it: a sample distribution installed from the command line, the road of a
 // program file in use through the autostart entry, and the command-line failures.
+#include "tests/installer/ui/ProcessInputs.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,15 +34,6 @@ std::string script(const std::string& name)
     return std::string(kPython) + " " + shellQuoted(fs::path(QUIL_TESTDATA_DIR) / "installer" / name);
 }
 
-// The sandbox's place: memory when the machine has it, where the installer's and the generator's
-// syncs cost nothing; what the tests check does not depend on the disk.
-fs::path sandboxBase()
-{
-    std::error_code ec;
-    return fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                               : fs::temp_directory_path();
-}
-
 // A sandbox holding every folder of the user and the registry; the installer never sees the real ones.
 class QuilInstProcess : public ::testing::Test
 {
@@ -60,34 +51,19 @@ protected:
         fs::permissions(dir.path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     }
 
-    // A distribution folder with `program` as the product's program.
-    fs::path distribution(const std::string& name, const fs::path& program)
+    // A staged sample distribution in a folder of the sandbox.
+    fs::path sampleDistribution(const std::string& staged, const std::string& name)
     {
         const fs::path folder = dir.path() / name;
-        int status = -1;
-        commandOutput(std::string(QUIL_MAKE_DISTRIBUTION) + " " + shellQuoted(folder) + " --fast --program " +
-                          shellQuoted(program),
-                      &status);
-        EXPECT_EQ(status, 0);
+        copyTree(processInput(staged), folder);
         return folder;
-    }
-    // The built Quil99 without its debugging sections, which only slow the archive down.
-    fs::path program()
-    {
-        const fs::path stripped = dir.path() / "Quil99";
-        if (!fs::exists(stripped)) {
-            int status = -1;
-            commandOutput("strip -o " + shellQuoted(stripped) + " " + shellQuoted(QUIL_QUIL99), &status);
-            EXPECT_EQ(status, 0);
-        }
-        return stripped;
     }
     // A copy of the installer in a folder of its own, as the loader leaves it.
     fs::path installerCopy(const std::string& folder)
     {
         const fs::path copy = dir.path() / folder / "QuilInst";
         fs::create_directories(copy.parent_path());
-        fs::copy_file(QUIL_QUILINST, copy);
+        fs::copy_file(processInput("programs/QuilInst"), copy);
         return copy;
     }
     // Runs a command; its standard error is kept in `stderrText`.
@@ -115,9 +91,10 @@ protected:
     std::string stderrText;
 };
 
+// A small program stands for the product's: the installed Quil99 itself is started by the end-to-end test.
 TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
 {
-    const fs::path dist = distribution("dist", program());
+    const fs::path dist = sampleDistribution("sample", "dist");
     const fs::path setup = installerCopy("setup");
     EXPECT_EQ(run(shellQuoted(setup) + " " + shellQuoted(fs::path("-s" + dist.string())) + " -c"), 0) << stderrText;
 
@@ -169,24 +146,18 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     EXPECT_EQ(hklm.count("SOFTWARE\\Zuzivudu\\Install>"), 0U);
     EXPECT_EQ(hklm.count("Software\\Zuzivudu>"), 0U);
     EXPECT_FALSE(fs::exists(setup.parent_path()));
-
-    // The installed program finds its data files in its own folder.
-    EXPECT_EQ(run("QUIL99_QUIT_AFTER_STARTUP=1 " + shellQuoted(mainFolder / "Quil99.exe")), 0);
-    EXPECT_EQ(stderrText.find("Error"), std::string::npos) << stderrText;
 }
 
 TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
 {
     // A small program stands for the product's: the road is the same for any file in use.
-    const fs::path first = distribution("dist1", QUIL_ARGV_PROBE);
+    const fs::path first = sampleDistribution("sample", "dist1");
     ASSERT_EQ(run(shellQuoted(installerCopy("setup1")) + " " + shellQuoted(fs::path("-s" + first.string())) + " -c"), 0)
         << stderrText;
 
     // A changed program: the same one with bytes appended.
-    const fs::path changed = dir.path() / "Quil99-new";
-    fs::copy_file(QUIL_ARGV_PROBE, changed);
-    std::ofstream(changed, std::ios::app | std::ios::binary) << "a new build";
-    const fs::path second = distribution("dist2", changed);
+    const fs::path changed = processInput("changed/Quil99-new");
+    const fs::path second = sampleDistribution("changed/dist", "dist2");
 
     const fs::path installed = mainFolder / "Quil99.exe";
     const std::string before = readTextFile(installed);

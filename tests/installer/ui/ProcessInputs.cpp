@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "tests/installer/ui/ProcessInputs.h"
+
+#include "tests/support/CommandOutput.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace quil::test {
+
+fs::path processInput(const std::string& relative)
+{
+    return fs::path(QUIL_PROCESS_INPUTS) / relative;
+}
+
+std::string standinBuildFailure()
+{
+    const std::string status = readTextFile(processInput("standin/build-status.txt"));
+    if (status == "0") {
+        return {};
+    }
+    return "QuilInst -b of the stand-in build ended with <" + status +
+           ">: " + readTextFile(processInput("standin/build-stderr.txt"));
+}
+
+void copyTree(const fs::path& from, const fs::path& to, const std::string& skip)
+{
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        if (entry.path().filename() != skip) {
+            fs::copy(entry.path(), to / entry.path().filename(),
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        }
+    }
+}
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+fs::path sandboxBase()
+{
+    std::error_code ec;
+    return fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
+                                                                               : fs::temp_directory_path();
+}
+
+} // namespace quil::test
