@@ -442,6 +442,51 @@ TEST_F(NetDownload, AFullDiskNamesTheLocalFile)
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
+// Past its first blocks a file is written and hashed behind the transfer: a cancel, a handler's exception
+// and a full disk there end as they do at the start, and leave nothing.
+TEST_F(NetDownload, ALargeFileEndsCleanlyWithItsWriterBehind)
+{
+    const Bytes served = serve("dl/Large.1", 4 << 20);
+    writeBytes(peers.servedFolder() / "pub" / "files" / "Large.1", served);
+    for (const TLoginInformation& login : {http("dl", peers.ports().http), ftp("pub\\files")}) {
+        SCOPED_TRACE(login.Hostname);
+        allow(login, "Large.1", served);
+        ASSERT_EQ(outcome(login, "Large.1"), "downloaded");
+        EXPECT_EQ(readBytes(localFile()), served);
+        fs::remove(localFile());
+
+        auto made = location(login);
+        int blocks = 0;
+        bool aborted = false;
+        made->OnAfterDownload = [&](TCustomNetInstallLocation&, bool wasAborted) { aborted = wasAborted; };
+        made->OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
+                                                std::int64_t, std::int64_t) {
+            if (++blocks == 300) {
+                installer().UserAbortRequested = true;
+            }
+        };
+        made->Download("Large.1", localFile());
+        EXPECT_EQ(blocks, 300);
+        EXPECT_TRUE(aborted);
+        EXPECT_TRUE(filesIn(localDir()).empty());
+        installer().UserAbortRequested = false;
+
+        blocks = 0;
+        made->OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
+                                                std::int64_t, std::int64_t) {
+            if (++blocks == 300) {
+                throw std::domain_error("handler failed");
+            }
+        };
+        EXPECT_THROW(made->Download("Large.1", localFile()), std::domain_error);
+        EXPECT_TRUE(filesIn(localDir()).empty());
+
+        ScopedWriteQuota quota(localDir(), 1 << 20);
+        EXPECT_EQ(outcome(login, "Large.1"), "Net1 could not write to the local dest file " + localFile().string());
+        EXPECT_TRUE(filesIn(localDir()).empty());
+    }
+}
+
 TEST_F(NetDownload, OnlyAFileMatchingTheListIsKept)
 {
     Bytes served = serve("dl/Sum.1", 12000);
