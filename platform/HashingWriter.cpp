@@ -13,7 +13,7 @@ namespace quil {
 namespace {
 
 // Large enough that the threads hand over a chunk rarely, small enough that the ring stays in the cache.
-constexpr std::size_t kChunkSize = std::size_t{256} << 10;
+constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 constexpr std::size_t kSlots = 8;
 
 } // namespace

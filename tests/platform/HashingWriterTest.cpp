@@ -47,12 +47,9 @@ TEST(HashingWriter, WritesAndHashesEveryByteInOrder)
     };
     // Nothing, within the first chunk (no thread), chunk edges, and far more than the ring holds.
     const std::vector<Row> rows = {
-        {0, {1}},
-        {100, {100}},
-        {256 << 10, {8192}},
-        {(256 << 10) + 1, {8192}},
-        {5 << 20, {8192}},
-        {(7 << 20) + 13, {1, 777777, 8191, 3 << 20}},
+        {0, {1}},           {100, {100}},
+        {1 << 20, {8192}},  {(1 << 20) + 1, {8192}},
+        {12 << 20, {8192}}, {(11 << 20) + 13, {1, 777777, 8191, 3 << 20}},
     };
     test::TempDir dir;
     for (const Row& row : rows) {
