@@ -3,7 +3,8 @@
 // each against a bare libcurl transfer of the same URL into a discarding callback in the same run. The
 // download runs as the installer runs it: both progress handlers counting, the recording UI's
 // processEvents, the file written beside its place on tmpfs and its SHA-256 checked. The ratio is the
-// counter "ratio".
+// counter "ratio"; "ratio_same_buffer" compares with a bare transfer given the download's own receive buffer
+// (libcurl's default is 16 KiB).
 #include "core/UiPort.h"
 #include "installer/InstallerState.h"
 #include "installer/NetChecksums.h"
@@ -71,10 +72,16 @@ extern "C" std::size_t discard(char*, std::size_t size, std::size_t count, void*
     return size * count;
 }
 
-double bareSeconds(const std::string& url)
+// The download transport's receive buffer.
+constexpr long kReceiveBuffer = 512L << 10;
+
+double bareSeconds(const std::string& url, long bufferSize = 0)
 {
     CURL* handle = curl_easy_init();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    if (bufferSize > 0) {
+        curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, bufferSize);
+    }
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, discard);
     const auto start = std::chrono::steady_clock::now();
     curl_easy_perform(handle);
@@ -117,15 +124,18 @@ void runDownload(benchmark::State& state, TInternetProtocol protocol)
     const std::string url = netFileUrl(login, "Big.1");
 
     double bare = 0;
+    double bareSameBuffer = 0;
     double ours = 0;
     std::int64_t blocks = 0;
     for (auto _ : state) {
         bare += bareSeconds(url);
+        bareSameBuffer += bareSeconds(url, kReceiveBuffer);
         ours += downloadSeconds(login, blocks);
     }
     state.counters["bare_ms"] = bare * 1000 / static_cast<double>(state.iterations());
     state.counters["download_ms"] = ours * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = ours / bare;
+    state.counters["ratio_same_buffer"] = ours / bareSameBuffer;
     state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations()) / 2;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
     setUi(nullptr);

@@ -10,8 +10,8 @@
 #include "installer/NetExceptions.h"
 #include "installer/Strings.h"
 #include "platform/CurlTransport.h"
+#include "platform/HashingWriter.h"
 #include "platform/OutputFile.h"
-#include "platform/Sha256.h"
 
 #include <algorithm>
 #include <array>
@@ -326,7 +326,7 @@ ScopedNetTimeouts::~ScopedNetTimeouts()
 class TCustomNetInstallLocation::Receiver final : public NetReceiver
 {
 public:
-    Receiver(TCustomNetInstallLocation& location, OutputFile& output)
+    Receiver(TCustomNetInstallLocation& location, HashingWriter& output)
         : m_location(location), m_output(output), m_http(location.LoginInformation.Protocol != TInternetProtocol::ipFTP)
     {
     }
@@ -358,7 +358,6 @@ public:
         return true;
     }
 
-    Sha256 hash;
     long status = 0;
     std::int64_t expected = 0;
     std::int64_t received = 0;
@@ -394,21 +393,17 @@ private:
             aborted = true;
             return false;
         }
-        std::size_t written = 0;
-        try {
-            written = m_output.write(piece);
-        } catch (const QuilError&) {
-        }
-        if (written != piece.size()) {
+        // The file is written and hashed behind the transfer: a failed write shows at a later block, or
+        // when the writer finishes.
+        if (!m_output.append(piece)) {
             writeFailed = true;
             return false;
         }
-        hash.update(piece);
         return true;
     }
 
     TCustomNetInstallLocation& m_location;
-    OutputFile& m_output;
+    HashingWriter& m_output;
     bool m_http;
     bool m_first = true;
 };
@@ -554,12 +549,14 @@ void TCustomNetInstallLocation::receive()
     } catch (const QuilError&) {
         throw ENIL_WriteDestFile(formatMessage(kWriteDestFile, {Name(), localText}));
     }
-    Receiver receiver(*this, *output);
+    // Dropped before the file on every way out, so that no thread writes on after the file is removed.
+    HashingWriter writer(*output);
+    Receiver receiver(*this, writer);
     const NetStep step = m_transport->receive(target(), netFileUrl(LoginInformation, name), receiver);
     if (receiver.aborted) {
         return;
     }
-    if (receiver.writeFailed) {
+    if (receiver.writeFailed || !writer.finish()) {
         throw ENIL_WriteDestFile(formatMessage(kWriteDestFile, {Name(), localText}));
     }
     if (receiver.statusRefused) {
@@ -596,7 +593,7 @@ void TCustomNetInstallLocation::receive()
     const std::string key = netFileKey(LoginInformation, name);
     const auto& checksums = netChecksums();
     const auto entry = checksums ? checksums->find(key) : NetChecksumMap::const_iterator{};
-    if (!checksums || entry == checksums->end() || entry->second != receiver.hash.finishHex()) {
+    if (!checksums || entry == checksums->end() || entry->second != writer.digestHex()) {
         throw ENIL_Checksum(formatMessage(kChecksum, {key}));
     }
     try {

@@ -12,7 +12,9 @@
 namespace quil {
 namespace {
 
-constexpr long kBlockSize = 8192;
+// What one receive may take from the socket; the location hands the data on in blocks of its own size.
+// A large buffer saves system calls on fast links.
+constexpr long kReceiveBuffer = 512L << 10;
 constexpr long kMaxRedirects = 5;
 // No download passes the formats' limit.
 constexpr curl_off_t kMaxFileSize = 0x7FFFFFFF;
@@ -211,7 +213,7 @@ NetStep CurlTransport::perform(const NetTarget& target, const std::string& url, 
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, scheme.c_str());
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kBlockSize);
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, kMaxFileSize);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(target.timeouts.connect.count()));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);

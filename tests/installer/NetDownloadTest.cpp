@@ -133,6 +133,38 @@ protected:
                ". Response from server " + std::string(response);
     }
 
+    // A cancel at block `cancelAt` ends the download there, aborted; a handler's exception at block `throwAt`
+    // comes out after the transfer. Neither leaves a file.
+    void expectCancelAndThrowLeaveNothing(TCustomNetInstallLocation& made, std::string_view remote, int cancelAt,
+                                          int throwAt)
+    {
+        int blocks = 0;
+        bool throwing = false;
+        bool aborted = false;
+        made.OnAfterDownload = [&](TCustomNetInstallLocation&, bool wasAborted) { aborted = wasAborted; };
+        made.OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
+                                               std::int64_t, std::int64_t) {
+            ++blocks;
+            if (throwing && blocks == throwAt) {
+                throw std::domain_error("handler failed");
+            }
+            if (!throwing && blocks == cancelAt) {
+                installer().UserAbortRequested = true;
+            }
+        };
+        made.Download(remote, localFile());
+        EXPECT_EQ(blocks, cancelAt);
+        EXPECT_TRUE(aborted);
+        EXPECT_TRUE(filesIn(localDir()).empty());
+        installer().UserAbortRequested = false;
+
+        blocks = 0;
+        throwing = true;
+        EXPECT_THROW(made.Download(remote, localFile()), std::domain_error);
+        EXPECT_EQ(blocks, throwAt);
+        EXPECT_TRUE(filesIn(localDir()).empty());
+    }
+
     ScopedEnv noProxy;
     NetPeers& peers;
     std::vector<Progress> progress;
@@ -405,31 +437,7 @@ TEST_F(NetDownload, EventsComeInOrderAndACancelLeavesNothing)
     EXPECT_GE(recording->eventsProcessed, blocks);
     fs::remove(localFile());
 
-    // A cancel at the second block.
-    events.clear();
-    blocks = 0;
-    made->OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
-                                            std::int64_t, std::int64_t) {
-        if (++blocks == 2) {
-            installer().UserAbortRequested = true;
-        }
-    };
-    made->Download("Events.1", localFile());
-    EXPECT_EQ(blocks, 2);
-    EXPECT_EQ(events.back(), "AfterDownload aborted");
-    EXPECT_TRUE(filesIn(localDir()).empty());
-    installer().UserAbortRequested = false;
-
-    // A handler that throws at the third block: its exception, after the transfer.
-    blocks = 0;
-    made->OnDownloadProgressForObject = [&](TCustomNetInstallLocation&, std::string_view, ByteView, std::int64_t,
-                                            std::int64_t, std::int64_t) {
-        if (++blocks == 3) {
-            throw std::domain_error("handler failed");
-        }
-    };
-    EXPECT_THROW(made->Download("Events.1", localFile()), std::domain_error);
-    EXPECT_TRUE(filesIn(localDir()).empty());
+    expectCancelAndThrowLeaveNothing(*made, "Events.1", 2, 3);
 }
 
 TEST_F(NetDownload, AFullDiskNamesTheLocalFile)
@@ -440,6 +448,26 @@ TEST_F(NetDownload, AFullDiskNamesTheLocalFile)
     ScopedWriteQuota quota(localDir(), 1000);
     EXPECT_EQ(outcome(login, "Full.1"), "Net1 could not write to the local dest file " + localFile().string());
     EXPECT_TRUE(filesIn(localDir()).empty());
+}
+
+// Past its first blocks a file is written and hashed behind the transfer: a cancel, a handler's exception
+// and a full disk there end as they do at the start, and leave nothing.
+TEST_F(NetDownload, ALargeFileEndsCleanlyWithItsWriterBehind)
+{
+    const Bytes served = serve("dl/Large.1", 4 << 20);
+    writeBytes(peers.servedFolder() / "pub" / "files" / "Large.1", served);
+    for (const TLoginInformation& login : {http("dl", peers.ports().http), ftp("pub\\files")}) {
+        SCOPED_TRACE(login.Hostname);
+        allow(login, "Large.1", served);
+        ASSERT_EQ(outcome(login, "Large.1"), "downloaded");
+        EXPECT_EQ(readBytes(localFile()), served);
+        fs::remove(localFile());
+
+        expectCancelAndThrowLeaveNothing(*location(login), "Large.1", 300, 300);
+        ScopedWriteQuota quota(localDir(), 1 << 20);
+        EXPECT_EQ(outcome(login, "Large.1"), "Net1 could not write to the local dest file " + localFile().string());
+        EXPECT_TRUE(filesIn(localDir()).empty());
+    }
 }
 
 TEST_F(NetDownload, OnlyAFileMatchingTheListIsKept)
