@@ -5,6 +5,7 @@
 // the same archive, and ReadRemoteFileList of 2000 records against 2000 files against reading and
 // decoding the records alone. Files live on tmpfs (/dev/shm) so the disk does not decide.
 #include "bench/BenchVersus.h"
+#include "bench/StagedDistribution.h"
 #include "core/UiPort.h"
 #include "installer/Build.h"
 #include "installer/Component.h"
@@ -35,105 +36,58 @@ namespace {
 using namespace quil;
 using namespace quil::bench;
 
-void writeFile(const fs::path& file, const std::string& bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string randomBytes(std::size_t n, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::string bytes(n, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(gen() & 0xFF);
-    }
-    return bytes;
-}
-
-int runProcess(const std::string& command)
-{
-    return std::system(command.c_str());
-}
-
-// The staged distribution below /dev/shm: the D: tree of make_sample_distribution --sources with this
-// benchmark program standing for the two built programs and the installer, a 1 MiB loader stand-in, and
-// one -b build of it (the product's configuration) in D:\installs.
-struct Staged
-{
-    fs::path root;
-    fs::path d;
-    RecordingUi quiet;
-    std::vector<std::string> sources; // the 19 files' Windows paths, in the build's order
-
-    Staged()
-    {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        root = base / "quil-build-bench";
-        removeAll(root);
-        d = root / "D";
-        setUi(&quiet);
-        if (runProcess(std::string(QUIL_MAKE_DISTRIBUTION) + " --sources '" + d.string() + "'") != 0) {
-            std::abort();
-        }
-        const fs::path self = runningExecutable();
-        fs::copy_file(self, d / "ZELK99" / "Quil99.exe");
-        fs::create_directories(d / "D4" / "Zuzivudu");
-        fs::copy_file(self, d / "D4" / "Zuzivudu" / "uninstall.exe");
-        writeFile(d / "D4" / "Zuzivudu" / "ZuzivuduLoadProgram.exe", randomBytes(1u << 20, 1));
-        writeFile(d / "D4" / "Zuzivudu" / "Y32V40.TXT", "kit\n");
-        fs::create_directories(d / "QuilInst");
-        fs::copy_file(self, d / "QuilInst" / "QuilInst");
-        ::setenv("QUILINST_KIT_PATH", "D:\\D4\\Zuzivudu", 1);
-        installer().drives.mount('D', d);
-        configure();
-        for (ContainerFile* file : installer().InstallFiles) {
-            sources.push_back(file->includeFromDir() + "\\" + file->fileName());
-        }
-        build();
-    }
-    static void configure()
-    {
-        installer().configuration = std::make_unique<ConfigurationForm>();
-        BuildProductConfiguration(*installer().configuration);
-    }
-    void build() const
-    {
-        Build(*installer().install, "D:\\QuilInst\\QuilInst", "D:\\installs", true);
-    }
-};
+using Staged = StagedDistribution;
 
 Staged& staged()
 {
-    static Staged s;
+    static Staged s("quil-build-bench");
     return s;
 }
 
+// Compress of `sources`, one after the other, into a new archive at `archive` (Windows form).
+Times compressAll(const std::string& archive, const std::vector<std::string>& sources)
+{
+    removeAll(*installer().drives.toNative(archive));
+    TDizaCompress compress;
+    compress.setCompressedFile(archive);
+    const Times start = Times::now();
+    bool first = true;
+    for (const std::string& source : sources) {
+        compress.setFilesToProcess({source});
+        compress.Compress(!first, 0);
+        first = false;
+    }
+    return Times::now() - start;
+}
+
 // The whole build (setup.1, the loader's copy, files.1 and the appends) against one Compress of the 19
-// files into one archive at the same level.
+// files into one archive at the same level (vs_compress), and against that plus the Compress of what
+// setup.1 holds, the installer (vs_packing): what the build does besides compressing what it must.
 void BM_Build(benchmark::State& state)
 {
     Staged& s = staged();
+    TDizaCompress setup;
+    setup.setCompressedFile("D:\\installs\\setup.1");
+    std::vector<std::string> setupMembers;
+    for (int i = 0; i < setup.FileCount(); ++i) {
+        setupMembers.push_back(setup.headers().GetFileHeaders(i).SourcePath());
+    }
     Versus versus;
+    Versus packing;
     for (auto _ : state) {
-        timedIteration(
-            state, versus, [] {}, [&] { s.build(); },
-            [&]() -> std::optional<Times> {
-                removeAll(s.d / "one.1");
-                TDizaCompress compress;
-                compress.setCompressedFile("D:\\one.1");
-                const Times start = Times::now();
-                bool first = true;
-                for (const std::string& source : s.sources) {
-                    compress.setFilesToProcess({source});
-                    compress.Compress(!first, 0);
-                    first = false;
-                }
-                return Times::now() - start;
-            });
+        const Times start = Times::now();
+        s.build();
+        const Times ours = Times::now() - start;
+        state.PauseTiming();
+        const Times files = compressAll("D:\\one.1", s.sources);
+        Times both = compressAll("D:\\two.1", setupMembers);
+        both += files;
+        versus.add(ours, files);
+        packing.add(ours, both);
+        state.ResumeTiming();
     }
     versus.report(state, "vs_compress");
+    packing.report(state, "vs_packing");
 }
 BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -219,15 +173,27 @@ void BM_LoaderUnpacking(benchmark::State& state)
     const std::string loader = (folder / "setup.exe").string();
     ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
     // The loader started as a shell would start it, without the shell.
-    const auto runLoader = [&] {
+    const auto run = [](const std::string& program) {
         pid_t pid = -1;
-        const char* argv[] = {loader.c_str(), nullptr};
-        if (::posix_spawn(&pid, loader.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        const char* argv[] = {program.c_str(), nullptr};
+        if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
             return false;
         }
         int status = 0;
         return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
+    const auto runLoader = [&] { return run(loader); };
+    // What starting the loader costs before it unpacks anything: the same program where no installer
+    // lies beside it (it fails at once).
+    fs::create_directories(folder / "alone");
+    fs::copy_file(QUIL_QUILSETUP, folder / "alone" / "setup.exe", fs::copy_options::overwrite_existing);
+    const std::string alone = (folder / "alone" / "setup.exe").string();
+    constexpr int kStarts = 20;
+    const Times startsBegin = Times::now();
+    for (int i = 0; i < kStarts; ++i) {
+        run(alone);
+    }
+    const double startMs = (Times::now() - startsBegin).wall / kStarts;
     Versus versus;
     for (auto _ : state) {
         timedIteration(
@@ -251,6 +217,10 @@ void BM_LoaderUnpacking(benchmark::State& state)
             });
     }
     versus.report(state, "vs_extract");
+    const auto perIteration = [&](double ms) { return ms / static_cast<double>(state.iterations()); };
+    state.counters["loader_ms"] = perIteration(versus.ours.wall);
+    state.counters["extract_ms"] = perIteration(versus.theirs.wall);
+    state.counters["loader_start_ms"] = startMs;
     ::unsetenv("XDG_CACHE_HOME");
 }
 BENCHMARK(BM_LoaderUnpacking)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,8 @@ public:
     // Shows the form (a wizard frame with its pages, or one page alone) modally and returns once its
     // modalResult is set; gives that result.
     virtual ModalResult runModal(TKitForm& form) = 0;
-    // A modeless window (progress, status): shown, repainted at once after its model changed, hidden.
+    // A modeless window (progress, status): shown, repainted at once after its model changed (a view may
+    // paint a window refreshed many times a second at most once a frame of the screen), hidden.
     virtual void showModeless(TKitForm& form) = 0;
     virtual void refresh(TKitForm& form) = 0;
     virtual void hide(TKitForm& form) = 0;

@@ -14,9 +14,15 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace quil {
 namespace {
+
+// A frame of the screen (30 a second): a window refreshed many times a second paints at most once in it.
+constexpr int kFrameMs = 33;
 
 QString qText(std::string_view text)
 {
@@ -97,15 +103,15 @@ QWidget* KitWindow::make(Control& control, QWidget* parent)
     }
     }
     widget->setObjectName(qText(name));
-    m_widgets.emplace_back(name, widget);
+    m_widgets.push_back({name, widget, std::nullopt});
     return widget;
 }
 
 QWidget* KitWindow::widgetOf(std::string_view name) const
 {
-    for (const auto& [controlName, widget] : m_widgets) {
-        if (controlName == name) {
-            return widget;
+    for (const Bound& bound : m_widgets) {
+        if (bound.name == name) {
+            return bound.widget;
         }
     }
     return nullptr;
@@ -121,16 +127,17 @@ void KitWindow::sync()
     if (m_form == nullptr) {
         return;
     }
-    if (isWindow()) {
-        setWindowTitle(qText(m_form->Caption));
+    if (isWindow() && m_form->Caption != m_captionShown) {
+        m_captionShown = m_form->Caption;
+        setWindowTitle(qText(m_captionShown));
     }
     if (!m_fontShown || m_form->Font != *m_fontShown) {
         m_fontShown = m_form->Font;
         setFont(kitFont(m_form->Font.pixelSize, m_form->Font.bold));
     }
-    for (const auto& [name, widget] : m_widgets) {
-        if (const Control* shown = controlNamed(name)) {
-            syncControl(*shown, widget);
+    for (Bound& bound : m_widgets) {
+        if (const Control* shown = controlNamed(bound.name)) {
+            syncControl(*shown, bound);
         }
     }
     // The focus moves when the model moves it, once the control is on the screen.
@@ -145,8 +152,27 @@ void KitWindow::sync()
     }
 }
 
-void KitWindow::syncControl(const Control& shown, QWidget* widget)
+namespace {
+
+// Whether two states of a control look the same on the screen.
+bool looksSame(const Control& a, const Control& b)
 {
+    return a.visible == b.visible && a.enabled == b.enabled && a.caption == b.caption && a.text == b.text &&
+           a.isDefault == b.isDefault && a.minimum == b.minimum && a.maximum == b.maximum && a.position == b.position &&
+           a.picture == b.picture && a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
+} // namespace
+
+void KitWindow::syncControl(const Control& shown, Bound& bound)
+{
+    // A control whose model did not change since it was shown is left alone.
+    if (bound.shown && looksSame(*bound.shown, shown)) {
+        return;
+    }
+    const bool newPicture = !bound.shown || bound.shown->picture != shown.picture;
+    bound.shown = shown;
+    QWidget* widget = bound.widget;
     widget->setVisible(shown.visible);
     widget->setEnabled(shown.enabled);
     const QString caption = qText(shown.caption);
@@ -181,23 +207,30 @@ void KitWindow::syncControl(const Control& shown, QWidget* widget)
         bar->setValue(shown.position);
         break;
     }
-    case ControlKind::Image: {
-        auto shownBefore = std::find_if(m_shownPictures.begin(), m_shownPictures.end(),
-                                        [&](const auto& entry) { return entry.first == shown.name; });
-        if (shownBefore == m_shownPictures.end() || shownBefore->second != shown.picture) {
+    case ControlKind::Image:
+        if (newPicture) {
             static_cast<QLabel*>(widget)->setPixmap(kitPicture(shown.picture, style()));
-            if (shownBefore == m_shownPictures.end()) {
-                m_shownPictures.emplace_back(shown.name, shown.picture);
-            } else {
-                shownBefore->second = shown.picture;
-            }
         }
         break;
-    }
     case ControlKind::Panel:
     case ControlKind::Bevel:
         break;
     }
+}
+
+bool KitWindow::modelChanged() const
+{
+    if (m_form == nullptr) {
+        return false;
+    }
+    if ((isWindow() && m_form->Caption != m_captionShown) || !m_fontShown || m_form->Font != *m_fontShown ||
+        QRect(m_form->Left, m_form->Top, m_form->Width, m_form->Height) != m_placed) {
+        return true;
+    }
+    return std::any_of(m_widgets.begin(), m_widgets.end(), [this](const Bound& bound) {
+        const Control* shown = controlNamed(bound.name);
+        return shown != nullptr && (!bound.shown || !looksSame(*bound.shown, *shown));
+    });
 }
 
 void KitWindow::place()
@@ -205,8 +238,35 @@ void KitWindow::place()
     if (m_form == nullptr) {
         return;
     }
-    resize(m_form->Width, m_form->Height);
-    move(m_form->Left, m_form->Top);
+    m_placed = QRect(m_form->Left, m_form->Top, m_form->Width, m_form->Height);
+    resize(m_placed.size());
+    move(m_placed.topLeft());
+}
+
+void KitWindow::refresh()
+{
+    if (!modelChanged()) {
+        return;
+    }
+    if (m_holding) {
+        sync();
+        place();
+        return;
+    }
+    // The controls change with the painting held (a progress bar would repaint itself at each value),
+    // then the window paints them together, at once.
+    setUpdatesEnabled(false);
+    sync();
+    place();
+    setUpdatesEnabled(true);
+    repaint();
+    // The rest of the frame holds the painting; its end paints what changed meanwhile.
+    m_holding = true;
+    setUpdatesEnabled(false);
+    QTimer::singleShot(kFrameMs, this, [this] {
+        m_holding = false;
+        setUpdatesEnabled(true);
+    });
 }
 
 void KitWindow::press(std::string_view name)

@@ -5,6 +5,8 @@
 #include "installer/Picture.h"
 #include "installer/ui/BaseZuzivuduForm.h"
 
+#include <QRect>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +45,13 @@ public:
     // Places a top-level window where its model says: Left and Top for the window, Width and Height for
     // its inside. A Wayland compositor places windows itself and may not honour the place.
     void place();
+    // Shows the model again after it changed (a modeless window's refresh, as often as a progress step):
+    // the widgets take the model's state at once and the window paints it in one go, at most once a frame;
+    // what changes within a frame of that paint is painted when the frame ends. A refresh that changes
+    // nothing paints nothing.
+    void refresh();
+    // Whether the model holds anything this window does not show yet.
+    virtual bool modelChanged() const;
     // The widget showing a control, or null.
     QWidget* widgetOf(std::string_view name) const;
     // Presses a button as the person would (nothing when it is hidden or disabled).
@@ -69,17 +78,26 @@ protected:
     void reject() override;
 
 private:
-    void syncControl(const Control& control, QWidget* widget);
+    // A control's widget and the model's state it shows (none before the first sync).
+    struct Bound
+    {
+        std::string name;
+        QWidget* widget;
+        std::optional<Control> shown;
+    };
+    void syncControl(const Control& control, Bound& bound);
     Control* controlNamed(std::string_view name) const;
     // Presses the model's visible, enabled button flagged by `flag` (isDefault or isCancel).
     bool pressFlagged(bool Control::*flag);
 
     TKitForm* m_form;
     QtInstallerView& m_view;
-    std::vector<std::pair<std::string, QWidget*>> m_widgets;
-    std::vector<std::pair<std::string, Picture>> m_shownPictures;
+    std::vector<Bound> m_widgets;
+    std::string m_captionShown;
     std::string m_focused;
     std::optional<FormFont> m_fontShown;
+    QRect m_placed;         // the place last asked for
+    bool m_holding = false; // painting held until the frame ends
 };
 
 } // namespace quil

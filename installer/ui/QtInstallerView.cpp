@@ -121,9 +121,7 @@ void QtInstallerView::showModeless(TKitForm& form)
 void QtInstallerView::refresh(TKitForm& form)
 {
     if (KitWindow* window = windowOf(form)) {
-        window->sync();
-        window->place();
-        window->repaint();
+        window->refresh();
     }
     rethrowParked();
 }

@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 #include <QStyle>
 
@@ -113,15 +114,26 @@ QPixmap paintZelkTheme()
     return pixmap;
 }
 
+// A built-in picture, painted once: every window that shows it shares the pixels.
+QPixmap painted(const QString& key, QPixmap (*paint)())
+{
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = paint();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
 } // namespace
 
 QPixmap themePicture(std::string_view picture)
 {
     if (picture == "INSTALLTHEME1") {
-        return paintInstallTheme();
+        return painted(QStringLiteral("quil-theme-INSTALLTHEME1"), &paintInstallTheme);
     }
     if (picture == "ZELKTHEME") {
-        return paintZelkTheme();
+        return painted(QStringLiteral("quil-theme-ZELKTHEME"), &paintZelkTheme);
     }
     QPixmap decoded;
     if (!picture.empty()) {

@@ -7,6 +7,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quil {
 
 WizardFrame::WizardFrame(TBaseFormContainer& frame, QtInstallerView& view)
@@ -35,6 +37,13 @@ void WizardFrame::sync()
     if (m_frame.Tabs >= 0 && m_frame.Tabs < m_panel->count()) {
         m_panel->setCurrentIndex(m_frame.Tabs);
     }
+}
+
+bool WizardFrame::modelChanged() const
+{
+    const bool newTab = m_frame.Tabs >= 0 && m_frame.Tabs < m_panel->count() && m_panel->currentIndex() != m_frame.Tabs;
+    return KitWindow::modelChanged() || newTab ||
+           std::any_of(m_pages.begin(), m_pages.end(), [](const WizardPage* page) { return page->modelChanged(); });
 }
 
 KitWindow* WizardFrame::keyTarget()

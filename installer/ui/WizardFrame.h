@@ -30,6 +30,7 @@ public:
         return m_pages;
     }
     void sync() override;
+    bool modelChanged() const override;
 
 protected:
     KitWindow* keyTarget() override;

@@ -21,6 +21,8 @@
 #include "tests/installer/ui/InstallerUiFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,6 +101,27 @@ std::vector<std::string> texts(QWidget* page)
     return out;
 }
 
+// Counts the paints of one window itself (not those of its controls alone).
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget* window) : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* m_window;
+};
+
 // Runs `steps` once the modal window that `run` opens is up.
 void whileUp(const std::function<void()>& steps, const std::function<void()>& run)
 {
@@ -132,6 +155,15 @@ protected:
         auto& component = installer().configuration->create<T>();
         component.setName(name);
         return component;
+    }
+    // The progress window, opened by a file status: Players.z99 at 40 %, the whole at 70 %.
+    QWidget* openProgress(TFileStatusParameter& file)
+    {
+        file.FileName = "Players.z99";
+        file.FilePercent = 40;
+        file.ContainerPercent = 70;
+        copy->UpdateProgressForms(&file);
+        return topLevel("TCopyFileForm");
     }
     TDialogManager& manager(const std::string& name, TManagerType type)
     {
@@ -306,11 +338,7 @@ TEST_F(WizardWindows, UnattendedPressesNextAndFinish)
 TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
 {
     TFileStatusParameter file;
-    file.FileName = "Players.z99";
-    file.FilePercent = 40;
-    file.ContainerPercent = 70;
-    copy->UpdateProgressForms(&file);
-    QWidget* window = topLevel("TCopyFileForm");
+    QWidget* window = openProgress(file);
     ASSERT_NE(window, nullptr);
     const ScreenPlace place =
         PositionOnScreen(TZuzivuduDialogPosition::ydpBottomCenter, 474, 146, 0, 30, screen(), caption());
@@ -346,6 +374,48 @@ TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
 
     copy->CloseProgressForms();
     EXPECT_EQ(topLevel("TCopyFileForm"), nullptr);
+}
+
+TEST_F(WizardWindows, ProgressWindowPaintsChangesAtOnceAndAtMostOnceAFrame)
+{
+    constexpr int kFrameMs = 33;
+    TFileStatusParameter file;
+    QWidget* window = openProgress(file);
+    ASSERT_NE(window, nullptr);
+    QTest::qWait(2 * kFrameMs);
+    PaintCount paints(window);
+    auto* fileBar = child<QProgressBar>(window, "ProgressBar1");
+
+    // The same state again and again: nothing to paint.
+    for (int i = 0; i < 100; ++i) {
+        copy->UpdateProgressForms(&file);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(paints.count, 0);
+
+    // A change is on the screen at once, in one paint of the window.
+    file.FilePercent = 41;
+    copy->UpdateProgressForms(&file);
+    EXPECT_EQ(fileBar->value(), 41);
+    EXPECT_EQ(paints.count, 1);
+
+    // Changes at every step: the controls follow each, the window paints at most once a frame and shows
+    // the last state when the frame ends.
+    QElapsedTimer clock;
+    clock.start();
+    for (int percent = 42; percent <= 90; ++percent) {
+        file.FilePercent = percent;
+        file.FileName = "STATS" + std::to_string(percent) + ".Z99";
+        copy->UpdateProgressForms(&file);
+        EXPECT_EQ(fileBar->value(), percent);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(child<QLabel>(window, "lblCopyingFile")->text(), QStringLiteral("STATS90.Z99"));
+    EXPECT_LE(paints.count, 2 + static_cast<int>(clock.elapsed() / kFrameMs));
+    const int beforeFrameEnd = paints.count;
+    QTest::qWait(2 * kFrameMs);
+    EXPECT_GT(paints.count, beforeFrameEnd);
+    copy->CloseProgressForms();
 }
 
 TEST_F(WizardWindows, StatusWindowIsAsWideAsItsText)
