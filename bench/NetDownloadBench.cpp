@@ -4,7 +4,8 @@
 // download runs as the installer runs it: both progress handlers counting, the recording UI's
 // processEvents, the file written beside its place on tmpfs and its SHA-256 checked. The ratio is the
 // counter "ratio"; "ratio_same_buffer" compares with a bare transfer given the download's own receive buffer
-// (libcurl's default is 16 KiB).
+// (libcurl's default is 16 KiB). "sha256_ms" is the SHA-256 of the same 64 MiB in memory, timed in the same
+// iterations: a floor for any download that checks its file.
 #include "core/UiPort.h"
 #include "installer/InstallerState.h"
 #include "installer/NetChecksums.h"
@@ -33,11 +34,12 @@ struct NetCorpus
 {
     test::NetPeers& peers;
     fs::path local;
+    Bytes bytes;
     std::string digest;
 
     NetCorpus() : peers((::setenv("no_proxy", "127.0.0.1,localhost", 1), test::NetPeers::instance()))
     {
-        Bytes bytes(kSize);
+        bytes.resize(kSize);
         std::mt19937 random(99);
         for (std::byte& b : bytes) {
             b = static_cast<std::byte>(random() % 7 == 0 ? 0 : random() & 0xFF);
@@ -126,16 +128,21 @@ void runDownload(benchmark::State& state, TInternetProtocol protocol)
     double bare = 0;
     double bareSameBuffer = 0;
     double ours = 0;
+    double hashing = 0;
     std::int64_t blocks = 0;
     for (auto _ : state) {
         bare += bareSeconds(url);
         bareSameBuffer += bareSeconds(url, kReceiveBuffer);
         ours += downloadSeconds(login, blocks);
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sha256Hex(net.bytes));
+        hashing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["bare_ms"] = bare * 1000 / static_cast<double>(state.iterations());
     state.counters["download_ms"] = ours * 1000 / static_cast<double>(state.iterations());
     state.counters["ratio"] = ours / bare;
     state.counters["ratio_same_buffer"] = ours / bareSameBuffer;
+    state.counters["sha256_ms"] = hashing * 1000 / static_cast<double>(state.iterations());
     state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations()) / 2;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
     setUi(nullptr);

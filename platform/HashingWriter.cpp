@@ -58,11 +58,7 @@ void HashingWriter::publish()
         startThreads();
     }
     if (m_mode == Mode::inlined) {
-        Chunk& chunk = m_ring[m_published % kSlots];
-        const ByteView bytes(chunk.data.get(), chunk.size);
-        writeOut(bytes);
-        m_hash.update(bytes);
-        chunk.size = 0;
+        takeHere(m_ring[m_published % kSlots]);
         return;
     }
     {
@@ -72,6 +68,16 @@ void HashingWriter::publish()
         m_room.wait(lock, [this] { return slotFree(); });
     }
     m_ring[m_published % kSlots].size = 0;
+}
+
+void HashingWriter::takeHere(Chunk& chunk)
+{
+    const ByteView bytes(chunk.data.get(), chunk.size);
+    if (!m_failed.load(std::memory_order_relaxed)) {
+        writeOut(bytes);
+    }
+    m_hash.update(bytes);
+    chunk.size = 0;
 }
 
 bool HashingWriter::slotFree() const
@@ -94,12 +100,7 @@ bool HashingWriter::finish()
         m_hasher.join();
         m_writer.join();
     } else if (last.size > 0) {
-        const ByteView bytes(last.data.get(), last.size);
-        if (!m_failed.load(std::memory_order_relaxed)) {
-            writeOut(bytes);
-        }
-        m_hash.update(bytes);
-        last.size = 0;
+        takeHere(last);
     }
     if (m_error) {
         std::rethrow_exception(m_error);

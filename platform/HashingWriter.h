@@ -48,6 +48,8 @@ private:
 
     Chunk& filling();
     void publish();
+    // Writes and hashes a chunk on the caller's thread.
+    void takeHere(Chunk& chunk);
     void startThreads();
     void stopThreads() noexcept;
     // One thread's loop: hashes (or writes) each chunk handed over, counting it in `done`.
