@@ -132,8 +132,8 @@ std::optional<long> installHeadless()
     return code == 0 ? std::optional<long>(steps) : std::nullopt;
 }
 
-// The install as QuilInst runs it, unattended, on the offscreen platform.
-void installOnScreen()
+// The install as QuilInst runs it, unattended, on the offscreen platform; false when it failed.
+bool installOnScreen()
 {
     QtUi qtUi;
     qtUi.setUnattended(true);
@@ -153,9 +153,7 @@ void installOnScreen()
     installer().view = std::make_unique<HeadlessInstallerView>();
     installer().application = std::make_unique<HeadlessApplication>();
     setUi(nullptr);
-    if (code != 0) {
-        std::abort();
-    }
+    return code == 0;
 }
 
 void BM_InstallQtView(benchmark::State& state)
@@ -174,7 +172,11 @@ void BM_InstallQtView(benchmark::State& state)
                 s.prepare();
                 counter.paints = 0;
             },
-            [&] { installOnScreen(); },
+            [&] {
+                if (!installOnScreen()) {
+                    state.SkipWithError("the install on the screen failed");
+                }
+            },
             [&]() -> std::optional<Times> {
                 paints += counter.paints;
                 s.prepare();
