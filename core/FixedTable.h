@@ -18,8 +18,8 @@ namespace quil {
 namespace fixedtable {
 
 // True when a T may stand in zero-filled memory as its value-initialised self: a trivially copyable type whose
-// T{} is all zero bytes (checked once a type). Such tables take their slots from calloc, whose fresh pages the
-// system maps only when they are first touched, and clear them with memset.
+// T{} is all zero bytes (checked once a type). Such tables take their slots zero-filled from allocateZeroed,
+// whose pages a large table has to itself, mapped only when first touched, and clear them with memset.
 template <typename T> bool zeroIsEmpty()
 {
     if constexpr (!std::is_trivially_copyable_v<T> || !std::is_trivially_destructible_v<T> ||
