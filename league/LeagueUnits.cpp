@@ -7,7 +7,9 @@ namespace quil {
 
 LeagueUnits& leagueUnits()
 {
-    static LeagueUnits units;
+    // Never destroyed: its tables are plain memory, which the end of the process hands back at once where
+    // destroying them would unmap them one by one.
+    static LeagueUnits& units = *new LeagueUnits;
     return units;
 }
 

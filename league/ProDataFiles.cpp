@@ -132,12 +132,13 @@ std::string displayPath(std::string_view name)
     return dir + std::string(name);
 }
 
-std::optional<fs::path> findRegular(const fs::path& dir, std::string_view name)
+// The folder is listed once for all the pro data files: `names` is its listing.
+std::optional<fs::path> findRegular(const fs::path& dir, const FolderNames& names, std::string_view name)
 {
     if (dir.empty()) { // no program folder: never fall back to the working folder
         return std::nullopt;
     }
-    const fs::path p = findFileNoCase(dir, name);
+    const fs::path p = names.find(name);
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) {
         return p;
@@ -146,15 +147,16 @@ std::optional<fs::path> findRegular(const fs::path& dir, std::string_view name)
 }
 
 // The file, or its spare copy renamed to the file's name; null when neither exists.
-std::optional<fs::path> locate(const fs::path& dir, std::string_view name, std::string_view spare)
+std::optional<fs::path> locate(const fs::path& dir, const FolderNames& names, std::string_view name,
+                               std::string_view spare)
 {
-    if (auto found = findRegular(dir, name)) {
+    if (auto found = findRegular(dir, names, name)) {
         return found;
     }
     if (spare.empty()) {
         return std::nullopt;
     }
-    const auto spareFound = findRegular(dir, spare);
+    const auto spareFound = findRegular(dir, names, spare);
     if (!spareFound) {
         return std::nullopt;
     }
@@ -168,12 +170,12 @@ std::optional<fs::path> locate(const fs::path& dir, std::string_view name, std::
 }
 
 // Deletes every case variant of a spare copy.
-void deleteSpare(const fs::path& dir, std::string_view spare)
+void deleteSpare(const fs::path& dir, const FolderNames& names, std::string_view spare)
 {
     if (dir.empty()) {
         return;
     }
-    for (const fs::path& p : findAllFilesNoCase(dir, spare)) {
+    for (const fs::path& p : names.findAll(spare)) {
         std::error_code ec;
         if (!fs::is_directory(fs::symlink_status(p, ec))) {
             fs::remove(p, ec);
@@ -181,11 +183,12 @@ void deleteSpare(const fs::path& dir, std::string_view spare)
     }
 }
 
-std::optional<Bytes> readProFile(const fs::path& path, std::string_view name, std::string_view openError,
-                                 std::size_t recordSize)
+// The file's bytes, read into `buffer` (valid until its next use).
+std::optional<ByteView> readProFile(const fs::path& path, std::string_view name, std::string_view openError,
+                                    std::size_t recordSize, ReadBuffer& buffer)
 {
     try {
-        return readFile(path, recordSize * (kMaxProFileRecords + 1));
+        return readFileInto(path, recordSize * (kMaxProFileRecords + 1), buffer);
     } catch (const QuilError& e) {
         showError(std::string(openError) + displayPath(name) + "\r" + e.what());
         return std::nullopt;
@@ -195,27 +198,27 @@ std::optional<Bytes> readProFile(const fs::path& path, std::string_view name, st
 // The common scheme of a file with an update file. `readMain` gives false when the main file was
 // rejected, which keeps its spare copy.
 template <typename ReadMain, typename ReadUpdate>
-bool loadWithUpdate(const fs::path& dir, const ProFile& file, std::size_t recordSize, ReadMain&& readMain,
-                    ReadUpdate&& readUpdate)
+bool loadWithUpdate(const fs::path& dir, const FolderNames& names, const ProFile& file, std::size_t recordSize,
+                    ReadBuffer& buffer, ReadMain&& readMain, ReadUpdate&& readUpdate)
 {
-    const auto mainPath = locate(dir, file.main, file.mainSpare);
+    const auto mainPath = locate(dir, names, file.main, file.mainSpare);
     if (!mainPath) {
         showError(std::string(file.openError) + displayPath(file.main));
         return false;
     }
-    const auto bytes = readProFile(*mainPath, file.main, file.openError, recordSize);
+    const auto bytes = readProFile(*mainPath, file.main, file.openError, recordSize, buffer);
     if (!bytes) {
         return false;
     }
-    if (readMain(ByteView(*bytes))) {
-        deleteSpare(dir, file.mainSpare);
+    if (readMain(*bytes)) {
+        deleteSpare(dir, names, file.mainSpare);
     }
-    if (const auto updatePath = locate(dir, file.update, file.updateSpare)) {
-        if (const auto update = readProFile(*updatePath, file.update, file.openError, recordSize)) {
-            readUpdate(ByteView(*update));
+    if (const auto updatePath = locate(dir, names, file.update, file.updateSpare)) {
+        if (const auto update = readProFile(*updatePath, file.update, file.openError, recordSize, buffer)) {
+            readUpdate(*update);
         }
     }
-    deleteSpare(dir, file.updateSpare);
+    deleteSpare(dir, names, file.updateSpare);
     return true;
 }
 
@@ -402,14 +405,17 @@ void DeriveProTransactions()
 void LoadPlayerFiles()
 {
     const fs::path dir(program().ProgramDir);
+    const FolderNames names(dir);
+    ReadBuffer buffer; // every file in turn
 
     loadWithUpdate(
-        dir, kPlayersFile, TPlayerRec::kSize, [](ByteView b) { return ReadPlayersBytes(b, false, kPlayersFile.main); },
+        dir, names, kPlayersFile, TPlayerRec::kSize, buffer,
+        [](ByteView b) { return ReadPlayersBytes(b, false, kPlayersFile.main); },
         [](ByteView b) { ReadPlayersBytes(b, true, kPlayersFile.update); });
     BuildTeamUnits();
 
     loadWithUpdate(
-        dir, kInjuryFile, TInjuryRec::kSize,
+        dir, names, kInjuryFile, TInjuryRec::kSize, buffer,
         [](ByteView b) {
             ReadInjuryBytes(b, false, kInjuryFile.main);
             return true;
@@ -417,7 +423,7 @@ void LoadPlayerFiles()
         [](ByteView b) { ReadInjuryBytes(b, true, kInjuryFile.update); });
 
     loadWithUpdate(
-        dir, kTransactFile, TProTransactionRec::kSize,
+        dir, names, kTransactFile, TProTransactionRec::kSize, buffer,
         [](ByteView b) {
             ReadTransactionBytes(b, false, kTransactFile.main);
             return true;
@@ -426,15 +432,16 @@ void LoadPlayerFiles()
     DeriveProTransactions();
 
     loadWithUpdate(
-        dir, kGamePlayFile, TGamePlayedRec::kSize,
+        dir, names, kGamePlayFile, TGamePlayedRec::kSize, buffer,
         [](ByteView b) {
             ReadGamesPlayedBytes(b, false, kGamePlayFile.main);
             return true;
         },
         [](ByteView b) { ReadGamesPlayedBytes(b, true, kGamePlayFile.update); });
 
-    if (const auto path = findRegular(dir, kHuddleFile.main)) {
-        if (const auto bytes = readProFile(*path, kHuddleFile.main, kHuddleFile.openError, TRankingRec::kSize)) {
+    if (const auto path = findRegular(dir, names, kHuddleFile.main)) {
+        if (const auto bytes =
+                readProFile(*path, kHuddleFile.main, kHuddleFile.openError, TRankingRec::kSize, buffer)) {
             ReadRankingBytes(*bytes, kHuddleFile.main);
         }
     } else {

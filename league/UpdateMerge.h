@@ -23,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <random>
 #include <type_traits>
 #include <vector>
@@ -54,7 +55,7 @@ template <typename Rec, int Hi> class UpdateMerge
 public:
     UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
         : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()), m_next(Hi + 1, kNone), m_prev(Hi + 1, kNone),
-          m_heads(kIndexSize, kEmpty), m_keys(kIndexSize, 0)
+          m_heads(kIndexSize, kEmpty), m_keys(std::make_unique_for_overwrite<std::uint64_t[]>(kIndexSize))
     {
         for (int i = 1; i <= m_count; ++i) {
             const Rec& rec = record(i);
@@ -219,8 +220,9 @@ private:
     std::uint64_t m_seed;
     std::vector<Slot> m_next; // per table slot: the next slot holding the same record
     std::vector<Slot> m_prev;
-    std::vector<Slot> m_heads;         // open addressing: the head table slot of a key's list, or empty
-    std::vector<std::uint64_t> m_keys; // per index slot: the key of its records
+    std::vector<Slot> m_heads; // open addressing: the head table slot of a key's list, or empty
+    // Per index slot: the key of its records, read only where a head is set (so never cleared).
+    std::unique_ptr<std::uint64_t[]> m_keys;
     std::vector<int> m_positions;
 };
 

@@ -37,6 +37,38 @@ void forEachEntryName(const fs::path& folder, const std::function<void(std::stri
     }
 }
 
+FolderNames::FolderNames(fs::path folder) : m_folder(std::move(folder))
+{
+    forEachEntryName(m_folder, [this](std::string_view entryName) { m_names.emplace_back(entryName); });
+    std::sort(m_names.begin(), m_names.end());
+}
+
+fs::path FolderNames::find(std::string_view name) const
+{
+    const auto exact = std::lower_bound(m_names.begin(), m_names.end(), name);
+    if (exact != m_names.end() && *exact == name) {
+        return m_folder / *exact;
+    }
+    // Sorted: the first match is the smallest name in byte order.
+    for (const std::string& entryName : m_names) {
+        if (equalsNoCase(entryName, name)) {
+            return m_folder / entryName;
+        }
+    }
+    return m_folder / std::string(name);
+}
+
+std::vector<fs::path> FolderNames::findAll(std::string_view name) const
+{
+    std::vector<fs::path> out;
+    for (const std::string& entryName : m_names) {
+        if (equalsNoCase(entryName, name)) {
+            out.push_back(m_folder / entryName);
+        }
+    }
+    return out;
+}
+
 fs::path findFileNoCase(const fs::path& folder, std::string_view name)
 {
     const fs::path exact = folder / std::string(name);
@@ -44,32 +76,12 @@ fs::path findFileNoCase(const fs::path& folder, std::string_view name)
     if (fs::exists(exact, ec)) {
         return exact;
     }
-    std::string best;
-    bool found = false;
-    forEachEntryName(folder, [&](std::string_view entryName) {
-        if (equalsNoCase(entryName, name) && (!found || entryName < best)) {
-            best = entryName;
-            found = true;
-        }
-    });
-    return found ? folder / best : exact;
+    return FolderNames(folder).find(name);
 }
 
 std::vector<fs::path> findAllFilesNoCase(const fs::path& folder, std::string_view name)
 {
-    std::vector<std::string> names;
-    forEachEntryName(folder, [&](std::string_view entryName) {
-        if (equalsNoCase(entryName, name)) {
-            names.emplace_back(entryName);
-        }
-    });
-    std::sort(names.begin(), names.end());
-    std::vector<fs::path> out;
-    out.reserve(names.size());
-    for (const std::string& n : names) {
-        out.push_back(folder / n);
-    }
-    return out;
+    return FolderNames(folder).findAll(name);
 }
 
 bool fileExistsNoCase(const fs::path& folder, std::string_view name)
@@ -122,19 +134,24 @@ int openRegularFile(const fs::path& path, std::uint64_t& size)
     return fd;
 }
 
-// Reads up to `limit` bytes from `fd` straight into the result, sized for the `expected` bytes the file
-// had when opened (and one more, to see a file that grew); a longer file is read on in growing steps.
-Bytes readUpTo(int fd, const fs::path& path, std::uint64_t limit, std::uint64_t expected)
+// Reads up to `limit` bytes from `fd` straight into a buffer that `room(n, kept)` makes hold n bytes, the
+// first `kept` (those read so far) kept. The buffer is sized for the `expected` bytes the file had when
+// opened and one more, to see a file that grew; a longer file is read on in growing steps. Gives the number
+// of bytes read.
+template <typename Room>
+std::size_t readUpTo(int fd, const fs::path& path, std::uint64_t limit, std::uint64_t expected, Room&& room)
 {
     constexpr std::uint64_t kStep = 64 * 1024;
-    Bytes out(static_cast<std::size_t>(std::min(limit, std::min(expected, UINT64_MAX - 1) + 1)));
+    std::size_t size = static_cast<std::size_t>(std::min(limit, std::min(expected, UINT64_MAX - 1) + 1));
+    std::byte* data = room(size, 0);
     std::size_t filled = 0;
     while (filled < limit) {
-        if (filled == out.size()) {
-            const std::uint64_t grown = std::max<std::uint64_t>(kStep, out.size() * std::uint64_t{2});
-            out.resize(static_cast<std::size_t>(std::min(limit, grown)));
+        if (filled == size) {
+            const std::uint64_t grown = std::max<std::uint64_t>(kStep, size * std::uint64_t{2});
+            size = static_cast<std::size_t>(std::min(limit, grown));
+            data = room(size, filled);
         }
-        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+        const ssize_t n = ::read(fd, data + filled, size - filled);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -144,13 +161,11 @@ Bytes readUpTo(int fd, const fs::path& path, std::uint64_t limit, std::uint64_t 
         }
         filled += static_cast<std::size_t>(n);
     }
-    out.resize(filled);
-    return out;
+    return filled;
 }
 
-} // namespace
-
-Bytes readFile(const fs::path& path, std::uint64_t cap)
+// A whole regular file of at most `cap` bytes read through `room` as above; the number of bytes read.
+template <typename Room> std::size_t readWhole(const fs::path& path, std::uint64_t cap, Room&& room)
 {
     std::uint64_t size = 0;
     const Descriptor fd(openRegularFile(path, size));
@@ -159,18 +174,60 @@ Bytes readFile(const fs::path& path, std::uint64_t cap)
         raise(ErrorCode::TooLarge, tooLarge());
     }
     // One byte past the cap tells a file that grew since it was looked at.
-    Bytes out = readUpTo(fd.get(), path, cap == UINT64_MAX ? cap : cap + 1, size);
-    if (out.size() > cap) {
+    const std::size_t filled = readUpTo(fd.get(), path, cap == UINT64_MAX ? cap : cap + 1, size, room);
+    if (filled > cap) {
         raise(ErrorCode::TooLarge, tooLarge());
     }
+    return filled;
+}
+
+// Room in a byte vector (zero-filled as it grows).
+auto roomIn(Bytes& out)
+{
+    return [&out](std::size_t n, std::size_t) {
+        out.resize(n);
+        return out.data();
+    };
+}
+
+} // namespace
+
+Bytes readFile(const fs::path& path, std::uint64_t cap)
+{
+    Bytes out;
+    out.resize(readWhole(path, cap, roomIn(out)));
     return out;
+}
+
+std::byte* ReadBuffer::room(std::size_t size, std::size_t keep)
+{
+    if (size > m_capacity) {
+        // Half as much again, so that files of similar sizes read in turn need one allocation.
+        const std::size_t capacity = std::max(size, m_capacity + m_capacity / 2);
+        auto grown = std::make_unique_for_overwrite<std::byte[]>(capacity);
+        if (keep > 0) {
+            std::memcpy(grown.get(), m_data.get(), keep);
+        }
+        m_data = std::move(grown);
+        m_capacity = capacity;
+    }
+    return m_data.get();
+}
+
+ByteView readFileInto(const fs::path& path, std::uint64_t cap, ReadBuffer& buffer)
+{
+    const std::size_t size =
+        readWhole(path, cap, [&buffer](std::size_t n, std::size_t kept) { return buffer.room(n, kept); });
+    return {buffer.data(), size};
 }
 
 Bytes readFilePrefix(const fs::path& path, std::uint64_t limit)
 {
     std::uint64_t size = 0;
     const Descriptor fd(openRegularFile(path, size));
-    return readUpTo(fd.get(), path, limit, size);
+    Bytes out;
+    out.resize(readUpTo(fd.get(), path, limit, size, roomIn(out)));
+    return out;
 }
 
 FileFaultInjection::FileFaultInjection(int stepsBeforeFailure)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,19 @@ std::filesystem::path findFileNoCase(const std::filesystem::path& folder, std::s
 // Every entry of `folder` whose name equals `name` without regard to case, sorted by name.
 std::vector<std::filesystem::path> findAllFilesNoCase(const std::filesystem::path& folder, std::string_view name);
 bool fileExistsNoCase(const std::filesystem::path& folder, std::string_view name);
+// The names in a folder, read once for several look-ups without regard to case (as the two above choose);
+// a change to the folder after the reading is not seen.
+class FolderNames
+{
+public:
+    explicit FolderNames(std::filesystem::path folder);
+    std::filesystem::path find(std::string_view name) const;
+    std::vector<std::filesystem::path> findAll(std::string_view name) const;
+
+private:
+    std::filesystem::path m_folder;
+    std::vector<std::string> m_names; // sorted
+};
 // Calls `visit` with the name of every entry of `folder` ("." and ".." left out), in the directory's
 // order; nothing when it cannot be read.
 void forEachEntryName(const std::filesystem::path& folder, const std::function<void(std::string_view)>& visit);
@@ -28,6 +42,24 @@ void forEachEntryName(const std::filesystem::path& folder, const std::function<v
 // or is no regular file ("... is not a file": a folder, a FIFO, a device). The file is opened without
 // blocking and checked on its descriptor, so a FIFO never holds the program.
 Bytes readFile(const std::filesystem::path& path, std::uint64_t cap);
+// A buffer for reading files in turn: it grows without zero-filling what a read is about to overwrite, and
+// keeps its memory from one file to the next.
+class ReadBuffer
+{
+public:
+    // Room for `size` bytes, the first `keep` (at most the room held before) kept; the rest unspecified.
+    std::byte* room(std::size_t size, std::size_t keep);
+    const std::byte* data() const
+    {
+        return m_data.get();
+    }
+
+private:
+    std::unique_ptr<std::byte[]> m_data;
+    std::size_t m_capacity = 0;
+};
+// Reads a whole file into `buffer` as readFile does; the bytes stay valid until the buffer is used again.
+ByteView readFileInto(const std::filesystem::path& path, std::uint64_t cap, ReadBuffer& buffer);
 // The first `limit` bytes of a regular file (all of a shorter one); throws as readFile does.
 Bytes readFilePrefix(const std::filesystem::path& path, std::uint64_t limit);
 

@@ -7,7 +7,9 @@ namespace quil {
 
 ScoringUnits& scoringUnits()
 {
-    static ScoringUnits units;
+    // Never destroyed: its tables are plain memory, which the end of the process hands back at once where
+    // destroying them would unmap them one by one.
+    static ScoringUnits& units = *new ScoringUnits;
     return units;
 }
 

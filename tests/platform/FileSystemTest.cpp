@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quil {
@@ -29,6 +30,55 @@ TEST(FileSystem, findsFixedNamesWithoutRegardToCase)
     // A folder of that name is no file.
     fs::create_directories(dir / "Folder.Z99");
     EXPECT_FALSE(fileExistsNoCase(dir.path(), "FOLDER.Z99"));
+}
+
+TEST(FileSystem, oneFolderListingFindsNamesAsTheSingleLookUpsDo)
+{
+    test::TempDir dir;
+    for (const char* name : {"players.z99", "PLAYERS.~99", "players.~99", "Players.~99", "HUDDLE.Z99"}) {
+        writeFileAtomic(dir / name, toBytes("x"));
+    }
+    const FolderNames names(dir.path());
+    for (const char* name : {"PLAYERS.Z99", "players.~99", "PLAYERS.~99", "HUDDLE.Z99", "huddle.z99", "NONE.Z99"}) {
+        EXPECT_EQ(names.find(name), findFileNoCase(dir.path(), name)) << name;
+        EXPECT_EQ(names.findAll(name), findAllFilesNoCase(dir.path(), name)) << name;
+    }
+    EXPECT_EQ(names.find("players.Z99"), dir / "players.z99");
+    EXPECT_EQ(names.find("PLAYERS.~99"), dir / "PLAYERS.~99"); // the exact spelling first
+    EXPECT_EQ(names.find("pLAYERS.~99"), dir / "PLAYERS.~99"); // else the smallest in byte order
+    EXPECT_EQ(names.findAll("players.~99").size(), 3u);
+    EXPECT_EQ(FolderNames(dir / "missing").find("A.Z99"), dir / "missing" / "A.Z99");
+}
+
+TEST(FileSystem, readsFilesInTurnIntoOneBuffer)
+{
+    test::TempDir dir;
+    // Growing and shrinking sizes, around the buffer's growth: each read gives the file exactly.
+    ReadBuffer buffer;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{70000}, std::size_t{3},
+                                   std::size_t{200001}, std::size_t{150000}}) {
+        Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<std::byte>(i * 7 + size);
+        }
+        writeFileAtomic(dir / "f", bytes);
+        const ByteView read = readFileInto(dir / "f", size, buffer);
+        EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin(), bytes.end())) << size;
+        EXPECT_EQ(readFile(dir / "f", size), bytes) << size;
+    }
+    try {
+        readFileInto(dir / "f", 149999, buffer);
+        ADD_FAILURE() << "no error";
+    } catch (const QuilError& e) {
+        EXPECT_EQ(e.code(), ErrorCode::TooLarge);
+    }
+    EXPECT_THROW(readFileInto(dir / "none", 10, buffer), QuilError);
+    // A file longer than its size said when opened (the system's files say 0): read on, what was read kept.
+    const Bytes cmdline = readFile("/proc/self/cmdline", 1u << 20);
+    ASSERT_GT(cmdline.size(), 1u);
+    ReadBuffer fresh;
+    const ByteView read = readFileInto("/proc/self/cmdline", 1u << 20, fresh);
+    EXPECT_TRUE(std::equal(read.begin(), read.end(), cmdline.begin(), cmdline.end()));
 }
 
 TEST(FileSystem, readsWholeFilesUnderACap)
