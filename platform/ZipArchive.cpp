@@ -649,11 +649,12 @@ std::pair<std::uint16_t, std::uint16_t> dosStamp()
     return {time, date};
 }
 
-// Deflates `data` (raw, best compression) onto the end of `out`; returns the compressed size.
+// Deflates `data` (raw, best compression, the most memory: the bytes the archives have always had) onto the
+// end of `out`; returns the compressed size.
 std::size_t deflateOnto(Bytes& out, ByteView data)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
         raise(ErrorCode::Io, "cannot compress: out of memory");
     }
     const std::size_t start = out.size();
