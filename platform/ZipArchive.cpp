@@ -729,7 +729,9 @@ void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
         refuse("the archive is larger than 4 GiB");
     }
     const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
-    m_entries.reserve(m_entries.size() + 1);
+    if (m_entries.size() == m_entries.capacity()) {
+        m_entries.reserve(std::max<std::size_t>(16, 2 * m_entries.size())); // room for this entry, grown geometrically
+    }
     try {
         std::array<std::byte, kLocalSize> header{};
         le::putU32(header, 0, kLocalSignature);
