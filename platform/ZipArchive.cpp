@@ -621,8 +621,8 @@ bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit, const std
     // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end (and its
     // CRC checked) and a longer one is known to go on. The limit holds whatever the entry's header claims.
     // Stored bytes are handed on from the archive itself; the scratch chunk is for inflating.
-    const std::size_t chunkSize =
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, std::min(entry.claimedSize(), limit) + 1));
+    const std::uint64_t expected = std::min(entry.claimedSize(), limit);
+    const auto chunkSize = static_cast<std::size_t>(expected < kChunkSize ? expected + 1 : kChunkSize);
     const std::unique_ptr<std::byte[]> chunk(entry.inflating() ? new std::byte[chunkSize] : nullptr);
     std::uint64_t total = 0;
     while (true) {
