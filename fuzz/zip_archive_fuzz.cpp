@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The ZIP reader over arbitrary bytes: the end records, the directory and every entry read three ways
 // (whole, as a prefix, streamed), which must agree; what reads whole is written again and reads back the
-// same. Seeds: fuzz/corpus/zip_archive (the owner archives, the sample league and its report archive).
+// same (a name met again replacing the earlier entry, as the writer does). Seeds: fuzz/corpus/zip_archive (the owner
+// archives, the sample league and its report archive).
 #include "core/Error.h"
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -84,7 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes && readable.size() < 0xFFFF) {
             check(bytes->size() == info.size);
             again.add(info.name, *bytes, i % 2 == 0);
-            readable.emplace_back(info.name, *bytes);
+            // A name written again replaces the earlier entry in its place.
+            const auto same = std::find_if(readable.begin(), readable.end(),
+                                           [&](const auto& entry) { return entry.first == info.name; });
+            if (same != readable.end()) {
+                same->second = *bytes;
+            } else {
+                readable.emplace_back(info.name, *bytes);
+            }
         }
     }
     ZipReader back;

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -19,14 +20,22 @@ namespace {
 // The records of a ZIP archive: signatures, fixed sizes and the offsets of the fields read or written.
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::size_t kLocalSize = 30;
-constexpr std::size_t kLocalCrc = 14;            // u32, then compressed and uncompressed size (u32 each)
+constexpr std::size_t kLocalVersion = 4;         // u16: version needed to extract
+constexpr std::size_t kLocalFlags = 6;           // u16
+constexpr std::size_t kLocalMethod = 8;          // u16
+constexpr std::size_t kLocalTime = 10;           // u16: MS-DOS time, then date (u16)
+constexpr std::size_t kLocalCrc = 14;            // u32
+constexpr std::size_t kLocalCompressed = 18;     // u32
+constexpr std::size_t kLocalUncompressed = 22;   // u32
 constexpr std::size_t kLocalNameSize = 26;       // u16, then the extra field's size (u16)
 
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kCentralMadeBy = 4;        // u16: version (low byte) and system (high byte)
+constexpr std::size_t kCentralVersion = 6;       // u16: version needed to extract
 constexpr std::size_t kCentralFlags = 8;         // u16, then the fields of the local header to its CRC
 constexpr std::size_t kCentralMethod = 10;       // u16
+constexpr std::size_t kCentralTime = 12;         // u16: MS-DOS time, then date (u16)
 constexpr std::size_t kCentralCrc = 16;          // u32
 constexpr std::size_t kCentralCompressed = 20;   // u32
 constexpr std::size_t kCentralUncompressed = 24; // u32
@@ -612,8 +621,8 @@ bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit, const std
     // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end (and its
     // CRC checked) and a longer one is known to go on. The limit holds whatever the entry's header claims.
     // Stored bytes are handed on from the archive itself; the scratch chunk is for inflating.
-    const std::size_t chunkSize =
-        static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, std::min(entry.claimedSize(), limit) + 1));
+    const std::uint64_t expected = std::min(entry.claimedSize(), limit);
+    const auto chunkSize = static_cast<std::size_t>(expected < kChunkSize ? expected + 1 : kChunkSize);
     const std::unique_ptr<std::byte[]> chunk(entry.inflating() ? new std::byte[chunkSize] : nullptr);
     std::uint64_t total = 0;
     while (true) {
@@ -636,6 +645,12 @@ bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit, const std
 
 namespace {
 
+// Version 2.0 for deflate, 1.0 for stored entries.
+std::uint16_t versionNeeded(bool deflate)
+{
+    return deflate ? 20 : 10;
+}
+
 // The program's clock as an MS-DOS date and time (two-second steps, years 1980 to 2107).
 std::pair<std::uint16_t, std::uint16_t> dosStamp()
 {
@@ -649,11 +664,12 @@ std::pair<std::uint16_t, std::uint16_t> dosStamp()
     return {time, date};
 }
 
-// Deflates `data` (raw, best compression) onto the end of `out`; returns the compressed size.
+// Deflates `data` (raw, best compression, the most memory: the bytes the archives have always had) onto the
+// end of `out`; returns the compressed size.
 std::size_t deflateOnto(Bytes& out, ByteView data)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
         raise(ErrorCode::Io, "cannot compress: out of memory");
     }
     const std::size_t start = out.size();
@@ -680,18 +696,6 @@ std::size_t deflateOnto(Bytes& out, ByteView data)
     }
     out.resize(start + produced);
     return produced;
-}
-
-void putU16(Bytes& out, std::uint16_t value)
-{
-    out.push_back(static_cast<std::byte>(value & 0xFF));
-    out.push_back(static_cast<std::byte>(value >> 8));
-}
-
-void putU32(Bytes& out, std::uint32_t value)
-{
-    putU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-    putU16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
 } // namespace
@@ -725,21 +729,21 @@ void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
         refuse("the archive is larger than 4 GiB");
     }
     const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
-    m_entries.reserve(m_entries.size() + 1);
+    if (m_entries.size() == m_entries.capacity()) {
+        m_entries.reserve(std::max<std::size_t>(16, 2 * m_entries.size())); // room for this entry, grown geometrically
+    }
     try {
-        // clang-format off
-        putU32(m_out, kLocalSignature);
-        putU16(m_out, deflate ? 20 : 10);                             //  4: version needed
-        putU16(m_out, deflate ? kFlagBestCompression : 0);            //  6: flags
-        putU16(m_out, deflate ? kMethodDeflated : kMethodStored);     //  8: method
-        putU16(m_out, m_dosTime);                                     // 10: time
-        putU16(m_out, m_dosDate);                                     // 12: date
-        putU32(m_out, crc);                                           // 14: CRC
-        putU32(m_out, 0);                                             // 18: compressed size, set below
-        putU32(m_out, static_cast<std::uint32_t>(data.size()));       // 22: size
-        putU16(m_out, static_cast<std::uint16_t>(name.size()));       // 26: name size
-        putU16(m_out, 0);                                             // 28: extra field size
-        // clang-format on
+        std::array<std::byte, kLocalSize> header{};
+        le::putU32(header, 0, kLocalSignature);
+        le::putU16(header, kLocalVersion, versionNeeded(deflate));
+        le::putU16(header, kLocalFlags, deflate ? kFlagBestCompression : 0);
+        le::putU16(header, kLocalMethod, deflate ? kMethodDeflated : kMethodStored);
+        le::putU16(header, kLocalTime, m_dosTime);
+        le::putU16(header, kLocalTime + 2, m_dosDate);
+        le::putU32(header, kLocalCrc, crc);
+        le::putU32(header, kLocalUncompressed, static_cast<std::uint32_t>(data.size())); // compressed: below
+        le::putU16(header, kLocalNameSize, static_cast<std::uint16_t>(name.size()));
+        m_out.insert(m_out.end(), header.begin(), header.end());
         const auto* chars = reinterpret_cast<const std::byte*>(name.data());
         m_out.insert(m_out.end(), chars, chars + name.size());
         std::size_t compressed = data.size();
@@ -751,7 +755,7 @@ void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
         if (compressed > kMax32 || m_out.size() > kMax32) {
             refuse("the archive would be larger than 4 GiB");
         }
-        le::putU32(m_out, start + kLocalCrc + 4, static_cast<std::uint32_t>(compressed));
+        le::putU32(m_out, start + kLocalCompressed, static_cast<std::uint32_t>(compressed));
         Entry added{static_cast<std::uint32_t>(start),       crc,
                     static_cast<std::uint32_t>(compressed),  static_cast<std::uint32_t>(data.size()),
                     static_cast<std::uint16_t>(name.size()), deflate};
@@ -791,25 +795,21 @@ Bytes ZipWriter::finish()
     }
     out.reserve(out.size() + directoryBytes);
     for (const Entry& e : entries) {
-        // clang-format off
-        putU32(out, kCentralSignature);
-        putU16(out, kMadeByUnix);                                    //  4: made by
-        putU16(out, e.deflate ? 20 : 10);                            //  6: version needed
-        putU16(out, e.deflate ? kFlagBestCompression : 0);           //  8: flags
-        putU16(out, e.deflate ? kMethodDeflated : kMethodStored);    // 10: method
-        putU16(out, m_dosTime);                                      // 12: time
-        putU16(out, m_dosDate);                                      // 14: date
-        putU32(out, e.crc);                                          // 16: CRC
-        putU32(out, e.compressedSize);                               // 20: compressed size
-        putU32(out, e.size);                                         // 24: size
-        putU16(out, e.nameSize);                                     // 28: name size
-        putU16(out, 0);                                              // 30: extra field size
-        putU16(out, 0);                                              // 32: comment size
-        putU16(out, 0);                                              // 34: disk
-        putU16(out, 0);                                              // 36: internal attributes
-        putU32(out, kUnixFileAttributes);                            // 38: external attributes
-        putU32(out, e.offset);                                       // 42: local header
-        // clang-format on
+        std::array<std::byte, kCentralSize> header{};
+        le::putU32(header, 0, kCentralSignature);
+        le::putU16(header, kCentralMadeBy, kMadeByUnix);
+        le::putU16(header, kCentralVersion, versionNeeded(e.deflate));
+        le::putU16(header, kCentralFlags, e.deflate ? kFlagBestCompression : 0);
+        le::putU16(header, kCentralMethod, e.deflate ? kMethodDeflated : kMethodStored);
+        le::putU16(header, kCentralTime, m_dosTime);
+        le::putU16(header, kCentralTime + 2, m_dosDate);
+        le::putU32(header, kCentralCrc, e.crc);
+        le::putU32(header, kCentralCompressed, e.compressedSize);
+        le::putU32(header, kCentralUncompressed, e.size);
+        le::putU16(header, kCentralNameSize, e.nameSize);
+        le::putU32(header, kCentralExternal, kUnixFileAttributes);
+        le::putU32(header, kCentralOffset, e.offset);
+        out.insert(out.end(), header.begin(), header.end());
         // The name as the local header holds it.
         const std::size_t at = out.size();
         out.resize(at + e.nameSize);
@@ -819,16 +819,13 @@ Bytes ZipWriter::finish()
     if (out.size() > kMax32) {
         raise(ErrorCode::TooLarge, "cannot finish the archive: its directory ends past 4 GiB");
     }
-    // clang-format off
-    putU32(out, kEndSignature);
-    putU16(out, 0);                                                  //  4: this disk
-    putU16(out, 0);                                                  //  6: the directory's disk
-    putU16(out, static_cast<std::uint16_t>(entries.size()));         //  8: entries on this disk
-    putU16(out, static_cast<std::uint16_t>(entries.size()));         // 10: entries
-    putU32(out, static_cast<std::uint32_t>(directorySize));          // 12: directory size
-    putU32(out, static_cast<std::uint32_t>(directoryOffset));        // 16: directory offset
-    putU16(out, 0);                                                  // 20: comment size
-    // clang-format on
+    std::array<std::byte, kEndSize> end{};
+    le::putU32(end, 0, kEndSignature);
+    le::putU16(end, kEndDiskEntries, static_cast<std::uint16_t>(entries.size()));
+    le::putU16(end, kEndEntries, static_cast<std::uint16_t>(entries.size()));
+    le::putU32(end, kEndDirectorySize, static_cast<std::uint32_t>(directorySize));
+    le::putU32(end, kEndDirectoryOffset, static_cast<std::uint32_t>(directoryOffset));
+    out.insert(out.end(), end.begin(), end.end());
     return out;
 }
 

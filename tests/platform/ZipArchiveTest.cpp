@@ -315,7 +315,7 @@ void putU32At(Bytes& b, std::size_t at, std::uint32_t v)
 }
 
 const MalformedCase kMalformed[] = {
-    {"truncatedEndRecord", [](Bytes& b) { b.resize(b.size() - 5); }, true},
+    {"truncatedEndRecord", [](Bytes& b) { b.erase(b.end() - 5, b.end()); }, true},
     {"directoryOffsetPastTheEnd", [](Bytes& b) { putU32At(b, kEnd + 16, 1000); }, true},
     {"directorySizePastTheEnd", [](Bytes& b) { putU32At(b, kEnd + 12, 1000); }, true},
     {"moreEntriesThanTheDirectoryHolds",
