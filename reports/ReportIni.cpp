@@ -724,7 +724,6 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
     require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
     const KeyTable& table = keyTable();
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
     std::uint32_t sectionsSeen = 0;
     int current = kNoSection;
     std::size_t expected = 0; // the slot after the key found last: a file in the writer's order has it next
@@ -819,16 +818,9 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
             continue; // a key the reader does not know, or a later one of the same name
         }
         expected = slot + 1;
-        std::size_t vb = eq + 1;
-        while (vb < e && isBlank(data[vb])) {
-            ++vb;
-        }
-        std::size_t ve = e;
-        if (ve - vb >= 2 && isQuote(data[vb]) && data[ve - 1] == data[vb]) {
-            ++vb;
-            --ve;
-        }
-        m_values[slot] = {static_cast<std::uint32_t>(vb + 1), static_cast<std::uint32_t>(ve - vb)};
+        const std::string_view value = iniLineValue(std::string_view(data + eq + 1, e - eq - 1));
+        m_values[slot] = {static_cast<std::uint32_t>(value.data() - data + 1),
+                          static_cast<std::uint32_t>(value.size())};
     }
 }
 
