@@ -410,7 +410,7 @@ void writePositions(IniWriter& out, const ReportOptions& entry)
 // the slots. A slot keeps the first value of its key in the first section of its name, as a lookup in the
 // document would find it.
 
-// The sections of the layout, numbered in their order there.
+// Outside every section the reader knows (or in a repeated one): lines there are passed over.
 constexpr int kNoSection = -1;
 
 struct SectionName
@@ -422,13 +422,13 @@ struct SectionName
 // The key slots: one per layout row (the two rows that stand for a whole section unused), then the stat
 // column keys of every position, then the position option keys.
 constexpr std::size_t kStatSlotsPerPosition = 2 + kMaxStatColumns + kMaxStatSortKeys;
-constexpr std::size_t kStatSlots = std::size(kLayout);
-constexpr std::size_t kPositionSlots = kStatSlots + kPositionOptionCount * kStatSlotsPerPosition;
-constexpr std::size_t kSlotCount = kPositionSlots + kPositionOptionCount * 4;
+constexpr std::size_t kFirstStatSlot = std::size(kLayout);
+constexpr std::size_t kFirstPositionSlot = kFirstStatSlot + kPositionOptionCount * kStatSlotsPerPosition;
+constexpr std::size_t kSlotCount = kFirstPositionSlot + kPositionOptionCount * 4;
 
 constexpr std::size_t numCatSlot(int position)
 {
-    return kStatSlots + static_cast<std::size_t>(position) * kStatSlotsPerPosition;
+    return kFirstStatSlot + static_cast<std::size_t>(position) * kStatSlotsPerPosition;
 }
 constexpr std::size_t catSlot(int position, int place)
 {
@@ -444,7 +444,7 @@ constexpr std::size_t sortCatSlot(int position, int place)
 }
 constexpr std::size_t positionSlot(int position, int option)
 {
-    return kPositionSlots + static_cast<std::size_t>(position) * 4 + static_cast<std::size_t>(option);
+    return kFirstPositionSlot + static_cast<std::size_t>(position) * 4 + static_cast<std::size_t>(option);
 }
 
 // Up to eight bytes of a name as one word with the case of its letters folded (bit 5 set on every byte;
@@ -923,6 +923,7 @@ const ReadPlan& readPlan()
     }();
     return plan;
 }
+
 } // namespace
 
 std::span<const ReportIniRow> ReportIniLayout()
