@@ -215,15 +215,9 @@ void IniDocument::parse()
                 --ke;
             }
             if (eq < e && ke > b) {
-                std::uint32_t vb = eq + 1;
-                while (vb < e && isBlank(text[vb])) {
-                    ++vb;
-                }
-                std::uint32_t ve = e;
-                if (ve - vb >= 2 && isQuote(text[vb]) && text[ve - 1] == text[vb]) {
-                    ++vb;
-                    --ve;
-                }
+                const std::string_view value = iniLineValue(view(eq + 1, e));
+                const auto vb = static_cast<std::uint32_t>(value.data() - text);
+                const auto ve = static_cast<std::uint32_t>(vb + value.size());
                 line.isKeyLine = true;
                 line.keyBegin = b;
                 line.keyEnd = ke;

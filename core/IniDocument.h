@@ -19,6 +19,22 @@ struct IniNameEqual
     bool operator()(std::string_view a, std::string_view b) const noexcept;
 };
 
+// A key line's value from the text after its "=" (the line already trimmed at its end): blanks and tabs
+// before it dropped, and one pair of matching quotes (both '"' or both "'") around two or more characters
+// removed.
+inline std::string_view iniLineValue(std::string_view afterEquals) noexcept
+{
+    std::size_t begin = 0;
+    while (begin < afterEquals.size() && (afterEquals[begin] == ' ' || afterEquals[begin] == '\t')) {
+        ++begin;
+    }
+    std::string_view value = afterEquals.substr(begin);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 // An INI text read by the rules of Windows profile files, over text already decoded to UTF-8:
 // lines split at LF (one CR before it dropped) and trimmed of blanks and tabs; "[name]" starts a
 // section ("[" without "]" starts none); "key=value" lines split at the first "=", both sides trimmed,

@@ -410,7 +410,7 @@ void writePositions(IniWriter& out, const ReportOptions& entry)
 // the slots. A slot keeps the first value of its key in the first section of its name, as a lookup in the
 // document would find it.
 
-// The sections of the layout, numbered in their order there.
+// Outside every section the reader knows (or in a repeated one): lines there are passed over.
 constexpr int kNoSection = -1;
 
 struct SectionName
@@ -422,13 +422,13 @@ struct SectionName
 // The key slots: one per layout row (the two rows that stand for a whole section unused), then the stat
 // column keys of every position, then the position option keys.
 constexpr std::size_t kStatSlotsPerPosition = 2 + kMaxStatColumns + kMaxStatSortKeys;
-constexpr std::size_t kStatSlots = std::size(kLayout);
-constexpr std::size_t kPositionSlots = kStatSlots + kPositionOptionCount * kStatSlotsPerPosition;
-constexpr std::size_t kSlotCount = kPositionSlots + kPositionOptionCount * 4;
+constexpr std::size_t kFirstStatSlot = std::size(kLayout);
+constexpr std::size_t kFirstPositionSlot = kFirstStatSlot + kPositionOptionCount * kStatSlotsPerPosition;
+constexpr std::size_t kSlotCount = kFirstPositionSlot + kPositionOptionCount * 4;
 
 constexpr std::size_t numCatSlot(int position)
 {
-    return kStatSlots + static_cast<std::size_t>(position) * kStatSlotsPerPosition;
+    return kFirstStatSlot + static_cast<std::size_t>(position) * kStatSlotsPerPosition;
 }
 constexpr std::size_t catSlot(int position, int place)
 {
@@ -444,7 +444,7 @@ constexpr std::size_t sortCatSlot(int position, int place)
 }
 constexpr std::size_t positionSlot(int position, int option)
 {
-    return kPositionSlots + static_cast<std::size_t>(position) * 4 + static_cast<std::size_t>(option);
+    return kFirstPositionSlot + static_cast<std::size_t>(position) * 4 + static_cast<std::size_t>(option);
 }
 
 // Up to eight bytes of a name as one word with the case of its letters folded (bit 5 set on every byte;
@@ -534,10 +534,37 @@ public:
         return m_sections[static_cast<std::size_t>(section)].typeMask;
     }
 
-    // The key of a slot when the slot is one of the section's, else an empty name.
-    std::string_view keyOf(std::size_t slot, int section) const noexcept
+    // The length of the slot's key when the slot is one of the section's and the text begins with its key
+    // (letters in either case, every other byte exact); else 0.
+    std::size_t keyAtStart(std::size_t slot, int section, const char* text, std::size_t size) const noexcept
     {
-        return slot < kSlotCount && m_sectionOf[slot] == section ? m_keys[slot] : std::string_view();
+        if (slot >= kSlotCount || m_sectionOf[slot] != section) {
+            return 0;
+        }
+        const KeyWords& key = m_words[slot];
+        if (size < key.length) {
+            return 0;
+        }
+        if (key.length < 8) {
+            // One whole load where the text has eight bytes (a load pieced together byte by byte stalls),
+            // the bytes past the key dropped.
+            std::uint64_t word = 0;
+            if (size >= 8) {
+                std::memcpy(&word, text, 8);
+                word &= (std::uint64_t{1} << (8 * key.length)) - 1;
+            } else {
+                std::memcpy(&word, text, key.length);
+            }
+            return (word | key.mask[0]) == key.word[0] ? key.length : 0;
+        }
+        for (std::size_t i = 0; i < key.count; ++i) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + key.offset[i], 8);
+            if ((word | key.mask[i]) != key.word[i]) {
+                return 0;
+            }
+        }
+        return key.length;
     }
 
     // The slot of a key of the section, or kNoSlot.
@@ -572,6 +599,50 @@ private:
         std::uint16_t slot = kEmpty;
     };
 
+    // A key as up to three words over its bytes (at 0, 8 and its last eight, overlapping in a key shorter
+    // than 24; one partial word for a key shorter than 8), each with bit 5 set in its letters' bytes, and the
+    // mask of those bits: a text's word with the mask set equals the key's word when the bytes agree.
+    struct KeyWords
+    {
+        std::array<std::uint64_t, 3> word{};
+        std::array<std::uint64_t, 3> mask{};
+        std::array<std::uint8_t, 3> offset{};
+        std::uint8_t count = 0;
+        std::uint8_t length = 0;
+    };
+
+    static KeyWords keyWords(std::string_view key)
+    {
+        KeyWords out;
+        out.length = static_cast<std::uint8_t>(key.size());
+        const auto wordAt = [&](std::size_t at, std::size_t bytes) {
+            std::uint64_t word = 0;
+            std::uint64_t mask = 0;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                const auto c = static_cast<unsigned char>(key[at + i]);
+                const bool letter = (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z';
+                word |= static_cast<std::uint64_t>(letter ? (c | 0x20U) : c) << (8 * i);
+                mask |= static_cast<std::uint64_t>(letter ? 0x20U : 0U) << (8 * i);
+            }
+            out.word[out.count] = word;
+            out.mask[out.count] = mask;
+            out.offset[out.count] = static_cast<std::uint8_t>(at);
+            ++out.count;
+        };
+        if (key.size() < 8) {
+            wordAt(0, key.size());
+        } else {
+            wordAt(0, 8);
+            if (key.size() > 16) {
+                wordAt(8, 8);
+            }
+            if (key.size() > 8) {
+                wordAt(key.size() - 8, 8);
+            }
+        }
+        return out;
+    }
+
     void add(std::size_t slot, std::string_view section, std::string_view key)
     {
         if (key.size() > kLongestKey) {
@@ -589,6 +660,7 @@ private:
         }
         m_sectionOf[slot] = index;
         m_keys[slot] = key;
+        m_words[slot] = keyWords(key);
     }
 
     static std::uint32_t sectionTypeMask(std::string_view section)
@@ -605,6 +677,7 @@ private:
     std::vector<SectionName> m_sections;
     std::array<int, kSlotCount> m_sectionOf = filledWithNoSection();
     std::array<std::string_view, kSlotCount> m_keys{}; // views of the layout's and positionKeys' static names
+    std::array<KeyWords, kSlotCount> m_words{};
     std::vector<Probe> m_table;
 
     static std::array<int, kSlotCount> filledWithNoSection()
@@ -622,21 +695,6 @@ const KeyTable& keyTable()
 }
 
 // The first value of every known key, or none.
-// Whether the text begins with the reader's key (its letters in either case, every other byte exact).
-inline bool startsWithKey(const char* text, std::size_t size, std::string_view key) noexcept
-{
-    if (key.empty() || size < key.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        const char k = key[i];
-        if (text[i] != k && (((k | 0x20) < 'a' || (k | 0x20) > 'z') || (text[i] | 0x20) != (k | 0x20))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class SlotValues
 {
 public:
@@ -666,7 +724,6 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
     require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
     const KeyTable& table = keyTable();
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto isQuote = [](char c) { return c == '"' || c == '\''; };
     std::uint32_t sectionsSeen = 0;
     int current = kNoSection;
     std::size_t expected = 0; // the slot after the key found last: a file in the writer's order has it next
@@ -682,9 +739,9 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
             while (eq < size && isBlank(data[eq])) {
                 ++eq;
             }
-            const std::string_view expectedKey = table.keyOf(expected, current);
-            if (startsWithKey(data + eq, size - eq, expectedKey)) {
-                eq += expectedKey.size();
+            const std::size_t keyLength = table.keyAtStart(expected, current, data + eq, size - eq);
+            if (keyLength > 0) {
+                eq += keyLength;
                 while (eq < size && isBlank(data[eq])) {
                     ++eq;
                 }
@@ -761,16 +818,9 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
             continue; // a key the reader does not know, or a later one of the same name
         }
         expected = slot + 1;
-        std::size_t vb = eq + 1;
-        while (vb < e && isBlank(data[vb])) {
-            ++vb;
-        }
-        std::size_t ve = e;
-        if (ve - vb >= 2 && isQuote(data[vb]) && data[ve - 1] == data[vb]) {
-            ++vb;
-            --ve;
-        }
-        m_values[slot] = {static_cast<std::uint32_t>(vb + 1), static_cast<std::uint32_t>(ve - vb)};
+        const std::string_view value = iniLineValue(std::string_view(data + eq + 1, e - eq - 1));
+        m_values[slot] = {static_cast<std::uint32_t>(value.data() - data + 1),
+                          static_cast<std::uint32_t>(value.size())};
     }
 }
 
@@ -873,6 +923,7 @@ const ReadPlan& readPlan()
     }();
     return plan;
 }
+
 } // namespace
 
 std::span<const ReportIniRow> ReportIniLayout()

@@ -32,8 +32,8 @@ std::uint16_t smallestUnusedId(const AllReportOptions& list, int count, const st
 
 void validateEntry(ReportOptions& o)
 {
-    // The type's defaults, made only when a field needs one (the type and id never change here: the type is
-    // valid and an id out of range takes the same id back).
+    // The type's defaults, made only when a field needs one (a non-empty entry of a known type has its id
+    // and type in range, so nothing changes them before).
     std::optional<ReportOptions> defaultsMade;
     const auto defaults = [&]() -> const ReportOptions& {
         if (!defaultsMade) {

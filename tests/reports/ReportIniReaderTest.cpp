@@ -61,8 +61,8 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
     const std::vector<Case> cases = {
         {"first of a repeated key", "[REPORT]\nReportID=2\nType=3\nType=5\n", "Type", "3"},
         {"repeated section never read", "[REPORT]\nType=3\n[report]\nType=5\nReportID=9\n", "ReportID", "1"},
-        {"key of a repeated section only there", "[REPORT]\nType=3\n[INCLUDE]\n[Include]\nIncOwner=FALSE\n",
-         "IncOwner", "true"},
+        {"key of a repeated section only there", "[REPORT]\nType=3\n[INCLUDE]\n[Include]\nIncOwner=FALSE\n", "IncOwner",
+         "true"},
         {"keys before every section", "Type=5\n[REPORT]\nReportID=2\n", "Type", "3"},
         {"'[' without ']' starts none", "[REPORT]\nType=5\n[INCLUDE\nIncOwner=FALSE\n", "IncOwner", "true"},
         {"section name trimmed, text after ']'", "[ \tREPORT ] x=1\nType=7\n", "Type", "7"},
@@ -73,8 +73,8 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
         {"comments are keys nobody asks for", "[REPORT]\n;Type=4\n#Type=6\nType=5\n", "Type", "5"},
         {"letters without case", "[rePort]\ntYPE=14\nreportid=3\n[stats]\nnumcat3=2\ncat3-01=5\nCAT3-02=6\n",
          "StatColumns", nullptr},
-        {"hexadecimal places any case", head + "[STATS]\nNumCat0=11\nCat0-0a=9\nCat0-0B=8\nCat0-10=7\n",
-         "StatColumns", nullptr},
+        {"hexadecimal places any case", head + "[STATS]\nNumCat0=11\nCat0-0a=9\nCat0-0B=8\nCat0-10=7\n", "StatColumns",
+         nullptr},
         {"place written in decimal is another key", head + "[STATS]\nNumCat1=12\nCat1-10=9\nCat1-012=8\n",
          "StatColumns", nullptr},
         {"counts and ids out of range",
@@ -85,13 +85,13 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
          head + "[POSITIONS]\nCombine0=256\nCombine1=24\nQuantity0=70000\nQuantity1=$FFFF\nUse0=maybe\nTeamPos0=0\n",
          "PositionOptions", nullptr},
         {"a gated section is not read", head + "[STANDINGS]\nIncScores=FALSE\n", "IncScores", "false"},
-        {"TemplateFile wins wherever it stands",
-         head + "[HTML]\nTemplateFile=b.htm\nTemplate=a.htm\n", "Template", "b.htm"},
-        {"TemplateFile of a repeated section ignored",
-         head + "[HTML]\nTemplate=a.htm\n[HTML]\nTemplateFile=b.htm\n", "Template", "a.htm"},
+        {"TemplateFile wins wherever it stands", head + "[HTML]\nTemplateFile=b.htm\nTemplate=a.htm\n", "Template",
+         "b.htm"},
+        {"TemplateFile of a repeated section ignored", head + "[HTML]\nTemplate=a.htm\n[HTML]\nTemplateFile=b.htm\n",
+         "Template", "a.htm"},
         {"quotes: a matching pair only", head + "[FORMAT]\nFontType=\"  x  \"\n", "FontType", "  x  "},
-        {"quotes: mismatched and single kept", head + "[FORMAT]\nFontType='x\"\n[HTML]\nHTMLFontName=\"\n",
-         "FontType", "'x\""},
+        {"quotes: mismatched and single kept", head + "[FORMAT]\nFontType='x\"\n[HTML]\nHTMLFontName=\"\n", "FontType",
+         "'x\""},
         {"two CRs before LF keep one", "[REPORT]\nReportID=2\nType=5\r\r\n", "Type", "3"},
         {"a lone CR is no line end", "[REPORT]\nType=5\rReportID=9\n", "Type", "3"},
         {"CR at the end without LF", "[REPORT]\nType=5\r", "Type", "5"},
@@ -99,10 +99,11 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
         {"Windows-1252 text", head + "[REPORT]\nDescription=\xE9t\xE9 \x80\n", "Description", nullptr},
         {"UTF-8 with its mark, invalid bytes", "\xEF\xBB\xBF" + head + "[FORMAT]\nFontType=\xC5\x81\xFF\xC3\n",
          "FontType", nullptr},
-        {"a key longer than every key", head + "[FORMAT]\n" + std::string(300, 'F') + "=1\nFontSize=11\n",
-         "FontSize", "11"},
-        {"page measures and colours", head + "[FORMAT]\nTopMargin=0,5\nLeftMargin=1e400\n[HTML]\nPageColor=clCream\n"
-                                             "AltColor=$1000000\nBorderColor=clBtnFace\n",
+        {"a key longer than every key", head + "[FORMAT]\n" + std::string(300, 'F') + "=1\nFontSize=11\n", "FontSize",
+         "11"},
+        {"page measures and colours",
+         head + "[FORMAT]\nTopMargin=0,5\nLeftMargin=1e400\n[HTML]\nPageColor=clCream\n"
+                "AltColor=$1000000\nBorderColor=clBtnFace\n",
          "TopMargin", "0.5000"},
         {"empty text", "", "Type", "3"},
         {"a file without an id empties the entry", "[REPORT]\nReportID=0\nType=5\n", "Type", "0"},
@@ -120,10 +121,42 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
 // blanks, quotes, line ends and values out of every range.
 std::string mutate(std::string text, std::mt19937& random)
 {
-    static const std::vector<std::string> pieces = {
-        "[", "]", "=", "\r", "\n", "\r\n", "\t", " ", "\"", "'", ";", "$", "0x", "-", "+", ",", ".", "\xE9", "\0"s,
-        "[REPORT]\r\n", "[STATS]\r\n", "[POSITIONS]\r\n", "[HTML]\r\n", "Type=14\r\n", "Type=4\r\n", "NumCat0=3\r\n",
-        "Cat0-01=99\r\n", "TRUE", "false", "70000", "256", "21", "clAqua", "1e3", "0,25", "TemplateFile=x\r\n"};
+    static const std::vector<std::string> pieces = {"[",
+                                                    "]",
+                                                    "=",
+                                                    "\r",
+                                                    "\n",
+                                                    "\r\n",
+                                                    "\t",
+                                                    " ",
+                                                    "\"",
+                                                    "'",
+                                                    ";",
+                                                    "$",
+                                                    "0x",
+                                                    "-",
+                                                    "+",
+                                                    ",",
+                                                    ".",
+                                                    "\xE9",
+                                                    "\0"s,
+                                                    "[REPORT]\r\n",
+                                                    "[STATS]\r\n",
+                                                    "[POSITIONS]\r\n",
+                                                    "[HTML]\r\n",
+                                                    "Type=14\r\n",
+                                                    "Type=4\r\n",
+                                                    "NumCat0=3\r\n",
+                                                    "Cat0-01=99\r\n",
+                                                    "TRUE",
+                                                    "false",
+                                                    "70000",
+                                                    "256",
+                                                    "21",
+                                                    "clAqua",
+                                                    "1e3",
+                                                    "0,25",
+                                                    "TemplateFile=x\r\n"};
     const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
     const int edits = 1 + static_cast<int>(pick(4));
     for (int e = 0; e < edits && !text.empty(); ++e) {
@@ -188,7 +221,7 @@ TEST_F(ReportIniReader, agreesWithLookupsOnMutatedDefinitions)
         bases.push_back(WriteReportDefinition(DefaultReportOptions(type, static_cast<std::uint16_t>(type))));
     }
     std::mt19937 random(20261217);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1200; ++round) {
         const std::string& base = bases[static_cast<std::size_t>(round) % bases.size()];
         const std::string text = mutate(base, random);
         const Readings r = readBoth(text, DefaultReportOptions(round % 22, static_cast<std::uint16_t>(round % 3)));
