@@ -231,6 +231,8 @@ class ProductDiskSet : public ProductInstall
 protected:
     static void SetUpTestSuite()
     {
+        // The build and the install sync every file they write: the suite's folders lie in memory.
+        s_tmpdir = std::make_unique<ScopedEnv>("TMPDIR", sandboxBase().c_str());
         s_staged = std::make_unique<TempDir>();
         const fs::path d = s_staged->path();
         int status = -1;
@@ -247,6 +249,7 @@ protected:
     static void TearDownTestSuite()
     {
         s_staged.reset();
+        s_tmpdir.reset();
     }
 
     ProductDiskSet()
@@ -263,6 +266,7 @@ protected:
         recording->clear();
     }
 
+    static inline std::unique_ptr<ScopedEnv> s_tmpdir;
     static inline std::unique_ptr<TempDir> s_staged;
     fs::path floppy = dir.path() / "floppy";
     fs::path program = cDrive / "setup" / "QuilInst";

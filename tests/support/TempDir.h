@@ -35,4 +35,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// The place for sandboxes whose programs sync what they write: memory (/dev/shm) when the machine offers
+// it, where a sync costs nothing, else the system's temporary folder. What a test checks there must not
+// depend on the disk.
+std::filesystem::path sandboxBase();
+
 } // namespace quil::test

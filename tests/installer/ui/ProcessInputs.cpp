@@ -3,8 +3,6 @@
 
 #include "tests/support/CommandOutput.h"
 
-#include <unistd.h>
-
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -41,13 +39,6 @@ void writeText(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
-}
-
-fs::path sandboxBase()
-{
-    std::error_code ec;
-    return fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                               : fs::temp_directory_path();
 }
 
 } // namespace quil::test

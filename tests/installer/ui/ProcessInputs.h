@@ -22,8 +22,4 @@ void copyTree(const std::filesystem::path& from, const std::filesystem::path& to
 // Writes a file of the test, with its folders.
 void writeText(const std::filesystem::path& file, const std::string& text);
 
-// The sandboxes' place: memory when the machine has it, where the installer's syncs cost nothing; what
-// the tests check does not depend on the disk.
-std::filesystem::path sandboxBase();
-
 } // namespace quil::test

@@ -167,8 +167,8 @@ protected:
     std::string output;
 };
 
-// The product as the distribution target builds it: the staged sources with the built programs, built
-// by QuilInst -b in a folder of its own.
+// The product as the distribution target builds it: the staged sources with the built programs (but for
+// the uninstall program, which the reinstall test runs), built by QuilInst -b in a folder of its own.
 class ProductEndToEnd : public ProductSandbox
 {
 protected:
@@ -180,7 +180,9 @@ protected:
         fs::create_directories(staged / "QuilInst");
         fs::copy_file(processInput("programs/Quil99"), staged / "ZELK99" / "Quil99.exe");
         fs::copy_file(processInput("programs/QuilSetup"), kit / "ZuzivuduLoadProgram.exe");
-        fs::copy_file(processInput("programs/QuilUninstall"), kit / "uninstall.exe");
+        // The uninstall program runs in the reinstall test: here, where only its place, bytes and mode are
+        // looked at, the stand-in build's small program stands for it.
+        fs::copy_file(processInput("standin/D/D4/Zuzivudu/uninstall.exe"), kit / "uninstall.exe");
         fs::copy_file(processInput("programs/QuilInst"), staged / "QuilInst" / "QuilInst");
         writeText(kit / "Y32V40.TXT", "kit\n");
         writeText(staged / "QuilInst" / "BUILD.INF", "D:\\installs\n");
