@@ -18,14 +18,20 @@ d = json.load(open(sys.argv[1]))
 weeks = {w["season"]: w["firstDayOfWeek"] for w in d["tables"]["SeasonWeekDates"]}
 print(" ".join(weeks[d["CurrentSeason"]][w] for w in range(1, d["CurrentWeek"])))
 ' "$dir/points.json")
+# The weeks' dumps are independent: run them side by side and fail if any of them fails.
 week=0
+pids=()
 for date in $dates; do
     week=$((week + 1))
     (cd "$dir" && "$leaguedump" --as-of "$date" SAMPLE.ZZ9) | /usr/bin/python3 -c '
 import json, sys
 d = json.load(sys.stdin)
 print(json.dumps([{"team": r["team"], "slots": r["slots"]} for r in d["asOf"]["Rosters"]]))
-' >"$dir/rosters$week.json"
+' >"$dir/rosters$week.json" &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do
+    wait "$pid"
 done
 /usr/bin/python3 - "$dir" <<'EOF'
 import json, sys, os
