@@ -88,5 +88,22 @@ TEST(FixedTable, resetsTablesOfTables)
     EXPECT_TRUE(allEmpty(std::as_const(weeks)[9]));
 }
 
+// Large tables share one region: a table freed and taken again by the next table of its size reads as empty,
+// and freeing one leaves its neighbours' slots alone.
+TEST(FixedTable, largeTablesReadEmptyAfterTheirMemoryIsReused)
+{
+    Raw raw;
+    raw.raw.fill(0x5A);
+    using Large = FixedTable<Raw, 1, 9000>;
+    auto first = std::make_unique<Large>();
+    auto neighbour = std::make_unique<Large>();
+    first->fill(raw);
+    neighbour->fill(raw);
+    first.reset();
+    auto again = std::make_unique<Large>();
+    EXPECT_TRUE(allEmpty(*again));
+    EXPECT_TRUE(std::all_of(neighbour->begin(), neighbour->end(), [&](const Raw& r) { return r == raw; }));
+}
+
 } // namespace
 } // namespace quil
