@@ -301,9 +301,7 @@ bool ReadPlayersBytes(ByteView bytes, bool update, std::string_view fileName)
     }
     int skipped = 0;
     forEachRecord(bytes, TPlayerRec::kSize, [&](ByteView raw) {
-        TPlayerRec rec;
-        std::copy(raw.begin(), raw.end(), rec.raw.begin());
-        const int number = rec.number();
+        const int number = le::i16(raw, TPlayerRec::kNumber);
         if (number == 0) {
             return;
         }
@@ -311,8 +309,10 @@ bool ReadPlayersBytes(ByteView bytes, bool update, std::string_view fileName)
             ++skipped;
             return;
         }
+        // Straight into its slot: a copy through a local record would wait for the narrow write below.
+        TPlayerRec& rec = s.PlayerData[number];
+        std::memcpy(rec.raw.data(), raw.data(), TPlayerRec::kSize);
         rec.setDeliveredPosition(rec.position());
-        s.PlayerData[number] = rec;
     });
     warnSkipped(fileName, skipped);
     return true;
