@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -79,6 +80,20 @@ void warnSkipped(std::string_view fileName, int skipped)
     }
 }
 
+// The record at `index` (0 the first after the header) of a file holding more than `index` whole records.
+template <typename Rec> Rec recordAt(ByteView bytes, std::size_t index)
+{
+    Rec rec;
+    std::memcpy(rec.raw.data(), bytes.data() + (index + 1) * Rec::kSize, Rec::kSize);
+    return rec;
+}
+
+// Whether a file record (its Rec::kSize bytes) names a player of the database.
+template <typename Rec> bool hasPlayerNumber(const std::byte* raw)
+{
+    return isPlayerNumber(le::i16(ByteView(raw, Rec::kSize), Rec::kPlayer));
+}
+
 // Appends a file's records to a counted table, or (update) withdraws each stored record equal to an
 // update record and adds the update record only when none was withdrawn (see UpdateMerge).
 template <typename Rec, int Hi>
@@ -86,35 +101,31 @@ void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, boo
                   bool (*keep)(const Rec&))
 {
     players().Revision = newRevision();
-    if (!update) {
-        count = 0;
-    }
-    std::optional<UpdateMerge<Rec, Hi>> merge;
-    if (update) {
-        merge.emplace(table, count);
-    }
+    const std::size_t records = bytes.size() / Rec::kSize == 0 ? 0 : bytes.size() / Rec::kSize - 1;
     int skipped = 0;
-    forEachRecord(bytes, Rec::kSize, [&](ByteView raw) {
-        Rec rec;
-        std::copy(raw.begin(), raw.end(), rec.raw.begin());
-        if (!isPlayerNumber(rec.player())) {
-            ++skipped;
-            return;
-        }
-        if (merge) {
-            if (!merge->apply(rec)) {
+    if (update) {
+        UpdateMerge<Rec, Hi> merge(table, count);
+        skipped = merge.applyAll(bytes.data() + Rec::kSize, records, hasPlayerNumber<Rec>);
+    } else {
+        count = 0;
+        const std::byte* first = bytes.data() + Rec::kSize;
+        for (std::size_t i = 0; i < records; ++i) {
+            const std::byte* raw = first + i * Rec::kSize;
+            if (!hasPlayerNumber<Rec>(raw)) {
                 ++skipped;
+            } else if (keep == nullptr || keep(recordAt<Rec>(bytes, i))) {
+                if (count < Hi) {
+                    // Copied into its slot, not through a local record: a record's fields past its file bytes
+                    // would make the whole record's copy wait for the narrow writes of its file bytes.
+                    Rec& rec = table[++count];
+                    rec = Rec{};
+                    std::memcpy(rec.raw.data(), raw, Rec::kSize);
+                } else {
+                    ++skipped;
+                }
             }
-            return;
         }
-        if (keep == nullptr || keep(rec)) {
-            if (count < Hi) {
-                table[++count] = rec;
-            } else {
-                ++skipped;
-            }
-        }
-    });
+    }
     warnSkipped(fileName, skipped);
 }
 
@@ -290,9 +301,7 @@ bool ReadPlayersBytes(ByteView bytes, bool update, std::string_view fileName)
     }
     int skipped = 0;
     forEachRecord(bytes, TPlayerRec::kSize, [&](ByteView raw) {
-        TPlayerRec rec;
-        std::copy(raw.begin(), raw.end(), rec.raw.begin());
-        const int number = rec.number();
+        const int number = le::i16(raw, TPlayerRec::kNumber);
         if (number == 0) {
             return;
         }
@@ -300,8 +309,10 @@ bool ReadPlayersBytes(ByteView bytes, bool update, std::string_view fileName)
             ++skipped;
             return;
         }
+        // Straight into its slot: a copy through a local record would wait for the narrow write below.
+        TPlayerRec& rec = s.PlayerData[number];
+        std::memcpy(rec.raw.data(), raw.data(), TPlayerRec::kSize);
         rec.setDeliveredPosition(rec.position());
-        s.PlayerData[number] = rec;
     });
     warnSkipped(fileName, skipped);
     return true;

@@ -9,13 +9,15 @@
 // bytes to the slots holding them, built once, so that each update record costs the same whatever the
 // table's size, and the table ends exactly as the rule leaves it.
 //
-// The index holds only the keys of records in the table (a withdrawn key leaves it), so it never holds
-// more than the table's capacity and stays at most half full, small enough to be probed in cache. Its
-// hash is seeded once per process, so that no file can be made to crowd one run of the index.
+// The index holds only the records in the table (a withdrawn record leaves it), each as the table slot
+// heading its list, so it never holds more than the table's capacity: two bytes a slot, small enough to be
+// probed in cache, comparing with the table's own record. Its hash is seeded once per process, so that no
+// file can be made to crowd one run of the index.
 
 #include "core/FixedTable.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstddef>
@@ -54,20 +56,57 @@ template <typename Rec, int Hi> class UpdateMerge
 {
 public:
     UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
-        : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()), m_next(Hi + 1, kNone), m_prev(Hi + 1, kNone),
-          m_heads(kIndexSize, kEmpty), m_keys(std::make_unique_for_overwrite<std::uint64_t[]>(kIndexSize))
+        : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()), m_nodes(Hi + 1), m_heads(kIndexSize, kEmpty)
     {
         for (int i = 1; i <= m_count; ++i) {
-            const Rec& rec = record(i);
-            link(i, find(rec, keyOf(rec)), keyOf(rec));
+            link(i, find(record(i).raw.data()));
         }
     }
 
-    // Applies one update record; false when it was to be appended to a full table (skipped).
-    bool apply(const Rec& rec)
+    // Applies `count` update records lying one after another from `first` (Rec::kSize bytes each), in
+    // order, each only when valid(raw) holds; gives how many were invalid or found the table full
+    // (skipped). A record's home slot is hashed some records ahead, its index slot fetched then and the
+    // stored record it heads fetched a little later, so that the lookups do not wait on the memory one by
+    // one.
+    template <typename Valid> int applyAll(const std::byte* first, std::size_t count, Valid&& valid)
     {
-        const std::uint64_t key = keyOf(rec);
-        const std::size_t slot = find(rec, key);
+        constexpr std::size_t kAhead = 16; // a power of two: `homes` is a ring
+        constexpr std::size_t kHalf = kAhead / 2;
+        std::array<std::size_t, kAhead> homes{};
+        const auto raw = [&](std::size_t i) { return first + i * Rec::kSize; };
+        const auto hashAhead = [&](std::size_t i) {
+            homes[i % kAhead] = homeOf(raw(i));
+            __builtin_prefetch(m_heads.data() + homes[i % kAhead]);
+        };
+        for (std::size_t i = 0; i < std::min(count, kAhead); ++i) {
+            hashAhead(i);
+        }
+        int skipped = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kHalf < count) {
+                const Slot head = m_heads[homes[(i + kHalf) % kAhead]];
+                if (head != kEmpty) {
+                    __builtin_prefetch(&record(head));
+                }
+            }
+            const std::size_t home = homes[i % kAhead];
+            if (i + kAhead < count) {
+                hashAhead(i + kAhead);
+            }
+            if (!valid(raw(i)) || !apply(raw(i), home)) {
+                ++skipped;
+            }
+        }
+        return skipped;
+    }
+
+private:
+    // Applies one update record, given as its Rec::kSize file bytes and its home slot; false when it was to
+    // be appended to a full table. Taking the bytes where they lie spares a copy whose narrow writes a wide
+    // read would wait for.
+    bool apply(const std::byte* raw, std::size_t home)
+    {
+        const std::size_t slot = find(raw, home);
         if (m_heads[slot] != kEmpty) {
             withdraw(slot);
             return true;
@@ -76,20 +115,32 @@ public:
             return false;
         }
         ++m_count;
-        record(m_count) = rec;
-        link(m_count, slot, key);
+        Rec& added = record(m_count);
+        added = Rec{};
+        std::memcpy(added.raw.data(), raw, Rec::kSize);
+        link(m_count, slot);
         return true;
     }
 
-private:
     // Table slots fit 16 bits for every pro data table: half the index's memory, and so fewer cache misses.
     using Slot = std::conditional_t<(Hi < 32767), std::int16_t, std::int32_t>;
     static constexpr Slot kNone = -1;
     static constexpr Slot kEmpty = -1;
-    // Twice the table's capacity, a power of two: at most half full.
-    static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(2 * Hi + 2));
+    // Three times the table's capacity, a power of two: at most a third full, so that a probe seldom reads
+    // a record other than its own.
+    static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(3 * Hi + 3));
     static constexpr int kIndexBits = std::countr_zero(kIndexSize);
-    static constexpr std::size_t kKeyBytes = std::min<std::size_t>(8, Rec::kSize);
+    static constexpr std::size_t kHeadBytes = std::min<std::size_t>(8, Rec::kSize);
+    using IndexSlot = std::conditional_t<(kIndexSize <= 65536), std::uint16_t, std::uint32_t>;
+
+    // Per table slot: its neighbours in the list of slots holding the same record, and the index slot of
+    // that record (so that moving a record never looks it up again).
+    struct Node
+    {
+        Slot next = kNone;
+        Slot prev = kNone;
+        IndexSlot where = 0;
+    };
 
     // The table's slot i without the range check: every slot used here lies in 1..Hi.
     Rec& record(int i)
@@ -97,73 +148,75 @@ private:
         return *(m_table.begin() + (i - 1));
     }
 
-    // A record's first eight bytes (all of a shorter record's) as a number: kept in the index, so that a
-    // probe compares numbers and touches the table only for a longer record's last bytes.
-    static std::uint64_t keyOf(const Rec& rec)
+    // A record's first eight bytes (all of a shorter record's) as a number. A shorter record's bytes are
+    // gathered in registers: a narrow copy into a wider variable would make the wide read wait for the
+    // narrow writes.
+    static std::uint64_t headOf(const std::byte* bytes)
     {
-        std::uint64_t key = 0;
-        std::memcpy(&key, rec.raw.data(), kKeyBytes);
-        return key;
+        if constexpr (kHeadBytes == 8) {
+            std::uint64_t head;
+            std::memcpy(&head, bytes, 8);
+            return head;
+        } else {
+            std::uint64_t head = 0;
+            for (std::size_t i = 0; i < kHeadBytes; ++i) {
+                head |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+            }
+            return head;
+        }
     }
 
-    // The index slot a key's run starts from: the key mixed with the seed, its top bits. Records that share
-    // their first eight bytes share a home; their ninth byte tells them apart, so a run holds at most 256
-    // of them whatever the file.
-    std::size_t homeOf(std::uint64_t key) const
+    // The index slot a record's run starts from: every byte of it mixed with the seed, the top bits.
+    std::size_t homeOf(const std::byte* raw) const
     {
-        std::uint64_t h = (key ^ m_seed) * 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = (headOf(raw) ^ m_seed) * 0x9E3779B97F4A7C15ull;
+        for (std::size_t i = kHeadBytes; i < Rec::kSize; ++i) {
+            h = (h ^ static_cast<std::uint64_t>(raw[i])) * 0xD6E8FEB86659FD93ull;
+        }
         h ^= h >> 32;
         return static_cast<std::size_t>((h * 0xBF58476D1CE4E5B9ull) >> (64 - kIndexBits));
     }
 
-    bool sameRecord(std::size_t slot, const Rec& rec, std::uint64_t key)
+    // The index slot holding the record `raw`, or else the empty slot where it would be inserted.
+    std::size_t find(const std::byte* raw)
     {
-        if (m_keys[slot] != key) {
-            return false;
-        }
-        if constexpr (Rec::kSize > kKeyBytes) {
-            return std::memcmp(record(m_heads[slot]).raw.data() + kKeyBytes, rec.raw.data() + kKeyBytes,
-                               Rec::kSize - kKeyBytes) == 0;
-        }
-        return true;
+        return find(raw, homeOf(raw));
     }
-
-    // The index slot holding rec's key, or else the empty slot where it would be inserted.
-    std::size_t find(const Rec& rec, std::uint64_t key)
+    std::size_t find(const std::byte* raw, std::size_t home)
     {
         constexpr std::size_t mask = kIndexSize - 1;
-        for (std::size_t s = homeOf(key);; s = (s + 1) & mask) {
-            if (m_heads[s] == kEmpty || sameRecord(s, rec, key)) {
+        for (std::size_t s = home;; s = (s + 1) & mask) {
+            if (m_heads[s] == kEmpty || std::memcmp(record(m_heads[s]).raw.data(), raw, Rec::kSize) == 0) {
                 return s;
             }
         }
     }
 
-    // Puts table slot i, which now holds its record, at the head of its key's list (index slot `slot`).
-    void link(int i, std::size_t slot, std::uint64_t key)
+    // Puts table slot i, which now holds its record, at the head of its record's list (index slot `slot`).
+    void link(int i, std::size_t slot)
     {
         const Slot head = m_heads[slot];
-        m_prev[i] = kNone;
-        m_next[i] = head;
+        m_nodes[i] = Node{head, kNone, static_cast<IndexSlot>(slot)};
         if (head != kNone) {
-            m_prev[head] = static_cast<Slot>(i);
+            m_nodes[head].prev = static_cast<Slot>(i);
         }
         m_heads[slot] = static_cast<Slot>(i);
-        m_keys[slot] = key;
     }
 
-    // The key at index slot `slot` leaves the index; the keys after it in its run move back so that every
-    // key stays reachable from its home slot.
+    // The record at index slot `slot` leaves the index; the records after it in its run move back so that
+    // every one stays reachable from its home slot.
     void erase(std::size_t slot)
     {
         constexpr std::size_t mask = kIndexSize - 1;
         std::size_t hole = slot;
         for (std::size_t s = (slot + 1) & mask; m_heads[s] != kEmpty; s = (s + 1) & mask) {
-            const std::size_t home = homeOf(m_keys[s]);
-            // The key at s may fill the hole when its home does not lie cyclically in (hole, s].
+            const std::size_t home = homeOf(record(m_heads[s]).raw.data());
+            // The record at s may fill the hole when its home does not lie cyclically in (hole, s].
             if (((s - home) & mask) >= ((s - hole) & mask)) {
                 m_heads[hole] = m_heads[s];
-                m_keys[hole] = m_keys[s];
+                for (Slot i = m_heads[hole]; i != kNone; i = m_nodes[i].next) {
+                    m_nodes[i].where = static_cast<IndexSlot>(hole);
+                }
                 hole = s;
             }
         }
@@ -173,31 +226,30 @@ private:
     // Table slot `from` (the last) moves to slot `to`: its list node and, when it heads its list, the index.
     void move(int from, int to)
     {
-        m_prev[to] = m_prev[from];
-        m_next[to] = m_next[from];
-        if (m_next[to] != kNone) {
-            m_prev[m_next[to]] = static_cast<Slot>(to);
+        const Node node = m_nodes[from];
+        m_nodes[to] = node;
+        if (node.next != kNone) {
+            m_nodes[node.next].prev = static_cast<Slot>(to);
         }
-        if (m_prev[to] != kNone) {
-            m_next[m_prev[to]] = static_cast<Slot>(to);
+        if (node.prev != kNone) {
+            m_nodes[node.prev].next = static_cast<Slot>(to);
         } else {
-            const Rec& moved = record(from);
-            m_heads[find(moved, keyOf(moved))] = static_cast<Slot>(to);
+            m_heads[node.where] = static_cast<Slot>(to);
         }
         record(to) = record(from);
     }
 
-    // Withdraws every stored record of the key at `slot`, from the highest table slot down.
+    // Withdraws every stored record at index slot `slot`, from the highest table slot down.
     void withdraw(std::size_t slot)
     {
         const int head = m_heads[slot];
         erase(slot);
-        if (m_next[head] == kNone) { // one record: the common case
+        if (m_nodes[head].next == kNone) { // one record: the common case
             removeAt(head);
             return;
         }
         m_positions.clear();
-        for (int i = head; i != kNone; i = m_next[i]) {
+        for (int i = head; i != kNone; i = m_nodes[i].next) {
             m_positions.push_back(i);
         }
         std::sort(m_positions.begin(), m_positions.end(), std::greater<>());
@@ -218,11 +270,8 @@ private:
     FixedTable<Rec, 1, Hi>& m_table;
     int& m_count;
     std::uint64_t m_seed;
-    std::vector<Slot> m_next; // per table slot: the next slot holding the same record
-    std::vector<Slot> m_prev;
-    std::vector<Slot> m_heads; // open addressing: the head table slot of a key's list, or empty
-    // Per index slot: the key of its records, read only where a head is set (so never cleared).
-    std::unique_ptr<std::uint64_t[]> m_keys;
+    std::vector<Node> m_nodes;
+    std::vector<Slot> m_heads; // open addressing: the head table slot of a record's list, or empty
     std::vector<int> m_positions;
 };
 

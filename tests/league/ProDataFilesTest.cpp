@@ -188,6 +188,16 @@ std::vector<CountedKind> countedKinds()
     };
 }
 
+// A counted file of `records`: a header record, then the records.
+Bytes counted(const CountedKind& kind, const std::vector<Bytes>& records)
+{
+    Bytes out(kind.size);
+    for (const Bytes& r : records) {
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    return out;
+}
+
 // The add-and-withdraw rule, over each counted file's reader.
 TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
 {
@@ -200,13 +210,7 @@ TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
             r[2] = std::byte{1};
             return r;
         };
-        auto fileOf = [&](const std::vector<Bytes>& records) {
-            Bytes out(k.size); // header record
-            for (const Bytes& r : records) {
-                out.insert(out.end(), r.begin(), r.end());
-            }
-            return out;
-        };
+        const auto fileOf = [&](const std::vector<Bytes>& records) { return counted(k, records); };
         const Bytes a = rec(1000, 1), b = rec(1001, 2), c = rec(1002, 3), d = rec(1003, 4), e = rec(1004, 1);
         k.read(fileOf({a, b, c, b, d}), false);
         k.read(fileOf({b, e}), true);
@@ -247,6 +251,23 @@ std::vector<Bytes> mergeOneByOne(std::vector<Bytes> table, const std::vector<Byt
     return table;
 }
 
+// Reads `main`, then merges `update`, and expects the table the one-by-one rule leaves and one warning when
+// it skipped any record.
+void expectMergeAsOneByOne(const CountedKind& k, const std::vector<Bytes>& main, const std::vector<Bytes>& update,
+                           RecordingUi& ui)
+{
+    ui.clear();
+    k.read(counted(k, main), false);
+    int skipped = 0;
+    const std::vector<Bytes> want = mergeOneByOne(k.table(), update, k.capacity, skipped);
+    ui.clear();
+    k.read(counted(k, update), true);
+    const std::vector<Bytes> got = k.table();
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want); // thousands of records: no listing
+    EXPECT_EQ(ui.messages.size(), skipped > 0 ? 1u : 0u);
+}
+
 // The indexed merge leaves each table exactly as the one-by-one rule does: random main and update files over
 // a few distinct records (so that most records repeat), some players out of range, tables filled to capacity.
 TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
@@ -274,24 +295,44 @@ TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
             for (std::size_t i = random() % 80; i > 0; --i) {
                 update.push_back(rec());
             }
-            auto fileOf = [&](const std::vector<Bytes>& records) {
-                Bytes out(k.size); // header record
-                for (const Bytes& r : records) {
-                    out.insert(out.end(), r.begin(), r.end());
+            expectMergeAsOneByOne(k, main, update, recorder.get());
+        }
+    }
+}
+
+// The same over many distinct records, so that the index holds long runs whose records move back when one
+// leaves, and withdrawals move records all over the table: main files with repeats, updates mixing
+// withdrawals of stored records, repeats and new records.
+TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnManyDistinctRecords)
+{
+    std::mt19937 random(20261218);
+    for (const CountedKind& k : countedKinds()) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(k.name + " round " + std::to_string(round));
+            std::vector<Bytes> pool(3000);
+            for (Bytes& r : pool) {
+                r.resize(k.size);
+                for (std::byte& b : r) {
+                    b = static_cast<std::byte>(random() % 4); // small values: records near one another
                 }
-                return out;
-            };
-            recorder->clear();
-            k.read(fileOf(main), false);
-            const std::vector<Bytes> stored = k.table();
-            int skipped = 0;
-            const std::vector<Bytes> want = mergeOneByOne(stored, update, k.capacity, skipped);
-            recorder->clear();
-            k.read(fileOf(update), true);
-            const std::vector<Bytes> got = k.table();
-            ASSERT_EQ(got.size(), want.size());
-            EXPECT_TRUE(got == want); // thousands of records: no listing
-            EXPECT_EQ(recorder->messages.size(), skipped > 0 ? 1u : 0u);
+                le::putI16(r, 0, static_cast<std::int16_t>(random() % 200 == 0 ? 6001 : random() % 6000));
+                if (k.name == "INJURY") {
+                    r[6] = std::byte{1}; // never injured reserve
+                }
+            }
+            const auto draw = [&](const std::vector<Bytes>& from) { return from[random() % from.size()]; };
+            std::vector<Bytes> main, update;
+            for (int i = 0; i < 1500; ++i) {
+                main.push_back(draw(pool));
+            }
+            for (int i = 0; i < 1500; ++i) {
+                const unsigned pick = random() % 3;
+                update.push_back(pick == 0        ? draw(main)
+                                 : pick == 1      ? draw(pool)
+                                 : update.empty() ? draw(pool)
+                                                  : draw(update));
+            }
+            expectMergeAsOneByOne(k, main, update, recorder.get());
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "tests/support/ReportFixtures.h"
 
 #include "league/Calendar.h"
+#include "league/PlayerTables.h"
+#include "league/ProDataFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/LeagueFixtures.h"
@@ -10,6 +12,7 @@
 #include "tests/support/ProScheduleWriter.h"
 #include "tests/support/ScoringFixtures.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,10 +20,6 @@ namespace fs = std::filesystem;
 
 namespace quil::test {
 namespace {
-
-// The largest update file the pro data reader takes (the header record aside).
-constexpr int kUpdateRecords = 65536;
-constexpr int kWithdrawn = 2000;
 
 CivilDate on(DayNumber d)
 {
@@ -53,26 +52,51 @@ template <typename T> void keepPart(std::vector<T>& records, int sixteenths)
     records.resize(static_cast<std::size_t>(part(static_cast<int>(records.size()), sixteenths)));
 }
 
-// The update records of one file: `stored(i)` is the i-th stored record (withdrawn), `fresh(k)` a record
-// numbered k that no file holds yet (k < 65536 gives distinct records).
-template <typename Spec, typename Stored, typename Fresh> std::vector<Spec> largestUpdate(Stored stored, Fresh fresh)
+Bytes recordBytes(const InjurySpec& r)
+{
+    return injuryRecord(r);
+}
+Bytes recordBytes(const TransactionSpec& r)
+{
+    return transactionRecord(r);
+}
+Bytes recordBytes(const GamePlayedSpec& r)
+{
+    return gamePlayedRecord(r);
+}
+
+// One week's update of a table at most replaces the whole table: each distinct stored record once (an
+// update record equal to a stored one withdraws every copy of it), then `added` new records, distinct from
+// one another, so that the table ends exactly full.
+template <typename Spec, typename Fresh>
+std::vector<Spec> replacingUpdate(const std::vector<Spec>& stored, int added, Fresh fresh)
 {
     std::vector<Spec> out;
-    out.reserve(kUpdateRecords);
-    for (int i = 0; i < kWithdrawn; ++i) {
-        out.push_back(stored(i));
+    std::set<std::string> seen;
+    for (const Spec& rec : stored) {
+        const Bytes bytes = recordBytes(rec);
+        if (seen.emplace(reinterpret_cast<const char*>(bytes.data()), bytes.size()).second) {
+            out.push_back(rec);
+        }
     }
-    // Each added, then withdrawn by its copy, while the withdrawals above leave room.
-    int k = kWithdrawn;
-    while (static_cast<int>(out.size()) + 2 + kWithdrawn <= kUpdateRecords) {
-        out.push_back(fresh(k));
-        out.push_back(fresh(k));
-        ++k;
-    }
-    for (k = 0; k < kWithdrawn; ++k) {
+    for (int k = 0; k < added; ++k) {
         out.push_back(fresh(k));
     }
     return out;
+}
+
+// The draft and retirement records the loader derives from `players` and the team units, counted by the
+// loader itself; the player tables are put back as they were.
+int derivedTransactions(const std::vector<PlayerSpec>& players)
+{
+    const PlayerUnitState saved = quil::players();
+    quil::players().ProTransactionCount = 0;
+    ReadPlayersBytes(playersFile(players), false, "PLAYERS.Z99");
+    BuildTeamUnits();
+    DeriveProTransactions();
+    const int count = quil::players().ProTransactionCount;
+    quil::players() = saved;
+    return count;
 }
 
 } // namespace
@@ -261,21 +285,20 @@ ProData largestProData(bool maxUpdates)
         p.jersey = 1 + p.number % 99;
         d.playerUpdates.push_back(p);
     }
+    BuildCalendar();
+    // Every new record dated within the first week of 2000; the new games played all of 2000's week 1.
     const DayNumber newYear = dayNumber(2000, 1, 1);
+    d.injuryUpdates = replacingUpdate(d.injuries, kMaxInjuries, [&](int k) {
+        return InjurySpec{1 + k, newYear + k % 7, 1 + k % 4, k % 49};
+    });
+    d.gamesPlayedUpdates = replacingUpdate(d.gamesPlayed, kMaxGamesPlayed, [&](int k) {
+        return GamePlayedSpec{1 + k, 2000, 1, 1};
+    });
+    // The derived records take their room after the update.
     d.transactionUpdates =
-        largestUpdate<TransactionSpec>([&](int i) { return d.transactions[static_cast<std::size_t>(i * 5)]; },
-                                       [&](int k) {
-                                           return TransactionSpec{1 + k % 6000, 7, newYear + k / 6000, 5, 1};
-                                       });
-    d.injuryUpdates = largestUpdate<InjurySpec>([&](int i) { return d.injuries[static_cast<std::size_t>(i * 2)]; },
-                                                [&](int k) {
-                                                    return InjurySpec{1 + k % 6000, newYear + k / 6000, 2, 3};
-                                                });
-    d.gamesPlayedUpdates =
-        largestUpdate<GamePlayedSpec>([&](int i) { return d.gamesPlayed[static_cast<std::size_t>(i * 2)]; },
-                                      [&](int k) {
-                                          return GamePlayedSpec{1 + k % 6000, 2000, 1 + k / 6000, 1};
-                                      });
+        replacingUpdate(d.transactions, kMaxProTransactions - derivedTransactions(d.players), [&](int k) {
+            return TransactionSpec{1 + k % kMaxPlayer, 1 + k % 3, newYear + k / kMaxPlayer % 7, k % 32, 1};
+        });
     return d;
 }
 

@@ -32,10 +32,10 @@ Bytes largestLeagueArchive(int sixteenths = 16);
 
 // The pro database at the tables' capacity (6000 players, 10000 pro transactions plus the derived ones, 5000
 // injuries, 5000 games played, 6000 rankings). With `maxUpdates`, the update files are as large as one
-// week's update can be: PLAYERS! changes every player once (a larger file could only repeat a player), and
-// TRANSAC!, INJURY! and GAMEPLA! hold the 65536 records the reader takes: 2000 withdraw stored records, then
-// pairs add a record and withdraw it again, then 2000 add new records, so that the tables end as full as they
-// began and no record is skipped.
+// week's update can be, which at most replaces every table: PLAYERS! changes every player once (a larger file
+// could only repeat a player), and TRANSAC!, INJURY! and GAMEPLA! each withdraw every stored record (each
+// distinct record once) and then add new records dated within one week (games played: one season's week)
+// until the table is full again, the transactions leaving room for the derived ones. No record is skipped.
 // Without, there are no update files.
 ProData largestProData(bool maxUpdates);
 
