@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -534,38 +535,27 @@ public:
         return m_sections[static_cast<std::size_t>(section)].typeMask;
     }
 
-    // The length of the slot's key when the slot is one of the section's and the text begins with its key
-    // (letters in either case, every other byte exact); else 0.
-    std::size_t keyAtStart(std::size_t slot, int section, const char* text, std::size_t size) const noexcept
+    // The length of "key=" when the slot is one of the section's and the line at `text` begins with its key
+    // (letters in either case, every other byte exact) and "=" right after it; else 0. The text must have
+    // kKeyLineBytes bytes from there: the four words are compared whatever the key's length, without a
+    // branch (a byte past "=" matches anything).
+    std::size_t keyLineAt(std::size_t slot, int section, const char* text) const noexcept
     {
         if (slot >= kSlotCount || m_sectionOf[slot] != section) {
             return 0;
         }
-        const KeyWords& key = m_words[slot];
-        if (size < key.length) {
-            return 0;
-        }
-        if (key.length < 8) {
-            // One whole load where the text has eight bytes (a load pieced together byte by byte stalls),
-            // the bytes past the key dropped.
+        const KeyLine& key = m_lines[slot];
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < kKeyLineWords; ++i) {
             std::uint64_t word = 0;
-            if (size >= 8) {
-                std::memcpy(&word, text, 8);
-                word &= (std::uint64_t{1} << (8 * key.length)) - 1;
-            } else {
-                std::memcpy(&word, text, key.length);
-            }
-            return (word | key.mask[0]) == key.word[0] ? key.length : 0;
+            std::memcpy(&word, text + 8 * i, 8);
+            differ |= (word | key.fold[i]) ^ key.word[i];
         }
-        for (std::size_t i = 0; i < key.count; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + key.offset[i], 8);
-            if ((word | key.mask[i]) != key.word[i]) {
-                return 0;
-            }
-        }
-        return key.length;
+        return differ == 0 ? key.length : 0;
     }
+
+    static constexpr std::size_t kKeyLineWords = 4;
+    static constexpr std::size_t kKeyLineBytes = 8 * kKeyLineWords;
 
     // The slot of a key of the section, or kNoSlot.
     std::size_t slot(int section, std::string_view key) const noexcept
@@ -599,46 +589,33 @@ private:
         std::uint16_t slot = kEmpty;
     };
 
-    // A key as up to three words over its bytes (at 0, 8 and its last eight, overlapping in a key shorter
-    // than 24; one partial word for a key shorter than 8), each with bit 5 set in its letters' bytes, and the
-    // mask of those bits: a text's word with the mask set equals the key's word when the bytes agree.
-    struct KeyWords
+    // A key with its "=" as four words over 32 bytes (little-endian): `fold` has bit 5 set in the bytes of its
+    // letters and every bit set in the bytes past the "=", and `word` is the key's bytes with those bits set.
+    // A text's word with `fold` set equals `word` when the bytes agree, letters in either case.
+    struct KeyLine
     {
-        std::array<std::uint64_t, 3> word{};
-        std::array<std::uint64_t, 3> mask{};
-        std::array<std::uint8_t, 3> offset{};
-        std::uint8_t count = 0;
-        std::uint8_t length = 0;
+        std::array<std::uint64_t, kKeyLineWords> word{};
+        std::array<std::uint64_t, kKeyLineWords> fold{};
+        std::size_t length = 0; // of "key="
     };
 
-    static KeyWords keyWords(std::string_view key)
+    static KeyLine keyLine(std::string_view key)
     {
-        KeyWords out;
-        out.length = static_cast<std::uint8_t>(key.size());
-        const auto wordAt = [&](std::size_t at, std::size_t bytes) {
-            std::uint64_t word = 0;
-            std::uint64_t mask = 0;
-            for (std::size_t i = 0; i < bytes; ++i) {
-                const auto c = static_cast<unsigned char>(key[at + i]);
+        static_assert(kLongestKey < kKeyLineBytes);
+        KeyLine out;
+        const std::string line = std::string(key) + "=";
+        out.length = line.size();
+        for (std::size_t i = 0; i < kKeyLineBytes; ++i) {
+            std::uint64_t fold = 0xFF;
+            std::uint64_t byte = 0xFF;
+            if (i < line.size()) {
+                const auto c = static_cast<unsigned char>(line[i]);
                 const bool letter = (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z';
-                word |= static_cast<std::uint64_t>(letter ? (c | 0x20U) : c) << (8 * i);
-                mask |= static_cast<std::uint64_t>(letter ? 0x20U : 0U) << (8 * i);
+                fold = letter ? 0x20U : 0U;
+                byte = c | fold;
             }
-            out.word[out.count] = word;
-            out.mask[out.count] = mask;
-            out.offset[out.count] = static_cast<std::uint8_t>(at);
-            ++out.count;
-        };
-        if (key.size() < 8) {
-            wordAt(0, key.size());
-        } else {
-            wordAt(0, 8);
-            if (key.size() > 16) {
-                wordAt(8, 8);
-            }
-            if (key.size() > 8) {
-                wordAt(key.size() - 8, 8);
-            }
+            out.word[i / 8] |= byte << (8 * (i % 8));
+            out.fold[i / 8] |= fold << (8 * (i % 8));
         }
         return out;
     }
@@ -660,7 +637,7 @@ private:
         }
         m_sectionOf[slot] = index;
         m_keys[slot] = key;
-        m_words[slot] = keyWords(key);
+        m_lines[slot] = keyLine(key);
     }
 
     static std::uint32_t sectionTypeMask(std::string_view section)
@@ -677,7 +654,7 @@ private:
     std::vector<SectionName> m_sections;
     std::array<int, kSlotCount> m_sectionOf = filledWithNoSection();
     std::array<std::string_view, kSlotCount> m_keys{}; // views of the layout's and positionKeys' static names
-    std::array<KeyWords, kSlotCount> m_words{};
+    std::array<KeyLine, kSlotCount> m_lines{};
     std::vector<Probe> m_table;
 
     static std::array<int, kSlotCount> filledWithNoSection()
@@ -719,46 +696,65 @@ private:
     std::array<Value, kSlotCount> m_values{};
 };
 
+// The offset of the first LF at or after `from`, or `size`. A value is mostly shorter than eight bytes: the
+// word after "=" is searched before the rest.
+std::size_t lineEnd(const char* data, std::size_t from, std::size_t size) noexcept
+{
+    if (size - from >= 8) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + from, 8);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        const std::uint64_t zero = (x - kOnes) & ~x & (kOnes * 0x80); // the lowest bit set marks the first LF
+        if (zero != 0) {
+            return from + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+        }
+        from += 8;
+    }
+    const void* newline = std::memchr(data + from, '\n', size - from);
+    return newline == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+}
+
 SlotValues::SlotValues(std::string_view text) : m_text(text)
 {
     require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
     const KeyTable& table = keyTable();
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    std::uint32_t sectionsSeen = 0;
-    int current = kNoSection;
-    std::size_t expected = 0; // the slot after the key found last: a file in the writer's order has it next
     const char* const data = text.data();
     const std::size_t size = text.size();
+    std::uint32_t sectionsSeen = 0;
+    int current = kNoSection;
+    std::size_t expected = 0; // the slot after the key kept last: a file in the writer's order has it next
+    // The value of a key line whose "=" is at eq and whose trimmed end is e, unless its slot has one.
+    const auto keep = [&](std::size_t slot, std::size_t eq, std::size_t e) {
+        if (m_values[slot].begin != 0) {
+            return; // a later key of the same name
+        }
+        expected = slot + 1;
+        const std::string_view value = iniLineValue(std::string_view(data + eq + 1, e - eq - 1));
+        m_values[slot] = {static_cast<std::uint32_t>(value.data() - data + 1),
+                          static_cast<std::uint32_t>(value.size())};
+    };
     std::size_t pos = 0;
     while (pos < size) {
-        // A line of the expected key (which holds no "=", no blank and no line end): the key, blanks and
-        // "=" lie on this line, and the line's end is looked for from there.
-        std::size_t slot = KeyTable::kNoSlot;
-        std::size_t eq = pos;
-        if (current != kNoSection) {
-            while (eq < size && isBlank(data[eq])) {
-                ++eq;
-            }
-            const std::size_t keyLength = table.keyAtStart(expected, current, data + eq, size - eq);
+        // The expected key as the writer puts it, "key=" from the line's first byte: read without a lookup.
+        if (current != kNoSection && size - pos >= KeyTable::kKeyLineBytes) {
+            const std::size_t keyLength = table.keyLineAt(expected, current, data + pos);
             if (keyLength > 0) {
-                eq += keyLength;
-                while (eq < size && isBlank(data[eq])) {
-                    ++eq;
+                const std::size_t eq = pos + keyLength - 1;
+                const std::size_t next = lineEnd(data, eq + 1, size);
+                std::size_t e = data[next - 1] == '\r' ? next - 1 : next; // the "=" stops both steps back
+                while (isBlank(data[e - 1])) {
+                    --e;
                 }
-                if (eq < size && data[eq] == '=') {
-                    slot = expected;
-                }
+                keep(expected, eq, e);
+                pos = next + 1;
+                continue;
             }
         }
-        std::size_t next = slot == KeyTable::kNoSlot ? pos : eq;
-        if (slot != KeyTable::kNoSlot) {
-            while (next < size && data[next] != '\n') {
-                ++next; // a value is short: a loop finds the line end sooner than a call
-            }
-        } else {
-            const void* newline = std::memchr(data + pos, '\n', size - pos);
-            next = newline == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
-        }
+        const void* newline = std::memchr(data + pos, '\n', size - pos);
+        const std::size_t next =
+            newline == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
         std::size_t b = pos;
         std::size_t e = (next > pos && data[next - 1] == '\r') ? next - 1 : next;
         pos = next + 1;
@@ -771,7 +767,7 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
         if (b == e) {
             continue;
         }
-        if (slot == KeyTable::kNoSlot && data[b] == '[') {
+        if (data[b] == '[') {
             // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
             // first is read.
             const void* close = std::memchr(data + b + 1, ']', e - b - 1);
@@ -796,31 +792,25 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
         if (current == kNoSection) {
             continue;
         }
-        if (slot == KeyTable::kNoSlot) {
-            // Any other key: the text before the first "=", trimmed.
-            eq = b; // keys are short: a loop finds the "=" sooner than a call
-            while (eq < e && data[eq] != '=') {
-                ++eq;
-            }
-            if (eq == e) {
-                continue;
-            }
-            std::size_t ke = eq;
-            while (ke > b && isBlank(data[ke - 1])) {
-                --ke;
-            }
-            if (ke == b) {
-                continue;
-            }
-            slot = table.slot(current, std::string_view(data + b, ke - b));
+        // Any other key line: the key is the text before the first "=", trimmed.
+        std::size_t eq = b; // keys are short: a loop finds the "=" sooner than a call
+        while (eq < e && data[eq] != '=') {
+            ++eq;
         }
-        if (slot == KeyTable::kNoSlot || m_values[slot].begin != 0) {
-            continue; // a key the reader does not know, or a later one of the same name
+        if (eq == e) {
+            continue;
         }
-        expected = slot + 1;
-        const std::string_view value = iniLineValue(std::string_view(data + eq + 1, e - eq - 1));
-        m_values[slot] = {static_cast<std::uint32_t>(value.data() - data + 1),
-                          static_cast<std::uint32_t>(value.size())};
+        std::size_t ke = eq;
+        while (ke > b && isBlank(data[ke - 1])) {
+            --ke;
+        }
+        if (ke == b) {
+            continue;
+        }
+        const std::size_t slot = table.slot(current, std::string_view(data + b, ke - b));
+        if (slot != KeyTable::kNoSlot) {
+            keep(slot, eq, e);
+        }
     }
 }
 
