@@ -21,6 +21,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quil {
 namespace {
 
@@ -537,14 +541,20 @@ public:
 
     // The length of "key=" when the slot is one of the section's and the line at `text` begins with its key
     // (letters in either case, every other byte exact) and "=" right after it; else 0. The text must have
-    // kKeyLineBytes bytes from there: the four words are compared whatever the key's length, without a
-    // branch (a byte past "=" matches anything).
+    // kKeyLineBytes bytes from there: they are compared whatever the key's length, without a branch (a byte
+    // past "=" matches anything).
     std::size_t keyLineAt(std::size_t slot, int section, const char* text) const noexcept
     {
         if (slot >= kSlotCount || m_sectionOf[slot] != section) {
             return 0;
         }
         const KeyLine& key = m_lines[slot];
+#if defined(__SSE2__)
+        const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+        const __m128i low = _mm_cmpeq_epi8(_mm_or_si128(load(text), load(&key.fold[0])), load(&key.word[0]));
+        const __m128i high = _mm_cmpeq_epi8(_mm_or_si128(load(text + 16), load(&key.fold[2])), load(&key.word[2]));
+        return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF ? key.length : 0;
+#else
         std::uint64_t differ = 0;
         for (std::size_t i = 0; i < kKeyLineWords; ++i) {
             std::uint64_t word = 0;
@@ -552,6 +562,7 @@ public:
             differ |= (word | key.fold[i]) ^ key.word[i];
         }
         return differ == 0 ? key.length : 0;
+#endif
     }
 
     static constexpr std::size_t kKeyLineWords = 4;
@@ -594,8 +605,8 @@ private:
     // A text's word with `fold` set equals `word` when the bytes agree, letters in either case.
     struct KeyLine
     {
-        std::array<std::uint64_t, kKeyLineWords> word{};
-        std::array<std::uint64_t, kKeyLineWords> fold{};
+        alignas(16) std::array<std::uint64_t, kKeyLineWords> word{};
+        alignas(16) std::array<std::uint64_t, kKeyLineWords> fold{};
         std::size_t length = 0; // of "key="
     };
 
@@ -683,7 +694,7 @@ public:
         if (v.begin == 0) {
             return std::nullopt;
         }
-        return m_text.substr(v.begin - 1, v.size);
+        return std::string_view(m_text.data() + (v.begin - 1), v.size); // a value the scan found in the text
     }
 
 private:
@@ -696,24 +707,77 @@ private:
     std::array<Value, kSlotCount> m_values{};
 };
 
-// The offset of the first LF at or after `from`, or `size`. A value is mostly shorter than eight bytes: the
-// word after "=" is searched before the rest.
-std::size_t lineEnd(const char* data, std::size_t from, std::size_t size) noexcept
+// Bit i set where block[i] is LF, for the 64 bytes at `block`.
+std::uint64_t newlineBits(const char* block) noexcept
 {
-    if (size - from >= 8) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-        std::uint64_t word = 0;
-        std::memcpy(&word, data + from, 8);
-        const std::uint64_t x = word ^ (kOnes * '\n');
-        const std::uint64_t zero = (x - kOnes) & ~x & (kOnes * 0x80); // the lowest bit set marks the first LF
-        if (zero != 0) {
-            return from + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
-        }
-        from += 8;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        bits |= static_cast<std::uint64_t>(found) << (16 * i);
     }
-    const void* newline = std::memchr(data + from, '\n', size - from);
-    return newline == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) {
+        bits |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+    }
+    return bits;
+#endif
 }
+
+// The LFs of a text in order, found 64 bytes at a time: the end of a line is the next bit of a mask, not
+// the end of a search that has to wait for the line's start.
+class LineEnds
+{
+public:
+    explicit LineEnds(std::string_view text) noexcept : m_data(text.data()), m_size(text.size())
+    {
+        m_bits = blockBits();
+    }
+
+    // The offset of the next LF, or the text's size when none is left.
+    std::size_t next() noexcept
+    {
+        while (m_bits == 0) {
+            if (m_size - m_block <= kBlock) {
+                return m_size;
+            }
+            m_block += kBlock;
+            m_bits = blockBits();
+        }
+        const std::size_t at = m_block + static_cast<std::size_t>(std::countr_zero(m_bits));
+        m_bits &= m_bits - 1;
+        return at;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+
+    std::uint64_t blockBits() const noexcept
+    {
+        if (m_size - m_block >= kBlock) {
+            return newlineBits(m_data + m_block);
+        }
+        char tail[kBlock] = {}; // the text's last bytes, padded with NULs
+        std::memcpy(tail, m_data + m_block, m_size - m_block);
+        return newlineBits(tail);
+    }
+
+    const char* m_data;
+    std::size_t m_size;
+    std::size_t m_block = 0;
+    std::uint64_t m_bits = 0;
+};
+
+// The bytes that may begin a value that iniLineValue changes: blanks before it, or a quote around it.
+constexpr std::array<bool, 256> kValueFormed = [] {
+    std::array<bool, 256> formed{};
+    formed[' '] = formed['\t'] = formed['"'] = formed['\''] = true;
+    return formed;
+}();
 
 SlotValues::SlotValues(std::string_view text) : m_text(text)
 {
@@ -735,26 +799,30 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
         m_values[slot] = {static_cast<std::uint32_t>(value.data() - data + 1),
                           static_cast<std::uint32_t>(value.size())};
     };
+    LineEnds lineEnds(text);
     std::size_t pos = 0;
     while (pos < size) {
+        const std::size_t next = lineEnds.next();
         // The expected key as the writer puts it, "key=" from the line's first byte: read without a lookup.
         if (current != kNoSection && size - pos >= KeyTable::kKeyLineBytes) {
             const std::size_t keyLength = table.keyLineAt(expected, current, data + pos);
             if (keyLength > 0) {
                 const std::size_t eq = pos + keyLength - 1;
-                const std::size_t next = lineEnd(data, eq + 1, size);
                 std::size_t e = data[next - 1] == '\r' ? next - 1 : next; // the "=" stops both steps back
                 while (isBlank(data[e - 1])) {
                     --e;
                 }
-                keep(expected, eq, e);
+                if (m_values[expected].begin == 0 && !kValueFormed[static_cast<unsigned char>(data[eq + 1])]) {
+                    // A value without blanks or a quote before it is the rest of the line as it stands.
+                    m_values[expected] = {static_cast<std::uint32_t>(eq + 2), static_cast<std::uint32_t>(e - eq - 1)};
+                    ++expected;
+                } else {
+                    keep(expected, eq, e);
+                }
                 pos = next + 1;
                 continue;
             }
         }
-        const void* newline = std::memchr(data + pos, '\n', size - pos);
-        const std::size_t next =
-            newline == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
         std::size_t b = pos;
         std::size_t e = (next > pos && data[next - 1] == '\r') ? next - 1 : next;
         pos = next + 1;
@@ -946,6 +1014,12 @@ std::optional<std::int64_t> readIniInteger(std::string_view text)
 
 std::optional<bool> readIniBoolean(std::string_view text)
 {
+    if (text == "TRUE") { // the writer's spelling, read before the general forms
+        return true;
+    }
+    if (text == "FALSE") {
+        return false;
+    }
     const std::string_view trimmed = trimBlanks(text);
     if (equalsIgnoringCase(trimmed, "TRUE")) {
         return true;

@@ -96,8 +96,8 @@ void startFromCommishList()
     LoadReportFiles({});
 }
 
-// The owner's archive as a list of definition texts; throws with the reason when it cannot be read whole.
-std::vector<std::string> readPersonalArchive(const fs::path& path)
+// The owner's archive's definition texts; throws with the reason when it cannot be read whole.
+DefinitionFiles readPersonalArchive(const fs::path& path)
 {
     ZipReader zip;
     zip.open(readFile(path, kPersonalArchiveCap));
@@ -105,7 +105,7 @@ std::vector<std::string> readPersonalArchive(const fs::path& path)
     if (files.failed > 0) {
         raise(ErrorCode::Corrupt, files.reason);
     }
-    return std::move(files.texts);
+    return files;
 }
 
 } // namespace
@@ -131,7 +131,8 @@ DefinitionFiles DefinitionMembers(const ZipReader& zip)
             require(!info.encrypted, ErrorCode::Corrupt, info.name + " is encrypted");
             require(info.method == 0 || info.method == 8, ErrorCode::Corrupt,
                     info.name + " uses an unknown compression method");
-            files.texts.push_back(decodeIniBytes(zip.extractAt(*index, kDefinitionMemberCap)));
+            Bytes& bytes = files.members.emplace_back(zip.extractAt(*index, kDefinitionMemberCap));
+            files.texts.push_back(decodeIniBytesView(bytes, files.decoded.emplace_back()));
         } catch (const RangeError&) {
             throw;
         } catch (const std::exception& e) {
@@ -143,7 +144,7 @@ DefinitionFiles DefinitionMembers(const ZipReader& zip)
     return files;
 }
 
-void LoadReportFiles(std::span<const std::string> texts)
+void LoadReportFiles(std::span<const std::string_view> texts)
 {
     AllReportOptions& list = reportState().ReportList;
     const int count = std::min<int>(static_cast<int>(texts.size()), kMaxReports);
@@ -152,10 +153,14 @@ void LoadReportFiles(std::span<const std::string> texts)
     for (int n = count + 1; n <= reportCount(); ++n) {
         SetReportDefaults(n);
     }
+    // The reader validates each entry it reads; the rest are validated here, then the ids of them all.
     for (int j = 1; j <= count; ++j) {
         ReadReportDefinition(texts[static_cast<std::size_t>(j - 1)], list[j]);
     }
-    ValidateReportOptions(list, reportCount());
+    for (int n = count + 1; n <= reportCount(); ++n) {
+        ValidateReportEntry(list[n]);
+    }
+    giveRepeatedIdsUnusedOnes(list, reportCount());
 }
 
 std::vector<std::pair<std::string, Bytes>> SaveReportFiles(const AllReportOptions& list, int count)
@@ -203,9 +208,9 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    std::vector<std::string> texts;
+    DefinitionFiles files;
     try {
-        texts = readPersonalArchive(path);
+        files = readPersonalArchive(path);
     } catch (const RangeError&) {
         throw;
     } catch (const std::exception& e) {
@@ -216,8 +221,8 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    setReportCount(static_cast<int>(texts.size()));
-    LoadReportFiles(texts);
+    setReportCount(static_cast<int>(files.texts.size()));
+    LoadReportFiles(files.texts);
     finishReportList(true);
 }
 

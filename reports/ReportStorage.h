@@ -5,6 +5,7 @@
 #include "reports/ReportState.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -35,15 +36,18 @@ inline constexpr std::string_view kSettingsMayBeResetText = "Some Report Setting
 // that could not be read (a folder, a link, encrypted, an unknown method, over 1 MiB, damaged).
 struct DefinitionFiles
 {
-    std::vector<std::string> texts; // each member decoded to UTF-8
+    std::vector<std::string_view> texts; // each member as UTF-8: a view of its bytes, or of its decoded text
     int failed = 0;
     std::string reason; // why the first failed member failed
+
+    std::vector<Bytes> members;      // what the views are of
+    std::deque<std::string> decoded; // (a deque: a text added never moves one before it)
 };
 DefinitionFiles DefinitionMembers(const ZipReader& zip);
 
 // Entries 1..ReportCount of ReportList to their defaults, then entry j read from definition text j; a
 // repeated id takes the smallest unused one. Each text is parsed just before its entry is read from it.
-void LoadReportFiles(std::span<const std::string> texts);
+void LoadReportFiles(std::span<const std::string_view> texts);
 
 // "REP" + n + ".ini" with its bytes, for n = 1..count of the list. An entry that cannot be written shows
 // its error and is left out; the files after it are numbered on.
