@@ -703,6 +703,19 @@ private:
         std::uint32_t begin = 0; // offset + 1; 0 for a key the text does not hold
         std::uint32_t size = 0;
     };
+
+    // Where the scan stands: the section whose keys are read, the sections seen, and the slot after the key
+    // kept last (a file in the writer's order has it next).
+    struct Scan
+    {
+        int current = kNoSection;
+        std::uint32_t sectionsSeen = 0;
+        std::size_t expected = 0;
+    };
+
+    void readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept;
+    void keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept;
+
     std::string_view m_text;
     std::array<Value, kSlotCount> m_values{};
 };
@@ -758,11 +771,15 @@ private:
 
     std::uint64_t blockBits() const noexcept
     {
-        if (m_size - m_block >= kBlock) {
-            return newlineBits(m_data + m_block);
-        }
-        char tail[kBlock] = {}; // the text's last bytes, padded with NULs
-        std::memcpy(tail, m_data + m_block, m_size - m_block);
+        return m_size - m_block >= kBlock ? newlineBits(m_data + m_block)
+                                          : tailBits(m_data + m_block, m_size - m_block);
+    }
+
+    // The bits of the text's last block, shorter than a block.
+    [[gnu::noinline]] static std::uint64_t tailBits(const char* block, std::size_t size) noexcept
+    {
+        char tail[kBlock] = {}; // padded with NULs
+        std::memcpy(tail, block, size);
         return newlineBits(tail);
     }
 
@@ -783,102 +800,109 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
 {
     require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
     const KeyTable& table = keyTable();
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     const char* const data = text.data();
     const std::size_t size = text.size();
-    std::uint32_t sectionsSeen = 0;
-    int current = kNoSection;
-    std::size_t expected = 0; // the slot after the key kept last: a file in the writer's order has it next
-    // The value of a key line whose "=" is at eq and whose trimmed end is e, unless its slot has one.
-    const auto keep = [&](std::size_t slot, std::size_t eq, std::size_t e) {
-        if (m_values[slot].begin != 0) {
-            return; // a later key of the same name
-        }
-        expected = slot + 1;
-        const std::string_view value = iniLineValue(std::string_view(data + eq + 1, e - eq - 1));
-        m_values[slot] = {static_cast<std::uint32_t>(value.data() - data + 1),
-                          static_cast<std::uint32_t>(value.size())};
-    };
+    Scan scan;
     LineEnds lineEnds(text);
     std::size_t pos = 0;
     while (pos < size) {
         const std::size_t next = lineEnds.next();
         // The expected key as the writer puts it, "key=" from the line's first byte: read without a lookup.
-        if (current != kNoSection && size - pos >= KeyTable::kKeyLineBytes) {
-            const std::size_t keyLength = table.keyLineAt(expected, current, data + pos);
-            if (keyLength > 0) {
-                const std::size_t eq = pos + keyLength - 1;
-                std::size_t e = data[next - 1] == '\r' ? next - 1 : next; // the "=" stops both steps back
-                while (isBlank(data[e - 1])) {
-                    --e;
-                }
-                if (m_values[expected].begin == 0 && !kValueFormed[static_cast<unsigned char>(data[eq + 1])]) {
-                    // A value without blanks or a quote before it is the rest of the line as it stands.
-                    m_values[expected] = {static_cast<std::uint32_t>(eq + 2), static_cast<std::uint32_t>(e - eq - 1)};
-                    ++expected;
-                } else {
-                    keep(expected, eq, e);
-                }
-                pos = next + 1;
-                continue;
+        const std::size_t keyLength = size - pos >= KeyTable::kKeyLineBytes && scan.current != kNoSection
+                                          ? table.keyLineAt(scan.expected, scan.current, data + pos)
+                                          : 0;
+        if (keyLength > 0 && m_values[scan.expected].begin == 0) {
+            const std::size_t eq = pos + keyLength - 1;
+            std::size_t e = data[next - 1] == '\r' ? next - 1 : next; // the "=" stops both steps back
+            while (data[e - 1] == ' ' || data[e - 1] == '\t') {
+                --e;
             }
+            if (!kValueFormed[static_cast<unsigned char>(data[eq + 1])]) {
+                // A value without blanks or a quote before it is the rest of the line as it stands.
+                m_values[scan.expected] = {static_cast<std::uint32_t>(eq + 2), static_cast<std::uint32_t>(e - eq - 1)};
+                ++scan.expected;
+            } else {
+                keep(scan.expected, eq, e, scan);
+            }
+        } else {
+            readLine(pos, next, scan);
         }
-        std::size_t b = pos;
-        std::size_t e = (next > pos && data[next - 1] == '\r') ? next - 1 : next;
         pos = next + 1;
-        while (b < e && isBlank(data[b])) {
-            ++b;
-        }
-        while (e > b && isBlank(data[e - 1])) {
-            --e;
-        }
-        if (b == e) {
-            continue;
-        }
-        if (data[b] == '[') {
-            // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
-            // first is read.
-            const void* close = std::memchr(data + b + 1, ']', e - b - 1);
-            current = kNoSection;
-            if (close != nullptr) {
-                std::size_t nb = b + 1;
-                std::size_t ne = static_cast<std::size_t>(static_cast<const char*>(close) - data);
-                while (nb < ne && isBlank(data[nb])) {
-                    ++nb;
-                }
-                while (ne > nb && isBlank(data[ne - 1])) {
-                    --ne;
-                }
-                const int section = table.section(std::string_view(data + nb, ne - nb));
-                if (section != kNoSection && (sectionsSeen & (1U << section)) == 0) {
-                    sectionsSeen |= 1U << section;
-                    current = section;
-                }
+    }
+}
+
+// The value of a key line whose "=" is at eq and whose trimmed end is e, unless its slot has one.
+void SlotValues::keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept
+{
+    if (m_values[slot].begin != 0) {
+        return; // a later key of the same name
+    }
+    scan.expected = slot + 1;
+    const std::string_view value = iniLineValue(std::string_view(m_text.data() + eq + 1, e - eq - 1));
+    m_values[slot] = {static_cast<std::uint32_t>(value.data() - m_text.data() + 1),
+                      static_cast<std::uint32_t>(value.size())};
+}
+
+// Any line from pos to its LF at next (or the text's end).
+void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept
+{
+    const KeyTable& table = keyTable();
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const char* const data = m_text.data();
+    std::size_t b = pos;
+    std::size_t e = (next > pos && data[next - 1] == '\r') ? next - 1 : next;
+    while (b < e && isBlank(data[b])) {
+        ++b;
+    }
+    while (e > b && isBlank(data[e - 1])) {
+        --e;
+    }
+    if (b == e) {
+        return;
+    }
+    if (data[b] == '[') {
+        // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
+        // first is read.
+        const void* close = std::memchr(data + b + 1, ']', e - b - 1);
+        scan.current = kNoSection;
+        if (close != nullptr) {
+            std::size_t nb = b + 1;
+            std::size_t ne = static_cast<std::size_t>(static_cast<const char*>(close) - data);
+            while (nb < ne && isBlank(data[nb])) {
+                ++nb;
             }
-            continue;
+            while (ne > nb && isBlank(data[ne - 1])) {
+                --ne;
+            }
+            const int section = table.section(std::string_view(data + nb, ne - nb));
+            if (section != kNoSection && (scan.sectionsSeen & (1U << section)) == 0) {
+                scan.sectionsSeen |= 1U << section;
+                scan.current = section;
+            }
         }
-        if (current == kNoSection) {
-            continue;
-        }
-        // Any other key line: the key is the text before the first "=", trimmed.
-        std::size_t eq = b; // keys are short: a loop finds the "=" sooner than a call
-        while (eq < e && data[eq] != '=') {
-            ++eq;
-        }
-        if (eq == e) {
-            continue;
-        }
-        std::size_t ke = eq;
-        while (ke > b && isBlank(data[ke - 1])) {
-            --ke;
-        }
-        if (ke == b) {
-            continue;
-        }
-        const std::size_t slot = table.slot(current, std::string_view(data + b, ke - b));
-        if (slot != KeyTable::kNoSlot) {
-            keep(slot, eq, e);
-        }
+        return;
+    }
+    if (scan.current == kNoSection) {
+        return;
+    }
+    // Any other key line: the key is the text before the first "=", trimmed.
+    std::size_t eq = b; // keys are short: a loop finds the "=" sooner than a call
+    while (eq < e && data[eq] != '=') {
+        ++eq;
+    }
+    if (eq == e) {
+        return;
+    }
+    std::size_t ke = eq;
+    while (ke > b && isBlank(data[ke - 1])) {
+        --ke;
+    }
+    if (ke == b) {
+        return;
+    }
+    const std::size_t slot = table.slot(scan.current, std::string_view(data + b, ke - b));
+    if (slot != KeyTable::kNoSlot) {
+        keep(slot, eq, e, scan);
     }
 }
 
