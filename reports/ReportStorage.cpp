@@ -96,21 +96,9 @@ void startFromCommishList()
     LoadReportFiles({});
 }
 
-// The owner's archive's definition texts; throws with the reason when it cannot be read whole.
-DefinitionFiles readPersonalArchive(const fs::path& path)
-{
-    ZipReader zip;
-    zip.open(readFile(path, kPersonalArchiveCap));
-    DefinitionFiles files = DefinitionMembers(zip);
-    if (files.failed > 0) {
-        raise(ErrorCode::Corrupt, files.reason);
-    }
-    return files;
-}
-
 } // namespace
 
-DefinitionFiles DefinitionMembers(const ZipReader& zip)
+DefinitionsRead ReadDefinitionMembers(const ZipReader& zip, AllReportOptions& list)
 {
     std::array<std::optional<std::size_t>, kMaxReports + 1> byNumber{};
     const std::vector<std::string>& names = zip.names();
@@ -120,28 +108,34 @@ DefinitionFiles DefinitionMembers(const ZipReader& zip)
             byNumber[static_cast<std::size_t>(*n)] = i;
         }
     }
-    DefinitionFiles files;
+    DefinitionsRead read;
+    Bytes bytes;
+    std::string decoded;
     for (const auto& index : byNumber) {
         if (!index) {
             continue;
         }
+        std::string_view text;
         try {
             const ZipEntryInfo info = zip.entryInfo(*index);
             require(!info.directory && !info.symlink, ErrorCode::Corrupt, info.name + " is not a file");
             require(!info.encrypted, ErrorCode::Corrupt, info.name + " is encrypted");
             require(info.method == 0 || info.method == 8, ErrorCode::Corrupt,
                     info.name + " uses an unknown compression method");
-            Bytes& bytes = files.members.emplace_back(zip.extractAt(*index, kDefinitionMemberCap));
-            files.texts.push_back(decodeIniBytesView(bytes, files.decoded.emplace_back()));
+            bytes = zip.extractAt(*index, kDefinitionMemberCap);
+            text = decodeIniBytesView(bytes, decoded);
         } catch (const RangeError&) {
             throw;
         } catch (const std::exception& e) {
-            if (files.failed++ == 0) {
-                files.reason = e.what();
+            if (read.failed++ == 0) {
+                read.reason = e.what();
             }
+            continue;
         }
+        ++read.count;
+        ReadReportDefinition(text, list[read.count]);
     }
-    return files;
+    return read;
 }
 
 void LoadReportFiles(std::span<const std::string_view> texts)
@@ -191,12 +185,12 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
 {
     ReportState& s = reportState();
     if (!fromOwnerArchive) {
-        const DefinitionFiles files = DefinitionMembers(leagueZip);
-        if (files.failed > 0) {
+        const DefinitionsRead read = ReadDefinitionMembers(leagueZip, s.ReportList);
+        if (read.failed > 0) {
             showError(kReportSettingsCorruptText);
         }
-        setReportCount(static_cast<int>(files.texts.size()));
-        LoadReportFiles(files.texts);
+        setReportCount(read.count);
+        giveRepeatedIdsUnusedOnes(s.ReportList, read.count);
         finishReportList(false);
         return;
     }
@@ -208,9 +202,16 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    DefinitionFiles files;
+    int count = 0;
     try {
-        files = readPersonalArchive(path);
+        // The owner's archive is read whole or not at all.
+        ZipReader zip;
+        zip.open(readFile(path, kPersonalArchiveCap));
+        const DefinitionsRead read = ReadDefinitionMembers(zip, s.ReportList);
+        if (read.failed > 0) {
+            raise(ErrorCode::Corrupt, read.reason);
+        }
+        count = read.count;
     } catch (const RangeError&) {
         throw;
     } catch (const std::exception& e) {
@@ -221,8 +222,8 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    setReportCount(static_cast<int>(files.texts.size()));
-    LoadReportFiles(files.texts);
+    setReportCount(count);
+    giveRepeatedIdsUnusedOnes(s.ReportList, count);
     finishReportList(true);
 }
 
