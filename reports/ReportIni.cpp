@@ -271,6 +271,15 @@ bool readIntegerForms(std::string_view text, std::int64_t& value)
 // here directly.
 inline bool readInteger(std::string_view text, std::int64_t& value)
 {
+    if (text.size() - 1 < 2) {
+        // One digit or two, as most values are: read without a loop whose end the processor has to guess.
+        const unsigned first = static_cast<unsigned char>(text.front()) - unsigned{'0'};
+        const unsigned last = static_cast<unsigned char>(text.back()) - unsigned{'0'};
+        if (first < 10 && last < 10) {
+            value = text.size() == 1 ? first : first * 10 + last;
+            return true;
+        }
+    }
     if (!text.empty() && text.size() <= 18) {
         std::int64_t digits = 0;
         std::size_t i = 0;
