@@ -132,6 +132,8 @@ constexpr std::array<ColourName, 22> kColourNames = {{
     {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0},
 }};
 constexpr std::size_t kWrittenColourNames = 16;
+static_assert(std::all_of(kColourNames.begin(), kColourNames.end(),
+                          [](const ColourName& colour) { return colour.name.starts_with("cl"); }));
 
 // The layout rows with their descriptors, resolved once.
 struct ResolvedRow
@@ -1091,9 +1093,11 @@ std::optional<double> readIniMeasure(std::string_view text)
 std::optional<std::uint32_t> readIniColour(std::string_view text)
 {
     const std::string_view trimmed = trimBlanks(text);
-    for (const ColourName& colour : kColourNames) {
-        if (equalsIgnoringCase(trimmed, colour.name)) {
-            return colour.value;
+    if (trimmed.starts_with('c') || trimmed.starts_with('C')) { // every name begins with "cl" (checked above)
+        for (const ColourName& colour : kColourNames) {
+            if (equalsIgnoringCase(trimmed, colour.name)) {
+                return colour.value;
+            }
         }
     }
     const auto value = readIniInteger(trimmed);
