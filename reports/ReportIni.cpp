@@ -305,26 +305,22 @@ template <typename T> std::optional<T> readStored(std::string_view text)
     return static_cast<T>(value);
 }
 
-std::string blankControls(std::string_view text)
+// A text field as read: control characters blanked, cut to its length; a path too long keeps the default.
+// Read in place, into the field's own storage.
+void readText(std::string_view text, std::string& target, const ReportField& field)
 {
-    std::string out(text);
-    for (char& c : out) {
+    if (field.high == 0 && text.size() > kMaxPathBytes) {
+        return;
+    }
+    target.assign(text);
+    for (char& c : target) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) {
             c = ' ';
         }
     }
-    return out;
-}
-
-// A text field as read: control characters blanked, cut to its length; a path too long keeps the default.
-void readText(std::string_view text, std::string& target, const ReportField& field)
-{
-    std::string value = blankControls(text);
     if (field.high > 0) {
-        target = std::string(firstCharacters(value, static_cast<std::size_t>(field.high)));
-    } else if (value.size() <= kMaxPathBytes) {
-        target = std::move(value);
+        target.resize(firstCharacters(target, static_cast<std::size_t>(field.high)).size());
     }
 }
 
