@@ -149,6 +149,10 @@ std::string iniQuotedValue(std::string_view text);
 // "?"); any other file is Windows-1252.
 std::string decodeIniBytes(ByteView bytes);
 
+// The same text without a copy where it can: plain ASCII bytes (no mark, nothing to decode) are their own
+// text and the view is of `bytes`; any other file is decoded into `decoded` and the view is of that.
+std::string_view decodeIniBytesView(ByteView bytes, std::string& decoded);
+
 // Windows-1252 when every character has a form there, otherwise the byte order mark and UTF-8.
 Bytes encodeIniText(std::string_view utf8Text);
 

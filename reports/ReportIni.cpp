@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,10 @@
 #include <limits>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quil {
 namespace {
@@ -127,6 +132,8 @@ constexpr std::array<ColourName, 22> kColourNames = {{
     {"clCream", 0xF0FBFF},  {"clMedGray", 0xA4A0A0},
 }};
 constexpr std::size_t kWrittenColourNames = 16;
+static_assert(std::all_of(kColourNames.begin(), kColourNames.end(),
+                          [](const ColourName& colour) { return colour.name.starts_with("cl"); }));
 
 // The layout rows with their descriptors, resolved once.
 struct ResolvedRow
@@ -266,6 +273,15 @@ bool readIntegerForms(std::string_view text, std::int64_t& value)
 // here directly.
 inline bool readInteger(std::string_view text, std::int64_t& value)
 {
+    if (text.size() - 1 < 2) {
+        // One digit or two, as most values are: read without a loop whose end the processor has to guess.
+        const unsigned first = static_cast<unsigned char>(text.front()) - unsigned{'0'};
+        const unsigned last = static_cast<unsigned char>(text.back()) - unsigned{'0'};
+        if (first < 10 && last < 10) {
+            value = text.size() == 1 ? first : first * 10 + last;
+            return true;
+        }
+    }
     if (!text.empty() && text.size() <= 18) {
         std::int64_t digits = 0;
         std::size_t i = 0;
@@ -289,26 +305,22 @@ template <typename T> std::optional<T> readStored(std::string_view text)
     return static_cast<T>(value);
 }
 
-std::string blankControls(std::string_view text)
+// A text field as read: control characters blanked, cut to its length; a path too long keeps the default.
+// Read in place, into the field's own storage.
+void readText(std::string_view text, std::string& target, const ReportField& field)
 {
-    std::string out(text);
-    for (char& c : out) {
+    if (field.high == 0 && text.size() > kMaxPathBytes) {
+        return;
+    }
+    target.assign(text);
+    for (char& c : target) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F) {
             c = ' ';
         }
     }
-    return out;
-}
-
-// A text field as read: control characters blanked, cut to its length; a path too long keeps the default.
-void readText(std::string_view text, std::string& target, const ReportField& field)
-{
-    std::string value = blankControls(text);
     if (field.high > 0) {
-        target = std::string(firstCharacters(value, static_cast<std::size_t>(field.high)));
-    } else if (value.size() <= kMaxPathBytes) {
-        target = std::move(value);
+        target.resize(firstCharacters(target, static_cast<std::size_t>(field.high)).size());
     }
 }
 
@@ -534,38 +546,34 @@ public:
         return m_sections[static_cast<std::size_t>(section)].typeMask;
     }
 
-    // The length of the slot's key when the slot is one of the section's and the text begins with its key
-    // (letters in either case, every other byte exact); else 0.
-    std::size_t keyAtStart(std::size_t slot, int section, const char* text, std::size_t size) const noexcept
+    // The length of "key=" when the slot is one of the section's and the line at `text` begins with its key
+    // (letters in either case, every other byte exact) and "=" right after it; else 0. The text must have
+    // kKeyLineBytes bytes from there: they are compared whatever the key's length, without a branch (a byte
+    // past "=" matches anything).
+    std::size_t keyLineAt(std::size_t slot, int section, const char* text) const noexcept
     {
         if (slot >= kSlotCount || m_sectionOf[slot] != section) {
             return 0;
         }
-        const KeyWords& key = m_words[slot];
-        if (size < key.length) {
-            return 0;
-        }
-        if (key.length < 8) {
-            // One whole load where the text has eight bytes (a load pieced together byte by byte stalls),
-            // the bytes past the key dropped.
+        const KeyLine& key = m_lines[slot];
+#if defined(__SSE2__)
+        const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+        const __m128i low = _mm_cmpeq_epi8(_mm_or_si128(load(text), load(&key.fold[0])), load(&key.word[0]));
+        const __m128i high = _mm_cmpeq_epi8(_mm_or_si128(load(text + 16), load(&key.fold[2])), load(&key.word[2]));
+        return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF ? key.length : 0;
+#else
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < kKeyLineWords; ++i) {
             std::uint64_t word = 0;
-            if (size >= 8) {
-                std::memcpy(&word, text, 8);
-                word &= (std::uint64_t{1} << (8 * key.length)) - 1;
-            } else {
-                std::memcpy(&word, text, key.length);
-            }
-            return (word | key.mask[0]) == key.word[0] ? key.length : 0;
+            std::memcpy(&word, text + 8 * i, 8);
+            differ |= (word | key.fold[i]) ^ key.word[i];
         }
-        for (std::size_t i = 0; i < key.count; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + key.offset[i], 8);
-            if ((word | key.mask[i]) != key.word[i]) {
-                return 0;
-            }
-        }
-        return key.length;
+        return differ == 0 ? key.length : 0;
+#endif
     }
+
+    static constexpr std::size_t kKeyLineWords = 4;
+    static constexpr std::size_t kKeyLineBytes = 8 * kKeyLineWords;
 
     // The slot of a key of the section, or kNoSlot.
     std::size_t slot(int section, std::string_view key) const noexcept
@@ -599,46 +607,33 @@ private:
         std::uint16_t slot = kEmpty;
     };
 
-    // A key as up to three words over its bytes (at 0, 8 and its last eight, overlapping in a key shorter
-    // than 24; one partial word for a key shorter than 8), each with bit 5 set in its letters' bytes, and the
-    // mask of those bits: a text's word with the mask set equals the key's word when the bytes agree.
-    struct KeyWords
+    // A key with its "=" as four words over 32 bytes (little-endian): `fold` has bit 5 set in the bytes of its
+    // letters and every bit set in the bytes past the "=", and `word` is the key's bytes with those bits set.
+    // A text's word with `fold` set equals `word` when the bytes agree, letters in either case.
+    struct KeyLine
     {
-        std::array<std::uint64_t, 3> word{};
-        std::array<std::uint64_t, 3> mask{};
-        std::array<std::uint8_t, 3> offset{};
-        std::uint8_t count = 0;
-        std::uint8_t length = 0;
+        alignas(16) std::array<std::uint64_t, kKeyLineWords> word{};
+        alignas(16) std::array<std::uint64_t, kKeyLineWords> fold{};
+        std::size_t length = 0; // of "key="
     };
 
-    static KeyWords keyWords(std::string_view key)
+    static KeyLine keyLine(std::string_view key)
     {
-        KeyWords out;
-        out.length = static_cast<std::uint8_t>(key.size());
-        const auto wordAt = [&](std::size_t at, std::size_t bytes) {
-            std::uint64_t word = 0;
-            std::uint64_t mask = 0;
-            for (std::size_t i = 0; i < bytes; ++i) {
-                const auto c = static_cast<unsigned char>(key[at + i]);
+        static_assert(kLongestKey < kKeyLineBytes);
+        KeyLine out;
+        const std::string line = std::string(key) + "=";
+        out.length = line.size();
+        for (std::size_t i = 0; i < kKeyLineBytes; ++i) {
+            std::uint64_t fold = 0xFF;
+            std::uint64_t byte = 0xFF;
+            if (i < line.size()) {
+                const auto c = static_cast<unsigned char>(line[i]);
                 const bool letter = (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z';
-                word |= static_cast<std::uint64_t>(letter ? (c | 0x20U) : c) << (8 * i);
-                mask |= static_cast<std::uint64_t>(letter ? 0x20U : 0U) << (8 * i);
+                fold = letter ? 0x20U : 0U;
+                byte = c | fold;
             }
-            out.word[out.count] = word;
-            out.mask[out.count] = mask;
-            out.offset[out.count] = static_cast<std::uint8_t>(at);
-            ++out.count;
-        };
-        if (key.size() < 8) {
-            wordAt(0, key.size());
-        } else {
-            wordAt(0, 8);
-            if (key.size() > 16) {
-                wordAt(8, 8);
-            }
-            if (key.size() > 8) {
-                wordAt(key.size() - 8, 8);
-            }
+            out.word[i / 8] |= byte << (8 * (i % 8));
+            out.fold[i / 8] |= fold << (8 * (i % 8));
         }
         return out;
     }
@@ -660,7 +655,7 @@ private:
         }
         m_sectionOf[slot] = index;
         m_keys[slot] = key;
-        m_words[slot] = keyWords(key);
+        m_lines[slot] = keyLine(key);
     }
 
     static std::uint32_t sectionTypeMask(std::string_view section)
@@ -677,7 +672,7 @@ private:
     std::vector<SectionName> m_sections;
     std::array<int, kSlotCount> m_sectionOf = filledWithNoSection();
     std::array<std::string_view, kSlotCount> m_keys{}; // views of the layout's and positionKeys' static names
-    std::array<KeyWords, kSlotCount> m_words{};
+    std::array<KeyLine, kSlotCount> m_lines{};
     std::vector<Probe> m_table;
 
     static std::array<int, kSlotCount> filledWithNoSection()
@@ -706,7 +701,7 @@ public:
         if (v.begin == 0) {
             return std::nullopt;
         }
-        return m_text.substr(v.begin - 1, v.size);
+        return std::string_view(m_text.data() + (v.begin - 1), v.size); // a value the scan found in the text
     }
 
 private:
@@ -715,112 +710,206 @@ private:
         std::uint32_t begin = 0; // offset + 1; 0 for a key the text does not hold
         std::uint32_t size = 0;
     };
+
+    // Where the scan stands: the section whose keys are read, the sections seen, and the slot after the key
+    // kept last (a file in the writer's order has it next).
+    struct Scan
+    {
+        int current = kNoSection;
+        std::uint32_t sectionsSeen = 0;
+        std::size_t expected = 0;
+    };
+
+    void readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept;
+    void keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept;
+
     std::string_view m_text;
     std::array<Value, kSlotCount> m_values{};
 };
+
+// Bit i set where block[i] is LF, for the 64 bytes at `block`.
+std::uint64_t newlineBits(const char* block) noexcept
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        bits |= static_cast<std::uint64_t>(found) << (16 * i);
+    }
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) {
+        bits |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+    }
+    return bits;
+#endif
+}
+
+// The LFs of a text in order, found 64 bytes at a time: the end of a line is the next bit of a mask, not
+// the end of a search that has to wait for the line's start.
+class LineEnds
+{
+public:
+    explicit LineEnds(std::string_view text) noexcept : m_data(text.data()), m_size(text.size())
+    {
+        m_bits = blockBits();
+    }
+
+    // The offset of the next LF, or the text's size when none is left.
+    std::size_t next() noexcept
+    {
+        while (m_bits == 0) {
+            if (m_size - m_block <= kBlock) {
+                return m_size;
+            }
+            m_block += kBlock;
+            m_bits = blockBits();
+        }
+        const std::size_t at = m_block + static_cast<std::size_t>(std::countr_zero(m_bits));
+        m_bits &= m_bits - 1;
+        return at;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64;
+
+    std::uint64_t blockBits() const noexcept
+    {
+        return m_size - m_block >= kBlock ? newlineBits(m_data + m_block)
+                                          : tailBits(m_data + m_block, m_size - m_block);
+    }
+
+    // The bits of the text's last block, shorter than a block.
+    [[gnu::noinline]] static std::uint64_t tailBits(const char* block, std::size_t size) noexcept
+    {
+        char tail[kBlock] = {}; // padded with NULs
+        std::memcpy(tail, block, size);
+        return newlineBits(tail);
+    }
+
+    const char* m_data;
+    std::size_t m_size;
+    std::size_t m_block = 0;
+    std::uint64_t m_bits = 0;
+};
+
+// The bytes that may begin a value that iniLineValue changes: blanks before it, or a quote around it.
+constexpr std::array<bool, 256> kValueFormed = [] {
+    std::array<bool, 256> formed{};
+    formed[' '] = formed['\t'] = formed['"'] = formed['\''] = true;
+    return formed;
+}();
 
 SlotValues::SlotValues(std::string_view text) : m_text(text)
 {
     require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
     const KeyTable& table = keyTable();
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    std::uint32_t sectionsSeen = 0;
-    int current = kNoSection;
-    std::size_t expected = 0; // the slot after the key found last: a file in the writer's order has it next
     const char* const data = text.data();
     const std::size_t size = text.size();
+    Scan scan;
+    LineEnds lineEnds(text);
     std::size_t pos = 0;
     while (pos < size) {
-        // A line of the expected key (which holds no "=", no blank and no line end): the key, blanks and
-        // "=" lie on this line, and the line's end is looked for from there.
-        std::size_t slot = KeyTable::kNoSlot;
-        std::size_t eq = pos;
-        if (current != kNoSection) {
-            while (eq < size && isBlank(data[eq])) {
-                ++eq;
+        const std::size_t next = lineEnds.next();
+        // The expected key as the writer puts it, "key=" from the line's first byte: read without a lookup.
+        const std::size_t keyLength = size - pos >= KeyTable::kKeyLineBytes && scan.current != kNoSection
+                                          ? table.keyLineAt(scan.expected, scan.current, data + pos)
+                                          : 0;
+        if (keyLength > 0 && m_values[scan.expected].begin == 0) {
+            const std::size_t eq = pos + keyLength - 1;
+            std::size_t e = data[next - 1] == '\r' ? next - 1 : next; // the "=" stops both steps back
+            while (data[e - 1] == ' ' || data[e - 1] == '\t') {
+                --e;
             }
-            const std::size_t keyLength = table.keyAtStart(expected, current, data + eq, size - eq);
-            if (keyLength > 0) {
-                eq += keyLength;
-                while (eq < size && isBlank(data[eq])) {
-                    ++eq;
-                }
-                if (eq < size && data[eq] == '=') {
-                    slot = expected;
-                }
-            }
-        }
-        std::size_t next = slot == KeyTable::kNoSlot ? pos : eq;
-        if (slot != KeyTable::kNoSlot) {
-            while (next < size && data[next] != '\n') {
-                ++next; // a value is short: a loop finds the line end sooner than a call
+            if (!kValueFormed[static_cast<unsigned char>(data[eq + 1])]) {
+                // A value without blanks or a quote before it is the rest of the line as it stands.
+                m_values[scan.expected] = {static_cast<std::uint32_t>(eq + 2), static_cast<std::uint32_t>(e - eq - 1)};
+                ++scan.expected;
+            } else {
+                keep(scan.expected, eq, e, scan);
             }
         } else {
-            const void* newline = std::memchr(data + pos, '\n', size - pos);
-            next = newline == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+            readLine(pos, next, scan);
         }
-        std::size_t b = pos;
-        std::size_t e = (next > pos && data[next - 1] == '\r') ? next - 1 : next;
         pos = next + 1;
-        while (b < e && isBlank(data[b])) {
-            ++b;
-        }
-        while (e > b && isBlank(data[e - 1])) {
-            --e;
-        }
-        if (b == e) {
-            continue;
-        }
-        if (slot == KeyTable::kNoSlot && data[b] == '[') {
-            // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
-            // first is read.
-            const void* close = std::memchr(data + b + 1, ']', e - b - 1);
-            current = kNoSection;
-            if (close != nullptr) {
-                std::size_t nb = b + 1;
-                std::size_t ne = static_cast<std::size_t>(static_cast<const char*>(close) - data);
-                while (nb < ne && isBlank(data[nb])) {
-                    ++nb;
-                }
-                while (ne > nb && isBlank(data[ne - 1])) {
-                    --ne;
-                }
-                const int section = table.section(std::string_view(data + nb, ne - nb));
-                if (section != kNoSection && (sectionsSeen & (1U << section)) == 0) {
-                    sectionsSeen |= 1U << section;
-                    current = section;
-                }
+    }
+}
+
+// The value of a key line whose "=" is at eq and whose trimmed end is e, unless its slot has one.
+void SlotValues::keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept
+{
+    if (m_values[slot].begin != 0) {
+        return; // a later key of the same name
+    }
+    scan.expected = slot + 1;
+    const std::string_view value = iniLineValue(std::string_view(m_text.data() + eq + 1, e - eq - 1));
+    m_values[slot] = {static_cast<std::uint32_t>(value.data() - m_text.data() + 1),
+                      static_cast<std::uint32_t>(value.size())};
+}
+
+// Any line from pos to its LF at next (or the text's end).
+void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept
+{
+    const KeyTable& table = keyTable();
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const char* const data = m_text.data();
+    std::size_t b = pos;
+    std::size_t e = (next > pos && data[next - 1] == '\r') ? next - 1 : next;
+    while (b < e && isBlank(data[b])) {
+        ++b;
+    }
+    while (e > b && isBlank(data[e - 1])) {
+        --e;
+    }
+    if (b == e) {
+        return;
+    }
+    if (data[b] == '[') {
+        // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
+        // first is read.
+        const void* close = std::memchr(data + b + 1, ']', e - b - 1);
+        scan.current = kNoSection;
+        if (close != nullptr) {
+            std::size_t nb = b + 1;
+            std::size_t ne = static_cast<std::size_t>(static_cast<const char*>(close) - data);
+            while (nb < ne && isBlank(data[nb])) {
+                ++nb;
             }
-            continue;
-        }
-        if (current == kNoSection) {
-            continue;
-        }
-        if (slot == KeyTable::kNoSlot) {
-            // Any other key: the text before the first "=", trimmed.
-            eq = b; // keys are short: a loop finds the "=" sooner than a call
-            while (eq < e && data[eq] != '=') {
-                ++eq;
+            while (ne > nb && isBlank(data[ne - 1])) {
+                --ne;
             }
-            if (eq == e) {
-                continue;
+            const int section = table.section(std::string_view(data + nb, ne - nb));
+            if (section != kNoSection && (scan.sectionsSeen & (1U << section)) == 0) {
+                scan.sectionsSeen |= 1U << section;
+                scan.current = section;
             }
-            std::size_t ke = eq;
-            while (ke > b && isBlank(data[ke - 1])) {
-                --ke;
-            }
-            if (ke == b) {
-                continue;
-            }
-            slot = table.slot(current, std::string_view(data + b, ke - b));
         }
-        if (slot == KeyTable::kNoSlot || m_values[slot].begin != 0) {
-            continue; // a key the reader does not know, or a later one of the same name
-        }
-        expected = slot + 1;
-        const std::string_view value = iniLineValue(std::string_view(data + eq + 1, e - eq - 1));
-        m_values[slot] = {static_cast<std::uint32_t>(value.data() - data + 1),
-                          static_cast<std::uint32_t>(value.size())};
+        return;
+    }
+    if (scan.current == kNoSection) {
+        return;
+    }
+    // Any other key line: the key is the text before the first "=", trimmed.
+    std::size_t eq = b; // keys are short: a loop finds the "=" sooner than a call
+    while (eq < e && data[eq] != '=') {
+        ++eq;
+    }
+    if (eq == e) {
+        return;
+    }
+    std::size_t ke = eq;
+    while (ke > b && isBlank(data[ke - 1])) {
+        --ke;
+    }
+    if (ke == b) {
+        return;
+    }
+    const std::size_t slot = table.slot(scan.current, std::string_view(data + b, ke - b));
+    if (slot != KeyTable::kNoSlot) {
+        keep(slot, eq, e, scan);
     }
 }
 
@@ -956,6 +1045,12 @@ std::optional<std::int64_t> readIniInteger(std::string_view text)
 
 std::optional<bool> readIniBoolean(std::string_view text)
 {
+    if (text == "TRUE") { // the writer's spelling, read before the general forms
+        return true;
+    }
+    if (text == "FALSE") {
+        return false;
+    }
     const std::string_view trimmed = trimBlanks(text);
     if (equalsIgnoringCase(trimmed, "TRUE")) {
         return true;
@@ -994,9 +1089,11 @@ std::optional<double> readIniMeasure(std::string_view text)
 std::optional<std::uint32_t> readIniColour(std::string_view text)
 {
     const std::string_view trimmed = trimBlanks(text);
-    for (const ColourName& colour : kColourNames) {
-        if (equalsIgnoringCase(trimmed, colour.name)) {
-            return colour.value;
+    if (trimmed.starts_with('c') || trimmed.starts_with('C')) { // every name begins with "cl" (checked above)
+        for (const ColourName& colour : kColourNames) {
+            if (equalsIgnoringCase(trimmed, colour.name)) {
+                return colour.value;
+            }
         }
     }
     const auto value = readIniInteger(trimmed);

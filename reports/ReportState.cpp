@@ -117,9 +117,13 @@ void NumberAndSortReports()
     for (int n = 1; n <= count; ++n) {
         list[n].TypeSeq = static_cast<std::uint8_t>(++counters[list[n].Type]);
     }
-    // Stable by type: equal types keep list order, which is their TypeSeq order.
-    std::stable_sort(list.begin(), list.begin() + count,
-                     [](const ReportOptions& a, const ReportOptions& b) { return a.Type < b.Type; });
+    // Stable by type: equal types keep list order, which is their TypeSeq order. A list already in order
+    // (the usual one, as it was saved) is left as it is.
+    const auto byType = [](const ReportOptions& a, const ReportOptions& b) { return a.Type < b.Type; };
+    if (std::is_sorted(list.begin(), list.begin() + count, byType)) {
+        return;
+    }
+    std::stable_sort(list.begin(), list.begin() + count, byType);
 }
 
 std::string customReportName(std::string_view name)
@@ -150,6 +154,12 @@ void ValidateReportOptions(AllReportOptions& list, int count)
     for (int n = 1; n <= count; ++n) {
         ValidateReportEntry(list[n]);
     }
+    giveRepeatedIdsUnusedOnes(list, count);
+}
+
+void giveRepeatedIdsUnusedOnes(AllReportOptions& list, int count)
+{
+    count = std::clamp(count, 0, kMaxReports);
     std::set<int> seen;
     std::set<int> assigned;
     for (int n = 1; n <= count; ++n) {

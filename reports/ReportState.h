@@ -68,6 +68,10 @@ ReportOptions* PrepareNewReport(int type);
 // Entries 1..count of a list read from a file: an entry whose Type lies outside 1..20 becomes empty;
 // a field outside its bounds takes the type's default; a repeated id takes the smallest unused id.
 void ValidateReportOptions(AllReportOptions& list, int count);
+
+// The rule for repeated ids alone: of entries 1..count, an id that an earlier entry has takes the smallest
+// unused one.
+void giveRepeatedIdsUnusedOnes(AllReportOptions& list, int count);
 // The same for one entry, without the rule for repeated ids.
 void ValidateReportEntry(ReportOptions& entry);
 

@@ -96,21 +96,9 @@ void startFromCommishList()
     LoadReportFiles({});
 }
 
-// The owner's archive as a list of definition texts; throws with the reason when it cannot be read whole.
-std::vector<std::string> readPersonalArchive(const fs::path& path)
-{
-    ZipReader zip;
-    zip.open(readFile(path, kPersonalArchiveCap));
-    DefinitionFiles files = DefinitionMembers(zip);
-    if (files.failed > 0) {
-        raise(ErrorCode::Corrupt, files.reason);
-    }
-    return std::move(files.texts);
-}
-
 } // namespace
 
-DefinitionFiles DefinitionMembers(const ZipReader& zip)
+DefinitionsRead ReadDefinitionMembers(const ZipReader& zip, AllReportOptions& list)
 {
     std::array<std::optional<std::size_t>, kMaxReports + 1> byNumber{};
     const std::vector<std::string>& names = zip.names();
@@ -120,30 +108,37 @@ DefinitionFiles DefinitionMembers(const ZipReader& zip)
             byNumber[static_cast<std::size_t>(*n)] = i;
         }
     }
-    DefinitionFiles files;
+    DefinitionsRead read;
+    Bytes bytes;
+    std::string decoded;
     for (const auto& index : byNumber) {
         if (!index) {
             continue;
         }
+        std::string_view text;
         try {
             const ZipEntryInfo info = zip.entryInfo(*index);
             require(!info.directory && !info.symlink, ErrorCode::Corrupt, info.name + " is not a file");
             require(!info.encrypted, ErrorCode::Corrupt, info.name + " is encrypted");
             require(info.method == 0 || info.method == 8, ErrorCode::Corrupt,
                     info.name + " uses an unknown compression method");
-            files.texts.push_back(decodeIniBytes(zip.extractAt(*index, kDefinitionMemberCap)));
+            bytes = zip.extractAt(*index, kDefinitionMemberCap);
+            text = decodeIniBytesView(bytes, decoded);
         } catch (const RangeError&) {
             throw;
         } catch (const std::exception& e) {
-            if (files.failed++ == 0) {
-                files.reason = e.what();
+            if (read.failed++ == 0) {
+                read.reason = e.what();
             }
+            continue;
         }
+        ++read.count;
+        ReadReportDefinition(text, list[read.count]);
     }
-    return files;
+    return read;
 }
 
-void LoadReportFiles(std::span<const std::string> texts)
+void LoadReportFiles(std::span<const std::string_view> texts)
 {
     AllReportOptions& list = reportState().ReportList;
     const int count = std::min<int>(static_cast<int>(texts.size()), kMaxReports);
@@ -152,10 +147,14 @@ void LoadReportFiles(std::span<const std::string> texts)
     for (int n = count + 1; n <= reportCount(); ++n) {
         SetReportDefaults(n);
     }
+    // The reader validates each entry it reads; the rest are validated here, then the ids of them all.
     for (int j = 1; j <= count; ++j) {
         ReadReportDefinition(texts[static_cast<std::size_t>(j - 1)], list[j]);
     }
-    ValidateReportOptions(list, reportCount());
+    for (int n = count + 1; n <= reportCount(); ++n) {
+        ValidateReportEntry(list[n]);
+    }
+    giveRepeatedIdsUnusedOnes(list, reportCount());
 }
 
 std::vector<std::pair<std::string, Bytes>> SaveReportFiles(const AllReportOptions& list, int count)
@@ -186,12 +185,12 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
 {
     ReportState& s = reportState();
     if (!fromOwnerArchive) {
-        const DefinitionFiles files = DefinitionMembers(leagueZip);
-        if (files.failed > 0) {
+        const DefinitionsRead read = ReadDefinitionMembers(leagueZip, s.ReportList);
+        if (read.failed > 0) {
             showError(kReportSettingsCorruptText);
         }
-        setReportCount(static_cast<int>(files.texts.size()));
-        LoadReportFiles(files.texts);
+        setReportCount(read.count);
+        giveRepeatedIdsUnusedOnes(s.ReportList, read.count);
         finishReportList(false);
         return;
     }
@@ -203,9 +202,16 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    std::vector<std::string> texts;
+    int count = 0;
     try {
-        texts = readPersonalArchive(path);
+        // The owner's archive is read whole or not at all.
+        ZipReader zip;
+        zip.open(readFile(path, kPersonalArchiveCap));
+        const DefinitionsRead read = ReadDefinitionMembers(zip, s.ReportList);
+        if (read.failed > 0) {
+            raise(ErrorCode::Corrupt, read.reason);
+        }
+        count = read.count;
     } catch (const RangeError&) {
         throw;
     } catch (const std::exception& e) {
@@ -216,8 +222,8 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         finishReportList(true);
         return;
     }
-    setReportCount(static_cast<int>(texts.size()));
-    LoadReportFiles(texts);
+    setReportCount(count);
+    giveRepeatedIdsUnusedOnes(s.ReportList, count);
     finishReportList(true);
 }
 

@@ -30,20 +30,23 @@ inline constexpr std::string_view kUnableToSavePersonalText = "Unable to Save Pe
 inline constexpr std::string_view kErrorSavingReportText = "Error Saving Report Options for:";
 inline constexpr std::string_view kSettingsMayBeResetText = "Some Report Settings may be Reset to the Defaults.";
 
-// The definition members of an archive: "REP" + n + ".ini" (any case, n = 1..50 in decimal without a
-// leading zero, no folder part) in ascending n, the first entry of each n. `failed` counts the members
-// that could not be read (a folder, a link, encrypted, an unknown method, over 1 MiB, damaged).
-struct DefinitionFiles
+// Reads the definition members of an archive into entries 1, 2, ... of the list, each as soon as it is
+// inflated (one member's bytes held at a time), by ReadReportDefinition from the entry as it stands. The
+// members are "REP" + n + ".ini" (any case, n = 1..50 in decimal without a leading zero, no folder part) in
+// ascending n, the first entry of each n. A member that cannot be read (a folder, a link, encrypted, an
+// unknown method, over 1 MiB, damaged) is passed over: `failed` counts them, `reason` says why the first
+// failed.
+struct DefinitionsRead
 {
-    std::vector<std::string> texts; // each member decoded to UTF-8
+    int count = 0; // the members read
     int failed = 0;
-    std::string reason; // why the first failed member failed
+    std::string reason;
 };
-DefinitionFiles DefinitionMembers(const ZipReader& zip);
+DefinitionsRead ReadDefinitionMembers(const ZipReader& zip, AllReportOptions& list);
 
 // Entries 1..ReportCount of ReportList to their defaults, then entry j read from definition text j; a
 // repeated id takes the smallest unused one. Each text is parsed just before its entry is read from it.
-void LoadReportFiles(std::span<const std::string> texts);
+void LoadReportFiles(std::span<const std::string_view> texts);
 
 // "REP" + n + ".ini" with its bytes, for n = 1..count of the list. An entry that cannot be written shows
 // its error and is left out; the files after it are numbered on.

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace quil {
 namespace {
@@ -145,6 +147,28 @@ TEST(IniBytes, decodesByTheMarkAndEncodesInTheNarrowestForm)
     EXPECT_EQ(encodeIniText(lodz), toBytes("\xEF\xBB\xBF" + lodz));
     EXPECT_EQ(decodeIniBytes(encodeIniText(jose)), jose);
     EXPECT_EQ(decodeIniBytes(encodeIniText(lodz)), lodz);
+}
+
+TEST(IniBytes, aViewGivesTheDecodedTextAndCopiesOnlyWhatNeedsDecoding)
+{
+    // One byte above 0x7F anywhere (in a whole 32-byte run, in a word after the runs, in the last bytes)
+    // makes the text one to decode; plain ASCII is its own text.
+    const std::string ascii(77, 'a');
+    std::vector<std::string> texts = {"", "x=1\r\n", ascii, "\xEF\xBB\xBFx=\xC5\x81"};
+    for (std::size_t at : {std::size_t{0}, std::size_t{31}, std::size_t{64}, std::size_t{70}, std::size_t{76}}) {
+        std::string text = ascii;
+        text[at] = '\xE9';
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const Bytes bytes = toBytes(text);
+        std::string decoded;
+        const std::string_view view = decodeIniBytesView(bytes, decoded);
+        EXPECT_EQ(view, decodeIniBytes(bytes)) << text;
+        const bool ofTheBytes = view.data() == reinterpret_cast<const char*>(bytes.data());
+        const bool plain = std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+        EXPECT_EQ(ofTheBytes, plain) << text;
+    }
 }
 
 TEST(IniEditing, changesOnlyTheLinesItMust)

@@ -117,6 +117,22 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
     }
 }
 
+// Every length of a file's last lines and of its first block: a line, a key or a value cut anywhere, at
+// and around the ends of the blocks in which the reader looks for line ends.
+TEST_F(ReportIniReader, agreesWithLookupsOnEveryCutOfAFile)
+{
+    const std::string file = WriteReportDefinition(largestReportDefinition(5));
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 200; ++n) {
+        lengths.push_back(n);
+        lengths.push_back(file.size() - n);
+    }
+    for (std::size_t n : lengths) {
+        const Readings r = readBoth(file.substr(0, n), DefaultReportOptions(14, 2));
+        ASSERT_EQ(firstDifference(r.onePass, r.byLookups), "") << "cut at " << n;
+    }
+}
+
 // Edits that reach the rules' corners: lines repeated, moved and dropped, sections doubled, letters' case,
 // blanks, quotes, line ends and values out of every range.
 std::string mutate(std::string text, std::mt19937& random)
