@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace quil::fixedtable {
 namespace {
@@ -13,6 +14,12 @@ namespace {
 constexpr std::size_t kOwnPages = 32 * 1024;
 
 } // namespace
+
+void throwOutside(long long index, int low, int high)
+{
+    throw RangeError("index " + std::to_string(index) + " outside " + std::to_string(low) + ".." +
+                     std::to_string(high));
+}
 
 void* allocateZeroed(std::size_t n)
 {

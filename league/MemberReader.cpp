@@ -51,27 +51,33 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
     MemberReadResult result;
     // Step 2: absent or empty members skip to the count check. Corrupt entries throw (loading stops).
     const std::optional<std::size_t> index = zip.find(rule.member);
-    bool more = false;
-    Bytes head;
+    bool truncated = false;
+    Bytes data;
     if (index) {
-        head = zip.extractPrefixAt(*index, kMemberHeaderSize, more);
+        // The header tells how far to read: one inflating pass reads the header and the records.
+        data = zip.extractPrefixAt(
+            *index, kMemberHeaderSize,
+            [&rule](ByteView head) {
+                const std::int32_t recordSize = le::i32(head, rule.recordSizeOffset);
+                return recordSize > 0 && static_cast<std::size_t>(recordSize) >= rule.shortestRecord
+                           ? memberLimit(rule, static_cast<std::uint64_t>(recordSize))
+                           : kMemberHeaderSize;
+            },
+            truncated);
     }
-    if (!head.empty()) {
+    if (!data.empty()) {
         result.present = true;
-        result.header.raw = head;
-        if (head.size() < kMemberHeaderSize) {
+        result.header.raw.assign(data.begin(), data.begin() + std::min(data.size(), kMemberHeaderSize));
+        if (data.size() < kMemberHeaderSize) {
             result.sizeError = true; // shorter than its header: nothing can be read
         } else {
             // Step 3: the header.
             result.version = result.header.i32At(rule.versionOffset);
             result.fileRecordSize = result.header.i32At(rule.recordSizeOffset);
-            if (result.fileRecordSize <= 0) {
+            if (result.fileRecordSize <= 0 || static_cast<std::size_t>(result.fileRecordSize) < rule.shortestRecord) {
                 result.sizeError = true; // corrupt member: no records, no loop
             } else {
                 const auto recordSize = static_cast<std::uint64_t>(result.fileRecordSize);
-                bool truncated = false;
-                Bytes data =
-                    more ? zip.extractPrefixAt(*index, memberLimit(rule, recordSize), truncated) : std::move(head);
                 // Step 4: whole records; the table's record size bounds what is stored of each.
                 const std::uint64_t body = data.size() - kMemberHeaderSize;
                 const std::uint64_t records = body / recordSize;

@@ -18,13 +18,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <tuple>
 
 namespace quil {
 namespace {
 
 constexpr int kMaxConf = TPlayerFantasyRec::kMaxConference;
 constexpr int kMaxDiv = TPlayerFantasyRec::kMaxDivision;
+
+// Plain vector stores: the counters are zeroed for every player on each status pass.
+void clearOwnerCounts(TPlayerFantasyRec& f)
+{
+    std::memset(f.ownerCounts.data(), 0, sizeof f.ownerCounts);
+}
 
 bool validTeam(int team)
 {
@@ -360,11 +368,12 @@ void finishRoster(TRosterRec& r)
     }
     r.injuredCount = static_cast<std::uint8_t>(ir);
     r.protectedCount = static_cast<std::uint8_t>(prot);
-    // Each slot's sort key, taken once.
+    // Each slot's sort key, taken once: the name as numbers, and the slot's place last, which settles ties
+    // as a stable sort would.
     struct Keyed
     {
         int order;
-        ByteView name;
+        PackedNameWords name;
         TRosterSlot slot;
     };
     std::array<Keyed, kRosterSlots> keyed;
@@ -372,13 +381,13 @@ void finishRoster(TRosterRec& r)
     for (int k = 0; k < r.count; ++k) {
         const TRosterSlot& slot = r.slots[static_cast<std::size_t>(k)];
         const TPlayerRec& player = data[slot.player];
-        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), player.packedName(), slot};
+        PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
+        name.last = name.last << 8 | static_cast<std::uint64_t>(k);
+        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), name, slot};
     }
-    std::stable_sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
-        if (a.order != b.order) {
-            return a.order < b.order;
-        }
-        return ComparePackedNames(a.name, b.name) < 0;
+    std::sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.order, a.name.first, a.name.second, a.name.last) <
+               std::tie(b.order, b.name.first, b.name.second, b.name.last);
     });
     for (int k = 0; k < r.count; ++k) {
         r.slots[static_cast<std::size_t>(k)] = keyed[static_cast<std::size_t>(k)].slot;
@@ -665,7 +674,7 @@ void statusBeforeCounters(DayNumber date)
         f.proTeam = 0;
         f.health = 0;
         f.bodyPart = 0;
-        f.ownerCounts = {};
+        clearOwnerCounts(f);
         f.seasonPoints = 0;
     }
     const DayNumber leagueYear = C.SeasonWeekDates[season][0];
@@ -812,7 +821,7 @@ void ClearPlayerStatus()
         f.proTeam = 0;
         f.health = 0;
         f.bodyPart = 0;
-        f.ownerCounts = {};
+        clearOwnerCounts(f);
         f.atOwnerLimit = 0;
     }
 }
