@@ -12,6 +12,9 @@ namespace {
 
 // No member is inflated past this, whatever its header claims (the whole archive is at most 64 MiB).
 constexpr std::uint64_t kMemberHardCap = 128ull << 20;
+// The read buffer kept from one member to the next holds at most this much (the largest league's largest
+// member is well under 1 MiB).
+constexpr std::size_t kKeptScratch = 8u << 20;
 
 // A member is read no further than the header, one record more than the table holds (so that an
 // overflow is seen) at the file's record size; never past the hard cap.
@@ -23,6 +26,23 @@ std::uint64_t memberLimit(const MemberRule& rule, std::uint64_t fileRecordSize)
     }
     return kMemberHeaderSize + records * fileRecordSize;
 }
+
+// A member larger than any league needs does not keep its memory after the read (also when it throws).
+struct ScratchRelease
+{
+    Bytes& buffer;
+    explicit ScratchRelease(Bytes& scratch) : buffer(scratch)
+    {
+    }
+    ScratchRelease(const ScratchRelease&) = delete;
+    ScratchRelease& operator=(const ScratchRelease&) = delete;
+    ~ScratchRelease()
+    {
+        if (buffer.capacity() > kKeptScratch) {
+            Bytes().swap(buffer);
+        }
+    }
+};
 
 } // namespace
 
@@ -52,10 +72,13 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
     // Step 2: absent or empty members skip to the count check. Corrupt entries throw (loading stops).
     const std::optional<std::size_t> index = zip.find(rule.member);
     bool truncated = false;
-    Bytes data;
+    // The members are inflated one after another into one buffer, which keeps the size of the largest.
+    thread_local Bytes buffer;
+    const ScratchRelease release(buffer);
+    ByteView data;
     if (index) {
         // The header tells how far to read: one inflating pass reads the header and the records.
-        data = zip.extractPrefixAt(
+        const std::size_t size = zip.extractPrefixInto(
             *index, kMemberHeaderSize,
             [&rule](ByteView head) {
                 const std::int32_t recordSize = le::i32(head, rule.recordSizeOffset);
@@ -63,7 +86,8 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                            ? memberLimit(rule, static_cast<std::uint64_t>(recordSize))
                            : kMemberHeaderSize;
             },
-            truncated);
+            buffer, truncated);
+        data = ByteView(buffer).first(size);
     }
     if (!data.empty()) {
         result.present = true;
@@ -89,7 +113,7 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                     const std::uint64_t whole = zip.entryInfo(*index).size;
                     result.sizeError = whole < kMemberHeaderSize || (whole - kMemberHeaderSize) % recordSize != 0;
                 }
-                const ByteView view(data);
+                const ByteView view = data;
                 for (std::uint64_t i = 0; i < records; ++i) {
                     if (i >= rule.capacity) {
                         if (!rule.overflowError.empty()) {

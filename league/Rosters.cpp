@@ -28,10 +28,12 @@ namespace {
 constexpr int kMaxConf = TPlayerFantasyRec::kMaxConference;
 constexpr int kMaxDiv = TPlayerFantasyRec::kMaxDivision;
 
-// Plain vector stores: the counters are zeroed for every player on each status pass.
+// The counters are zeroed for every player on each status pass. Copied from zeros, the compiler writes
+// them with a few vector stores; a fill becomes a string instruction that costs more to start than to run.
 void clearOwnerCounts(TPlayerFantasyRec& f)
 {
-    std::memset(f.ownerCounts.data(), 0, sizeof f.ownerCounts);
+    static constexpr decltype(TPlayerFantasyRec::ownerCounts) kNoOwners{};
+    std::memcpy(f.ownerCounts.data(), kNoOwners.data(), sizeof kNoOwners);
 }
 
 bool validTeam(int team)

@@ -57,6 +57,11 @@ public:
     // it) and gives the limit of the whole read, the head included (a limit within the head stops there).
     Bytes extractPrefixAt(std::size_t index, std::size_t headSize,
                           const std::function<std::uint64_t(ByteView head)>& limitAfterHead, bool& more) const;
+    // The same into the front of `buffer`, which grows as needed and never shrinks (a buffer kept from one
+    // entry to the next is neither allocated nor cleared again); gives the number of bytes read.
+    std::size_t extractPrefixInto(std::size_t index, std::size_t headSize,
+                                  const std::function<std::uint64_t(ByteView head)>& limitAfterHead, Bytes& buffer,
+                                  bool& more) const;
 
     ZipEntryInfo entryInfo(std::size_t index) const;
     // Streams an entry's bytes to `sink` in chunks of up to 64 KB: the cap is enforced while streaming
