@@ -399,10 +399,12 @@ void finishRoster(TRosterRec& r)
 void clearRejectedFlags()
 {
     TransactionTables& T = transactions();
-    for (int i = 1; i <= transactionCount(); ++i) {
+    const int transactionsInUse = transactionCount();
+    for (int i = 1; i <= transactionsInUse; ++i) {
         T.Transactions[i].setU8(TTransactionRec::kRejected, 0);
     }
-    for (int i = 1; i <= tradeCount(); ++i) {
+    const int tradesInUse = tradeCount();
+    for (int i = 1; i <= tradesInUse; ++i) {
         T.Trades[i].setU8(TTradeRec::kRejected, 0);
     }
 }
