@@ -63,6 +63,9 @@ void sortPlayerNameKeys(std::vector<PlayerNameKey>& keys)
         return a.word1 != b.word1 ? a.word1 < b.word1 : a.rest < b.rest;
     };
     const std::size_t n = keys.size();
+    if (std::is_sorted(keys.begin(), keys.end(), less)) {
+        return; // an index sorted by name again: one look at every key
+    }
     if (n < 64) {
         std::sort(keys.begin(), keys.end(), less);
         return;
