@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace quil::fixedtable {
 namespace {
@@ -101,6 +102,12 @@ TableRegion& tableRegion()
 }
 
 } // namespace
+
+void throwOutside(long long index, int low, int high)
+{
+    throw RangeError("index " + std::to_string(index) + " outside " + std::to_string(low) + ".." +
+                     std::to_string(high));
+}
 
 void* allocateZeroed(std::size_t n)
 {

@@ -36,6 +36,10 @@ template <typename T> bool zeroIsEmpty()
     }
 }
 
+// The refusal of an index outside a table: out of line, so that the check stays small enough to inline
+// into every access.
+[[noreturn, gnu::cold, gnu::noinline]] void throwOutside(long long index, int low, int high);
+
 // Zero-filled memory for n bytes whose pages are mapped only when first touched; freed with releaseZeroed.
 void* allocateZeroed(std::size_t n);
 void releaseZeroed(void* p, std::size_t n) noexcept;
@@ -178,8 +182,7 @@ private:
     static std::size_t slot(long long index)
     {
         if (!contains(index)) [[unlikely]] {
-            throw RangeError("index " + std::to_string(index) + " outside " + std::to_string(Lo) + ".." +
-                             std::to_string(Hi));
+            fixedtable::throwOutside(index, Lo, Hi);
         }
         return static_cast<std::size_t>(index - Lo);
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,11 @@ template <std::size_t N> struct RawRecord
     // Overlays the first bytes of the record with a file record (at most N bytes); the rest stays.
     void overlay(ByteView source) noexcept
     {
-        std::copy_n(source.begin(), std::min(source.size(), N), raw.begin());
+        if (source.size() >= N) {
+            std::memcpy(raw.data(), source.data(), N); // the usual whole record: a copy of fixed size, inline
+            return;
+        }
+        std::copy_n(source.begin(), source.size(), raw.begin());
     }
     void clear() noexcept
     {

@@ -83,6 +83,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const QuilError&) {
             check(!bytes); // what reads whole reads in part
         }
+        try {
+            // A limit from the head (its first byte sets it), read on into a buffer kept from the last entry.
+            thread_local Bytes buffer;
+            bool more = false;
+            const std::size_t n = zip.extractPrefixInto(
+                i, 4, [](ByteView head) { return std::to_integer<std::uint64_t>(head[0]) * 16; }, buffer, more);
+            check(n <= buffer.size());
+            if (bytes) {
+                check(std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n), bytes->begin()));
+                const std::size_t limit =
+                    bytes->size() < 4 ? 4 : std::max<std::size_t>(4, std::to_integer<std::size_t>((*bytes)[0]) * 16);
+                check(n == std::min(bytes->size(), limit) && more == (bytes->size() > limit));
+            }
+        } catch (const QuilError&) {
+            check(!bytes);
+        }
         if (bytes && readable.size() < 0xFFFF) {
             check(bytes->size() == info.size);
             again.add(info.name, *bytes, i % 2 == 0);

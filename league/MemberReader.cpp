@@ -12,6 +12,9 @@ namespace {
 
 // No member is inflated past this, whatever its header claims (the whole archive is at most 64 MiB).
 constexpr std::uint64_t kMemberHardCap = 128ull << 20;
+// The read buffer kept from one member to the next holds at most this much (the largest league's largest
+// member is well under 1 MiB).
+constexpr std::size_t kKeptScratch = 8u << 20;
 
 // A member is read no further than the header, one record more than the table holds (so that an
 // overflow is seen) at the file's record size; never past the hard cap.
@@ -23,6 +26,23 @@ std::uint64_t memberLimit(const MemberRule& rule, std::uint64_t fileRecordSize)
     }
     return kMemberHeaderSize + records * fileRecordSize;
 }
+
+// A member larger than any league needs does not keep its memory after the read (also when it throws).
+struct ScratchRelease
+{
+    Bytes& buffer;
+    explicit ScratchRelease(Bytes& scratch) : buffer(scratch)
+    {
+    }
+    ScratchRelease(const ScratchRelease&) = delete;
+    ScratchRelease& operator=(const ScratchRelease&) = delete;
+    ~ScratchRelease()
+    {
+        if (buffer.capacity() > kKeptScratch) {
+            Bytes().swap(buffer);
+        }
+    }
+};
 
 } // namespace
 
@@ -51,27 +71,37 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
     MemberReadResult result;
     // Step 2: absent or empty members skip to the count check. Corrupt entries throw (loading stops).
     const std::optional<std::size_t> index = zip.find(rule.member);
-    bool more = false;
-    Bytes head;
+    bool truncated = false;
+    // The members are inflated one after another into one buffer, which keeps the size of the largest.
+    thread_local Bytes buffer;
+    const ScratchRelease release(buffer);
+    ByteView data;
     if (index) {
-        head = zip.extractPrefixAt(*index, kMemberHeaderSize, more);
+        // The header tells how far to read: one inflating pass reads the header and the records.
+        const std::size_t size = zip.extractPrefixInto(
+            *index, kMemberHeaderSize,
+            [&rule](ByteView head) {
+                const std::int32_t recordSize = le::i32(head, rule.recordSizeOffset);
+                return recordSize > 0 && static_cast<std::size_t>(recordSize) >= rule.shortestRecord
+                           ? memberLimit(rule, static_cast<std::uint64_t>(recordSize))
+                           : kMemberHeaderSize;
+            },
+            buffer, truncated);
+        data = ByteView(buffer).first(size);
     }
-    if (!head.empty()) {
+    if (!data.empty()) {
         result.present = true;
-        result.header.raw = head;
-        if (head.size() < kMemberHeaderSize) {
+        result.header.raw.assign(data.begin(), data.begin() + std::min(data.size(), kMemberHeaderSize));
+        if (data.size() < kMemberHeaderSize) {
             result.sizeError = true; // shorter than its header: nothing can be read
         } else {
             // Step 3: the header.
             result.version = result.header.i32At(rule.versionOffset);
             result.fileRecordSize = result.header.i32At(rule.recordSizeOffset);
-            if (result.fileRecordSize <= 0) {
+            if (result.fileRecordSize <= 0 || static_cast<std::size_t>(result.fileRecordSize) < rule.shortestRecord) {
                 result.sizeError = true; // corrupt member: no records, no loop
             } else {
                 const auto recordSize = static_cast<std::uint64_t>(result.fileRecordSize);
-                bool truncated = false;
-                Bytes data =
-                    more ? zip.extractPrefixAt(*index, memberLimit(rule, recordSize), truncated) : std::move(head);
                 // Step 4: whole records; the table's record size bounds what is stored of each.
                 const std::uint64_t body = data.size() - kMemberHeaderSize;
                 const std::uint64_t records = body / recordSize;
@@ -83,7 +113,7 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
                     const std::uint64_t whole = zip.entryInfo(*index).size;
                     result.sizeError = whole < kMemberHeaderSize || (whole - kMemberHeaderSize) % recordSize != 0;
                 }
-                const ByteView view(data);
+                const ByteView view = data;
                 for (std::uint64_t i = 0; i < records; ++i) {
                     if (i >= rule.capacity) {
                         if (!rule.overflowError.empty()) {

@@ -34,6 +34,7 @@ struct MemberRule
     std::int32_t highestVersion = 0;  // the newest version this program knows
     std::size_t versionOffset = 0;    // where the header keeps the version
     std::size_t recordSizeOffset = 4; // where the header keeps the record size
+    std::size_t shortestRecord = 1;   // a file record size below this is corrupt: the size error, no records
 
     std::string sizeError;   // "Corrupt File: Incorrect <Kind> File Size"
     std::string versionKind; // <Kind> of "This League File (<Kind>) was created with a Newer version of ZELK."

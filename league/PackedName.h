@@ -5,6 +5,7 @@
 // Every stored name is a 19-byte field: a length byte (18), then the packed bits.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,26 @@ std::size_t UnpackName(std::span<const std::byte> packed, std::span<char, kNameC
 
 // The same into a text (24 characters for a stored name).
 std::string UnpackName(std::span<const std::byte> packed);
+
+// The 18 data bytes of a stored (19-byte) packed field as big-endian numbers of 8, 8 and 2 bytes: comparing
+// them in turn orders the fields as ComparePackedNames does.
+struct PackedNameWords
+{
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::uint64_t last = 0;
+};
+inline PackedNameWords packedNameWords(std::span<const std::byte, kPackedNameField> packed)
+{
+    const auto word = [&packed](std::size_t from, std::size_t count) {
+        std::uint64_t value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            value = value << 8 | std::to_integer<std::uint64_t>(packed[1 + i]);
+        }
+        return value;
+    };
+    return {word(0, 8), word(8, 8), word(16, kPackedNameBytes - 16)};
+}
 
 // Orders two packed fields as their capitalised texts: a byte comparison of the 18 data bytes.
 // Negative, zero or positive.

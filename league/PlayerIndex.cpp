@@ -45,16 +45,6 @@ bool emptyName(const TPlayerRec& rec)
     return std::all_of(name.begin() + 1, name.end(), [](std::byte b) { return b == std::byte{0}; });
 }
 
-// `count` (at most 8) bytes as one big-endian number: comparing two such numbers compares the bytes.
-std::uint64_t bigEndianWord(const std::byte* bytes, std::size_t count)
-{
-    std::uint64_t word = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        word = word << 8 | static_cast<std::uint64_t>(bytes[i]);
-    }
-    return word;
-}
-
 // The position the league counts a player of `position` at.
 std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
 {
@@ -63,6 +53,69 @@ std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
 }
 
 } // namespace
+
+void sortPlayerNameKeys(std::vector<PlayerNameKey>& keys)
+{
+    const auto less = [](const PlayerNameKey& a, const PlayerNameKey& b) {
+        if (a.word0 != b.word0) {
+            return a.word0 < b.word0;
+        }
+        return a.word1 != b.word1 ? a.word1 < b.word1 : a.rest < b.rest;
+    };
+    const std::size_t n = keys.size();
+    if (std::is_sorted(keys.begin(), keys.end(), less)) {
+        return; // an index sorted by name again: one look at every key
+    }
+    if (n < 64) {
+        std::sort(keys.begin(), keys.end(), less);
+        return;
+    }
+    // A stable radix sort on the first word, a byte at a time from the lowest; a byte alike in every key
+    // orders nothing and is passed over. The byte counts of all eight passes are taken in one sweep.
+    constexpr int kDigits = 8;
+    std::array<std::array<std::uint32_t, 256>, kDigits> counts{};
+    for (const PlayerNameKey& k : keys) {
+        for (int d = 0; d < kDigits; ++d) {
+            ++counts[static_cast<std::size_t>(d)][(k.word0 >> (8 * d)) & 0xFF];
+        }
+    }
+    static std::vector<PlayerNameKey> scratch;
+    scratch.resize(n);
+    PlayerNameKey* from = keys.data();
+    PlayerNameKey* to = scratch.data();
+    for (int d = 0; d < kDigits; ++d) {
+        auto& count = counts[static_cast<std::size_t>(d)];
+        const int shift = 8 * d;
+        if (count[(from[0].word0 >> shift) & 0xFF] == n) {
+            continue;
+        }
+        std::uint32_t next = 0;
+        for (std::uint32_t& c : count) {
+            const std::uint32_t here = c;
+            c = next;
+            next += here;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            to[count[(from[i].word0 >> shift) & 0xFF]++] = from[i];
+        }
+        std::swap(from, to);
+    }
+    if (from != keys.data()) {
+        keys.swap(scratch);
+    }
+    // Names alike in their first eight bytes are few: each such run is ordered by the rest.
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && keys[j].word0 == keys[i].word0) {
+            ++j;
+        }
+        if (j - i > 1) {
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j),
+                      less);
+        }
+        i = j;
+    }
+}
 
 void BuildPlayerIndex(bool all)
 {
@@ -204,23 +257,17 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
     auto end = begin + R.PlayerIndexCount;
     if (kind == static_cast<int>(PlayerSort::Name)) {
         // The name alone (every build of the index sorts so): three words a key, compared in turn.
-        static std::vector<std::array<std::uint64_t, 3>> names;
+        static std::vector<PlayerNameKey> names;
         names.clear();
         names.reserve(kPlayerIndexCapacity);
         for (auto it = begin; it != end; ++it) {
-            const std::byte* name = data[*it].packedName().data() + 1;
-            names.push_back({bigEndianWord(name, 8), bigEndianWord(name + 8, 8),
-                             bigEndianWord(name + 16, kPackedNameBytes - 16) << 16 | *it});
+            const PackedNameWords name = packedNameWords(data[*it].packedName().first<kPackedNameField>());
+            names.push_back({name.first, name.second, name.last << 16 | *it});
         }
-        std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-            if (a[0] != b[0]) {
-                return a[0] < b[0];
-            }
-            return a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
-        });
+        sortPlayerNameKeys(names);
         auto out = begin;
-        for (const auto& k : names) {
-            *out++ = static_cast<std::uint16_t>(k[2] & 0xFFFF);
+        for (const PlayerNameKey& k : names) {
+            *out++ = static_cast<std::uint16_t>(k.rest & 0xFFFF);
         }
         if (!ascending) {
             std::reverse(begin, end);
@@ -250,10 +297,10 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
             const TPlayerFantasyRec& f = fantasy[p];
             Key k{0, 0, 0, 0, 0, 0, static_cast<std::uint64_t>(p), static_cast<std::uint16_t>(p)};
             if (byName) {
-                const std::byte* name = d.packedName().data() + 1;
-                k.name0 = bigEndianWord(name, 8);
-                k.name1 = bigEndianWord(name + 8, 8);
-                k.nameRest = bigEndianWord(name + 16, kPackedNameBytes - 16) << 16 | static_cast<std::uint64_t>(p);
+                const PackedNameWords name = packedNameWords(d.packedName().first<kPackedNameField>());
+                k.name0 = name.first;
+                k.name1 = name.second;
+                k.nameRest = name.last << 16 | static_cast<std::uint64_t>(p);
             }
             const int order = positionDisplayOrder(d.position());
             switch (static_cast<PlayerSort>(kind)) {

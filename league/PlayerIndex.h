@@ -6,6 +6,9 @@
 
 #include "league/RosterState.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace quil {
 
 enum class PlayerSort : int {
@@ -28,6 +31,20 @@ void BuildPositionIndex();
 // Sorts the index by `kind` (1..8; another kind keeps the order), reversed when not `ascending`.
 // Unless `force`, a request for the kind and direction the index is already in does nothing.
 void SortPlayerIndex(int kind, bool ascending, bool force);
+
+// A player's key in the sort by name: the packed name's 18 bytes as big-endian words (comparing the words
+// in turn compares the names), the last word ending in the player number, which settles every tie.
+struct PlayerNameKey
+{
+    std::uint64_t word0 = 0;
+    std::uint64_t word1 = 0;
+    std::uint64_t rest = 0; // name bytes 17 and 18, then the player number
+
+    friend bool operator==(const PlayerNameKey&, const PlayerNameKey&) = default;
+};
+
+// Sorts the keys by word0, then word1, then rest.
+void sortPlayerNameKeys(std::vector<PlayerNameKey>& keys);
 
 // A report's switches: which players of QB, TE, K and P it includes, individual players and the
 // position's team units apart.

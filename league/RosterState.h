@@ -19,18 +19,17 @@ inline constexpr int kRosterSlots = 64;
 inline constexpr int kRosterPositions = 24; // positions 0..23
 inline constexpr int kPlayerIndexCapacity = 6000;
 
-// One player on a roster. Filled by the replay only.
+// One player on a roster. Filled by the replay only; 16 bytes, the salary last.
 struct TRosterSlot
 {
     std::uint16_t player = 0;
     std::uint8_t status = 0;         // 0 bench, 1 starter, 2.. backup order
     std::uint8_t injuredReserve = 0; // 0 or 1
     std::uint8_t protectedFlag = 0;  // 0 or 1
-    std::uint8_t unused = 0;
-    std::uint8_t draftRound = 0; // 0 when acquired otherwise
-    std::uint8_t draftPick = 0;  // 1 for players assigned without a pick
+    std::uint8_t contract = 0;       // years
+    std::uint8_t draftRound = 0;     // 0 when acquired otherwise
+    std::uint8_t draftPick = 0;      // 1 for players assigned without a pick
     double salary = 0;
-    std::uint8_t contract = 0; // years
 
     friend bool operator==(const TRosterSlot&, const TRosterSlot&) = default;
 };

@@ -18,13 +18,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
+#include <tuple>
 
 namespace quil {
 namespace {
 
 constexpr int kMaxConf = TPlayerFantasyRec::kMaxConference;
 constexpr int kMaxDiv = TPlayerFantasyRec::kMaxDivision;
+
+// The counters are zeroed for every player on each status pass. Copied from zeros, the compiler writes
+// them with a few vector stores; a fill becomes a string instruction that costs more to start than to run.
+void clearOwnerCounts(TPlayerFantasyRec& f)
+{
+    static constexpr decltype(TPlayerFantasyRec::ownerCounts) kNoOwners{};
+    std::memcpy(f.ownerCounts.data(), kNoOwners.data(), sizeof kNoOwners);
+}
 
 bool validTeam(int team)
 {
@@ -360,11 +370,12 @@ void finishRoster(TRosterRec& r)
     }
     r.injuredCount = static_cast<std::uint8_t>(ir);
     r.protectedCount = static_cast<std::uint8_t>(prot);
-    // Each slot's sort key, taken once.
+    // Each slot's sort key, taken once: the name as numbers, and the slot's place last, which settles ties
+    // as a stable sort would.
     struct Keyed
     {
         int order;
-        ByteView name;
+        PackedNameWords name;
         TRosterSlot slot;
     };
     std::array<Keyed, kRosterSlots> keyed;
@@ -372,13 +383,13 @@ void finishRoster(TRosterRec& r)
     for (int k = 0; k < r.count; ++k) {
         const TRosterSlot& slot = r.slots[static_cast<std::size_t>(k)];
         const TPlayerRec& player = data[slot.player];
-        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), player.packedName(), slot};
+        PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
+        name.last = name.last << 8 | static_cast<std::uint64_t>(k);
+        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), name, slot};
     }
-    std::stable_sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
-        if (a.order != b.order) {
-            return a.order < b.order;
-        }
-        return ComparePackedNames(a.name, b.name) < 0;
+    std::sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.order, a.name.first, a.name.second, a.name.last) <
+               std::tie(b.order, b.name.first, b.name.second, b.name.last);
     });
     for (int k = 0; k < r.count; ++k) {
         r.slots[static_cast<std::size_t>(k)] = keyed[static_cast<std::size_t>(k)].slot;
@@ -388,10 +399,12 @@ void finishRoster(TRosterRec& r)
 void clearRejectedFlags()
 {
     TransactionTables& T = transactions();
-    for (int i = 1; i <= transactionCount(); ++i) {
+    const int transactionsInUse = transactionCount();
+    for (int i = 1; i <= transactionsInUse; ++i) {
         T.Transactions[i].setU8(TTransactionRec::kRejected, 0);
     }
-    for (int i = 1; i <= tradeCount(); ++i) {
+    const int tradesInUse = tradeCount();
+    for (int i = 1; i <= tradesInUse; ++i) {
         T.Trades[i].setU8(TTradeRec::kRejected, 0);
     }
 }
@@ -665,7 +678,7 @@ void statusBeforeCounters(DayNumber date)
         f.proTeam = 0;
         f.health = 0;
         f.bodyPart = 0;
-        f.ownerCounts = {};
+        clearOwnerCounts(f);
         f.seasonPoints = 0;
     }
     const DayNumber leagueYear = C.SeasonWeekDates[season][0];
@@ -812,7 +825,7 @@ void ClearPlayerStatus()
         f.proTeam = 0;
         f.health = 0;
         f.bodyPart = 0;
-        f.ownerCounts = {};
+        clearOwnerCounts(f);
         f.atOwnerLimit = 0;
     }
 }

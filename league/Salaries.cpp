@@ -201,36 +201,23 @@ void LoadPredefinedSalaries(const ZipReader& zip, std::string_view member)
     rule.sizeError = "Corrupt File: Incorrect PreDefined Salary File Size";
     rule.versionKind = "PreDefined Salaries";
     rule.quietOverflow = true;
-
     // A record shorter than a player number and a whole salary is not a salary record.
-    bool tooShort = false;
-    if (auto index = zip.find(member)) {
-        bool more = false;
-        const Bytes head = zip.extractPrefixAt(*index, kMemberHeaderSize, more);
-        tooShort = head.size() >= kMemberHeaderSize && le::i32(head, 4) > 0 &&
-                   le::i32(head, 4) < static_cast<std::int32_t>(kPredefinedSalarySize);
-        if (tooShort) {
-            showError(rule.sizeError);
-            if (le::i32(head, 0) > rule.highestVersion) {
-                showWarning(versionMismatchText(rule.versionKind));
-            }
+    rule.shortestRecord = kPredefinedSalarySize;
+
+    PlayerUnitState& P = players();
+    const MemberReadResult result = readMemberRecords(zip, rule, [&](std::size_t, ByteView record) {
+        TPredefinedSalaryRec rec;
+        rec.overlay(record);
+        if (rec.player() <= kMaxPlayer) {
+            P.PlayerFantasy[rec.player()].predefinedSalary = rec.salary();
         }
-    }
-    MemberReadResult result;
-    if (!tooShort) {
-        PlayerUnitState& P = players();
-        result = readMemberRecords(zip, rule, [&](std::size_t, ByteView record) {
-            TPredefinedSalaryRec rec;
-            rec.overlay(record);
-            if (rec.player() <= kMaxPlayer) {
-                P.PlayerFantasy[rec.player()].predefinedSalary = rec.salary();
-            }
-        });
-    }
+    });
+    const bool tooShort =
+        result.fileRecordSize > 0 && result.fileRecordSize < static_cast<std::int32_t>(kPredefinedSalarySize);
     salaries().PredefinedSalaryCount = static_cast<int>(result.recordsStored);
     // The member header's own count: a difference is reported and changes nothing.
     const std::int32_t counted = result.header.raw.size() >= kMemberHeaderSize ? result.header.i32At(8) : 0;
-    if (result.present && counted != static_cast<std::int32_t>(result.recordsStored)) {
+    if (result.present && !tooShort && counted != static_cast<std::int32_t>(result.recordsStored)) {
         showWarning("Number of PreDefined Salary Transactions is Out of Synch.!\nZELK will attempt to fix it...");
     }
 }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quil {
 namespace {
@@ -50,7 +52,8 @@ void SelectLeagueSeason(int season)
     // The revision moves only when the working copies change: selecting the season that is already
     // selected (as every opening of a league does) keeps what was replayed for it.
     const TFanSeason settingsBefore = L.CurrentFanSeason;
-    const FixedTable<TFantasyTeam, 1, kMaxTeams> teamsBefore = L.FantasyTeams;
+    const auto& teams = std::as_const(L.FantasyTeams);
+    const std::vector<TFantasyTeam> teamsBefore(teams.begin(), teams.end());
     L.CurrentFanSeason = L.FanSeasons[season];
     // A week past the season's postseason (week 23 of 1993 into another season) takes the last week
     // there is, so the date is a real one.
@@ -63,8 +66,7 @@ void SelectLeagueSeason(int season)
         L.Revision = newRevision();
         throw;
     }
-    if (!(L.CurrentFanSeason == settingsBefore) ||
-        !std::equal(L.FantasyTeams.begin(), L.FantasyTeams.end(), teamsBefore.begin())) {
+    if (!(L.CurrentFanSeason == settingsBefore) || !std::equal(teams.begin(), teams.end(), teamsBefore.begin())) {
         L.Revision = newRevision();
     }
 }

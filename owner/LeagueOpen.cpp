@@ -101,12 +101,13 @@ void leaveNoLeague()
     leagueOpenState().openedFileName.clear();
 }
 
-// After a league is in memory: rosters, the player index with the league's positions, player status.
+// After a league is in memory: rosters, the player index with the league's positions, player status. The
+// rosters and the status as of the league date come from one pass over the history: neither reads what the
+// index sets (the positions), nor the index what they set.
 void rebuildAfterLeagueOpen()
 {
-    RebuildRosters(0, 0);
+    RebuildRostersAndStatus(0);
     BuildPlayerIndex(false);
-    UpdatePlayerStatus(0, kStatusByDate);
 }
 
 // Step 6: the reset and the member loads. True when the league is loaded.

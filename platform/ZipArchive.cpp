@@ -550,41 +550,88 @@ Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
     return out;
 }
 
-Bytes ZipReader::extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const
+namespace {
+
+// The first size of a result read up to `limit`: what the directory claims and one byte more, so that an
+// entry as long as it claims is inflated in one call and ends in it (zlib then keeps no window of its
+// output); a longer entry grows the result.
+std::size_t firstReadSize(std::uint64_t claimed, std::uint64_t limit)
 {
-    EntryReader entry(*this, index);
-    // Inflated straight into the result, sized for what the directory says; the limit holds whatever the
-    // directory claims, and a longer entry grows the result. A full result asks for one byte more to tell
-    // whether the entry goes on.
-    Bytes out(static_cast<std::size_t>(std::min(limit, std::min(entry.claimedSize(), kFirstRead))));
-    std::size_t filled = 0;
-    more = false;
+    return static_cast<std::size_t>(std::min(limit, std::min(claimed, kFirstRead) + 1));
+}
+
+} // namespace
+
+// Reads on into `out` from `filled` to at most `limit` bytes in all, growing `out` as needed (a larger `out`
+// is used up to the limit only). A full result asks for one byte more to tell whether the entry goes on past
+// the limit (`more`).
+void ZipReader::fillUpTo(EntryReader& entry, Bytes& out, std::size_t& filled, std::uint64_t limit, bool& more)
+{
     while (true) {
-        if (filled < out.size()) {
-            const std::size_t n = entry.read(out.data() + filled, out.size() - filled);
+        const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), limit));
+        if (filled < room) {
+            const std::size_t n = entry.read(out.data() + filled, room - filled);
             filled += n;
             if (n == 0) {
-                break;
+                return;
             }
             continue;
         }
         std::byte next{};
         if (entry.ended() || entry.read(&next, 1) == 0) {
-            break;
+            return;
         }
         if (filled >= limit) {
             more = true;
-            break;
+            return;
         }
-        out.resize(static_cast<std::size_t>(
-            std::min<std::uint64_t>(limit, std::max<std::uint64_t>(2 * out.size(), kChunkSize))));
+        if (filled >= out.size()) {
+            out.resize(static_cast<std::size_t>(
+                std::min<std::uint64_t>(limit, std::max<std::uint64_t>(2 * out.size(), kChunkSize))));
+        }
         out[filled++] = next;
     }
-    out.resize(filled);
+}
+
+Bytes ZipReader::extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const
+{
+    return extractPrefixAt(
+        index, 0, [limit](ByteView) { return limit; }, more);
+}
+
+Bytes ZipReader::extractPrefixAt(std::size_t index, std::size_t headSize,
+                                 const std::function<std::uint64_t(ByteView head)>& limitAfterHead, bool& more) const
+{
+    Bytes out;
+    out.resize(extractPrefixInto(index, headSize, limitAfterHead, out, more));
+    return out;
+}
+
+std::size_t ZipReader::extractPrefixInto(std::size_t index, std::size_t headSize,
+                                         const std::function<std::uint64_t(ByteView head)>& limitAfterHead,
+                                         Bytes& buffer, bool& more) const
+{
+    EntryReader entry(*this, index);
+    // Inflated straight into the buffer, sized for what the directory says; the limit holds whatever the
+    // directory claims.
+    more = false;
+    if (buffer.size() < headSize) {
+        buffer.resize(headSize);
+    }
+    std::size_t filled = headSize == 0 ? 0 : entry.read(buffer.data(), headSize);
+    std::uint64_t limit = headSize;
+    if (filled == headSize) {
+        limit = std::max<std::uint64_t>(limitAfterHead(ByteView(buffer.data(), filled)), filled);
+        const std::size_t first = firstReadSize(entry.claimedSize(), limit);
+        if (buffer.size() < first) {
+            buffer.resize(first);
+        }
+    }
+    fillUpTo(entry, buffer, filled, limit, more);
     if (!more) {
         entry.finish();
     }
-    return out;
+    return filled;
 }
 
 ZipEntryInfo ZipReader::entryInfo(std::size_t index) const

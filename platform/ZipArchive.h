@@ -52,6 +52,16 @@ public:
     // At most `limit` bytes from the start of an entry, inflating no further; `more` tells whether the
     // entry goes on past them. A read that reaches the entry's end checks its CRC.
     Bytes extractPrefixAt(std::size_t index, std::uint64_t limit, bool& more) const;
+    // The same with a limit taken from the entry's first bytes, inflating nothing twice: `limitAfterHead`
+    // sees the first `headSize` bytes (it is not called when the entry is shorter; the read then ends with
+    // it) and gives the limit of the whole read, the head included (a limit within the head stops there).
+    Bytes extractPrefixAt(std::size_t index, std::size_t headSize,
+                          const std::function<std::uint64_t(ByteView head)>& limitAfterHead, bool& more) const;
+    // The same into the front of `buffer`, which grows as needed and never shrinks (a buffer kept from one
+    // entry to the next is neither allocated nor cleared again); gives the number of bytes read.
+    std::size_t extractPrefixInto(std::size_t index, std::size_t headSize,
+                                  const std::function<std::uint64_t(ByteView head)>& limitAfterHead, Bytes& buffer,
+                                  bool& more) const;
 
     ZipEntryInfo entryInfo(std::size_t index) const;
     // Streams an entry's bytes to `sink` in chunks of up to 64 KB: the cap is enforced while streaming
@@ -64,6 +74,7 @@ public:
 private:
     struct Impl;
     class EntryReader;
+    static void fillUpTo(EntryReader& entry, Bytes& out, std::size_t& filled, std::uint64_t limit, bool& more);
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -20,8 +20,16 @@ constexpr const char* kResultsSizeError = "Corrupt File: Incorrect HistResults F
 
 void ClearResultsTables()
 {
-    resultsHistory() = ResultsHistoryTables{};
-    weekResults() = WeekResultsState{};
+    // In place: each table clears only what it holds, and keeps its memory for the next league.
+    ResultsHistoryTables& history = resultsHistory();
+    history.HistResults.reset();
+    history.ManualStandings.reset();
+    WeekResultsState& results = weekResults();
+    results.WeekResults.reset();
+    results.LineupPoints.reset();
+    results.StandingsTotals.reset();
+    results.TeamCategoryTotals.reset();
+    results.ScoresCurrent = false;
 }
 
 int histResultsCount()

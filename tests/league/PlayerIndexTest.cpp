@@ -9,6 +9,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <random>
+#include <tuple>
+#include <vector>
 
 namespace quil::test {
 namespace {
@@ -259,6 +262,32 @@ TEST_F(PlayerIndexTest, sortsByEachKind)
     EXPECT_EQ(index(), (std::vector<int>{1002, 1003, 1004, 1001}));
     SortPlayerIndex(99, false, false); // unknown kind: only reversed
     EXPECT_EQ(index(), (std::vector<int>{1001, 1004, 1003, 1002}));
+}
+
+// The radix sort by name against a comparison sort, on tables whose names share their first bytes often
+// (all alike, alike but for a few values, alike but for one byte, or of any value), of sizes around the
+// point where the radix sort takes over.
+TEST(PlayerNameKeysTest, sortLikeAComparisonSort)
+{
+    std::mt19937_64 random(20261217);
+    const auto byWords = [](const PlayerNameKey& a, const PlayerNameKey& b) {
+        return std::tie(a.word0, a.word1, a.rest) < std::tie(b.word0, b.word1, b.rest);
+    };
+    for (const std::size_t size : {0u, 1u, 63u, 64u, 65u, 700u, 6000u}) {
+        for (const std::uint64_t spread :
+             {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{0xFF}, ~std::uint64_t{0}}) {
+            SCOPED_TRACE(::testing::Message() << size << " keys, spread " << spread);
+            std::vector<PlayerNameKey> keys(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                const std::uint64_t word = random() & spread;
+                keys[i] = {spread == 0xFF ? word << 40 | 0x4142 : word, random() & 3, (random() & 3) << 16 | i};
+            }
+            std::vector<PlayerNameKey> expected = keys;
+            std::sort(expected.begin(), expected.end(), byWords);
+            sortPlayerNameKeys(keys);
+            EXPECT_EQ(keys, expected);
+        }
+    }
 }
 
 } // namespace

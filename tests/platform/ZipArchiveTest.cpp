@@ -103,6 +103,63 @@ TEST(ZipArchive, prefixReadStopsAtTheLimit)
     EXPECT_EQ(head.size(), 5000u);
 }
 
+// The limit taken from the entry's head: the head is read once and the read goes on from it; a reused buffer
+// larger than the limit is filled no further than the limit (and is never shrunk); an entry shorter than
+// the head never reaches the callback.
+TEST(ZipArchive, prefixReadWithALimitFromItsHead)
+{
+    for (const bool deflate : {true, false}) {
+        SCOPED_TRACE(deflate ? "deflated" : "stored");
+        ZipWriter w;
+        w.add("M", sample(5000), deflate);
+        w.add("S", sample(30), deflate);
+        ZipReader r;
+        r.open(w.finish());
+        const Bytes all = sample(5000);
+        struct Case
+        {
+            std::uint64_t limit;
+            std::size_t size;
+            bool more;
+        };
+        for (const Case c :
+             {Case{3000, 3000, true}, Case{5000, 5000, false}, Case{1 << 20, 5000, false}, Case{10, 40, true}}) {
+            SCOPED_TRACE(c.limit);
+            Bytes buffer(8000, std::byte{0x55});
+            bool more = false;
+            std::size_t calls = 0;
+            const std::size_t n = r.extractPrefixInto(
+                0, 40,
+                [&](ByteView head) {
+                    ++calls;
+                    EXPECT_TRUE(std::equal(head.begin(), head.end(), all.begin()));
+                    EXPECT_EQ(head.size(), 40u);
+                    return c.limit;
+                },
+                buffer, more);
+            EXPECT_EQ(calls, 1u);
+            EXPECT_EQ(n, c.size);
+            EXPECT_EQ(more, c.more);
+            EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n), all.begin()));
+            EXPECT_EQ(buffer.size(), 8000u);
+            EXPECT_EQ(buffer[n], std::byte{0x55}) << "nothing written past what was read";
+            EXPECT_EQ(r.extractPrefixAt(
+                          0, 40, [&](ByteView) { return c.limit; }, more),
+                      Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)));
+        }
+        bool more = true;
+        const Bytes shortEntry = r.extractPrefixAt(
+            1, 40,
+            [](ByteView) -> std::uint64_t {
+                ADD_FAILURE() << "the callback sees a whole head only";
+                return 0;
+            },
+            more);
+        EXPECT_EQ(shortEntry, sample(30));
+        EXPECT_FALSE(more);
+    }
+}
+
 TEST(ZipArchive, damagedEntryFailsItsCheck)
 {
     ZipReader r;
