@@ -3,10 +3,8 @@
 
 #include "core/DayNumber.h"
 
-#include <array>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace quil::tools {
 namespace {
@@ -18,169 +16,14 @@ void twoDigits(char* out, int n)
     out[1] = static_cast<char>('0' + n % 10);
 }
 
-} // namespace
-
-JsonWriter::JsonWriter(std::ostream& out, bool summary) : m_out(out), m_buffer(kBufferSize, '\0'), m_summary(summary)
-{
-}
-
-JsonWriter::~JsonWriter()
-{
-    flush();
-}
-
-bool JsonWriter::flush()
-{
-    drain();
-    m_out.flush();
-    return static_cast<bool>(m_out);
-}
-
-void JsonWriter::drain()
-{
-    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_used));
-    m_used = 0;
-}
-
-void JsonWriter::putLong(std::string_view text)
-{
-    while (!text.empty()) {
-        if (m_used == kBufferSize) {
-            drain();
-        }
-        const std::size_t n = std::min(text.size(), kBufferSize - m_used);
-        text.copy(m_buffer.data() + m_used, n);
-        m_used += n;
-        text.remove_prefix(n);
-    }
-}
-
-void JsonWriter::newline()
-{
-    // A newline and two spaces a level, copied from a constant run whose fixed length the compiler inlines.
-    static constexpr std::size_t kRun = 64;
-    static constexpr std::array<char, kRun> kIndent = [] {
-        std::array<char, kRun> run{};
-        run.fill(' ');
-        run[0] = '\n';
-        return run;
-    }();
-    const std::size_t n = 1 + 2 * m_first.size();
-    if (n > kRun) {
-        put('\n');
-        for (std::size_t i = m_first.size(); i > 0; --i) {
-            put("  ");
-        }
-        return;
-    }
-    char* at = reserve(kRun);
-    std::memcpy(at, kIndent.data(), kRun);
-    m_used += n;
-}
-
-// In summary mode a container opened as a key's value at depth 2 is counted instead of written.
-bool JsonWriter::beginCounted()
-{
-    if (m_summary && m_afterKey && m_first.size() == 2) {
-        m_afterKey = false;
-        m_first.push_back(1);
-        m_countDepth = m_first.size();
-        m_count = 0;
-        return true;
-    }
-    return false;
-}
-
-bool JsonWriter::endCounted()
-{
-    if (!counting()) {
-        return false;
-    }
-    m_first.pop_back();
-    m_countDepth = 0;
-    writeInteger(m_count);
-    return true;
-}
-
-void JsonWriter::beforeValue()
-{
-    if (counting()) {
-        if (m_inner == 0 && !m_afterKey) {
-            ++m_count;
-        }
-        m_afterKey = false;
-        return;
-    }
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (!m_first.empty()) {
-        if (!m_first.back()) {
-            put(',');
-        }
-        m_first.back() = 0;
-        newline();
-    }
-}
-
-void JsonWriter::openContainer(char bracket)
-{
-    if (beginCounted()) {
-        return;
-    }
-    beforeValue();
-    put(bracket);
-    m_first.push_back(1);
-}
-
-void JsonWriter::closeContainer(char bracket)
-{
-    if (endCounted()) {
-        return;
-    }
-    const bool empty = m_first.back();
-    m_first.pop_back();
-    if (!empty) {
-        newline();
-    }
-    put(bracket);
-    if (m_first.empty() && bracket == '}') {
-        put('\n');
-    }
-}
-
-void JsonWriter::writeKey(std::string_view name)
-{
-    beforeValue();
-    m_afterKey = true;
-    if (counting()) {
-        return;
-    }
-    writeString(name);
-    put(": ");
-}
-
-void JsonWriter::writeValue(std::string_view text)
-{
-    beforeValue();
-    if (counting()) {
-        return;
-    }
-    writeString(text);
-}
-
-namespace {
-
-// How a byte is written inside a JSON string: 0 as it is, 1 with a short escape, 2 as \u00XX.
+// How a byte is written inside a JSON string: 0 as it is, 1 with an escape.
 constexpr std::array<std::uint8_t, 256> kEscapes = [] {
     std::array<std::uint8_t, 256> table{};
     for (int c = 0; c < 0x20; ++c) {
-        table[static_cast<std::size_t>(c)] = 2;
+        table[static_cast<std::size_t>(c)] = 1;
     }
-    for (unsigned char c : {'"', '\\', '\n', '\r', '\t'}) {
-        table[c] = 1;
-    }
+    table['"'] = 1;
+    table['\\'] = 1;
     return table;
 }();
 
@@ -215,10 +58,6 @@ char* escape(char* out, unsigned char u)
     return out;
 }
 
-} // namespace
-
-namespace {
-
 // True when one of the eight bytes of w needs an escape: below 0x20, '"' or '\\'.
 bool anyEscape(std::uint64_t w)
 {
@@ -228,98 +67,202 @@ bool anyEscape(std::uint64_t w)
     return ((w - kOnes * 0x20) & ~w & kHigh) != 0 || hasZero(w ^ (kOnes * '"')) || hasZero(w ^ (kOnes * '\\'));
 }
 
+// The length of the longest start of text that needs no escape: eight bytes at a time, then byte by byte.
+std::size_t plainPrefix(const char* text, std::size_t size)
+{
+    std::size_t i = 0;
+    for (; size - i >= 8; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + i, 8);
+        if (anyEscape(w)) {
+            break;
+        }
+    }
+    while (i < size && kEscapes[static_cast<unsigned char>(text[i])] == 0) {
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
+
+JsonWriter::JsonWriter(std::ostream& out, bool summary)
+    : m_out(out), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)), m_at(m_buffer.get()),
+      m_end(m_buffer.get() + kBufferSize), m_summary(summary)
+{
+}
+
+JsonWriter::~JsonWriter()
+{
+    flush();
+}
+
+bool JsonWriter::flush()
+{
+    drain();
+    m_out.flush();
+    return static_cast<bool>(m_out);
+}
+
+void JsonWriter::drain()
+{
+    m_out.write(m_buffer.get(), m_at - m_buffer.get());
+    m_at = m_buffer.get();
+}
+
+void JsonWriter::putLong(std::string_view text)
+{
+    while (!text.empty()) {
+        char* at = room(1);
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(m_end - at));
+        std::memcpy(at, text.data(), n);
+        m_at = at + n;
+        text.remove_prefix(n);
+    }
+}
+
+// A member of a container nested deeper than one run of blanks indents.
+void JsonWriter::deepNewMember()
+{
+    if (!m_empty) {
+        put(',');
+    }
+    m_empty = false;
+    put('\n');
+    for (std::size_t i = m_depth; i > 0; --i) {
+        put(std::string_view("  "));
+    }
+}
+
+// In summary mode a container opened as a key's value at depth 2 is counted instead of written.
+bool JsonWriter::beginCounted()
+{
+    if (m_summary && m_afterKey && m_depth == 2) {
+        m_afterKey = false;
+        ++m_depth;
+        m_countDepth = m_depth;
+        m_count = 0;
+        return true;
+    }
+    return false;
+}
+
+bool JsonWriter::endCounted()
+{
+    if (!counting()) {
+        return false;
+    }
+    --m_depth;
+    m_empty = false;
+    m_countDepth = 0;
+    writeInteger(m_count);
+    return true;
+}
+
+// Inside a counted table: a key directly in it counts as one element; a record's own keys pass.
+void JsonWriter::countKey()
+{
+    if (m_inner == 0) {
+        m_count += m_afterKey ? 0 : 1;
+        m_afterKey = true;
+    }
+}
+
+void JsonWriter::countValue()
+{
+    if (m_inner == 0) {
+        m_count += m_afterKey ? 0 : 1;
+        m_afterKey = false;
+    }
+}
+
+void JsonWriter::openContainer(char bracket)
+{
+    if (counting()) [[unlikely]] {
+        countValue();
+        ++m_inner;
+        return;
+    }
+    if (m_summary && beginCounted()) {
+        return;
+    }
+    if (m_afterKey) {
+        m_afterKey = false;
+    } else {
+        newMember();
+    }
+    put(bracket);
+    ++m_depth;
+    m_empty = true;
+}
+
+void JsonWriter::closeContainer(char bracket)
+{
+    if (counting()) [[unlikely]] {
+        if (m_inner != 0) {
+            --m_inner;
+            return;
+        }
+        endCounted();
+        return;
+    }
+    --m_depth;
+    if (!m_empty) {
+        if (m_depth <= kInlineDepth) [[likely]] {
+            m_at = indent(room(kIndentRun), m_depth);
+        } else {
+            put('\n');
+            for (std::size_t i = m_depth; i > 0; --i) {
+                put(std::string_view("  "));
+            }
+        }
+    }
+    m_empty = false;
+    put(bracket);
+    if (m_depth == 0 && bracket == '}') {
+        put('\n');
+    }
+}
+
+void JsonWriter::writeEscapedKey(std::string_view name)
+{
+    newMember();
+    writeString(name);
+    put(std::string_view(": "));
+    m_afterKey = true;
+}
 
 void JsonWriter::writeString(std::string_view text)
 {
-    // Written straight into the buffer, each piece no longer than its worst case of six bytes a byte; eight
-    // bytes at a time while none needs an escape.
-    constexpr std::size_t kPiece = 4096;
+    // Copied into the buffer in runs that need no escape, each piece at most a buffer's worth.
     put('"');
     while (!text.empty()) {
-        const std::string_view piece = text.substr(0, kPiece);
-        text.remove_prefix(piece.size());
-        char* const start = reserve(piece.size() * 6);
-        char* out = start;
-        std::size_t i = 0;
-        while (i < piece.size()) {
-            if (piece.size() - i >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, piece.data() + i, 8);
-                if (!anyEscape(w)) {
-                    std::memcpy(out, &w, 8);
-                    out += 8;
-                    i += 8;
-                    continue;
-                }
-            }
-            const auto u = static_cast<unsigned char>(piece[i++]);
-            if (kEscapes[u] == 0) {
-                *out++ = static_cast<char>(u);
-            } else {
-                out = escape(out, u);
-            }
+        const std::size_t plain = plainPrefix(text.data(), text.size());
+        put(text.substr(0, plain));
+        text.remove_prefix(plain);
+        if (!text.empty()) {
+            char* at = room(6);
+            m_at = escape(at, static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
         }
-        m_used += static_cast<std::size_t>(out - start);
     }
     put('"');
 }
 
-void JsonWriter::writeValue(bool b)
+void JsonWriter::writeDouble(double d)
 {
-    beforeValue();
-    if (counting()) {
-        return;
-    }
-    put(b ? "true" : "false");
-}
-
-void JsonWriter::writeInteger(std::int64_t n)
-{
-    char* at = reserve(24);
-    m_used += static_cast<std::size_t>(std::to_chars(at, at + 24, n).ptr - at);
-}
-
-void JsonWriter::writeValue(std::int64_t n)
-{
-    beforeValue();
-    if (counting()) {
-        return;
-    }
-    writeInteger(n);
-}
-
-void JsonWriter::writeValue(double d)
-{
-    beforeValue();
-    if (counting()) {
-        return;
-    }
     if (!std::isfinite(d)) {
-        put("null");
+        put(std::string_view("null"));
         return;
     }
-    char* at = reserve(32);
-    m_used += static_cast<std::size_t>(std::to_chars(at, at + 32, d).ptr - at);
-}
-
-void JsonWriter::null()
-{
-    beforeValue();
-    if (counting()) {
-        return;
-    }
-    put("null");
+    char* at = room(32);
+    m_at = std::to_chars(at, at + 32, d).ptr;
 }
 
 void JsonWriter::writeDate(std::int32_t day)
 {
-    beforeValue();
-    if (counting()) {
-        return;
-    }
     if (day < 0) {
-        put("\"\"");
+        put(std::string_view("\"\""));
         return;
     }
     const CivilDate c = civilDate(day);

@@ -1,13 +1,46 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <charconv>
+#include <concepts>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <type_traits>
 
 namespace quil::tools {
+
+// A key spelled in the program's text: checked when the program is compiled to need no escape, so that it
+// is copied out as it stands.
+class JsonKey
+{
+public:
+    template <std::size_t N>
+    consteval JsonKey(const char (&name)[N]) // NOLINT(google-explicit-constructor): keys are written as literals
+        : m_name(name, N - 1)
+    {
+        for (const char c : m_name) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+                throw "a key given as a literal must need no escape";
+            }
+        }
+    }
+    std::string_view name() const
+    {
+        return m_name;
+    }
+
+private:
+    std::string_view m_name;
+};
+
+// A key made while the program runs (a std::string, a string_view, a const char*): escaped as a string is.
+template <typename Name>
+concept RuntimeJsonKey = std::is_convertible_v<const Name&, std::string_view> && !std::is_array_v<Name>;
 
 // A streaming JSON writer for leaguedump: objects, arrays, keys and values, with commas and indentation
 // handled here. Text must be UTF-8. Output goes to the stream through a buffer of its own as it is
@@ -23,43 +56,44 @@ public:
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
-    // Inside a counted table (summary mode) containers are counted here, without a call.
     void beginObject()
     {
-        if (!countInner()) {
-            openContainer('{');
-        }
+        openContainer('{');
     }
     void endObject()
     {
-        if (!uncountInner()) {
-            closeContainer('}');
-        }
+        closeContainer('}');
     }
     void beginArray()
     {
-        if (!countInner()) {
-            openContainer('[');
-        }
+        openContainer('[');
     }
     void endArray()
     {
-        if (!uncountInner()) {
-            closeContainer(']');
+        closeContainer(']');
+    }
+
+    void key(JsonKey name)
+    {
+        if (!counting()) [[likely]] {
+            writeKey(name.name());
+        } else {
+            countKey();
         }
     }
-    // Inside a counted table (summary mode) a record's own fields are passed over here, without a call.
-    void key(std::string_view name)
+    template <RuntimeJsonKey Name> void key(const Name& name)
     {
-        if (!insideCountedRecord()) {
-            writeKey(name);
+        if (!counting()) [[likely]] {
+            writeEscapedKey(std::string_view(name));
+        } else {
+            countKey();
         }
     }
 
     void value(std::string_view text)
     {
-        if (!insideCountedRecord()) {
-            writeValue(text);
+        if (separate()) [[likely]] {
+            writeString(text);
         }
     }
     void value(const char* text)
@@ -72,14 +106,14 @@ public:
     }
     void value(bool b)
     {
-        if (!insideCountedRecord()) {
-            writeValue(b);
+        if (separate()) [[likely]] {
+            put(b ? std::string_view("true") : std::string_view("false"));
         }
     }
     void value(std::int64_t n)
     {
-        if (!insideCountedRecord()) {
-            writeValue(n);
+        if (separate()) [[likely]] {
+            writeInteger(n);
         }
     }
     void value(int n)
@@ -92,27 +126,42 @@ public:
     }
     void value(double d)
     {
-        if (!insideCountedRecord()) {
-            writeValue(d);
+        if (separate()) [[likely]] {
+            writeDouble(d);
         }
     }
-    void null();
+    void null()
+    {
+        if (separate()) [[likely]] {
+            put(std::string_view("null"));
+        }
+    }
 
     // key + value in one call.
-    template <typename T> void field(std::string_view name, const T& v)
+    template <typename T> void field(JsonKey name, const T& v)
+    {
+        key(name);
+        value(v);
+    }
+    template <RuntimeJsonKey Name, typename T> void field(const Name& name, const T& v)
     {
         key(name);
         value(v);
     }
     // A day number as "mm/dd/yyyy" ("" for no date).
-    void date(std::string_view name, std::int32_t day)
+    void date(JsonKey name, std::int32_t day)
+    {
+        key(name);
+        dateValue(day);
+    }
+    template <RuntimeJsonKey Name> void date(const Name& name, std::int32_t day)
     {
         key(name);
         dateValue(day);
     }
     void dateValue(std::int32_t day)
     {
-        if (!insideCountedRecord()) {
+        if (separate()) [[likely]] {
             writeDate(day);
         }
     }
@@ -120,91 +169,132 @@ public:
     // False inside a record of a counted table (summary mode): a dump may pass over the record's fields.
     bool writesFields() const
     {
-        return !insideCountedRecord();
+        return !(counting() && m_inner != 0);
     }
 
     // Hands what is buffered to the stream; false when the stream failed.
     bool flush();
 
 private:
-    bool insideCountedRecord() const
-    {
-        return m_countDepth != 0 && m_inner != 0;
-    }
-    // Summary mode, inside a counted table: a container opened (counted when it is one of the table's
-    // elements) or closed; false elsewhere.
-    bool countInner()
-    {
-        if (m_countDepth == 0) {
-            return false;
-        }
-        if (m_inner == 0 && !m_afterKey) {
-            ++m_count;
-        }
-        m_afterKey = false;
-        ++m_inner;
-        return true;
-    }
-    bool uncountInner()
-    {
-        if (m_inner == 0) {
-            return false;
-        }
-        --m_inner;
-        return true;
-    }
-    void openContainer(char bracket);
-    void closeContainer(char bracket);
-    void writeKey(std::string_view name);
-    void writeValue(std::string_view text);
-    void writeValue(bool b);
-    void writeValue(std::int64_t n);
-    void writeValue(double d);
-    void writeDate(std::int32_t day);
-    void beforeValue();
-    void writeString(std::string_view text);
-    void writeInteger(std::int64_t n);
-    void newline();
-    void put(char c)
-    {
-        if (m_used == kBufferSize) {
-            drain();
-        }
-        m_buffer[m_used++] = c;
-    }
-    void put(std::string_view text)
-    {
-        if (kBufferSize - m_used >= text.size()) {
-            text.copy(m_buffer.data() + m_used, text.size());
-            m_used += text.size();
-        } else {
-            putLong(text);
-        }
-    }
-    void putLong(std::string_view text);
-    // Room for n more bytes (n at most kBufferSize).
-    char* reserve(std::size_t n)
-    {
-        if (kBufferSize - m_used < n) {
-            drain();
-        }
-        return m_buffer.data() + m_used;
-    }
-    void drain();
+    // Indentation up to this depth is copied from one constant run in a single fixed-length copy.
+    static constexpr std::size_t kIndentRun = 32;
+    static constexpr std::size_t kInlineDepth = (kIndentRun - 1) / 2;
+    static constexpr std::size_t kBufferSize = 64 * 1024;
 
     // Summary mode: true while inside a container written as its count.
     bool counting() const
     {
         return m_countDepth != 0;
     }
+
+    // Before a value: the comma and the new line that part it from the one before, unless it follows its
+    // key. False when the value is not written (summary mode: it is counted instead).
+    bool separate()
+    {
+        if (counting()) [[unlikely]] {
+            countValue();
+            return false;
+        }
+        if (m_afterKey) {
+            m_afterKey = false;
+            return true;
+        }
+        newMember();
+        return true;
+    }
+    // A comma unless the container is still empty, then a new line at the container's depth.
+    void newMember()
+    {
+        if (m_depth == 0) {
+            return;
+        }
+        if (m_depth > kInlineDepth) [[unlikely]] {
+            deepNewMember();
+            return;
+        }
+        char* at = room(1 + kIndentRun);
+        *at = ',';
+        at += m_empty ? 0 : 1;
+        m_empty = false;
+        m_at = indent(at, m_depth);
+    }
+    // A new line and two blanks a level (depth at most kInlineDepth; room for kIndentRun bytes at at).
+    static char* indent(char* at, std::size_t depth)
+    {
+        std::memcpy(at, kIndent.data(), kIndentRun);
+        return at + 1 + 2 * depth;
+    }
+    static constexpr std::array<char, kIndentRun> kIndent = [] {
+        std::array<char, kIndentRun> run{};
+        run.fill(' ');
+        run[0] = '\n';
+        return run;
+    }();
+
+    void writeKey(std::string_view name)
+    {
+        newMember();
+        m_afterKey = true;
+        if (name.size() > kBufferSize / 2) [[unlikely]] {
+            writeEscapedKey(name);
+            return;
+        }
+        char* at = room(name.size() + 4);
+        *at++ = '"';
+        std::memcpy(at, name.data(), name.size());
+        at += name.size();
+        std::memcpy(at, "\": ", 3);
+        m_at = at + 3;
+    }
+    void writeInteger(std::int64_t n)
+    {
+        char* at = room(20);
+        m_at = std::to_chars(at, at + 20, n).ptr;
+    }
+
+    void openContainer(char bracket);
+    void closeContainer(char bracket);
+    void deepNewMember();
+    void writeEscapedKey(std::string_view name);
+    void writeString(std::string_view text);
+    void writeDouble(double d);
+    void writeDate(std::int32_t day);
+    void countKey();
+    void countValue();
     bool beginCounted();
     bool endCounted();
 
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_at;
+    }
+    void put(std::string_view text)
+    {
+        if (static_cast<std::size_t>(m_end - m_at) >= text.size()) {
+            std::memcpy(m_at, text.data(), text.size());
+            m_at += text.size();
+        } else {
+            putLong(text);
+        }
+    }
+    void putLong(std::string_view text);
+    // Room for n more bytes (n at most kBufferSize).
+    char* room(std::size_t n)
+    {
+        if (static_cast<std::size_t>(m_end - m_at) < n) [[unlikely]] {
+            drain();
+        }
+        return m_at;
+    }
+    void drain();
+
     std::ostream& m_out;
-    std::string m_buffer;
-    std::size_t m_used = 0;
-    std::vector<std::uint8_t> m_first; // one per open container: 1 while nothing is written into it yet
+    std::unique_ptr<char[]> m_buffer;
+    char* m_at;  // the next byte to write in m_buffer
+    char* m_end; // the end of m_buffer
+    std::size_t m_depth = 0; // containers open
+    bool m_empty = true;     // nothing is written into the innermost open container yet
     bool m_afterKey = false;
     bool m_summary = false;
     std::size_t m_countDepth = 0; // the depth of the counted container, 0 when none
