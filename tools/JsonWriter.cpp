@@ -226,6 +226,10 @@ void JsonWriter::closeContainer(char bracket)
 
 void JsonWriter::writeEscapedKey(std::string_view name)
 {
+    if (plainPrefix(name.data(), name.size()) == name.size()) {
+        writeKey(name);
+        return;
+    }
     newMember();
     writeString(name);
     put(std::string_view(": "));

@@ -236,7 +236,9 @@ private:
         newMember();
         m_afterKey = true;
         if (name.size() > kBufferSize / 2) [[unlikely]] {
-            writeEscapedKey(name);
+            put('"');
+            put(name);
+            put(std::string_view("\": "));
             return;
         }
         char* at = room(name.size() + 4);
@@ -249,6 +251,11 @@ private:
     void writeInteger(std::int64_t n)
     {
         char* at = room(20);
+        if (static_cast<std::uint64_t>(n) < 10) {
+            *at = static_cast<char>('0' + n);
+            m_at = at + 1;
+            return;
+        }
         m_at = std::to_chars(at, at + 20, n).ptr;
     }
 
@@ -291,8 +298,8 @@ private:
 
     std::ostream& m_out;
     std::unique_ptr<char[]> m_buffer;
-    char* m_at;  // the next byte to write in m_buffer
-    char* m_end; // the end of m_buffer
+    char* m_at;              // the next byte to write in m_buffer
+    char* m_end;             // the end of m_buffer
     std::size_t m_depth = 0; // containers open
     bool m_empty = true;     // nothing is written into the innermost open container yet
     bool m_afterKey = false;
