@@ -67,14 +67,45 @@ bool anyEscape(std::uint64_t w)
     return ((w - kOnes * 0x20) & ~w & kHigh) != 0 || hasZero(w ^ (kOnes * '"')) || hasZero(w ^ (kOnes * '\\'));
 }
 
+std::uint64_t load64(const char* from)
+{
+    std::uint64_t w;
+    std::memcpy(&w, from, 8);
+    return w;
+}
+
+// A copy of a few bytes in fixed-size moves, reading nothing outside the source.
+void copyShort(char* to, const char* from, std::size_t n)
+{
+    const auto overlapping = [&]<std::size_t kSize>() {
+        char head[kSize];
+        char tail[kSize];
+        std::memcpy(head, from, kSize);
+        std::memcpy(tail, from + n - kSize, kSize);
+        std::memcpy(to, head, kSize);
+        std::memcpy(to + n - kSize, tail, kSize);
+    };
+    if (n > 32) {
+        std::memcpy(to, from, n);
+    } else if (n >= 16) {
+        overlapping.template operator()<16>();
+    } else if (n >= 8) {
+        overlapping.template operator()<8>();
+    } else if (n >= 4) {
+        overlapping.template operator()<4>();
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 // The length of the longest start of text that needs no escape: eight bytes at a time, then byte by byte.
 std::size_t plainPrefix(const char* text, std::size_t size)
 {
     std::size_t i = 0;
     for (; size - i >= 8; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text + i, 8);
-        if (anyEscape(w)) {
+        if (anyEscape(load64(text + i))) {
             break;
         }
     }
@@ -88,7 +119,7 @@ std::size_t plainPrefix(const char* text, std::size_t size)
 
 JsonWriter::JsonWriter(std::ostream& out, bool summary)
     : m_out(out), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)), m_at(m_buffer.get()),
-      m_end(m_buffer.get() + kBufferSize), m_summary(summary)
+      m_end(m_buffer.get() + kBufferSize), m_summary(summary), m_dates(std::make_unique<SpelledDate[]>(kSpelledDates))
 {
 }
 
@@ -121,23 +152,34 @@ void JsonWriter::putLong(std::string_view text)
     }
 }
 
-// A member of a container nested deeper than one run of blanks indents.
-void JsonWriter::deepNewMember()
+// A value at the top (nothing parts it from anything), or a member of a container nested deeper than one
+// run of blanks indents.
+char* JsonWriter::startOuterMember(std::size_t payload)
 {
-    if (!m_empty) {
-        put(',');
+    if (m_depth != 0) {
+        if (!m_empty) {
+            put(',');
+        }
+        m_empty = false;
+        put('\n');
+        for (std::size_t i = m_depth; i > 0; --i) {
+            put(std::string_view("  "));
+        }
     }
-    m_empty = false;
-    put('\n');
-    for (std::size_t i = m_depth; i > 0; --i) {
-        put(std::string_view("  "));
-    }
+    return room(payload);
 }
 
-// In summary mode a container opened as a key's value at depth 2 is counted instead of written.
-bool JsonWriter::beginCounted()
+// Summary mode: inside a counted table a container is counted (when it is one of the table's elements) and
+// passed over; a container opened as a key's value at depth 2 is counted instead of written. False when the
+// container is to be written.
+bool JsonWriter::openInSummary()
 {
-    if (m_summary && m_afterKey && m_depth == 2) {
+    if (counting()) {
+        countValue();
+        ++m_inner;
+        return true;
+    }
+    if (m_afterKey && m_depth == 2) {
         m_afterKey = false;
         ++m_depth;
         m_countDepth = m_depth;
@@ -147,16 +189,19 @@ bool JsonWriter::beginCounted()
     return false;
 }
 
-bool JsonWriter::endCounted()
+// Summary mode, inside a counted table: a container closed inside it, or the table itself, written as
+// its count.
+void JsonWriter::closeInSummary()
 {
-    if (!counting()) {
-        return false;
+    if (m_inner != 0) {
+        --m_inner;
+        return;
     }
     --m_depth;
     m_empty = false;
     m_countDepth = 0;
-    writeInteger(m_count);
-    return true;
+    char* at = room(kIntegerRoom);
+    m_at = spellInteger(at, m_count);
 }
 
 // Inside a counted table: a key directly in it counts as one element; a record's own keys pass.
@@ -176,45 +221,14 @@ void JsonWriter::countValue()
     }
 }
 
-void JsonWriter::openContainer(char bracket)
+// The close of the outermost container (a newline ends the document's object) or of one nested deeper
+// than one run of blanks indents.
+void JsonWriter::closeOuter(char bracket)
 {
-    if (counting()) [[unlikely]] {
-        countValue();
-        ++m_inner;
-        return;
-    }
-    if (m_summary && beginCounted()) {
-        return;
-    }
-    if (m_afterKey) {
-        m_afterKey = false;
-    } else {
-        newMember();
-    }
-    put(bracket);
-    ++m_depth;
-    m_empty = true;
-}
-
-void JsonWriter::closeContainer(char bracket)
-{
-    if (counting()) [[unlikely]] {
-        if (m_inner != 0) {
-            --m_inner;
-            return;
-        }
-        endCounted();
-        return;
-    }
-    --m_depth;
     if (!m_empty) {
-        if (m_depth <= kInlineDepth) [[likely]] {
-            m_at = indent(room(kIndentRun), m_depth);
-        } else {
-            put('\n');
-            for (std::size_t i = m_depth; i > 0; --i) {
-                put(std::string_view("  "));
-            }
+        put('\n');
+        for (std::size_t i = m_depth; i > 0; --i) {
+            put(std::string_view("  "));
         }
     }
     m_empty = false;
@@ -224,21 +238,79 @@ void JsonWriter::closeContainer(char bracket)
     }
 }
 
+void JsonWriter::writeKey(std::string_view name)
+{
+    m_afterKey = true;
+    if (name.size() <= kShortString) [[likely]] {
+        char* at = startMember(name.size() + 4);
+        *at++ = '"';
+        copyShort(at, name.data(), name.size());
+        at += name.size();
+        std::memcpy(at, "\": ", 3);
+        m_at = at + 3;
+        return;
+    }
+    m_at = startMember(0);
+    put('"');
+    put(name);
+    put(std::string_view("\": "));
+}
+
 void JsonWriter::writeEscapedKey(std::string_view name)
 {
     if (plainPrefix(name.data(), name.size()) == name.size()) {
         writeKey(name);
         return;
     }
-    newMember();
-    writeString(name);
-    put(std::string_view(": "));
     m_afterKey = true;
+    if (name.size() <= kShortString) {
+        char* at = spellString(startMember(2 + 6 * name.size() + 2), name);
+        std::memcpy(at, ": ", 2);
+        m_at = at + 2;
+        return;
+    }
+    m_at = startMember(0);
+    writeLongString(name);
+    put(std::string_view(": "));
 }
 
-void JsonWriter::writeString(std::string_view text)
+char* JsonWriter::spellString(char* at, std::string_view text)
 {
-    // Copied into the buffer in runs that need no escape, each piece at most a buffer's worth.
+    // Eight bytes at a time while none needs an escape, the last ones as the eight that end the text.
+    const char* const from = text.data();
+    const std::size_t size = text.size();
+    *at++ = '"';
+    std::size_t i = 0;
+    for (; size - i >= 8; i += 8) {
+        const std::uint64_t w = load64(from + i);
+        if (anyEscape(w)) {
+            break;
+        }
+        std::memcpy(at + i, &w, 8);
+    }
+    if (i < size && size >= 8 && size - i < 8) {
+        const std::uint64_t w = load64(from + size - 8);
+        if (!anyEscape(w)) {
+            std::memcpy(at + size - 8, &w, 8);
+            i = size;
+        }
+    }
+    at += i;
+    for (; i < size; ++i) {
+        const auto u = static_cast<unsigned char>(from[i]);
+        if (kEscapes[u] == 0) {
+            *at++ = static_cast<char>(u);
+        } else {
+            at = escape(at, u);
+        }
+    }
+    *at = '"';
+    return at + 1;
+}
+
+// A text longer than kShortString, in runs that need no escape, each piece at most a buffer's worth.
+void JsonWriter::writeLongString(std::string_view text)
+{
     put('"');
     while (!text.empty()) {
         const std::size_t plain = plainPrefix(text.data(), text.size());
@@ -253,14 +325,18 @@ void JsonWriter::writeString(std::string_view text)
     put('"');
 }
 
-void JsonWriter::writeDouble(double d)
+char* JsonWriter::spellDouble(char* at, double d)
 {
-    if (!std::isfinite(d)) {
-        put(std::string_view("null"));
-        return;
+    // A whole number of at most four digits is spelled as the integer it is (the shortest form too).
+    if (d > -10000.0 && d < 10000.0 && d == static_cast<double>(static_cast<int>(d)) &&
+        (d != 0.0 || !std::signbit(d))) {
+        return spellInteger(at, static_cast<int>(d));
     }
-    char* at = room(32);
-    m_at = std::to_chars(at, at + 32, d).ptr;
+    if (!std::isfinite(d)) {
+        std::memcpy(at, "null", 4);
+        return at + 4;
+    }
+    return std::to_chars(at, at + kDoubleRoom, d).ptr;
 }
 
 void JsonWriter::writeDate(std::int32_t day)
@@ -269,19 +345,25 @@ void JsonWriter::writeDate(std::int32_t day)
         put(std::string_view("\"\""));
         return;
     }
-    const CivilDate c = civilDate(day);
-    if (c.year < 0 || c.year > 9999) {
-        put('"');
-        put(formatDate(day));
-        put('"');
-        return;
+    SpelledDate& spelled = m_dates[static_cast<std::size_t>(day) % kSpelledDates];
+    if (spelled.day != day) {
+        const CivilDate c = civilDate(day);
+        if (c.year < 0 || c.year > 9999) {
+            put('"');
+            put(formatDate(day));
+            put('"');
+            return;
+        }
+        spelled.text = {'"', 0, 0, '/', 0, 0, '/', 0, 0, 0, 0, '"'};
+        twoDigits(spelled.text.data() + 1, c.month);
+        twoDigits(spelled.text.data() + 4, c.day);
+        twoDigits(spelled.text.data() + 7, c.year / 100);
+        twoDigits(spelled.text.data() + 9, c.year % 100);
+        spelled.day = day;
     }
-    char text[12] = {'"', 0, 0, '/', 0, 0, '/', 0, 0, 0, 0, '"'};
-    twoDigits(text + 1, c.month);
-    twoDigits(text + 4, c.day);
-    twoDigits(text + 7, c.year / 100);
-    twoDigits(text + 9, c.year % 100);
-    put(std::string_view(text, sizeof text));
+    char* at = room(spelled.text.size());
+    std::memcpy(at, spelled.text.data(), spelled.text.size());
+    m_at = at + spelled.text.size();
 }
 
 } // namespace quil::tools

@@ -73,13 +73,25 @@ public:
         closeContainer(']');
     }
 
-    void key(JsonKey name)
+    // A literal key is written where it is given, so that its copy has a length fixed when compiled.
+    [[gnu::always_inline]] void key(JsonKey name)
     {
-        if (!counting()) [[likely]] {
-            writeKey(name.name());
-        } else {
+        if (counting()) [[unlikely]] {
             countKey();
+            return;
         }
+        const std::string_view text = name.name();
+        if (text.size() > kShortString) [[unlikely]] {
+            writeKey(text);
+            return;
+        }
+        m_afterKey = true;
+        char* at = startMember(text.size() + 4);
+        *at++ = '"';
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+        std::memcpy(at, "\": ", 3);
+        m_at = at + 3;
     }
     template <RuntimeJsonKey Name> void key(const Name& name)
     {
@@ -92,8 +104,13 @@ public:
 
     void value(std::string_view text)
     {
-        if (separate()) [[likely]] {
-            writeString(text);
+        if (text.size() <= kShortString) [[likely]] {
+            if (char* at = startValue(2 + 6 * text.size())) {
+                m_at = spellString(at, text);
+            }
+        } else if (char* at = startValue(0)) {
+            m_at = at;
+            writeLongString(text);
         }
     }
     void value(const char* text)
@@ -106,14 +123,16 @@ public:
     }
     void value(bool b)
     {
-        if (separate()) [[likely]] {
-            put(b ? std::string_view("true") : std::string_view("false"));
+        if (char* at = startValue(5)) {
+            const std::string_view text = b ? std::string_view("true") : std::string_view("false");
+            std::memcpy(at, text.data(), text.size());
+            m_at = at + text.size();
         }
     }
     void value(std::int64_t n)
     {
-        if (separate()) [[likely]] {
-            writeInteger(n);
+        if (char* at = startValue(kIntegerRoom)) {
+            m_at = spellInteger(at, n);
         }
     }
     void value(int n)
@@ -126,19 +145,20 @@ public:
     }
     void value(double d)
     {
-        if (separate()) [[likely]] {
-            writeDouble(d);
+        if (char* at = startValue(kDoubleRoom)) {
+            m_at = spellDouble(at, d);
         }
     }
     void null()
     {
-        if (separate()) [[likely]] {
-            put(std::string_view("null"));
+        if (char* at = startValue(4)) {
+            std::memcpy(at, "null", 4);
+            m_at = at + 4;
         }
     }
 
     // key + value in one call.
-    template <typename T> void field(JsonKey name, const T& v)
+    template <typename T> [[gnu::always_inline]] void field(JsonKey name, const T& v)
     {
         key(name);
         value(v);
@@ -149,7 +169,7 @@ public:
         value(v);
     }
     // A day number as "mm/dd/yyyy" ("" for no date).
-    void date(JsonKey name, std::int32_t day)
+    [[gnu::always_inline]] void date(JsonKey name, std::int32_t day)
     {
         key(name);
         dateValue(day);
@@ -161,7 +181,8 @@ public:
     }
     void dateValue(std::int32_t day)
     {
-        if (separate()) [[likely]] {
+        if (char* at = startValue(0)) {
+            m_at = at;
             writeDate(day);
         }
     }
@@ -180,6 +201,8 @@ private:
     static constexpr std::size_t kIndentRun = 32;
     static constexpr std::size_t kInlineDepth = (kIndentRun - 1) / 2;
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    // A text up to this long is written in one piece, with room for every byte escaped.
+    static constexpr std::size_t kShortString = 4096;
 
     // Summary mode: true while inside a container written as its count.
     bool counting() const
@@ -187,37 +210,36 @@ private:
         return m_countDepth != 0;
     }
 
-    // Before a value: the comma and the new line that part it from the one before, unless it follows its
-    // key. False when the value is not written (summary mode: it is counted instead).
-    bool separate()
+    // Where a value goes, with room for `payload` bytes there: after its key, or after the comma and the
+    // new line that part it from the member before. Null when the value is not written (summary mode: it
+    // is counted instead). What is written before it is not yet taken into m_at: the caller writes the
+    // value there and moves m_at past it.
+    char* startValue(std::size_t payload)
     {
         if (counting()) [[unlikely]] {
             countValue();
-            return false;
+            return nullptr;
         }
         if (m_afterKey) {
             m_afterKey = false;
-            return true;
+            return room(payload);
         }
-        newMember();
-        return true;
+        return startMember(payload);
     }
-    // A comma unless the container is still empty, then a new line at the container's depth.
-    void newMember()
+    // A comma unless the container is still empty, then a new line at the container's depth; room for
+    // `payload` bytes after them (as startValue).
+    char* startMember(std::size_t payload)
     {
-        if (m_depth == 0) {
-            return;
+        if (m_depth - 1 >= kInlineDepth) [[unlikely]] {
+            return startOuterMember(payload);
         }
-        if (m_depth > kInlineDepth) [[unlikely]] {
-            deepNewMember();
-            return;
-        }
-        char* at = room(1 + kIndentRun);
+        char* at = room(payload + 1 + kIndentRun);
         *at = ',';
         at += m_empty ? 0 : 1;
         m_empty = false;
-        m_at = indent(at, m_depth);
+        return indent(at, m_depth);
     }
+    char* startOuterMember(std::size_t payload);
     // A new line and two blanks a level (depth at most kInlineDepth; room for kIndentRun bytes at at).
     static char* indent(char* at, std::size_t depth)
     {
@@ -231,45 +253,65 @@ private:
         return run;
     }();
 
-    void writeKey(std::string_view name)
+    static constexpr std::size_t kIntegerRoom = 20;
+    static constexpr std::size_t kDoubleRoom = 32;
+    static char* spellInteger(char* at, std::int64_t n)
     {
-        newMember();
-        m_afterKey = true;
-        if (name.size() > kBufferSize / 2) [[unlikely]] {
-            put('"');
-            put(name);
-            put(std::string_view("\": "));
-            return;
-        }
-        char* at = room(name.size() + 4);
-        *at++ = '"';
-        std::memcpy(at, name.data(), name.size());
-        at += name.size();
-        std::memcpy(at, "\": ", 3);
-        m_at = at + 3;
-    }
-    void writeInteger(std::int64_t n)
-    {
-        char* at = room(20);
         if (static_cast<std::uint64_t>(n) < 10) {
             *at = static_cast<char>('0' + n);
-            m_at = at + 1;
+            return at + 1;
+        }
+        return std::to_chars(at, at + kIntegerRoom, n).ptr;
+    }
+    static char* spellDouble(char* at, double d);
+    // The text in quotes, escaped (room for 2 + 6 * its size at at).
+    static char* spellString(char* at, std::string_view text);
+
+    void openContainer(char bracket)
+    {
+        if (m_summary && openInSummary()) [[unlikely]] {
             return;
         }
-        m_at = std::to_chars(at, at + 20, n).ptr;
+        char* at = nullptr;
+        if (m_afterKey) {
+            m_afterKey = false;
+            at = room(1);
+        } else {
+            at = startMember(1);
+        }
+        *at = bracket;
+        m_at = at + 1;
+        ++m_depth;
+        m_empty = true;
     }
-
-    void openContainer(char bracket);
-    void closeContainer(char bracket);
-    void deepNewMember();
+    void closeContainer(char bracket)
+    {
+        if (counting()) [[unlikely]] {
+            closeInSummary();
+            return;
+        }
+        --m_depth;
+        if (m_depth - 1 >= kInlineDepth) [[unlikely]] {
+            closeOuter(bracket);
+            return;
+        }
+        char* at = room(kIndentRun + 1);
+        if (!m_empty) {
+            at = indent(at, m_depth);
+        }
+        *at = bracket;
+        m_at = at + 1;
+        m_empty = false;
+    }
+    bool openInSummary();
+    void closeInSummary();
+    void closeOuter(char bracket);
+    void writeKey(std::string_view name);
     void writeEscapedKey(std::string_view name);
-    void writeString(std::string_view text);
-    void writeDouble(double d);
+    void writeLongString(std::string_view text);
     void writeDate(std::int32_t day);
     void countKey();
     void countValue();
-    bool beginCounted();
-    bool endCounted();
 
     void put(char c)
     {
@@ -307,6 +349,14 @@ private:
     std::size_t m_countDepth = 0; // the depth of the counted container, 0 when none
     std::size_t m_inner = 0;      // containers open inside the counted one
     std::int64_t m_count = 0;
+    // Dates already spelled, by day number modulo the table's size.
+    struct SpelledDate
+    {
+        std::int32_t day = -1;
+        std::array<char, 12> text{};
+    };
+    static constexpr std::size_t kSpelledDates = 1024;
+    std::unique_ptr<SpelledDate[]> m_dates;
 };
 
 } // namespace quil::tools

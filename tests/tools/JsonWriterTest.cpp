@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace quil::test {
 namespace {
@@ -57,6 +59,130 @@ TEST(JsonWriter, DatesStringsAndNestingAreWrittenAsBefore)
     EXPECT_EQ(text, "{\n  \"day\": \"09/07/1999\",\n  \"none\": \"\",\n"
                     "  \"text\": \"a\\\"b\\\\c\\n\\r\\t\\u0001 \xc3\xa9\",\n  \"empty\": [],\n"
                     "  \"nested\": {\n    \"yes\": true\n  }\n}\n");
+}
+
+// The escaping as a byte-by-byte loop, to hold the writer's word-at-a-time scan against.
+std::string escapedOneByOne(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (u < 0x20) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += kHex[u >> 4];
+                out += kHex[u & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+TEST(JsonWriter, StringsOfEveryLengthAreEscapedWherever)
+{
+    // Each special byte at each place of texts from 0 to 40 bytes, and texts past the short-text limit.
+    std::vector<std::string> texts;
+    for (std::size_t size = 0; size <= 40; ++size) {
+        texts.emplace_back(size, 'a');
+        for (std::size_t at = 0; at < size; ++at) {
+            for (const char special : {'"', '\\', '\n', '\x1f', '\x7f', '\xc3'}) {
+                std::string text(size, 'b');
+                text[at] = special;
+                texts.push_back(text);
+            }
+        }
+    }
+    for (const std::size_t size : {4095, 4096, 4097, 70000}) {
+        std::string text(size, 'c');
+        text[size / 2] = '"';
+        text[size - 1] = '\x01';
+        texts.push_back(text);
+    }
+    std::ostringstream out;
+    std::string expected = "[";
+    {
+        tools::JsonWriter json(out);
+        json.beginArray();
+        for (const std::string& text : texts) {
+            json.value(text);
+            expected += (expected.size() == 1 ? "\n  " : ",\n  ") + escapedOneByOne(text);
+        }
+        json.endArray();
+    }
+    EXPECT_EQ(out.str(), expected + "\n]");
+}
+
+TEST(JsonWriter, KeysMadeWhileRunningAreEscaped)
+{
+    std::ostringstream out;
+    {
+        tools::JsonWriter json(out);
+        json.beginObject();
+        const std::string plain = "plain";
+        const std::string quote = "say \"hi\"";
+        json.field(plain, 1);
+        json.field(quote, 2);
+        json.field(std::string(5000, 'k'), 3);
+        json.endObject();
+    }
+    EXPECT_EQ(out.str(), "{\n  \"plain\": 1,\n  \"say \\\"hi\\\"\": 2,\n  \"" + std::string(5000, 'k') + "\": 3\n}\n");
+}
+
+TEST(JsonWriter, DeepNestingIndentsTwoBlanksALevel)
+{
+    std::ostringstream out;
+    std::string expected;
+    {
+        tools::JsonWriter json(out);
+        constexpr int kDepth = 40;
+        for (int d = 0; d < kDepth; ++d) {
+            json.beginArray();
+            json.value(d);
+            expected += (d == 0 ? "[" : ",\n" + std::string(2 * static_cast<std::size_t>(d), ' ') + "[") + "\n" +
+                        std::string(2 * static_cast<std::size_t>(d + 1), ' ') + std::to_string(d);
+        }
+        for (int d = kDepth - 1; d >= 0; --d) {
+            json.endArray();
+            expected += "\n" + std::string(2 * static_cast<std::size_t>(d), ' ') + "]";
+        }
+    }
+    EXPECT_EQ(out.str(), expected);
+}
+
+TEST(JsonWriter, WholeDoublesAndRepeatedDatesAreSpelledAsEver)
+{
+    const std::string text = written([](tools::JsonWriter& json) {
+        json.beginArray();
+        for (double d : {9999.0, -9999.0, 10000.0, -10000.0, 1e5, 0.5, -0.0, 0.0, 3.0, 1e300}) {
+            json.value(d);
+        }
+        // Days that share a slot of the spelled dates, each after the other.
+        for (std::int32_t day : {dayNumber(1999, 9, 7), dayNumber(1999, 9, 7) + 1024, dayNumber(1999, 9, 7)}) {
+            json.dateValue(day);
+        }
+        json.endArray();
+    });
+    EXPECT_EQ(text, "[\n  9999,\n  -9999,\n  10000,\n  -10000,\n  1e+05,\n  0.5,\n  -0,\n  0,\n  3,\n  1e+300,\n"
+                    "  \"09/07/1999\",\n  \"06/27/2002\",\n  \"09/07/1999\"\n]");
 }
 
 TEST(JsonWriter, LongOutputPassesThroughTheBufferWhole)
