@@ -74,6 +74,23 @@ std::uint64_t load64(const char* from)
     return w;
 }
 
+// k hundredths (not a whole number) as a decimal without trailing zeros.
+char* spellHundredths(char* at, std::int64_t k)
+{
+    if (k < 0) {
+        *at++ = '-';
+    }
+    const std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
+    at = std::to_chars(at, at + 20, magnitude / 100).ptr;
+    const auto fraction = static_cast<int>(magnitude % 100);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) {
+        *at++ = static_cast<char>('0' + fraction % 10);
+    }
+    return at;
+}
+
 // A copy of a few bytes in fixed-size moves, reading nothing outside the source.
 void copyShort(char* to, const char* from, std::size_t n)
 {
@@ -331,6 +348,16 @@ char* JsonWriter::spellDouble(char* at, double d)
     if (d > -10000.0 && d < 10000.0 && d == static_cast<double>(static_cast<int>(d)) &&
         (d != 0.0 || !std::signbit(d))) {
         return spellInteger(at, static_cast<int>(d));
+    }
+    // A value of one or two decimals (amounts, most points) is its hundredths with the point put in: when
+    // they read back as the value, no other decimal of at most 15 digits does, so this is the shortest
+    // form, and with a fraction the fixed form is shorter than the scientific one.
+    const double hundredths = d * 100.0;
+    if (std::fabs(hundredths) < 1e15) {
+        const auto k = static_cast<std::int64_t>(hundredths + (hundredths < 0 ? -0.5 : 0.5));
+        if (k % 100 != 0 && static_cast<double>(k) / 100.0 == d) {
+            return spellHundredths(at, k);
+        }
     }
     if (!std::isfinite(d)) {
         std::memcpy(at, "null", 4);

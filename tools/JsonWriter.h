@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -157,6 +158,37 @@ public:
         }
     }
 
+    // An array of integers: what beginArray, a value each and endArray write, in one pass.
+    template <std::ranges::contiguous_range List>
+    requires std::integral<std::ranges::range_value_t<List>>
+    void integers(const List& list)
+    {
+        const std::size_t size = std::ranges::size(list);
+        if (m_summary || m_depth >= kInlineDepth || size > kListRun) [[unlikely]] {
+            beginArray();
+            for (const auto n : list) {
+                value(static_cast<std::int64_t>(n));
+            }
+            endArray();
+            return;
+        }
+        beginArray();
+        if (size != 0) {
+            const std::size_t depth = m_depth;
+            char* at = room(size * (1 + kIndentRun + kIntegerRoom));
+            bool first = true;
+            for (const auto n : list) {
+                *at = ',';
+                at += first ? 0 : 1;
+                first = false;
+                at = spellInteger(indent(at, depth), static_cast<std::int64_t>(n));
+            }
+            m_at = at;
+            m_empty = false;
+        }
+        endArray();
+    }
+
     // key + value in one call.
     template <typename T> [[gnu::always_inline]] void field(JsonKey name, const T& v)
     {
@@ -201,6 +233,8 @@ private:
     static constexpr std::size_t kIndentRun = 32;
     static constexpr std::size_t kInlineDepth = (kIndentRun - 1) / 2;
     static constexpr std::size_t kBufferSize = 64 * 1024;
+    // An array of integers up to this long is written with one room check.
+    static constexpr std::size_t kListRun = 256;
     // A text up to this long is written in one piece, with room for every byte escaped.
     static constexpr std::size_t kShortString = 4096;
 
@@ -243,7 +277,12 @@ private:
     // A new line and two blanks a level (depth at most kInlineDepth; room for kIndentRun bytes at at).
     static char* indent(char* at, std::size_t depth)
     {
-        std::memcpy(at, kIndent.data(), kIndentRun);
+        // Half the run does for the depths a dump mostly has, in one store fewer.
+        if (depth <= kInlineDepth / 2) {
+            std::memcpy(at, kIndent.data(), kIndentRun / 2);
+        } else {
+            std::memcpy(at, kIndent.data(), kIndentRun);
+        }
         return at + 1 + 2 * depth;
     }
     static constexpr std::array<char, kIndentRun> kIndent = [] {

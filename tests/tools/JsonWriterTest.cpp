@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,6 +187,43 @@ TEST(JsonWriter, WholeDoublesAndRepeatedDatesAreSpelledAsEver)
     });
     EXPECT_EQ(text, "[\n  9999,\n  -9999,\n  10000,\n  -10000,\n  1e+05,\n  0.5,\n  -0,\n  0,\n  3,\n  1e+300,\n"
                     "  \"09/07/1999\",\n  \"06/27/2002\",\n  \"09/07/1999\"\n]");
+}
+
+TEST(JsonWriter, DoublesAreSpelledAsToCharsSpellsThem)
+{
+    // Amounts of cents and tenths, whole numbers, points that were floats, and any bits at all.
+    std::mt19937_64 random(20261217);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        const auto k = static_cast<std::int64_t>(random() % 2000000000000000) - 1000000000000000;
+        const auto small = static_cast<std::int64_t>(random() % 2000001) - 1000000;
+        values.push_back(static_cast<double>(k) / 100.0);
+        values.push_back(static_cast<double>(small) / 100.0);
+        values.push_back(static_cast<double>(small) / 10.0);
+        values.push_back(static_cast<double>(small));
+        values.push_back(static_cast<double>(static_cast<float>(small) / 100.0f));
+        values.push_back(static_cast<double>(small) / 1000.0);
+        values.push_back(std::bit_cast<double>(random()));
+    }
+    for (const double d : {0.005, 0.01, -0.01, 0.1, 9999.99, 1e13 - 0.01, 1e13 + 0.5, 1e15 / 100 + 0.25,
+                           std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()}) {
+        values.push_back(d);
+    }
+    std::ostringstream out;
+    std::string expected = "[";
+    {
+        tools::JsonWriter json(out);
+        json.beginArray();
+        for (const double d : values) {
+            json.value(d);
+            std::array<char, 32> text{};
+            char* end = std::to_chars(text.data(), text.data() + text.size(), d).ptr;
+            expected += (expected.size() == 1 ? "\n  " : ",\n  ") +
+                        (std::isfinite(d) ? std::string(text.data(), end) : std::string("null"));
+        }
+        json.endArray();
+    }
+    EXPECT_EQ(out.str(), expected + "\n]");
 }
 
 TEST(JsonWriter, LongOutputPassesThroughTheBufferWhole)

@@ -91,11 +91,7 @@ void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
             w.key("owners");
             w.beginArray();
             for (const auto& row : f.ownerCounts) {
-                w.beginArray();
-                for (std::int16_t n : row) {
-                    w.value(static_cast<int>(n));
-                }
-                w.endArray();
+                w.integers(row);
             }
             w.endArray();
             w.field("at owner limit", static_cast<int>(f.atOwnerLimit));
