@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quil::test {
@@ -68,34 +70,20 @@ TEST(JsonWriter, DatesStringsAndNestingAreWrittenAsBefore)
 // The escaping as a byte-by-byte loop, to hold the writer's word-at-a-time scan against.
 std::string escapedOneByOne(std::string_view text)
 {
+    static constexpr std::pair<char, std::string_view> kShort[] = {
+        {'"', "\\\""}, {'\\', "\\\\"}, {'\n', "\\n"}, {'\r', "\\r"}, {'\t', "\\t"}};
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (u < 0x20) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += kHex[u >> 4];
-                out += kHex[u & 0xF];
-            } else {
-                out += c;
-            }
+        const auto* shortForm =
+            std::find_if(std::begin(kShort), std::end(kShort), [c](const auto& e) { return e.first == c; });
+        if (shortForm != std::end(kShort)) {
+            out += shortForm->second;
+        } else if (u < 0x20) {
+            out += {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xF]};
+        } else {
+            out += c;
         }
     }
     return out + "\"";
