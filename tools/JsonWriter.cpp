@@ -91,32 +91,6 @@ char* spellHundredths(char* at, std::int64_t k)
     return at;
 }
 
-// A copy of a few bytes in fixed-size moves, reading nothing outside the source.
-void copyShort(char* to, const char* from, std::size_t n)
-{
-    const auto overlapping = [&]<std::size_t kSize>() {
-        char head[kSize];
-        char tail[kSize];
-        std::memcpy(head, from, kSize);
-        std::memcpy(tail, from + n - kSize, kSize);
-        std::memcpy(to, head, kSize);
-        std::memcpy(to + n - kSize, tail, kSize);
-    };
-    if (n > 32) {
-        std::memcpy(to, from, n);
-    } else if (n >= 16) {
-        overlapping.template operator()<16>();
-    } else if (n >= 8) {
-        overlapping.template operator()<8>();
-    } else if (n >= 4) {
-        overlapping.template operator()<4>();
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
-
 // The length of the longest start of text that needs no escape: eight bytes at a time, then byte by byte.
 std::size_t plainPrefix(const char* text, std::size_t size)
 {
@@ -255,18 +229,9 @@ void JsonWriter::closeOuter(char bracket)
     }
 }
 
-void JsonWriter::writeKey(std::string_view name)
+void JsonWriter::writeLongKey(std::string_view name)
 {
     m_afterKey = true;
-    if (name.size() <= kShortString) [[likely]] {
-        char* at = startMember(name.size() + 4);
-        *at++ = '"';
-        copyShort(at, name.data(), name.size());
-        at += name.size();
-        std::memcpy(at, "\": ", 3);
-        m_at = at + 3;
-        return;
-    }
     m_at = startMember(0);
     put('"');
     put(name);

@@ -16,13 +16,11 @@
 namespace quil::tools {
 
 // A key spelled in the program's text: checked when the program is compiled to need no escape, so that it
-// is copied out as it stands.
+// is copied out as it stands. Not explicit: keys are given as literals.
 class JsonKey
 {
 public:
-    template <std::size_t N>
-    consteval JsonKey(const char (&name)[N]) // NOLINT(google-explicit-constructor): keys are written as literals
-        : m_name(name, N - 1)
+    template <std::size_t N> consteval JsonKey(const char (&name)[N]) : m_name(name, N - 1)
     {
         for (const char c : m_name) {
             if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
@@ -81,18 +79,7 @@ public:
             countKey();
             return;
         }
-        const std::string_view text = name.name();
-        if (text.size() > kShortString) [[unlikely]] {
-            writeKey(text);
-            return;
-        }
-        m_afterKey = true;
-        char* at = startMember(text.size() + 4);
-        *at++ = '"';
-        std::memcpy(at, text.data(), text.size());
-        at += text.size();
-        std::memcpy(at, "\": ", 3);
-        m_at = at + 3;
+        writeKey(name.name());
     }
     template <RuntimeJsonKey Name> void key(const Name& name)
     {
@@ -345,7 +332,22 @@ private:
     bool openInSummary();
     void closeInSummary();
     void closeOuter(char bracket);
-    void writeKey(std::string_view name);
+    // A key that needs no escape.
+    [[gnu::always_inline]] void writeKey(std::string_view name)
+    {
+        if (name.size() > kShortString) [[unlikely]] {
+            writeLongKey(name);
+            return;
+        }
+        m_afterKey = true;
+        char* at = startMember(name.size() + 4);
+        *at++ = '"';
+        std::memcpy(at, name.data(), name.size());
+        at += name.size();
+        std::memcpy(at, "\": ", 3);
+        m_at = at + 3;
+    }
+    void writeLongKey(std::string_view name);
     void writeEscapedKey(std::string_view name);
     void writeLongString(std::string_view text);
     void writeDate(std::int32_t day);
