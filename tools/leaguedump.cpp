@@ -18,7 +18,6 @@
 // leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
 // Exit status of the dump and the import: 0 when the league opened (or the import was cancelled), 1 when
 // the import failed or any other error stopped the dump, 2 for a wrong command line.
-#include "tools/dump/LeagueDump.h"
 #include "core/Clock.h"
 #include "core/CommonTexts.h"
 #include "core/DayNumber.h"
@@ -43,13 +42,11 @@
 #include "scoring/StatsStore.h"
 #include "tools/JsonWriter.h"
 #include "tools/SocketSmtpTransport.h"
-#include "tools/dump/Dumps.h"
-#include "tools/dump/HistoryDump.h"
-#include "tools/dump/PlayerDump.h"
 #include "tools/dump/ReportDump.h"
 #include "tools/dump/ResultsDump.h"
 #include "tools/dump/RosterDump.h"
 #include "tools/dump/ScoringDump.h"
+#include "tools/dump/TableDumps.h"
 
 #include <array>
 #include <cstdio>
@@ -67,12 +64,6 @@ namespace {
 
 using namespace quil;
 namespace fs = std::filesystem;
-
-// Every unit's tables, in the program's load order; each later unit adds its dump with one line.
-constexpr tools::TableDump kDumps[] = {
-    &tools::dumpReferenceTables, &tools::dumpPlayerTables, &tools::dumpLeagueTables,   &tools::dumpScoringDefinitions,
-    &tools::dumpHistoryTables,   &tools::dumpRosterTables, &tools::dumpResultsHistory, &tools::dumpReportTables,
-};
 
 const char* typeName(MessageType type)
 {
@@ -517,9 +508,7 @@ int main(int argc, char** argv)
         json.field("LeagueChanged", p.LeagueChanged);
         json.key("tables");
         json.beginObject();
-        for (tools::TableDump dump : kDumps) {
-            dump(json);
-        }
+        tools::dumpEveryTable(json);
         json.endObject();
         if ((stats || points) && p.LeagueLoaded) {
             json.key("stats");

@@ -10,7 +10,7 @@
 namespace quil::tools {
 namespace {
 
-void redacted(JsonWriter& out, std::string_view name, std::size_t length)
+void redacted(JsonWriter& out, JsonKey name, std::size_t length)
 {
     out.key(name);
     out.beginObject();
@@ -30,7 +30,12 @@ void leagueHead(JsonWriter& out, const TLeagueHeader& h)
     out.field("reportCount", h.reportCount());
     out.field("leagueName", h.leagueName());
     out.field("commissionerEmail", h.commissionerEmail());
-    const std::pair<const char*, std::size_t> counts[] = {
+    struct CountField
+    {
+        JsonKey name;
+        std::size_t offset;
+    };
+    static constexpr CountField kCounts[] = {
         {"teamHistoryCount", TLeagueHeader::kTeamHistoryCount},
         {"scheduleHistoryCount", TLeagueHeader::kScheduleCount},
         {"resultsHistoryCount", TLeagueHeader::kResultsCount},
@@ -51,7 +56,7 @@ void leagueHead(JsonWriter& out, const TLeagueHeader& h)
         {"kittyEntryCount", TLeagueHeader::kKittyCount},
         {"nextKittyEntryNumber", TLeagueHeader::kNextKitty},
     };
-    for (const auto& [name, off] : counts) {
+    for (const auto& [name, off] : kCounts) {
         out.field(name, h.count(off));
     }
     out.field("injuredReserveAllowed", static_cast<int>(h.u8(TLeagueHeader::kInjuredReserve)));

@@ -5,16 +5,19 @@
 #include "league/PackedName.h"
 #include "league/PlayerTables.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace quil::tools {
 namespace {
 
-std::string nameText(const TPlayerRec& rec)
+// The name without its trailing blanks, unpacked into the caller's buffer.
+std::string_view nameText(const TPlayerRec& rec, std::array<char, kNameChars>& buffer)
 {
-    std::string text = UnpackName(rec.packedName());
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    std::string_view text(buffer.data(), UnpackName(rec.packedName(), buffer));
+    const std::size_t end = text.find_last_not_of(' ');
+    return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
 }
 
 bool isZero(const TPlayerFantasyRec& f)
@@ -44,7 +47,8 @@ void dumpPlayerData(JsonWriter& w, const PlayerUnitState& s)
         if (w.writesFields()) {
             w.field("slot", p);
             w.field("player number", static_cast<int>(rec.number()));
-            w.field("name", nameText(rec));
+            std::array<char, kNameChars> name;
+            w.field("name", nameText(rec, name));
             w.field("position", static_cast<int>(rec.position()));
             w.field("delivered position", static_cast<int>(rec.deliveredPosition()));
             w.field("jersey number", static_cast<int>(rec.jersey()));
@@ -87,11 +91,7 @@ void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
             w.key("owners");
             w.beginArray();
             for (const auto& row : f.ownerCounts) {
-                w.beginArray();
-                for (std::int16_t n : row) {
-                    w.value(static_cast<int>(n));
-                }
-                w.endArray();
+                w.integers(row);
             }
             w.endArray();
             w.field("at owner limit", static_cast<int>(f.atOwnerLimit));

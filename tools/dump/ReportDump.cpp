@@ -97,7 +97,7 @@ void dumpDefinition(JsonWriter& json, const ReportOptions& o)
     json.endObject();
 }
 
-void dumpList(JsonWriter& json, std::string_view name, const AllReportOptions& list, int count)
+void dumpList(JsonWriter& json, JsonKey name, const AllReportOptions& list, int count)
 {
     json.key(name);
     json.beginArray();

@@ -20,8 +20,8 @@ namespace {
 
 void weekResultFields(JsonWriter& json, const TWeekResult& r)
 {
-    static constexpr const char* kNames[] = {"lineup",     "bench",   "reserve", "bestLineup",
-                                             "adjustment", "offense", "defense", "weekScore"};
+    static constexpr JsonKey kNames[] = {"lineup",     "bench",   "reserve", "bestLineup",
+                                         "adjustment", "offense", "defense", "weekScore"};
     for (std::size_t k = 0; k < TWeekResult::kValues.size(); ++k) {
         json.field(kNames[k], static_cast<double>(r.value(TWeekResult::kValues[k])));
     }
@@ -80,9 +80,9 @@ void dumpResultsHistory(JsonWriter& json)
     json.field("ManualStandingsCount", manualStandingCount());
     json.key("ManualStandings");
     json.beginArray();
-    static constexpr const char* kCounts[] = {"wins",           "losses",           "ties",
-                                              "divisionWins",   "divisionLosses",   "divisionTies",
-                                              "conferenceWins", "conferenceLosses", "conferenceTies"};
+    static constexpr JsonKey kCounts[] = {"wins",           "losses",           "ties",
+                                          "divisionWins",   "divisionLosses",   "divisionTies",
+                                          "conferenceWins", "conferenceLosses", "conferenceTies"};
     for (int i = 1; i <= manualStandingCount(); ++i) {
         const TManualStanding& m = h.ManualStandings[i];
         json.beginObject();

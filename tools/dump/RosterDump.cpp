@@ -8,6 +8,9 @@
 #include "league/Transactions.h"
 #include "tools/JsonWriter.h"
 
+#include <array>
+#include <string_view>
+
 namespace quil::tools {
 
 void dumpRosterTables(JsonWriter& json)
@@ -31,7 +34,9 @@ void dumpRosterTables(JsonWriter& json)
                 const TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
                 json.beginObject();
                 json.field("player", static_cast<int>(s.player));
-                json.field("name", UnpackName(P.PlayerData[s.player].packedName()));
+                std::array<char, kNameChars> name;
+                json.field("name",
+                           std::string_view(name.data(), UnpackName(P.PlayerData[s.player].packedName(), name)));
                 json.field("status", static_cast<int>(s.status));
                 json.field("injuredReserve", static_cast<int>(s.injuredReserve));
                 json.field("protected", static_cast<int>(s.protectedFlag));
