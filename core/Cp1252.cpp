@@ -55,25 +55,31 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+std::size_t asciiPrefixLength(std::string_view text) noexcept
+{
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; text.size() - i >= 32; i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, text.data() + i, 32);
+        if ((((words[0] | words[1]) | (words[2] | words[3])) & kHigh) != 0) {
+            break;
+        }
+    }
+    while (i < text.size() && static_cast<std::uint8_t>(text[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
 std::string cp1252ToUtf8(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size());
     std::size_t i = 0;
     while (i < cp1252.size()) {
-        // A run of ASCII is copied as it stands; it is found eight bytes at a time.
-        std::size_t ascii = i;
-        while (cp1252.size() - ascii >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, cp1252.data() + ascii, 8);
-            if ((word & 0x8080808080808080ULL) != 0) {
-                break;
-            }
-            ascii += 8;
-        }
-        while (ascii < cp1252.size() && static_cast<std::uint8_t>(cp1252[ascii]) < 0x80) {
-            ++ascii;
-        }
+        // A run of ASCII is copied as it stands.
+        const std::size_t ascii = i + asciiPrefixLength(cp1252.substr(i));
         out.append(cp1252.data() + i, ascii - i);
         if (ascii == cp1252.size()) {
             break;

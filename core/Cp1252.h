@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace quil {
 
 // Text in files is Windows-1252; in memory it is UTF-8.
 std::string cp1252ToUtf8(std::string_view cp1252);
+
+// The length of the run of ASCII bytes (below 0x80) that text begins with, found 32 bytes at a time.
+std::size_t asciiPrefixLength(std::string_view text) noexcept;
 
 // Characters with no Windows-1252 form become '?'; invalid UTF-8 bytes too.
 std::string utf8ToCp1252(std::string_view utf8);

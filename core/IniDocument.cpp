@@ -491,22 +491,7 @@ std::string decodeIniBytes(ByteView bytes)
 std::string_view decodeIniBytesView(ByteView bytes, std::string& decoded)
 {
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 32 <= raw.size(); i += 32) {
-        std::uint64_t words[4];
-        std::memcpy(words, raw.data() + i, 32);
-        high |= (words[0] | words[1]) | (words[2] | words[3]);
-    }
-    for (; i + 8 <= raw.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, raw.data() + i, 8);
-        high |= word;
-    }
-    for (; i < raw.size(); ++i) {
-        high |= static_cast<std::uint8_t>(raw[i]);
-    }
-    if ((high & 0x8080808080808080ULL) == 0) {
+    if (asciiPrefixLength(raw) == raw.size()) {
         return raw;
     }
     decoded = decodeIniBytes(bytes);
