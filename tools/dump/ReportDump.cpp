@@ -61,6 +61,10 @@ void dumpStatColumns(JsonWriter& json, const ReportOptions& o)
 void dumpDefinition(JsonWriter& json, const ReportOptions& o)
 {
     json.beginObject();
+    if (!json.writesFields()) {
+        json.endObject();
+        return;
+    }
     for (const ReportField& field : reportFields()) {
         json.key(field.name);
         switch (field.kind) {

@@ -69,11 +69,13 @@ void dumpResultsHistory(JsonWriter& json)
     for (int i = 1; i <= histResultsCount(); ++i) {
         const TWeekResult& r = h.HistResults[i];
         json.beginObject();
-        json.field("index", i);
-        json.field("season", static_cast<int>(r.season()));
-        json.field("team", static_cast<int>(r.team()));
-        json.field("week", static_cast<int>(r.week()));
-        weekResultFields(json, r);
+        if (json.writesFields()) {
+            json.field("index", i);
+            json.field("season", static_cast<int>(r.season()));
+            json.field("team", static_cast<int>(r.team()));
+            json.field("week", static_cast<int>(r.week()));
+            weekResultFields(json, r);
+        }
         json.endObject();
     }
     json.endArray();
@@ -86,12 +88,14 @@ void dumpResultsHistory(JsonWriter& json)
     for (int i = 1; i <= manualStandingCount(); ++i) {
         const TManualStanding& m = h.ManualStandings[i];
         json.beginObject();
-        json.field("index", i);
-        json.field("season", static_cast<int>(m.season()));
-        json.field("week", static_cast<int>(m.week()));
-        json.field("team", static_cast<int>(m.team()));
-        for (int c = 0; c < TManualStanding::kCountFields; ++c) {
-            json.field(kCounts[c], static_cast<int>(m.count(static_cast<TManualStanding::Count>(c))));
+        if (json.writesFields()) {
+            json.field("index", i);
+            json.field("season", static_cast<int>(m.season()));
+            json.field("week", static_cast<int>(m.week()));
+            json.field("team", static_cast<int>(m.team()));
+            for (int c = 0; c < TManualStanding::kCountFields; ++c) {
+                json.field(kCounts[c], static_cast<int>(m.count(static_cast<TManualStanding::Count>(c))));
+            }
         }
         json.endObject();
     }
