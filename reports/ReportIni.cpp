@@ -324,8 +324,17 @@ void readText(std::string_view text, std::string& target, const ReportField& fie
     }
 }
 
-void readField(std::string_view text, ReportOptions& entry, const ReportField& field)
+// Whether a value read is kept: always, or only within the field's bounds. A definition file's reader
+// keeps a value only within them, so the entry it reads needs no validation after: validating would put
+// back only the defaults that a field out of bounds keeps anyway.
+enum class Bounds { Unchecked, Field };
+
+void readField(std::string_view text, ReportOptions& entry, const ReportField& field, Bounds bounds)
 {
+    const auto kept = [&](auto value) {
+        return bounds == Bounds::Unchecked ||
+               (value >= static_cast<decltype(value)>(field.low) && value <= static_cast<decltype(value)>(field.high));
+    };
     std::visit(
         [&](auto member) {
             using M = decltype(member);
@@ -339,16 +348,16 @@ void readField(std::string_view text, ReportOptions& entry, const ReportField& f
                         target = *value;
                     }
                 } else if constexpr (std::is_same_v<V, double>) {
-                    if (const auto value = readIniMeasure(text)) {
+                    if (const auto value = readIniMeasure(text); value && kept(*value)) {
                         target = *value;
                     }
                 } else if constexpr (std::is_same_v<V, std::string>) {
-                    readText(text, target, field);
+                    readText(text, target, field); // cut to the field's length as it is read
                 } else if (field.kind == ReportFieldKind::Colour) {
-                    if (const auto value = readIniColour(text)) {
+                    if (const auto value = readIniColour(text); value && kept(std::int64_t{*value})) {
                         target = static_cast<V>(*value);
                     }
-                } else if (const auto value = readStored<V>(text)) {
+                } else if (const auto value = readStored<V>(text); value && kept(std::int64_t{*value})) {
                     target = *value;
                 }
             }
@@ -693,7 +702,8 @@ const KeyTable& keyTable()
 class SlotValues
 {
 public:
-    explicit SlotValues(std::string_view text);
+    // Out of line: the line loop then has the registers to itself.
+    [[gnu::noinline]] explicit SlotValues(std::string_view text);
 
     std::optional<std::string_view> operator[](std::size_t slot) const noexcept
     {
@@ -712,7 +722,8 @@ private:
     };
 
     // Where the scan stands: the section whose keys are read, the sections seen, and the slot after the key
-    // kept last (a file in the writer's order has it next).
+    // kept last (a file in the writer's order has it next). Passed by value, so that the line loop keeps it
+    // in registers.
     struct Scan
     {
         int current = kNoSection;
@@ -720,8 +731,9 @@ private:
         std::size_t expected = 0;
     };
 
-    void readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept;
-    void keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept;
+    // Lines off the writer's path: out of line, so that they take no registers from the loop.
+    [[gnu::noinline]] Scan readLine(std::size_t pos, std::size_t next, Scan scan) noexcept;
+    Scan keep(std::size_t slot, std::size_t eq, std::size_t e, Scan scan) noexcept;
 
     std::string_view m_text;
     std::array<Value, kSlotCount> m_values{};
@@ -829,29 +841,30 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
                 m_values[scan.expected] = {static_cast<std::uint32_t>(eq + 2), static_cast<std::uint32_t>(e - eq - 1)};
                 ++scan.expected;
             } else {
-                keep(scan.expected, eq, e, scan);
+                scan = keep(scan.expected, eq, e, scan);
             }
         } else {
-            readLine(pos, next, scan);
+            scan = readLine(pos, next, scan);
         }
         pos = next + 1;
     }
 }
 
 // The value of a key line whose "=" is at eq and whose trimmed end is e, unless its slot has one.
-void SlotValues::keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept
+SlotValues::Scan SlotValues::keep(std::size_t slot, std::size_t eq, std::size_t e, Scan scan) noexcept
 {
     if (m_values[slot].begin != 0) {
-        return; // a later key of the same name
+        return scan; // a later key of the same name
     }
     scan.expected = slot + 1;
     const std::string_view value = iniLineValue(std::string_view(m_text.data() + eq + 1, e - eq - 1));
     m_values[slot] = {static_cast<std::uint32_t>(value.data() - m_text.data() + 1),
                       static_cast<std::uint32_t>(value.size())};
+    return scan;
 }
 
 // Any line from pos to its LF at next (or the text's end).
-void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept
+SlotValues::Scan SlotValues::readLine(std::size_t pos, std::size_t next, Scan scan) noexcept
 {
     const KeyTable& table = keyTable();
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -865,7 +878,7 @@ void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcep
         --e;
     }
     if (b == e) {
-        return;
+        return scan;
     }
     if (data[b] == '[') {
         // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
@@ -887,10 +900,10 @@ void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcep
                 scan.current = section;
             }
         }
-        return;
+        return scan;
     }
     if (scan.current == kNoSection) {
-        return;
+        return scan;
     }
     // Any other key line: the key is the text before the first "=", trimmed.
     std::size_t eq = b; // keys are short: a loop finds the "=" sooner than a call
@@ -898,58 +911,67 @@ void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcep
         ++eq;
     }
     if (eq == e) {
-        return;
+        return scan;
     }
     std::size_t ke = eq;
     while (ke > b && isBlank(data[ke - 1])) {
         --ke;
     }
     if (ke == b) {
-        return;
+        return scan;
     }
     const std::size_t slot = table.slot(scan.current, std::string_view(data + b, ke - b));
-    if (slot != KeyTable::kNoSlot) {
-        keep(slot, eq, e, scan);
-    }
+    return slot != KeyTable::kNoSlot ? keep(slot, eq, e, scan) : scan;
 }
 
-// Ids of one list of stat columns: a count in 0..limit replaces the default's, each place falls back
-// to the default id there when missing or not a category. The places' slots follow the count's.
+// Ids of one list of stat columns: a count in 0..N replaces the default's, and each place takes the id
+// written there when it is a category, else the default's id there. False when a place is then left
+// without a category (the default's list is shorter): the position keeps its defaults whole.
 template <std::size_t N>
-void readIds(const SlotValues& values, std::size_t countSlot, std::uint8_t& count, std::array<std::uint8_t, N>& ids)
+bool readIds(const SlotValues& values, std::size_t countSlot, std::uint8_t& count, std::array<std::uint8_t, N>& ids)
 {
     const auto stored = values[countSlot];
     std::int64_t value = 0;
     if (!stored || !readInteger(*stored, value) || value < 0 || value > static_cast<std::int64_t>(N)) {
-        return;
+        return true;
     }
-    const std::array<std::uint8_t, N> defaults = ids;
-    count = static_cast<std::uint8_t>(value);
-    ids.fill(0); // places past the count hold nothing
-    for (int j = 1; j <= count; ++j) {
-        std::uint8_t& id = ids[static_cast<std::size_t>(j - 1)];
-        id = defaults[static_cast<std::size_t>(j - 1)];
-        std::int64_t read = 0;
-        const auto text = values[countSlot + static_cast<std::size_t>(j)];
-        if (text && readInteger(*text, read) && read >= 1 && read <= kLastStatCategory) {
-            id = static_cast<std::uint8_t>(read);
+    const auto isCategory = [](std::int64_t id) { return id >= 1 && id <= kLastStatCategory; };
+    // In place: a place's default is read before its id is written there.
+    bool categories = true;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(value); ++j) {
+        std::int64_t id = 0;
+        const auto text = values[countSlot + 1 + j];
+        if (text && readInteger(*text, id) && isCategory(id)) {
+            ids[j] = static_cast<std::uint8_t>(id);
+        } else {
+            categories = categories && isCategory(ids[j]);
         }
     }
+    std::fill(ids.begin() + value, ids.end(), std::uint8_t{0}); // places past the count hold nothing
+    count = static_cast<std::uint8_t>(value);
+    return categories;
 }
 
 void readStats(const SlotValues& values, ReportOptions& entry)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportStatColumns& s = entry.StatColumns[static_cast<std::size_t>(p)];
-        readIds(values, numCatSlot(p), s.Count, s.Columns);
-        readIds(values, numSortCatSlot(p), s.SortCount, s.SortKeys);
+        const ReportStatColumns defaults = s;
+        const bool columns = readIds(values, numCatSlot(p), s.Count, s.Columns);
+        const bool sortKeys = readIds(values, numSortCatSlot(p), s.SortCount, s.SortKeys);
+        if (!columns || !sortKeys) {
+            s = defaults;
+        }
     }
 }
 
-void readPositions(const SlotValues& values, ReportOptions& entry)
+// The options of every position; a position whose group lies past the last position keeps its defaults
+// whole.
+void readPositions(const SlotValues& values, ReportOptions& entry, const ReportField& field)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportPositionOption& o = entry.PositionOptions[static_cast<std::size_t>(p)];
+        const ReportPositionOption defaults = o;
         if (const auto text = values[positionSlot(p, 0)]) {
             o.Use = readIniBoolean(*text).value_or(o.Use);
         }
@@ -961,6 +983,9 @@ void readPositions(const SlotValues& values, ReportOptions& entry)
         }
         if (const auto text = values[positionSlot(p, 3)]) {
             o.Quantity = readStored<std::uint16_t>(*text).value_or(o.Quantity);
+        }
+        if (o.Combine > field.high) {
+            o = defaults;
         }
     }
 }
@@ -1172,7 +1197,7 @@ void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry)
         if (row.field->kind == ReportFieldKind::StatColumns) {
             readStats(values, entry);
         } else if (row.field->kind == ReportFieldKind::Positions) {
-            readPositions(values, entry);
+            readPositions(values, entry, *row.field);
         } else {
             std::optional<std::string_view> text = values[row.slot];
             if (row.overrideSlot != KeyTable::kNoSlot) {
@@ -1181,19 +1206,18 @@ void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry)
                 }
             }
             if (text) {
-                readField(*text, entry, *row.field);
+                readField(*text, entry, *row.field, Bounds::Field);
             }
         }
     }
     if (entry.Description.empty()) {
         entry.Description = std::string(reportTypeInfo(entry.Type)->DisplayName);
     }
-    ValidateReportEntry(entry);
 }
 
 void readReportIniValue(std::string_view text, ReportOptions& entry, const ReportField& field)
 {
-    readField(text, entry, field);
+    readField(text, entry, field, Bounds::Unchecked);
 }
 
 } // namespace quil

@@ -42,7 +42,8 @@ std::string WriteReportDefinition(const ReportOptions& entry);
 
 // Reads one definition file (UTF-8, as decodeIniBytes gives it) into the entry by the rules of profile
 // files: the type's defaults, then every key the file holds for that type; a file without a usable id or
-// type empties the entry. The result is validated. One pass over the text, linear in its length.
+// type empties the entry. Every field of the result lies within its bounds, as validation leaves it. One
+// pass over the text, linear in its length.
 void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry);
 
 // One value of the field's form into the entry; a value that does not read keeps the field as it is.
