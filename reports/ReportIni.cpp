@@ -324,17 +324,35 @@ void readText(std::string_view text, std::string& target, const ReportField& fie
     }
 }
 
-// Whether a value read is kept: always, or only within the field's bounds. A definition file's reader
-// keeps a value only within them, so the entry it reads needs no validation after: validating would put
-// back only the defaults that a field out of bounds keeps anyway.
-enum class Bounds { Unchecked, Field };
-
-void readField(std::string_view text, ReportOptions& entry, const ReportField& field, Bounds bounds)
+// A value of the field's form, as its type holds it; none when it does not read. Texts are read by readText.
+template <typename V> std::optional<V> readValue(std::string_view text, const ReportField& field)
 {
-    const auto kept = [&](auto value) {
-        return bounds == Bounds::Unchecked ||
-               (value >= static_cast<decltype(value)>(field.low) && value <= static_cast<decltype(value)>(field.high));
-    };
+    if constexpr (std::is_same_v<V, bool>) {
+        return readIniBoolean(text);
+    } else if constexpr (std::is_same_v<V, double>) {
+        return readIniMeasure(text);
+    } else {
+        if (field.kind == ReportFieldKind::Colour) {
+            const auto colour = readIniColour(text);
+            return colour ? std::optional<V>(static_cast<V>(*colour)) : std::nullopt;
+        }
+        return readStored<V>(text);
+    }
+}
+
+template <typename V> bool withinBounds(V value, const ReportField& field)
+{
+    if constexpr (std::is_same_v<V, bool>) {
+        return true;
+    } else if constexpr (std::is_same_v<V, double>) {
+        return value >= static_cast<double>(field.low) && value <= static_cast<double>(field.high);
+    } else {
+        return static_cast<std::int64_t>(value) >= field.low && static_cast<std::int64_t>(value) <= field.high;
+    }
+}
+
+void readField(std::string_view text, ReportOptions& entry, const ReportField& field)
+{
     std::visit(
         [&](auto member) {
             using M = decltype(member);
@@ -343,21 +361,9 @@ void readField(std::string_view text, ReportOptions& entry, const ReportField& f
             } else {
                 auto& target = entry.*member;
                 using V = std::remove_cvref_t<decltype(target)>;
-                if constexpr (std::is_same_v<V, bool>) {
-                    if (const auto value = readIniBoolean(text)) {
-                        target = *value;
-                    }
-                } else if constexpr (std::is_same_v<V, double>) {
-                    if (const auto value = readIniMeasure(text); value && kept(*value)) {
-                        target = *value;
-                    }
-                } else if constexpr (std::is_same_v<V, std::string>) {
-                    readText(text, target, field); // cut to the field's length as it is read
-                } else if (field.kind == ReportFieldKind::Colour) {
-                    if (const auto value = readIniColour(text); value && kept(std::int64_t{*value})) {
-                        target = static_cast<V>(*value);
-                    }
-                } else if (const auto value = readStored<V>(text); value && kept(std::int64_t{*value})) {
+                if constexpr (std::is_same_v<V, std::string>) {
+                    readText(text, target, field);
+                } else if (const auto value = readValue<V>(text, field)) {
                     target = *value;
                 }
             }
@@ -698,12 +704,13 @@ const KeyTable& keyTable()
     return table;
 }
 
+class LineEnds;
+
 // The first value of every known key, or none.
 class SlotValues
 {
 public:
-    // Out of line: the line loop then has the registers to itself.
-    [[gnu::noinline]] explicit SlotValues(std::string_view text);
+    explicit SlotValues(std::string_view text);
 
     std::optional<std::string_view> operator[](std::size_t slot) const noexcept
     {
@@ -731,7 +738,19 @@ private:
         std::size_t expected = 0;
     };
 
-    // Lines off the writer's path: out of line, so that they take no registers from the loop.
+    // A line of the text: its first byte and its LF (or the text's end).
+    struct Line
+    {
+        std::size_t pos;
+        std::size_t next;
+    };
+
+    // Keeps the values of the lines from `pos` on that stand as the writer puts them: each begins with the
+    // key expected next, "=" right after it and a value without blanks or a quote before it. Gives the first
+    // other line, or one past the text's end. Out of line and on copies of the scan's state, so that the
+    // loop keeps all of it in registers.
+    [[gnu::noinline]] Line keepWriterLines(std::size_t pos, LineEnds& lineEnds, Scan& scan) noexcept;
+    // Any other line.
     [[gnu::noinline]] Scan readLine(std::size_t pos, std::size_t next, Scan scan) noexcept;
     Scan keep(std::size_t slot, std::size_t eq, std::size_t e, Scan scan) noexcept;
 
@@ -794,12 +813,15 @@ private:
                                           : tailBits(m_data + m_block, m_size - m_block);
     }
 
-    // The bits of the text's last block, shorter than a block.
-    [[gnu::noinline]] static std::uint64_t tailBits(const char* block, std::size_t size) noexcept
+    // The bits of the text's last block, shorter than a block: byte by byte, once per text, and without a
+    // call that would take the line loop's registers.
+    static std::uint64_t tailBits(const char* block, std::size_t size) noexcept
     {
-        char tail[kBlock] = {}; // padded with NULs
-        std::memcpy(tail, block, size);
-        return newlineBits(tail);
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            bits |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+        }
+        return bits;
     }
 
     const char* m_data;
@@ -818,36 +840,48 @@ constexpr std::array<bool, 256> kValueFormed = [] {
 SlotValues::SlotValues(std::string_view text) : m_text(text)
 {
     require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
-    const KeyTable& table = keyTable();
-    const char* const data = text.data();
-    const std::size_t size = text.size();
     Scan scan;
     LineEnds lineEnds(text);
-    std::size_t pos = 0;
-    while (pos < size) {
-        const std::size_t next = lineEnds.next();
-        // The expected key as the writer puts it, "key=" from the line's first byte: read without a lookup.
-        const std::size_t keyLength = size - pos >= KeyTable::kKeyLineBytes && scan.current != kNoSection
-                                          ? table.keyLineAt(scan.expected, scan.current, data + pos)
-                                          : 0;
-        if (keyLength > 0 && m_values[scan.expected].begin == 0) {
-            const std::size_t eq = pos + keyLength - 1;
-            std::size_t e = data[next - 1] == '\r' ? next - 1 : next; // the "=" stops both steps back
-            while (data[e - 1] == ' ' || data[e - 1] == '\t') {
-                --e;
-            }
-            if (!kValueFormed[static_cast<unsigned char>(data[eq + 1])]) {
-                // A value without blanks or a quote before it is the rest of the line as it stands.
-                m_values[scan.expected] = {static_cast<std::uint32_t>(eq + 2), static_cast<std::uint32_t>(e - eq - 1)};
-                ++scan.expected;
-            } else {
-                scan = keep(scan.expected, eq, e, scan);
-            }
-        } else {
-            scan = readLine(pos, next, scan);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Line line = keepWriterLines(pos, lineEnds, scan);
+        if (line.pos >= text.size()) {
+            break;
         }
-        pos = next + 1;
+        scan = readLine(line.pos, line.next, scan);
+        pos = line.next + 1;
     }
+}
+
+SlotValues::Line SlotValues::keepWriterLines(std::size_t pos, LineEnds& lineEnds, Scan& scan) noexcept
+{
+    const KeyTable& table = keyTable();
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
+    LineEnds ends = lineEnds;
+    std::size_t expected = scan.expected;
+    const int current = scan.current;
+    Line line{pos, 0};
+    for (; line.pos < size; line.pos = line.next + 1) {
+        line.next = ends.next();
+        // "key=" of the expected key from the line's first byte: read without a lookup.
+        const std::size_t keyLength = size - line.pos >= KeyTable::kKeyLineBytes && current != kNoSection
+                                          ? table.keyLineAt(expected, current, data + line.pos)
+                                          : 0;
+        const std::size_t begin = line.pos + keyLength;
+        if (keyLength == 0 || m_values[expected].begin != 0 || kValueFormed[static_cast<unsigned char>(data[begin])]) {
+            break;
+        }
+        // A value without blanks or a quote before it is the rest of the line as it stands.
+        std::size_t end = data[line.next - 1] == '\r' ? line.next - 1 : line.next; // the "=" stops both steps back
+        while (data[end - 1] == ' ' || data[end - 1] == '\t') {
+            --end;
+        }
+        m_values[expected] = {static_cast<std::uint32_t>(begin + 1), static_cast<std::uint32_t>(end - begin)};
+        ++expected;
+    }
+    lineEnds = ends;
+    scan.expected = expected;
+    return line;
 }
 
 // The value of a key line whose "=" is at eq and whose trimmed end is e, unless its slot has one.
@@ -990,21 +1024,76 @@ void readPositions(const SlotValues& values, ReportOptions& entry, const ReportF
     }
 }
 
-// The rows a definition is read by, in layout order: the kept id and type, and "TemplateFile" (read with
-// "Template", which it overrides) left out.
-struct ReadRow
+// A field the reader fills from one key: its member, its descriptor, its slot and the types whose files
+// have its section.
+template <typename V> struct FieldRow
 {
+    V ReportOptions::*member;
     const ReportField* field;
     std::size_t slot;
-    std::size_t overrideSlot; // a slot whose value, when present, is read instead; or KeyTable::kNoSlot
-    std::uint32_t typeMask;   // bit t set when a definition of type t has the row's section
+    std::uint32_t typeMask; // bit t set when a definition of type t has the row's section
 };
 
+// The fields a definition is read into, grouped by their type so that each group is read by one loop
+// without a dispatch per field (they are independent of each other, so the order does not matter). The
+// kept id and type are read first, apart; "TemplateFile" is read with "Template", which it overrides.
 struct ReadPlan
 {
     std::size_t reportIdSlot = 0;
     std::size_t typeSlot = 0;
-    std::vector<ReadRow> rows;
+    std::size_t templateFileSlot = 0;
+    std::uint32_t statsTypes = 0;
+    std::uint32_t positionsTypes = 0;
+    const ReportField* positions = nullptr;
+    std::vector<FieldRow<bool>> booleans;
+    std::vector<FieldRow<std::uint8_t>> bytes;
+    std::vector<FieldRow<std::uint16_t>> words;
+    std::vector<FieldRow<std::int32_t>> integers;
+    std::vector<FieldRow<std::uint32_t>> colours;
+    std::vector<FieldRow<double>> measures;
+    std::vector<FieldRow<std::string>> texts;
+
+    void add(const ReportField& field, std::size_t slot, std::uint32_t typeMask)
+    {
+        std::visit(
+            [&](auto member) {
+                using M = decltype(member);
+                if constexpr (!std::is_same_v<M, std::monostate>) {
+                    rowsOf(member).push_back({member, &field, slot, typeMask});
+                }
+            },
+            field.ref);
+    }
+
+private:
+    auto& rowsOf(bool ReportOptions::*)
+    {
+        return booleans;
+    }
+    auto& rowsOf(std::uint8_t ReportOptions::*)
+    {
+        return bytes;
+    }
+    auto& rowsOf(std::uint16_t ReportOptions::*)
+    {
+        return words;
+    }
+    auto& rowsOf(std::int32_t ReportOptions::*)
+    {
+        return integers;
+    }
+    auto& rowsOf(std::uint32_t ReportOptions::*)
+    {
+        return colours;
+    }
+    auto& rowsOf(double ReportOptions::*)
+    {
+        return measures;
+    }
+    auto& rowsOf(std::string ReportOptions::*)
+    {
+        return texts;
+    }
 };
 
 const ReadPlan& readPlan()
@@ -1012,16 +1101,16 @@ const ReadPlan& readPlan()
     static const ReadPlan plan = [] {
         ReadPlan out;
         const KeyTable& table = keyTable();
-        std::size_t templateFileSlot = KeyTable::kNoSlot;
         for (std::size_t row = 0; row < std::size(kLayout); ++row) {
             if (kLayout[row].key == kTemplateFileKey) {
-                templateFileSlot = row;
+                out.templateFileSlot = row;
             }
         }
         const std::vector<ResolvedRow>& resolved = resolvedLayout();
         for (std::size_t row = 0; row < resolved.size(); ++row) {
             const ReportIniRow& layout = *resolved[row].row;
             const ReportField& field = *resolved[row].field;
+            const std::uint32_t typeMask = table.sectionTypes(table.section(layout.section));
             if (layout.key == "ReportID") {
                 out.reportIdSlot = row;
             } else if (layout.key == "Type") {
@@ -1030,12 +1119,41 @@ const ReadPlan& readPlan()
             if (field.source == ReportDefaultSource::Kept || layout.key == kTemplateFileKey) {
                 continue;
             }
-            out.rows.push_back({&field, row, layout.key == "Template" ? templateFileSlot : KeyTable::kNoSlot,
-                                table.sectionTypes(table.section(layout.section))});
+            if (field.kind == ReportFieldKind::StatColumns) {
+                out.statsTypes = typeMask;
+            } else if (field.kind == ReportFieldKind::Positions) {
+                out.positionsTypes = typeMask;
+                out.positions = &field;
+            } else {
+                if (field.kind == ReportFieldKind::Colour &&
+                    !std::holds_alternative<std::uint32_t ReportOptions::*>(field.ref)) {
+                    throw RangeError("definition file colour of another type: " + std::string(field.name));
+                }
+                out.add(field, row, typeMask);
+            }
         }
         return out;
     }();
     return plan;
+}
+
+// The values of one group of fields, each kept only when it reads and lies within its field's bounds.
+// Validating the entry after would put back only the defaults that a field out of bounds keeps anyway, so
+// the entry read needs no validation.
+template <typename V>
+void readRows(const std::vector<FieldRow<V>>& rows, const SlotValues& values, std::uint32_t typeBit,
+              ReportOptions& entry)
+{
+    for (const FieldRow<V>& row : rows) {
+        if ((row.typeMask & typeBit) == 0) {
+            continue;
+        }
+        if (const auto text = values[row.slot]) {
+            if (const auto value = readValue<V>(*text, *row.field); value && withinBounds(*value, *row.field)) {
+                entry.*row.member = *value;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -1190,25 +1308,31 @@ void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry)
     entry = DefaultReportOptions(static_cast<int>(type), id);
 
     const std::uint32_t typeBit = 1U << entry.Type;
-    for (const ReadRow& row : plan.rows) {
+    readRows(plan.booleans, values, typeBit, entry);
+    readRows(plan.bytes, values, typeBit, entry);
+    readRows(plan.words, values, typeBit, entry);
+    readRows(plan.integers, values, typeBit, entry);
+    readRows(plan.colours, values, typeBit, entry);
+    readRows(plan.measures, values, typeBit, entry);
+    for (const FieldRow<std::string>& row : plan.texts) {
         if ((row.typeMask & typeBit) == 0) {
             continue;
         }
-        if (row.field->kind == ReportFieldKind::StatColumns) {
-            readStats(values, entry);
-        } else if (row.field->kind == ReportFieldKind::Positions) {
-            readPositions(values, entry, *row.field);
-        } else {
-            std::optional<std::string_view> text = values[row.slot];
-            if (row.overrideSlot != KeyTable::kNoSlot) {
-                if (const auto other = values[row.overrideSlot]) {
-                    text = other;
-                }
-            }
-            if (text) {
-                readField(*text, entry, *row.field, Bounds::Field);
+        auto text = values[row.slot];
+        if (row.member == &ReportOptions::Template) {
+            if (const auto file = values[plan.templateFileSlot]) {
+                text = file;
             }
         }
+        if (text) {
+            readText(*text, entry.*row.member, *row.field); // cut to the field's length as it is read
+        }
+    }
+    if ((plan.statsTypes & typeBit) != 0) {
+        readStats(values, entry);
+    }
+    if ((plan.positionsTypes & typeBit) != 0) {
+        readPositions(values, entry, *plan.positions);
     }
     if (entry.Description.empty()) {
         entry.Description = std::string(reportTypeInfo(entry.Type)->DisplayName);
@@ -1217,7 +1341,7 @@ void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry)
 
 void readReportIniValue(std::string_view text, ReportOptions& entry, const ReportField& field)
 {
-    readField(text, entry, field, Bounds::Unchecked);
+    readField(text, entry, field);
 }
 
 } // namespace quil
