@@ -549,7 +549,7 @@ public:
     int section(std::string_view name) const noexcept
     {
         for (std::size_t s = 0; s < m_sections.size(); ++s) {
-            if (IniNameEqual{}(m_sections[s].name, name)) {
+            if (m_sections[s].name.size() == name.size() && IniNameEqual{}(m_sections[s].name, name)) {
                 return static_cast<int>(s);
             }
         }
@@ -563,32 +563,20 @@ public:
 
     // The length of "key=" when the slot is one of the section's and the line at `text` begins with its key
     // (letters in either case, every other byte exact) and "=" right after it; else 0. The text must have
-    // kKeyLineBytes bytes from there: they are compared whatever the key's length, without a branch (a byte
-    // past "=" matches anything).
+    // kKeyLineBytes bytes from there: they are compared 16 at a time whatever the key's length (a byte past
+    // "=" matches anything).
     std::size_t keyLineAt(std::size_t slot, int section, const char* text) const noexcept
     {
         if (slot >= kSlotCount || m_sectionOf[slot] != section) {
             return 0;
         }
-        const KeyLine& key = m_lines[slot];
-#if defined(__SSE2__)
-        const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
-        const __m128i low = _mm_cmpeq_epi8(_mm_or_si128(load(text), load(&key.fold[0])), load(&key.word[0]));
-        const __m128i high = _mm_cmpeq_epi8(_mm_or_si128(load(text + 16), load(&key.fold[2])), load(&key.word[2]));
-        return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF ? key.length : 0;
-#else
-        std::uint64_t differ = 0;
-        for (std::size_t i = 0; i < kKeyLineWords; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + 8 * i, 8);
-            differ |= (word | key.fold[i]) ^ key.word[i];
-        }
-        return differ == 0 ? key.length : 0;
-#endif
+        const std::size_t length = m_lineLengths[slot];
+        const bool match =
+            m_first[slot].matches(text) && (length <= kKeyBytes || m_second[slot].matches(text + kKeyBytes));
+        return match ? length : 0;
     }
 
-    static constexpr std::size_t kKeyLineWords = 4;
-    static constexpr std::size_t kKeyLineBytes = 8 * kKeyLineWords;
+    static constexpr std::size_t kKeyLineBytes = 32;
 
     // The slot of a key of the section, or kNoSlot.
     std::size_t slot(int section, std::string_view key) const noexcept
@@ -622,27 +610,43 @@ private:
         std::uint16_t slot = kEmpty;
     };
 
-    // A key with its "=" as four words over 32 bytes (little-endian): `fold` has bit 5 set in the bytes of its
+    static constexpr std::size_t kKeyBytes = 16;
+
+    // Sixteen bytes of a key with its "=" as two little-endian words: `fold` has bit 5 set in the bytes of its
     // letters and every bit set in the bytes past the "=", and `word` is the key's bytes with those bits set.
-    // A text's word with `fold` set equals `word` when the bytes agree, letters in either case.
-    struct KeyLine
+    // A text's bytes with `fold` set equal `word` when they agree, letters in either case.
+    struct KeyBytes
     {
-        alignas(16) std::array<std::uint64_t, kKeyLineWords> word{};
-        alignas(16) std::array<std::uint64_t, kKeyLineWords> fold{};
-        std::size_t length = 0; // of "key="
+        alignas(16) std::array<std::uint64_t, 2> word{};
+        std::array<std::uint64_t, 2> fold{};
+
+        bool matches(const char* text) const noexcept
+        {
+#if defined(__SSE2__)
+            const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+            const __m128i folded = _mm_or_si128(load(text), load(fold.data()));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(folded, load(word.data()))) == 0xFFFF;
+#else
+            std::uint64_t differ = 0;
+            for (std::size_t i = 0; i < 2; ++i) {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, text + 8 * i, 8);
+                differ |= (bytes | fold[i]) ^ word[i];
+            }
+            return differ == 0;
+#endif
+        }
     };
 
-    static KeyLine keyLine(std::string_view key)
+    // Sixteen bytes of "key=" from `from`.
+    static KeyBytes keyBytes(std::string_view line, std::size_t from)
     {
-        static_assert(kLongestKey < kKeyLineBytes);
-        KeyLine out;
-        const std::string line = std::string(key) + "=";
-        out.length = line.size();
-        for (std::size_t i = 0; i < kKeyLineBytes; ++i) {
+        KeyBytes out;
+        for (std::size_t i = 0; i < kKeyBytes; ++i) {
             std::uint64_t fold = 0xFF;
             std::uint64_t byte = 0xFF;
-            if (i < line.size()) {
-                const auto c = static_cast<unsigned char>(line[i]);
+            if (from + i < line.size()) {
+                const auto c = static_cast<unsigned char>(line[from + i]);
                 const bool letter = (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z';
                 fold = letter ? 0x20U : 0U;
                 byte = c | fold;
@@ -670,7 +674,11 @@ private:
         }
         m_sectionOf[slot] = index;
         m_keys[slot] = key;
-        m_lines[slot] = keyLine(key);
+        static_assert(kLongestKey < kKeyLineBytes);
+        const std::string line = std::string(key) + "=";
+        m_first[slot] = keyBytes(line, 0);
+        m_second[slot] = keyBytes(line, kKeyBytes);
+        m_lineLengths[slot] = static_cast<std::uint8_t>(line.size());
     }
 
     static std::uint32_t sectionTypeMask(std::string_view section)
@@ -687,7 +695,11 @@ private:
     std::vector<SectionName> m_sections;
     std::array<int, kSlotCount> m_sectionOf = filledWithNoSection();
     std::array<std::string_view, kSlotCount> m_keys{}; // views of the layout's and positionKeys' static names
-    std::array<KeyLine, kSlotCount> m_lines{};
+    // "key=" of every slot: its first 16 bytes apart from the rest, so that a file's keys, most of them
+    // shorter, are compared with half as much of the table.
+    std::array<KeyBytes, kSlotCount> m_first{};
+    std::array<KeyBytes, kSlotCount> m_second{};
+    std::array<std::uint8_t, kSlotCount> m_lineLengths{};
     std::vector<Probe> m_table;
 
     static std::array<int, kSlotCount> filledWithNoSection()
@@ -1156,6 +1168,61 @@ void readRows(const std::vector<FieldRow<V>>& rows, const SlotValues& values, st
     }
 }
 
+// One definition read; its type's defaults made here, or taken from those made for many definitions.
+void readDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefaultsByType* defaults)
+{
+    const SlotValues values(utf8Text);
+    const ReadPlan& plan = readPlan();
+    std::uint16_t id = entry.ReportID;
+    if (const auto text = values[plan.reportIdSlot]) {
+        id = readStored<std::uint16_t>(*text).value_or(id);
+    }
+    std::int64_t type = entry.Type;
+    if (const auto text = values[plan.typeSlot]) {
+        type = readIniInteger(*text).value_or(type);
+    }
+    if (id == 0 || type < 1 || type > kReportTypeCount) {
+        entry = ReportOptions{};
+        return;
+    }
+    if (defaults != nullptr) {
+        defaults->assign(entry, static_cast<int>(type), id);
+    } else {
+        entry = DefaultReportOptions(static_cast<int>(type), id);
+    }
+
+    const std::uint32_t typeBit = 1U << entry.Type;
+    readRows(plan.booleans, values, typeBit, entry);
+    readRows(plan.bytes, values, typeBit, entry);
+    readRows(plan.words, values, typeBit, entry);
+    readRows(plan.integers, values, typeBit, entry);
+    readRows(plan.colours, values, typeBit, entry);
+    readRows(plan.measures, values, typeBit, entry);
+    for (const FieldRow<std::string>& row : plan.texts) {
+        if ((row.typeMask & typeBit) == 0) {
+            continue;
+        }
+        auto text = values[row.slot];
+        if (row.member == &ReportOptions::Template) {
+            if (const auto file = values[plan.templateFileSlot]) {
+                text = file;
+            }
+        }
+        if (text) {
+            readText(*text, entry.*row.member, *row.field); // cut to the field's length as it is read
+        }
+    }
+    if ((plan.statsTypes & typeBit) != 0) {
+        readStats(values, entry);
+    }
+    if ((plan.positionsTypes & typeBit) != 0) {
+        readPositions(values, entry, *plan.positions);
+    }
+    if (entry.Description.empty()) {
+        entry.Description = std::string(reportTypeInfo(entry.Type)->DisplayName);
+    }
+}
+
 } // namespace
 
 std::span<const ReportIniRow> ReportIniLayout()
@@ -1291,52 +1358,12 @@ std::string WriteReportDefinition(const ReportOptions& entry)
 
 void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry)
 {
-    const SlotValues values(utf8Text);
-    const ReadPlan& plan = readPlan();
-    std::uint16_t id = entry.ReportID;
-    if (const auto text = values[plan.reportIdSlot]) {
-        id = readStored<std::uint16_t>(*text).value_or(id);
-    }
-    std::int64_t type = entry.Type;
-    if (const auto text = values[plan.typeSlot]) {
-        type = readIniInteger(*text).value_or(type);
-    }
-    if (id == 0 || type < 1 || type > kReportTypeCount) {
-        entry = ReportOptions{};
-        return;
-    }
-    entry = DefaultReportOptions(static_cast<int>(type), id);
+    readDefinition(utf8Text, entry, nullptr);
+}
 
-    const std::uint32_t typeBit = 1U << entry.Type;
-    readRows(plan.booleans, values, typeBit, entry);
-    readRows(plan.bytes, values, typeBit, entry);
-    readRows(plan.words, values, typeBit, entry);
-    readRows(plan.integers, values, typeBit, entry);
-    readRows(plan.colours, values, typeBit, entry);
-    readRows(plan.measures, values, typeBit, entry);
-    for (const FieldRow<std::string>& row : plan.texts) {
-        if ((row.typeMask & typeBit) == 0) {
-            continue;
-        }
-        auto text = values[row.slot];
-        if (row.member == &ReportOptions::Template) {
-            if (const auto file = values[plan.templateFileSlot]) {
-                text = file;
-            }
-        }
-        if (text) {
-            readText(*text, entry.*row.member, *row.field); // cut to the field's length as it is read
-        }
-    }
-    if ((plan.statsTypes & typeBit) != 0) {
-        readStats(values, entry);
-    }
-    if ((plan.positionsTypes & typeBit) != 0) {
-        readPositions(values, entry, *plan.positions);
-    }
-    if (entry.Description.empty()) {
-        entry.Description = std::string(reportTypeInfo(entry.Type)->DisplayName);
-    }
+void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefaultsByType& defaults)
+{
+    readDefinition(utf8Text, entry, &defaults);
 }
 
 void readReportIniValue(std::string_view text, ReportOptions& entry, const ReportField& field)
