@@ -444,6 +444,7 @@ struct SectionName
 {
     std::string_view name;
     std::uint32_t typeMask; // bit t set when a definition of type t has the section
+    std::size_t firstSlot;  // of the key the writer puts first in the section
 };
 
 // The key slots: one per layout row (the two rows that stand for a whole section unused), then the stat
@@ -561,6 +562,11 @@ public:
         return m_sections[static_cast<std::size_t>(section)].typeMask;
     }
 
+    std::size_t firstSlot(int section) const noexcept
+    {
+        return m_sections[static_cast<std::size_t>(section)].firstSlot;
+    }
+
     // The length of "key=" when the slot is one of the section's and the line at `text` begins with its key
     // (letters in either case, every other byte exact) and "=" right after it; else 0. The text must have
     // kKeyLineBytes bytes from there: they are compared 16 at a time whatever the key's length (a byte past
@@ -670,7 +676,7 @@ private:
         }
         if (index == kNoSection) {
             index = static_cast<int>(m_sections.size());
-            m_sections.push_back({section, sectionTypeMask(section)});
+            m_sections.push_back({section, sectionTypeMask(section), slot});
         }
         m_sectionOf[slot] = index;
         m_keys[slot] = key;
@@ -944,6 +950,7 @@ SlotValues::Scan SlotValues::readLine(std::size_t pos, std::size_t next, Scan sc
             if (section != kNoSection && (scan.sectionsSeen & (1U << section)) == 0) {
                 scan.sectionsSeen |= 1U << section;
                 scan.current = section;
+                scan.expected = table.firstSlot(section); // the key a file in the writer's order has next
             }
         }
         return scan;
