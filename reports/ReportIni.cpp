@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -1064,12 +1066,9 @@ struct ReadPlan
     std::uint32_t statsTypes = 0;
     std::uint32_t positionsTypes = 0;
     const ReportField* positions = nullptr;
-    std::vector<FieldRow<bool>> booleans;
-    std::vector<FieldRow<std::uint8_t>> bytes;
-    std::vector<FieldRow<std::uint16_t>> words;
-    std::vector<FieldRow<std::int32_t>> integers;
-    std::vector<FieldRow<std::uint32_t>> colours;
-    std::vector<FieldRow<double>> measures;
+    std::tuple<std::vector<FieldRow<bool>>, std::vector<FieldRow<std::uint8_t>>, std::vector<FieldRow<std::uint16_t>>,
+               std::vector<FieldRow<std::int32_t>>, std::vector<FieldRow<std::uint32_t>>, std::vector<FieldRow<double>>>
+        groups;
     std::vector<FieldRow<std::string>> texts;
 
     void add(const ReportField& field, std::size_t slot, std::uint32_t typeMask)
@@ -1077,41 +1076,14 @@ struct ReadPlan
         std::visit(
             [&](auto member) {
                 using M = decltype(member);
-                if constexpr (!std::is_same_v<M, std::monostate>) {
-                    rowsOf(member).push_back({member, &field, slot, typeMask});
+                if constexpr (std::is_same_v<M, std::string ReportOptions::*>) {
+                    texts.push_back({member, &field, slot, typeMask});
+                } else if constexpr (!std::is_same_v<M, std::monostate>) {
+                    using V = std::remove_cvref_t<decltype(std::declval<ReportOptions&>().*member)>;
+                    std::get<std::vector<FieldRow<V>>>(groups).push_back({member, &field, slot, typeMask});
                 }
             },
             field.ref);
-    }
-
-private:
-    auto& rowsOf(bool ReportOptions::*)
-    {
-        return booleans;
-    }
-    auto& rowsOf(std::uint8_t ReportOptions::*)
-    {
-        return bytes;
-    }
-    auto& rowsOf(std::uint16_t ReportOptions::*)
-    {
-        return words;
-    }
-    auto& rowsOf(std::int32_t ReportOptions::*)
-    {
-        return integers;
-    }
-    auto& rowsOf(std::uint32_t ReportOptions::*)
-    {
-        return colours;
-    }
-    auto& rowsOf(double ReportOptions::*)
-    {
-        return measures;
-    }
-    auto& rowsOf(std::string ReportOptions::*)
-    {
-        return texts;
     }
 };
 
@@ -1144,10 +1116,6 @@ const ReadPlan& readPlan()
                 out.positionsTypes = typeMask;
                 out.positions = &field;
             } else {
-                if (field.kind == ReportFieldKind::Colour &&
-                    !std::holds_alternative<std::uint32_t ReportOptions::*>(field.ref)) {
-                    throw RangeError("definition file colour of another type: " + std::string(field.name));
-                }
                 out.add(field, row, typeMask);
             }
         }
@@ -1199,12 +1167,7 @@ void readDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefau
     }
 
     const std::uint32_t typeBit = 1U << entry.Type;
-    readRows(plan.booleans, values, typeBit, entry);
-    readRows(plan.bytes, values, typeBit, entry);
-    readRows(plan.words, values, typeBit, entry);
-    readRows(plan.integers, values, typeBit, entry);
-    readRows(plan.colours, values, typeBit, entry);
-    readRows(plan.measures, values, typeBit, entry);
+    std::apply([&](const auto&... rows) { (readRows(rows, values, typeBit, entry), ...); }, plan.groups);
     for (const FieldRow<std::string>& row : plan.texts) {
         if ((row.typeMask & typeBit) == 0) {
             continue;
@@ -1308,7 +1271,7 @@ std::optional<std::uint32_t> readIniColour(std::string_view text)
     const std::string_view trimmed = trimBlanks(text);
     if (trimmed.starts_with('c') || trimmed.starts_with('C')) { // every name begins with "cl" (checked above)
         for (const ColourName& colour : kColourNames) {
-            if (equalsIgnoringCase(trimmed, colour.name)) {
+            if (colour.name.size() == trimmed.size() && equalsIgnoringCase(trimmed, colour.name)) {
                 return colour.value;
             }
         }
