@@ -212,9 +212,6 @@ ReportOptions DefaultReportOptions(int type, std::uint16_t reportId)
     return o;
 }
 
-ReportDefaultsByType::ReportDefaultsByType() = default;
-ReportDefaultsByType::~ReportDefaultsByType() = default;
-
 void ReportDefaultsByType::assign(ReportOptions& entry, int type, std::uint16_t reportId)
 {
     std::unique_ptr<ReportOptions>& defaults = m_byType.at(static_cast<std::size_t>(type));

@@ -52,11 +52,6 @@ ReportOptions DefaultReportOptions(int type, std::uint16_t reportId = 0);
 class ReportDefaultsByType
 {
 public:
-    ReportDefaultsByType();
-    ~ReportDefaultsByType();
-    ReportDefaultsByType(const ReportDefaultsByType&) = delete;
-    ReportDefaultsByType& operator=(const ReportDefaultsByType&) = delete;
-
     // DefaultReportOptions(type, reportId) into the entry; the type lies in 1..20.
     void assign(ReportOptions& entry, int type, std::uint16_t reportId);
 
