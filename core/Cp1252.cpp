@@ -61,7 +61,7 @@ void appendUtf8(std::string& out, char32_t c)
 
 std::size_t asciiPrefixLength(std::string_view text) noexcept
 {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     std::size_t i = 0;
 #if defined(__SSE2__)
     // 64 bytes a step: the high bits of four vectors gathered before one test.
@@ -77,7 +77,7 @@ std::size_t asciiPrefixLength(std::string_view text) noexcept
     for (; text.size() - i >= 32; i += 32) {
         std::uint64_t words[4];
         std::memcpy(words, text.data() + i, 32);
-        if ((((words[0] | words[1]) | (words[2] | words[3])) & kHigh) != 0) {
+        if ((((words[0] | words[1]) | (words[2] | words[3])) & kHighBits) != 0) {
             break;
         }
     }
