@@ -883,10 +883,20 @@ SlotValues::Line SlotValues::keepWriterLines(std::size_t pos, LineEnds& lineEnds
     Line line{pos, 0};
     for (; line.pos < size; line.pos = line.next + 1) {
         line.next = ends.next();
+        if (current == kNoSection) {
+            // Outside the sections read, only a section's header counts.
+            std::size_t first = line.pos;
+            while (first < line.next && (data[first] == ' ' || data[first] == '\t')) {
+                ++first;
+            }
+            if (first < line.next && data[first] == '[') {
+                break;
+            }
+            continue;
+        }
         // "key=" of the expected key from the line's first byte: read without a lookup.
-        const std::size_t keyLength = size - line.pos >= KeyTable::kKeyLineBytes && current != kNoSection
-                                          ? table.keyLineAt(expected, current, data + line.pos)
-                                          : 0;
+        const std::size_t keyLength =
+            size - line.pos >= KeyTable::kKeyLineBytes ? table.keyLineAt(expected, current, data + line.pos) : 0;
         const std::size_t begin = line.pos + keyLength;
         if (keyLength == 0 || m_values[expected].begin != 0 || kValueFormed[static_cast<unsigned char>(data[begin])]) {
             break;
