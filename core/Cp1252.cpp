@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quil {
 namespace {
 
@@ -57,12 +61,23 @@ void appendUtf8(std::string& out, char32_t c)
 
 std::size_t asciiPrefixLength(std::string_view text) noexcept
 {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // 64 bytes a step: the high bits of four vectors gathered before one test.
+    for (; text.size() - i >= 64; i += 64) {
+        const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+        if (_mm_movemask_epi8(any) != 0) {
+            break;
+        }
+    }
+#endif
     for (; text.size() - i >= 32; i += 32) {
         std::uint64_t words[4];
         std::memcpy(words, text.data() + i, 32);
-        if ((((words[0] | words[1]) | (words[2] | words[3])) & kHigh) != 0) {
+        if ((((words[0] | words[1]) | (words[2] | words[3])) & kHighBits) != 0) {
             break;
         }
     }

@@ -212,6 +212,16 @@ ReportOptions DefaultReportOptions(int type, std::uint16_t reportId)
     return o;
 }
 
+void ReportDefaultsByType::assign(ReportOptions& entry, int type, std::uint16_t reportId)
+{
+    std::unique_ptr<ReportOptions>& defaults = m_byType.at(static_cast<std::size_t>(type));
+    if (!defaults) {
+        defaults = std::make_unique<ReportOptions>(DefaultReportOptions(type));
+    }
+    entry = *defaults; // no field but the id depends on it
+    entry.ReportID = reportId;
+}
+
 void SetReportDefaults(int index)
 {
     AllReportOptions& list = reportState().ReportList;

@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -324,6 +326,33 @@ void readText(std::string_view text, std::string& target, const ReportField& fie
     }
 }
 
+// A value of the field's form, as its type holds it; none when it does not read. Texts are read by readText.
+template <typename V> std::optional<V> readValue(std::string_view text, const ReportField& field)
+{
+    if constexpr (std::is_same_v<V, bool>) {
+        return readIniBoolean(text);
+    } else if constexpr (std::is_same_v<V, double>) {
+        return readIniMeasure(text);
+    } else {
+        if (field.kind == ReportFieldKind::Colour) {
+            const auto colour = readIniColour(text);
+            return colour ? std::optional<V>(static_cast<V>(*colour)) : std::nullopt;
+        }
+        return readStored<V>(text);
+    }
+}
+
+template <typename V> bool withinBounds(V value, const ReportField& field)
+{
+    if constexpr (std::is_same_v<V, bool>) {
+        return true;
+    } else if constexpr (std::is_same_v<V, double>) {
+        return value >= static_cast<double>(field.low) && value <= static_cast<double>(field.high);
+    } else {
+        return static_cast<std::int64_t>(value) >= field.low && static_cast<std::int64_t>(value) <= field.high;
+    }
+}
+
 void readField(std::string_view text, ReportOptions& entry, const ReportField& field)
 {
     std::visit(
@@ -334,21 +363,9 @@ void readField(std::string_view text, ReportOptions& entry, const ReportField& f
             } else {
                 auto& target = entry.*member;
                 using V = std::remove_cvref_t<decltype(target)>;
-                if constexpr (std::is_same_v<V, bool>) {
-                    if (const auto value = readIniBoolean(text)) {
-                        target = *value;
-                    }
-                } else if constexpr (std::is_same_v<V, double>) {
-                    if (const auto value = readIniMeasure(text)) {
-                        target = *value;
-                    }
-                } else if constexpr (std::is_same_v<V, std::string>) {
+                if constexpr (std::is_same_v<V, std::string>) {
                     readText(text, target, field);
-                } else if (field.kind == ReportFieldKind::Colour) {
-                    if (const auto value = readIniColour(text)) {
-                        target = static_cast<V>(*value);
-                    }
-                } else if (const auto value = readStored<V>(text)) {
+                } else if (const auto value = readValue<V>(text, field)) {
                     target = *value;
                 }
             }
@@ -429,6 +446,7 @@ struct SectionName
 {
     std::string_view name;
     std::uint32_t typeMask; // bit t set when a definition of type t has the section
+    std::size_t firstSlot;  // of the key the writer puts first in the section
 };
 
 // The key slots: one per layout row (the two rows that stand for a whole section unused), then the stat
@@ -534,7 +552,7 @@ public:
     int section(std::string_view name) const noexcept
     {
         for (std::size_t s = 0; s < m_sections.size(); ++s) {
-            if (IniNameEqual{}(m_sections[s].name, name)) {
+            if (m_sections[s].name.size() == name.size() && IniNameEqual{}(m_sections[s].name, name)) {
                 return static_cast<int>(s);
             }
         }
@@ -546,34 +564,27 @@ public:
         return m_sections[static_cast<std::size_t>(section)].typeMask;
     }
 
+    std::size_t firstSlot(int section) const noexcept
+    {
+        return m_sections[static_cast<std::size_t>(section)].firstSlot;
+    }
+
     // The length of "key=" when the slot is one of the section's and the line at `text` begins with its key
     // (letters in either case, every other byte exact) and "=" right after it; else 0. The text must have
-    // kKeyLineBytes bytes from there: they are compared whatever the key's length, without a branch (a byte
-    // past "=" matches anything).
+    // kKeyLineBytes bytes from there: they are compared 16 at a time whatever the key's length (a byte past
+    // "=" matches anything).
     std::size_t keyLineAt(std::size_t slot, int section, const char* text) const noexcept
     {
         if (slot >= kSlotCount || m_sectionOf[slot] != section) {
             return 0;
         }
-        const KeyLine& key = m_lines[slot];
-#if defined(__SSE2__)
-        const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
-        const __m128i low = _mm_cmpeq_epi8(_mm_or_si128(load(text), load(&key.fold[0])), load(&key.word[0]));
-        const __m128i high = _mm_cmpeq_epi8(_mm_or_si128(load(text + 16), load(&key.fold[2])), load(&key.word[2]));
-        return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF ? key.length : 0;
-#else
-        std::uint64_t differ = 0;
-        for (std::size_t i = 0; i < kKeyLineWords; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text + 8 * i, 8);
-            differ |= (word | key.fold[i]) ^ key.word[i];
-        }
-        return differ == 0 ? key.length : 0;
-#endif
+        const std::size_t length = m_lineLengths[slot];
+        const bool match =
+            m_first[slot].matches(text) && (length <= kKeyBytes || m_second[slot].matches(text + kKeyBytes));
+        return match ? length : 0;
     }
 
-    static constexpr std::size_t kKeyLineWords = 4;
-    static constexpr std::size_t kKeyLineBytes = 8 * kKeyLineWords;
+    static constexpr std::size_t kKeyLineBytes = 32;
 
     // The slot of a key of the section, or kNoSlot.
     std::size_t slot(int section, std::string_view key) const noexcept
@@ -607,27 +618,43 @@ private:
         std::uint16_t slot = kEmpty;
     };
 
-    // A key with its "=" as four words over 32 bytes (little-endian): `fold` has bit 5 set in the bytes of its
+    static constexpr std::size_t kKeyBytes = 16;
+
+    // Sixteen bytes of a key with its "=" as two little-endian words: `fold` has bit 5 set in the bytes of its
     // letters and every bit set in the bytes past the "=", and `word` is the key's bytes with those bits set.
-    // A text's word with `fold` set equals `word` when the bytes agree, letters in either case.
-    struct KeyLine
+    // A text's bytes with `fold` set equal `word` when they agree, letters in either case.
+    struct KeyBytes
     {
-        alignas(16) std::array<std::uint64_t, kKeyLineWords> word{};
-        alignas(16) std::array<std::uint64_t, kKeyLineWords> fold{};
-        std::size_t length = 0; // of "key="
+        alignas(16) std::array<std::uint64_t, 2> word{};
+        std::array<std::uint64_t, 2> fold{};
+
+        bool matches(const char* text) const noexcept
+        {
+#if defined(__SSE2__)
+            const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+            const __m128i folded = _mm_or_si128(load(text), load(fold.data()));
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(folded, load(word.data()))) == 0xFFFF;
+#else
+            std::uint64_t differ = 0;
+            for (std::size_t i = 0; i < 2; ++i) {
+                std::uint64_t bytes = 0;
+                std::memcpy(&bytes, text + 8 * i, 8);
+                differ |= (bytes | fold[i]) ^ word[i];
+            }
+            return differ == 0;
+#endif
+        }
     };
 
-    static KeyLine keyLine(std::string_view key)
+    // Sixteen bytes of "key=" from `from`.
+    static KeyBytes keyBytes(std::string_view line, std::size_t from)
     {
-        static_assert(kLongestKey < kKeyLineBytes);
-        KeyLine out;
-        const std::string line = std::string(key) + "=";
-        out.length = line.size();
-        for (std::size_t i = 0; i < kKeyLineBytes; ++i) {
+        KeyBytes out;
+        for (std::size_t i = 0; i < kKeyBytes; ++i) {
             std::uint64_t fold = 0xFF;
             std::uint64_t byte = 0xFF;
-            if (i < line.size()) {
-                const auto c = static_cast<unsigned char>(line[i]);
+            if (from + i < line.size()) {
+                const auto c = static_cast<unsigned char>(line[from + i]);
                 const bool letter = (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z';
                 fold = letter ? 0x20U : 0U;
                 byte = c | fold;
@@ -651,11 +678,15 @@ private:
         }
         if (index == kNoSection) {
             index = static_cast<int>(m_sections.size());
-            m_sections.push_back({section, sectionTypeMask(section)});
+            m_sections.push_back({section, sectionTypeMask(section), slot});
         }
         m_sectionOf[slot] = index;
         m_keys[slot] = key;
-        m_lines[slot] = keyLine(key);
+        static_assert(kLongestKey < kKeyLineBytes);
+        const std::string line = std::string(key) + "=";
+        m_first[slot] = keyBytes(line, 0);
+        m_second[slot] = keyBytes(line, kKeyBytes);
+        m_lineLengths[slot] = static_cast<std::uint8_t>(line.size());
     }
 
     static std::uint32_t sectionTypeMask(std::string_view section)
@@ -672,7 +703,11 @@ private:
     std::vector<SectionName> m_sections;
     std::array<int, kSlotCount> m_sectionOf = filledWithNoSection();
     std::array<std::string_view, kSlotCount> m_keys{}; // views of the layout's and positionKeys' static names
-    std::array<KeyLine, kSlotCount> m_lines{};
+    // "key=" of every slot: its first 16 bytes apart from the rest, so that a file's keys, most of them
+    // shorter, are compared with half as much of the table.
+    std::array<KeyBytes, kSlotCount> m_first{};
+    std::array<KeyBytes, kSlotCount> m_second{};
+    std::array<std::uint8_t, kSlotCount> m_lineLengths{};
     std::vector<Probe> m_table;
 
     static std::array<int, kSlotCount> filledWithNoSection()
@@ -688,6 +723,8 @@ const KeyTable& keyTable()
     static const KeyTable table;
     return table;
 }
+
+class LineEnds;
 
 // The first value of every known key, or none.
 class SlotValues
@@ -712,7 +749,8 @@ private:
     };
 
     // Where the scan stands: the section whose keys are read, the sections seen, and the slot after the key
-    // kept last (a file in the writer's order has it next).
+    // kept last (a file in the writer's order has it next). Passed by value, so that the line loop keeps it
+    // in registers.
     struct Scan
     {
         int current = kNoSection;
@@ -720,8 +758,21 @@ private:
         std::size_t expected = 0;
     };
 
-    void readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept;
-    void keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept;
+    // A line of the text: its first byte and its LF (or the text's end).
+    struct Line
+    {
+        std::size_t pos;
+        std::size_t next;
+    };
+
+    // Keeps the values of the lines from `pos` on that stand as the writer puts them: each begins with the
+    // key expected next, "=" right after it and a value without blanks or a quote before it. Gives the first
+    // other line, or one past the text's end. Out of line and on copies of the scan's state, so that the
+    // loop keeps all of it in registers.
+    [[gnu::noinline]] Line keepWriterLines(std::size_t pos, LineEnds& lineEnds, Scan& scan) noexcept;
+    // Any other line.
+    [[gnu::noinline]] Scan readLine(std::size_t pos, std::size_t next, Scan scan) noexcept;
+    Scan keep(std::size_t slot, std::size_t eq, std::size_t e, Scan scan) noexcept;
 
     std::string_view m_text;
     std::array<Value, kSlotCount> m_values{};
@@ -782,12 +833,15 @@ private:
                                           : tailBits(m_data + m_block, m_size - m_block);
     }
 
-    // The bits of the text's last block, shorter than a block.
-    [[gnu::noinline]] static std::uint64_t tailBits(const char* block, std::size_t size) noexcept
+    // The bits of the text's last block, shorter than a block: byte by byte, once per text, and without a
+    // call that would take the line loop's registers.
+    static std::uint64_t tailBits(const char* block, std::size_t size) noexcept
     {
-        char tail[kBlock] = {}; // padded with NULs
-        std::memcpy(tail, block, size);
-        return newlineBits(tail);
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            bits |= static_cast<std::uint64_t>(block[i] == '\n') << i;
+        }
+        return bits;
     }
 
     const char* m_data;
@@ -806,52 +860,75 @@ constexpr std::array<bool, 256> kValueFormed = [] {
 SlotValues::SlotValues(std::string_view text) : m_text(text)
 {
     require(text.size() < std::numeric_limits<std::uint32_t>::max(), ErrorCode::TooLarge, "INI text too large");
-    const KeyTable& table = keyTable();
-    const char* const data = text.data();
-    const std::size_t size = text.size();
     Scan scan;
     LineEnds lineEnds(text);
-    std::size_t pos = 0;
-    while (pos < size) {
-        const std::size_t next = lineEnds.next();
-        // The expected key as the writer puts it, "key=" from the line's first byte: read without a lookup.
-        const std::size_t keyLength = size - pos >= KeyTable::kKeyLineBytes && scan.current != kNoSection
-                                          ? table.keyLineAt(scan.expected, scan.current, data + pos)
-                                          : 0;
-        if (keyLength > 0 && m_values[scan.expected].begin == 0) {
-            const std::size_t eq = pos + keyLength - 1;
-            std::size_t e = data[next - 1] == '\r' ? next - 1 : next; // the "=" stops both steps back
-            while (data[e - 1] == ' ' || data[e - 1] == '\t') {
-                --e;
-            }
-            if (!kValueFormed[static_cast<unsigned char>(data[eq + 1])]) {
-                // A value without blanks or a quote before it is the rest of the line as it stands.
-                m_values[scan.expected] = {static_cast<std::uint32_t>(eq + 2), static_cast<std::uint32_t>(e - eq - 1)};
-                ++scan.expected;
-            } else {
-                keep(scan.expected, eq, e, scan);
-            }
-        } else {
-            readLine(pos, next, scan);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Line line = keepWriterLines(pos, lineEnds, scan);
+        if (line.pos >= text.size()) {
+            break;
         }
-        pos = next + 1;
+        scan = readLine(line.pos, line.next, scan);
+        pos = line.next + 1;
     }
 }
 
+SlotValues::Line SlotValues::keepWriterLines(std::size_t pos, LineEnds& lineEnds, Scan& scan) noexcept
+{
+    const KeyTable& table = keyTable();
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
+    LineEnds ends = lineEnds;
+    std::size_t expected = scan.expected;
+    const int current = scan.current;
+    Line line{pos, 0};
+    for (; line.pos < size; line.pos = line.next + 1) {
+        line.next = ends.next();
+        if (current == kNoSection) {
+            // Outside the sections read, only a section's header counts.
+            std::size_t first = line.pos;
+            while (first < line.next && (data[first] == ' ' || data[first] == '\t')) {
+                ++first;
+            }
+            if (first < line.next && data[first] == '[') {
+                break;
+            }
+            continue;
+        }
+        // "key=" of the expected key from the line's first byte: read without a lookup.
+        const std::size_t keyLength =
+            size - line.pos >= KeyTable::kKeyLineBytes ? table.keyLineAt(expected, current, data + line.pos) : 0;
+        const std::size_t begin = line.pos + keyLength;
+        if (keyLength == 0 || m_values[expected].begin != 0 || kValueFormed[static_cast<unsigned char>(data[begin])]) {
+            break;
+        }
+        // A value without blanks or a quote before it is the rest of the line as it stands.
+        std::size_t end = data[line.next - 1] == '\r' ? line.next - 1 : line.next; // the "=" stops both steps back
+        while (data[end - 1] == ' ' || data[end - 1] == '\t') {
+            --end;
+        }
+        m_values[expected] = {static_cast<std::uint32_t>(begin + 1), static_cast<std::uint32_t>(end - begin)};
+        ++expected;
+    }
+    lineEnds = ends;
+    scan.expected = expected;
+    return line;
+}
+
 // The value of a key line whose "=" is at eq and whose trimmed end is e, unless its slot has one.
-void SlotValues::keep(std::size_t slot, std::size_t eq, std::size_t e, Scan& scan) noexcept
+SlotValues::Scan SlotValues::keep(std::size_t slot, std::size_t eq, std::size_t e, Scan scan) noexcept
 {
     if (m_values[slot].begin != 0) {
-        return; // a later key of the same name
+        return scan; // a later key of the same name
     }
     scan.expected = slot + 1;
     const std::string_view value = iniLineValue(std::string_view(m_text.data() + eq + 1, e - eq - 1));
     m_values[slot] = {static_cast<std::uint32_t>(value.data() - m_text.data() + 1),
                       static_cast<std::uint32_t>(value.size())};
+    return scan;
 }
 
 // Any line from pos to its LF at next (or the text's end).
-void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcept
+SlotValues::Scan SlotValues::readLine(std::size_t pos, std::size_t next, Scan scan) noexcept
 {
     const KeyTable& table = keyTable();
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -865,7 +942,7 @@ void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcep
         --e;
     }
     if (b == e) {
-        return;
+        return scan;
     }
     if (data[b] == '[') {
         // "[name]", the name trimmed; "[" without "]" starts no section. Of a repeated section only the
@@ -885,12 +962,13 @@ void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcep
             if (section != kNoSection && (scan.sectionsSeen & (1U << section)) == 0) {
                 scan.sectionsSeen |= 1U << section;
                 scan.current = section;
+                scan.expected = table.firstSlot(section); // the key a file in the writer's order has next
             }
         }
-        return;
+        return scan;
     }
     if (scan.current == kNoSection) {
-        return;
+        return scan;
     }
     // Any other key line: the key is the text before the first "=", trimmed.
     std::size_t eq = b; // keys are short: a loop finds the "=" sooner than a call
@@ -898,58 +976,67 @@ void SlotValues::readLine(std::size_t pos, std::size_t next, Scan& scan) noexcep
         ++eq;
     }
     if (eq == e) {
-        return;
+        return scan;
     }
     std::size_t ke = eq;
     while (ke > b && isBlank(data[ke - 1])) {
         --ke;
     }
     if (ke == b) {
-        return;
+        return scan;
     }
     const std::size_t slot = table.slot(scan.current, std::string_view(data + b, ke - b));
-    if (slot != KeyTable::kNoSlot) {
-        keep(slot, eq, e, scan);
-    }
+    return slot != KeyTable::kNoSlot ? keep(slot, eq, e, scan) : scan;
 }
 
-// Ids of one list of stat columns: a count in 0..limit replaces the default's, each place falls back
-// to the default id there when missing or not a category. The places' slots follow the count's.
+// Ids of one list of stat columns: a count in 0..N replaces the default's, and each place takes the id
+// written there when it is a category, else the default's id there. False when a place is then left
+// without a category (the default's list is shorter): the position keeps its defaults whole.
 template <std::size_t N>
-void readIds(const SlotValues& values, std::size_t countSlot, std::uint8_t& count, std::array<std::uint8_t, N>& ids)
+bool readIds(const SlotValues& values, std::size_t countSlot, std::uint8_t& count, std::array<std::uint8_t, N>& ids)
 {
     const auto stored = values[countSlot];
     std::int64_t value = 0;
     if (!stored || !readInteger(*stored, value) || value < 0 || value > static_cast<std::int64_t>(N)) {
-        return;
+        return true;
     }
-    const std::array<std::uint8_t, N> defaults = ids;
-    count = static_cast<std::uint8_t>(value);
-    ids.fill(0); // places past the count hold nothing
-    for (int j = 1; j <= count; ++j) {
-        std::uint8_t& id = ids[static_cast<std::size_t>(j - 1)];
-        id = defaults[static_cast<std::size_t>(j - 1)];
-        std::int64_t read = 0;
-        const auto text = values[countSlot + static_cast<std::size_t>(j)];
-        if (text && readInteger(*text, read) && read >= 1 && read <= kLastStatCategory) {
-            id = static_cast<std::uint8_t>(read);
+    const auto isCategory = [](std::int64_t id) { return id >= 1 && id <= kLastStatCategory; };
+    // In place: a place's default is read before its id is written there.
+    bool categories = true;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(value); ++j) {
+        std::int64_t id = 0;
+        const auto text = values[countSlot + 1 + j];
+        if (text && readInteger(*text, id) && isCategory(id)) {
+            ids[j] = static_cast<std::uint8_t>(id);
+        } else {
+            categories = categories && isCategory(ids[j]);
         }
     }
+    std::fill(ids.begin() + value, ids.end(), std::uint8_t{0}); // places past the count hold nothing
+    count = static_cast<std::uint8_t>(value);
+    return categories;
 }
 
 void readStats(const SlotValues& values, ReportOptions& entry)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportStatColumns& s = entry.StatColumns[static_cast<std::size_t>(p)];
-        readIds(values, numCatSlot(p), s.Count, s.Columns);
-        readIds(values, numSortCatSlot(p), s.SortCount, s.SortKeys);
+        const ReportStatColumns defaults = s;
+        const bool columns = readIds(values, numCatSlot(p), s.Count, s.Columns);
+        const bool sortKeys = readIds(values, numSortCatSlot(p), s.SortCount, s.SortKeys);
+        if (!columns || !sortKeys) {
+            s = defaults;
+        }
     }
 }
 
-void readPositions(const SlotValues& values, ReportOptions& entry)
+// The options of every position; a position whose group lies past the last position keeps its defaults
+// whole.
+void readPositions(const SlotValues& values, ReportOptions& entry, const ReportField& field)
 {
     for (int p = 0; p < kPositionOptionCount; ++p) {
         ReportPositionOption& o = entry.PositionOptions[static_cast<std::size_t>(p)];
+        const ReportPositionOption defaults = o;
         if (const auto text = values[positionSlot(p, 0)]) {
             o.Use = readIniBoolean(*text).value_or(o.Use);
         }
@@ -962,24 +1049,52 @@ void readPositions(const SlotValues& values, ReportOptions& entry)
         if (const auto text = values[positionSlot(p, 3)]) {
             o.Quantity = readStored<std::uint16_t>(*text).value_or(o.Quantity);
         }
+        if (o.Combine > field.high) {
+            o = defaults;
+        }
     }
 }
 
-// The rows a definition is read by, in layout order: the kept id and type, and "TemplateFile" (read with
-// "Template", which it overrides) left out.
-struct ReadRow
+// A field the reader fills from one key: its member, its descriptor, its slot and the types whose files
+// have its section.
+template <typename V> struct FieldRow
 {
+    V ReportOptions::*member;
     const ReportField* field;
     std::size_t slot;
-    std::size_t overrideSlot; // a slot whose value, when present, is read instead; or KeyTable::kNoSlot
-    std::uint32_t typeMask;   // bit t set when a definition of type t has the row's section
+    std::uint32_t typeMask; // bit t set when a definition of type t has the row's section
 };
 
+// The fields a definition is read into, grouped by their type so that each group is read by one loop
+// without a dispatch per field (they are independent of each other, so the order does not matter). The
+// kept id and type are read first, apart; "TemplateFile" is read with "Template", which it overrides.
 struct ReadPlan
 {
     std::size_t reportIdSlot = 0;
     std::size_t typeSlot = 0;
-    std::vector<ReadRow> rows;
+    std::size_t templateFileSlot = 0;
+    std::uint32_t statsTypes = 0;
+    std::uint32_t positionsTypes = 0;
+    const ReportField* positions = nullptr;
+    std::tuple<std::vector<FieldRow<bool>>, std::vector<FieldRow<std::uint8_t>>, std::vector<FieldRow<std::uint16_t>>,
+               std::vector<FieldRow<std::int32_t>>, std::vector<FieldRow<std::uint32_t>>, std::vector<FieldRow<double>>>
+        groups;
+    std::vector<FieldRow<std::string>> texts;
+
+    void add(const ReportField& field, std::size_t slot, std::uint32_t typeMask)
+    {
+        std::visit(
+            [&](auto member) {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, std::string ReportOptions::*>) {
+                    texts.push_back({member, &field, slot, typeMask});
+                } else if constexpr (!std::is_same_v<M, std::monostate>) {
+                    using V = std::remove_cvref_t<decltype(std::declval<ReportOptions&>().*member)>;
+                    std::get<std::vector<FieldRow<V>>>(groups).push_back({member, &field, slot, typeMask});
+                }
+            },
+            field.ref);
+    }
 };
 
 const ReadPlan& readPlan()
@@ -987,16 +1102,16 @@ const ReadPlan& readPlan()
     static const ReadPlan plan = [] {
         ReadPlan out;
         const KeyTable& table = keyTable();
-        std::size_t templateFileSlot = KeyTable::kNoSlot;
         for (std::size_t row = 0; row < std::size(kLayout); ++row) {
             if (kLayout[row].key == kTemplateFileKey) {
-                templateFileSlot = row;
+                out.templateFileSlot = row;
             }
         }
         const std::vector<ResolvedRow>& resolved = resolvedLayout();
         for (std::size_t row = 0; row < resolved.size(); ++row) {
             const ReportIniRow& layout = *resolved[row].row;
             const ReportField& field = *resolved[row].field;
+            const std::uint32_t typeMask = table.sectionTypes(table.section(layout.section));
             if (layout.key == "ReportID") {
                 out.reportIdSlot = row;
             } else if (layout.key == "Type") {
@@ -1005,12 +1120,87 @@ const ReadPlan& readPlan()
             if (field.source == ReportDefaultSource::Kept || layout.key == kTemplateFileKey) {
                 continue;
             }
-            out.rows.push_back({&field, row, layout.key == "Template" ? templateFileSlot : KeyTable::kNoSlot,
-                                table.sectionTypes(table.section(layout.section))});
+            if (field.kind == ReportFieldKind::StatColumns) {
+                out.statsTypes = typeMask;
+            } else if (field.kind == ReportFieldKind::Positions) {
+                out.positionsTypes = typeMask;
+                out.positions = &field;
+            } else {
+                out.add(field, row, typeMask);
+            }
         }
         return out;
     }();
     return plan;
+}
+
+// The values of one group of fields, each kept only when it reads and lies within its field's bounds.
+// Validating the entry after would put back only the defaults that a field out of bounds keeps anyway, so
+// the entry read needs no validation.
+template <typename V>
+void readRows(const std::vector<FieldRow<V>>& rows, const SlotValues& values, std::uint32_t typeBit,
+              ReportOptions& entry)
+{
+    for (const FieldRow<V>& row : rows) {
+        if ((row.typeMask & typeBit) == 0) {
+            continue;
+        }
+        if (const auto text = values[row.slot]) {
+            if (const auto value = readValue<V>(*text, *row.field); value && withinBounds(*value, *row.field)) {
+                entry.*row.member = *value;
+            }
+        }
+    }
+}
+
+// One definition read; its type's defaults made here, or taken from those made for many definitions.
+void readDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefaultsByType* defaults)
+{
+    const SlotValues values(utf8Text);
+    const ReadPlan& plan = readPlan();
+    std::uint16_t id = entry.ReportID;
+    if (const auto text = values[plan.reportIdSlot]) {
+        id = readStored<std::uint16_t>(*text).value_or(id);
+    }
+    std::int64_t type = entry.Type;
+    if (const auto text = values[plan.typeSlot]) {
+        type = readIniInteger(*text).value_or(type);
+    }
+    if (id == 0 || type < 1 || type > kReportTypeCount) {
+        entry = ReportOptions{};
+        return;
+    }
+    if (defaults != nullptr) {
+        defaults->assign(entry, static_cast<int>(type), id);
+    } else {
+        entry = DefaultReportOptions(static_cast<int>(type), id);
+    }
+
+    const std::uint32_t typeBit = 1U << entry.Type;
+    std::apply([&](const auto&... rows) { (readRows(rows, values, typeBit, entry), ...); }, plan.groups);
+    for (const FieldRow<std::string>& row : plan.texts) {
+        if ((row.typeMask & typeBit) == 0) {
+            continue;
+        }
+        auto text = values[row.slot];
+        if (row.member == &ReportOptions::Template) {
+            if (const auto file = values[plan.templateFileSlot]) {
+                text = file;
+            }
+        }
+        if (text) {
+            readText(*text, entry.*row.member, *row.field); // cut to the field's length as it is read
+        }
+    }
+    if ((plan.statsTypes & typeBit) != 0) {
+        readStats(values, entry);
+    }
+    if ((plan.positionsTypes & typeBit) != 0) {
+        readPositions(values, entry, *plan.positions);
+    }
+    if (entry.Description.empty()) {
+        entry.Description = std::string(reportTypeInfo(entry.Type)->DisplayName);
+    }
 }
 
 } // namespace
@@ -1091,7 +1281,7 @@ std::optional<std::uint32_t> readIniColour(std::string_view text)
     const std::string_view trimmed = trimBlanks(text);
     if (trimmed.starts_with('c') || trimmed.starts_with('C')) { // every name begins with "cl" (checked above)
         for (const ColourName& colour : kColourNames) {
-            if (equalsIgnoringCase(trimmed, colour.name)) {
+            if (colour.name.size() == trimmed.size() && equalsIgnoringCase(trimmed, colour.name)) {
                 return colour.value;
             }
         }
@@ -1148,47 +1338,12 @@ std::string WriteReportDefinition(const ReportOptions& entry)
 
 void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry)
 {
-    const SlotValues values(utf8Text);
-    const ReadPlan& plan = readPlan();
-    std::uint16_t id = entry.ReportID;
-    if (const auto text = values[plan.reportIdSlot]) {
-        id = readStored<std::uint16_t>(*text).value_or(id);
-    }
-    std::int64_t type = entry.Type;
-    if (const auto text = values[plan.typeSlot]) {
-        type = readIniInteger(*text).value_or(type);
-    }
-    if (id == 0 || type < 1 || type > kReportTypeCount) {
-        entry = ReportOptions{};
-        return;
-    }
-    entry = DefaultReportOptions(static_cast<int>(type), id);
+    readDefinition(utf8Text, entry, nullptr);
+}
 
-    const std::uint32_t typeBit = 1U << entry.Type;
-    for (const ReadRow& row : plan.rows) {
-        if ((row.typeMask & typeBit) == 0) {
-            continue;
-        }
-        if (row.field->kind == ReportFieldKind::StatColumns) {
-            readStats(values, entry);
-        } else if (row.field->kind == ReportFieldKind::Positions) {
-            readPositions(values, entry);
-        } else {
-            std::optional<std::string_view> text = values[row.slot];
-            if (row.overrideSlot != KeyTable::kNoSlot) {
-                if (const auto other = values[row.overrideSlot]) {
-                    text = other;
-                }
-            }
-            if (text) {
-                readField(*text, entry, *row.field);
-            }
-        }
-    }
-    if (entry.Description.empty()) {
-        entry.Description = std::string(reportTypeInfo(entry.Type)->DisplayName);
-    }
-    ValidateReportEntry(entry);
+void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefaultsByType& defaults)
+{
+    readDefinition(utf8Text, entry, &defaults);
 }
 
 void readReportIniValue(std::string_view text, ReportOptions& entry, const ReportField& field)

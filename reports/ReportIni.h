@@ -11,6 +11,7 @@
 
 namespace quil {
 
+class ReportDefaultsByType;
 struct ReportField;
 
 // One key of a definition file: where it is written and which field of ReportOptions it holds. The rows
@@ -42,8 +43,11 @@ std::string WriteReportDefinition(const ReportOptions& entry);
 
 // Reads one definition file (UTF-8, as decodeIniBytes gives it) into the entry by the rules of profile
 // files: the type's defaults, then every key the file holds for that type; a file without a usable id or
-// type empties the entry. The result is validated. One pass over the text, linear in its length.
+// type empties the entry. Every field of the result lies within its bounds, as validation leaves it. One
+// pass over the text, linear in its length.
 void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry);
+// The same for one of many definitions read at once, their types' defaults made once.
+void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefaultsByType& defaults);
 
 // One value of the field's form into the entry; a value that does not read keeps the field as it is.
 void readReportIniValue(std::string_view text, ReportOptions& entry, const ReportField& field);

@@ -3,8 +3,11 @@
 
 #include "core/FixedTable.h"
 #include "reports/BatchReports.h"
+#include "reports/ReportCatalog.h"
 #include "reports/ReportOptions.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +46,18 @@ void setReportCount(int count);
 // (the common ones, positions from the current fantasy season, stat columns, file names, catalog name).
 // Type outside 1..20: an empty record.
 ReportOptions DefaultReportOptions(int type, std::uint16_t reportId = 0);
+
+// The defaults of each type, made when first asked for: for reading many definitions at once, while the
+// league and the settings they come from stay as they are.
+class ReportDefaultsByType
+{
+public:
+    // DefaultReportOptions(type, reportId) into the entry; the type lies in 1..20.
+    void assign(ReportOptions& entry, int type, std::uint16_t reportId);
+
+private:
+    std::array<std::unique_ptr<ReportOptions>, kReportTypeCount + 1> m_byType;
+};
 
 // Resets entries 1..ReportCount of ReportList (index 0) or entry `index` alone; empty entries untouched.
 void SetReportDefaults(int index);

@@ -111,6 +111,7 @@ DefinitionsRead ReadDefinitionMembers(const ZipReader& zip, AllReportOptions& li
     DefinitionsRead read;
     Bytes bytes;
     std::string decoded;
+    ReportDefaultsByType defaults;
     for (const auto& index : byNumber) {
         if (!index) {
             continue;
@@ -133,7 +134,7 @@ DefinitionsRead ReadDefinitionMembers(const ZipReader& zip, AllReportOptions& li
             continue;
         }
         ++read.count;
-        ReadReportDefinition(text, list[read.count]);
+        ReadReportDefinition(text, list[read.count], defaults);
     }
     return read;
 }
@@ -148,8 +149,9 @@ void LoadReportFiles(std::span<const std::string_view> texts)
         SetReportDefaults(n);
     }
     // The reader validates each entry it reads; the rest are validated here, then the ids of them all.
+    ReportDefaultsByType defaults;
     for (int j = 1; j <= count; ++j) {
-        ReadReportDefinition(texts[static_cast<std::size_t>(j - 1)], list[j]);
+        ReadReportDefinition(texts[static_cast<std::size_t>(j - 1)], list[j], defaults);
     }
     for (int n = count + 1; n <= reportCount(); ++n) {
         ValidateReportEntry(list[n]);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quil {
 namespace {
 
@@ -75,6 +77,21 @@ TEST(Cp1252, roundTripsEveryDefinedByteAndReplacesTheRest)
     EXPECT_EQ(utf8ToCp1252("\xFF"
                            "A"),
               "?A"); // invalid UTF-8
+}
+
+// One byte with its high bit set at every place of texts whose lengths straddle the steps of 64 and 32 bytes
+// in which the prefix is measured.
+TEST(Cp1252, findsTheAsciiPrefixWhereverTheFirstHighByteStands)
+{
+    for (const std::size_t size : {0, 1, 31, 32, 33, 63, 64, 65, 95, 96, 127, 128, 129, 200}) {
+        const std::string ascii(size, 'a');
+        EXPECT_EQ(asciiPrefixLength(ascii), size);
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text = ascii;
+            text[at] = static_cast<char>(at % 2 == 0 ? 0x80 : 0xFF);
+            ASSERT_EQ(asciiPrefixLength(text), at) << "size " << size;
+        }
+    }
 }
 
 TEST(ByteWriter, writesWhatTheReaderReads)

@@ -2,9 +2,11 @@
 // The one-pass definition reader against the reader that looks every key up in an IniDocument: the same
 // definition for every text, the profile-file rules' corners and random mutations of real files alike.
 #include "core/IniDocument.h"
+#include "platform/ZipArchive.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportFields.h"
 #include "reports/ReportIni.h"
+#include "reports/ReportStorage.h"
 #include "tests/reports/ReportTestSupport.h"
 #include "tests/support/ReportFixtures.h"
 #include "tests/support/ReportIniOracle.h"
@@ -82,8 +84,16 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
                 "NumSortCat3=0\n",
          "StatColumns", nullptr},
         {"position options out of range",
-         head + "[POSITIONS]\nCombine0=256\nCombine1=24\nQuantity0=70000\nQuantity1=$FFFF\nUse0=maybe\nTeamPos0=0\n",
+         head + "[POSITIONS]\nCombine0=256\nCombine1=24\nQuantity0=70000\nQuantity1=$FFFF\nUse0=maybe\nTeamPos0=0\n"
+                "Use1=TRUE\nTeamPos1=TRUE\n",
          "PositionOptions", nullptr},
+        {"a place left without a category keeps the position's defaults",
+         head + "[STATS]\nNumCat0=2\nCat0-01=5\nNumCat2=12\nCat2-01=9\nNumSortCat3=1\nSortCat3-01=0\n", "StatColumns",
+         nullptr},
+        {"values outside their fields' bounds keep the defaults",
+         head + "[INCLUDE]\nConfID=0\nNameFmt=10\n[PLAYERS]\nNumPlayers=-5\n[FORMAT]\nNumColumns=9\nFontSize=0\n"
+                "TopMargin=101\n[HTML]\nHTMLFontSize=145\nPageColor=16777216\n",
+         "NumColumns", "1"},
         {"a gated section is not read", head + "[STANDINGS]\nIncScores=FALSE\n", "IncScores", "false"},
         {"TemplateFile wins wherever it stands", head + "[HTML]\nTemplateFile=b.htm\nTemplate=a.htm\n", "Template",
          "b.htm"},
@@ -114,6 +124,33 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
         if (c.expected != nullptr) {
             EXPECT_EQ(reportFieldText(r.onePass, *findReportField(c.field)), c.expected) << c.name;
         }
+    }
+}
+
+// The members of one archive, of several types and some with few keys, read with each type's defaults made
+// once: every entry as its file alone reads.
+TEST_F(ReportIniReader, readsAnArchivesMembersAsEachAlone)
+{
+    std::vector<std::string> texts;
+    for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
+        texts.push_back(text);
+    }
+    texts.push_back("[REPORT]\r\nReportID=31\r\nType=3\r\n");
+    texts.push_back("[REPORT]\r\nReportID=32\r\nType=14\r\n[HTML]\r\nAltRows=5\r\n");
+    texts.push_back("[REPORT]\r\nReportID=33\r\nType=3\r\n[FORMAT]\r\nNumColumns=4\r\n");
+    ASSERT_LE(texts.size(), static_cast<std::size_t>(kMaxReports));
+    ZipWriter writer;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        writer.add("REP" + std::to_string(i + 1) + ".ini", toBytes(texts[i]));
+    }
+    ZipReader zip;
+    zip.open(writer.finish());
+    AllReportOptions list;
+    ASSERT_EQ(ReadDefinitionMembers(zip, list).count, static_cast<int>(texts.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ReportOptions alone;
+        ReadReportDefinition(decodeIniBytes(toBytes(texts[i])), alone);
+        EXPECT_EQ(firstDifference(list[static_cast<int>(i) + 1], alone), "") << "member " << i + 1;
     }
 }
 
