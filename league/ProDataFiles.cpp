@@ -340,19 +340,34 @@ void ReadRankingBytes(ByteView bytes, std::string_view fileName)
 {
     PlayerUnitState& s = players();
     s.Revision = newRevision();
+    // Each record writes two bytes of a wide player record: the slot a few records ahead is fetched for
+    // writing meanwhile, so that a file naming thousands of players does not wait on each slot in turn.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t records = bytes.size() / TRankingRec::kSize == 0 ? 0 : bytes.size() / TRankingRec::kSize - 1;
+    const std::byte* first = bytes.data() + TRankingRec::kSize;
+    const auto playerAt = [&](std::size_t i) {
+        return le::i16(ByteView(first + i * TRankingRec::kSize, TRankingRec::kSize), TRankingRec::kPlayer);
+    };
     int skipped = 0;
-    forEachRecord(bytes, TRankingRec::kSize, [&](ByteView raw) {
+    for (std::size_t i = 0; i < records; ++i) {
+        if (i + kAhead < records) {
+            const int ahead = playerAt(i + kAhead);
+            if (isPlayerNumber(ahead)) {
+                __builtin_prefetch(&std::as_const(s.PlayerFantasy)[ahead], 1);
+            }
+        }
+        const ByteView raw(first + i * TRankingRec::kSize, TRankingRec::kSize);
         const int player = le::i16(raw, TRankingRec::kPlayer);
         const std::uint32_t r1 = le::u32(raw, TRankingRec::kRanking1);
         const std::uint32_t r2 = le::u32(raw, TRankingRec::kRanking2);
         if (!isPlayerNumber(player) || r1 > kMaxRanking || r2 > kMaxRanking) {
             ++skipped;
-            return;
+            continue;
         }
         TPlayerFantasyRec& f = s.PlayerFantasy[player];
         f.ranking1 = static_cast<std::uint8_t>(r1);
         f.ranking2 = static_cast<std::uint8_t>(r2);
-    });
+    }
     warnSkipped(fileName, skipped);
 }
 
