@@ -342,7 +342,7 @@ void ReadRankingBytes(ByteView bytes, std::string_view fileName)
     s.Revision = newRevision();
     // Each record writes two bytes of a wide player record: the slot a few records ahead is fetched for
     // writing meanwhile, so that a file naming thousands of players does not wait on each slot in turn.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 16;
     const std::size_t records = bytes.size() / TRankingRec::kSize == 0 ? 0 : bytes.size() / TRankingRec::kSize - 1;
     const std::byte* first = bytes.data() + TRankingRec::kSize;
     const auto playerAt = [&](std::size_t i) {

@@ -10,9 +10,9 @@
 // table's size, and the table ends exactly as the rule leaves it.
 //
 // The index holds only the records in the table (a withdrawn record leaves it), each as the table slot
-// heading its list and the record's home slot, so it never holds more than the table's capacity: four bytes
-// a slot, small enough to be probed in cache, comparing with the table's own record only where the homes
-// agree. Its hash is seeded once per process, so that no file can be made to crowd one run of the index.
+// heading its list, so it never holds more than the table's capacity: two bytes a slot, small enough to be
+// probed in cache, comparing with the table's own record. Its hash is seeded once per process, so that no
+// file can be made to crowd one run of the index.
 
 #include "core/FixedTable.h"
 
@@ -59,9 +59,7 @@ public:
         : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()), m_nodes(Hi + 1), m_heads(kIndexSize, kEmpty)
     {
         for (int i = 1; i <= m_count; ++i) {
-            const std::byte* raw = record(i).raw.data();
-            const std::size_t home = homeOf(raw);
-            link(i, find(raw, home), home);
+            link(i, find(record(i).raw.data()));
         }
     }
 
@@ -86,10 +84,9 @@ public:
         int skipped = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (i + kHalf < count) {
-                const Entry head = m_heads[homes[(i + kHalf) % kAhead]];
+                const Slot head = m_heads[homes[(i + kHalf) % kAhead]];
                 if (head != kEmpty) {
-                    __builtin_prefetch(&record(slotOf(head)));
-                    __builtin_prefetch(&m_nodes[static_cast<std::size_t>(slotOf(head))]);
+                    __builtin_prefetch(&record(head));
                 }
             }
             const std::size_t home = homes[i % kAhead];
@@ -121,39 +118,20 @@ private:
         Rec& added = record(m_count);
         added = Rec{};
         std::memcpy(added.raw.data(), raw, Rec::kSize);
-        link(m_count, slot, home);
+        link(m_count, slot);
         return true;
     }
 
     // Table slots fit 16 bits for every pro data table: half the index's memory, and so fewer cache misses.
     using Slot = std::conditional_t<(Hi < 32767), std::int16_t, std::int32_t>;
     static constexpr Slot kNone = -1;
-    // Three times the table's capacity, a power of two: at most a third full, so that runs stay short.
+    static constexpr Slot kEmpty = -1;
+    // Three times the table's capacity, a power of two: at most a third full, so that a probe seldom reads
+    // a record other than its own.
     static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(3 * Hi + 3));
     static constexpr int kIndexBits = std::countr_zero(kIndexSize);
     static constexpr std::size_t kHeadBytes = std::min<std::size_t>(8, Rec::kSize);
     using IndexSlot = std::conditional_t<(kIndexSize <= 65536), std::uint16_t, std::uint32_t>;
-
-    // An index slot holds the table slot heading its record's list and that record's home slot, so that a
-    // probe compares a stored record only when the homes agree, and a run closes up without hashing the
-    // records it moves. Table slots start at 1: zero is an empty index slot.
-    static constexpr int kSlotBits = std::bit_width(static_cast<unsigned>(Hi));
-    using Entry = std::conditional_t<(kSlotBits + kIndexBits <= 32), std::uint32_t, std::uint64_t>;
-    static constexpr Entry kEmpty = 0;
-    static constexpr Entry kSlotMask = (Entry{1} << kSlotBits) - 1;
-
-    static Entry entryOf(std::size_t home, int slot)
-    {
-        return static_cast<Entry>(home) << kSlotBits | static_cast<Entry>(slot);
-    }
-    static int slotOf(Entry e)
-    {
-        return static_cast<int>(e & kSlotMask);
-    }
-    static std::size_t homeOfEntry(Entry e)
-    {
-        return static_cast<std::size_t>(e >> kSlotBits);
-    }
 
     // Per table slot: its neighbours in the list of slots holding the same record, and the index slot of
     // that record (so that moving a record never looks it up again).
@@ -208,25 +186,21 @@ private:
     {
         constexpr std::size_t mask = kIndexSize - 1;
         for (std::size_t s = home;; s = (s + 1) & mask) {
-            const Entry e = m_heads[s];
-            if (e == kEmpty ||
-                (homeOfEntry(e) == home && std::memcmp(record(slotOf(e)).raw.data(), raw, Rec::kSize) == 0)) {
+            if (m_heads[s] == kEmpty || std::memcmp(record(m_heads[s]).raw.data(), raw, Rec::kSize) == 0) {
                 return s;
             }
         }
     }
 
-    // Puts table slot i, which now holds its record, at the head of its record's list (index slot `slot`,
-    // reached from `home`).
-    void link(int i, std::size_t slot, std::size_t home)
+    // Puts table slot i, which now holds its record, at the head of its record's list (index slot `slot`).
+    void link(int i, std::size_t slot)
     {
-        const Entry entry = m_heads[slot];
-        const Slot head = entry == kEmpty ? kNone : static_cast<Slot>(slotOf(entry));
+        const Slot head = m_heads[slot];
         m_nodes[i] = Node{head, kNone, static_cast<IndexSlot>(slot)};
         if (head != kNone) {
             m_nodes[head].prev = static_cast<Slot>(i);
         }
-        m_heads[slot] = entryOf(home, i);
+        m_heads[slot] = static_cast<Slot>(i);
     }
 
     // The record at index slot `slot` leaves the index; the records after it in its run move back so that
@@ -236,11 +210,11 @@ private:
         constexpr std::size_t mask = kIndexSize - 1;
         std::size_t hole = slot;
         for (std::size_t s = (slot + 1) & mask; m_heads[s] != kEmpty; s = (s + 1) & mask) {
-            const std::size_t home = homeOfEntry(m_heads[s]);
+            const std::size_t home = homeOf(record(m_heads[s]).raw.data());
             // The record at s may fill the hole when its home does not lie cyclically in (hole, s].
             if (((s - home) & mask) >= ((s - hole) & mask)) {
                 m_heads[hole] = m_heads[s];
-                for (Slot i = static_cast<Slot>(slotOf(m_heads[hole])); i != kNone; i = m_nodes[i].next) {
+                for (Slot i = m_heads[hole]; i != kNone; i = m_nodes[i].next) {
                     m_nodes[i].where = static_cast<IndexSlot>(hole);
                 }
                 hole = s;
@@ -260,7 +234,7 @@ private:
         if (node.prev != kNone) {
             m_nodes[node.prev].next = static_cast<Slot>(to);
         } else {
-            m_heads[node.where] = (m_heads[node.where] & ~kSlotMask) | static_cast<Entry>(to);
+            m_heads[node.where] = static_cast<Slot>(to);
         }
         record(to) = record(from);
     }
@@ -268,7 +242,7 @@ private:
     // Withdraws every stored record at index slot `slot`, from the highest table slot down.
     void withdraw(std::size_t slot)
     {
-        const int head = slotOf(m_heads[slot]);
+        const int head = m_heads[slot];
         erase(slot);
         if (m_nodes[head].next == kNone) { // one record: the common case
             removeAt(head);
@@ -297,7 +271,7 @@ private:
     int& m_count;
     std::uint64_t m_seed;
     std::vector<Node> m_nodes;
-    std::vector<Entry> m_heads; // open addressing: a record's home and the head table slot of its list, or empty
+    std::vector<Slot> m_heads; // open addressing: the head table slot of a record's list, or empty
     std::vector<int> m_positions;
 };
 
