@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -251,42 +252,47 @@ void appendDerived(int& skipped, std::int16_t player, std::uint8_t type, DayNumb
     s.ProTransactions[++s.ProTransactionCount] = rec;
 }
 
-// Sorts slots 1..count by date, stably, in time linear in count: each date decoded once, then a least
-// significant digit radix sort of the slots by date, a byte a pass (passes where every date has the same byte
-// are left out).
+// Sorts slots 1..count by date, stably, in time linear in count: a least significant digit radix sort of
+// (date, slot) pairs, a byte of the date a pass (passes where every date has the same byte are left out),
+// then the records gathered in their new order.
 void sortByDate(FixedTable<TProTransactionRec, 1, kMaxProTransactions>& table, int count)
 {
     const auto n = static_cast<std::size_t>(count);
-    std::vector<std::uint32_t> keys(n); // the date with its sign bit flipped: unsigned order is date order
+    // The date with its sign bit flipped (unsigned order is date order) above the slot's index, so that a
+    // pass reads its pairs in order and never looks a date up again.
+    auto pairs = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    auto spare = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    std::array<std::array<std::size_t, 256>, 4> counts{}; // per byte of the date, per value
     for (std::size_t i = 0; i < n; ++i) {
-        keys[i] = static_cast<std::uint32_t>(table[static_cast<int>(i) + 1].date()) ^ 0x80000000u;
-    }
-    std::vector<std::uint32_t> order(n), spare(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        order[i] = static_cast<std::uint32_t>(i);
-    }
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::array<std::size_t, 257> start{};
-        for (std::uint32_t key : keys) {
-            ++start[((key >> shift) & 0xFF) + 1];
+        const std::uint32_t key = static_cast<std::uint32_t>(table[static_cast<int>(i) + 1].date()) ^ 0x80000000u;
+        pairs[i] = std::uint64_t{key} << 32 | i;
+        for (std::size_t byte = 0; byte < 4; ++byte) {
+            ++counts[byte][(key >> (8 * byte)) & 0xFF];
         }
-        if (std::find(start.begin(), start.end(), n) != start.end()) {
+    }
+    for (std::size_t byte = 0; byte < 4; ++byte) {
+        const auto& seen = counts[byte];
+        if (std::find(seen.begin(), seen.end(), n) != seen.end()) {
             continue; // one byte value for every date
         }
-        for (std::size_t d = 1; d < start.size(); ++d) {
-            start[d] += start[d - 1];
+        std::array<std::size_t, 256> start{};
+        for (std::size_t v = 1; v < start.size(); ++v) {
+            start[v] = start[v - 1] + seen[v - 1];
         }
-        for (std::uint32_t i : order) {
-            spare[start[(keys[i] >> shift) & 0xFF]++] = i;
+        const unsigned shift = 32 + 8 * static_cast<unsigned>(byte);
+        for (std::size_t i = 0; i < n; ++i) {
+            spare[start[(pairs[i] >> shift) & 0xFF]++] = pairs[i];
         }
-        order.swap(spare);
+        pairs.swap(spare);
     }
     std::vector<TProTransactionRec> sorted;
     sorted.reserve(n);
-    for (std::uint32_t i : order) {
-        sorted.push_back(table[static_cast<int>(i) + 1]);
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted.push_back(table[static_cast<int>(pairs[i] & 0xFFFFFFFFu) + 1]);
     }
-    std::copy(sorted.begin(), sorted.end(), table.begin());
+    for (std::size_t i = 0; i < n; ++i) {
+        table[static_cast<int>(i) + 1] = sorted[i];
+    }
 }
 
 } // namespace
@@ -340,19 +346,34 @@ void ReadRankingBytes(ByteView bytes, std::string_view fileName)
 {
     PlayerUnitState& s = players();
     s.Revision = newRevision();
+    // Each record writes two bytes of a wide player record: the slot a few records ahead is fetched for
+    // writing meanwhile, so that a file naming thousands of players does not wait on each slot in turn.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t records = bytes.size() / TRankingRec::kSize == 0 ? 0 : bytes.size() / TRankingRec::kSize - 1;
+    const std::byte* first = bytes.data() + TRankingRec::kSize;
+    const auto playerAt = [&](std::size_t i) {
+        return le::i16(ByteView(first + i * TRankingRec::kSize, TRankingRec::kSize), TRankingRec::kPlayer);
+    };
     int skipped = 0;
-    forEachRecord(bytes, TRankingRec::kSize, [&](ByteView raw) {
+    for (std::size_t i = 0; i < records; ++i) {
+        if (i + kAhead < records) {
+            const int ahead = playerAt(i + kAhead);
+            if (isPlayerNumber(ahead)) {
+                __builtin_prefetch(&std::as_const(s.PlayerFantasy)[ahead], 1);
+            }
+        }
+        const ByteView raw(first + i * TRankingRec::kSize, TRankingRec::kSize);
         const int player = le::i16(raw, TRankingRec::kPlayer);
         const std::uint32_t r1 = le::u32(raw, TRankingRec::kRanking1);
         const std::uint32_t r2 = le::u32(raw, TRankingRec::kRanking2);
         if (!isPlayerNumber(player) || r1 > kMaxRanking || r2 > kMaxRanking) {
             ++skipped;
-            return;
+            continue;
         }
         TPlayerFantasyRec& f = s.PlayerFantasy[player];
         f.ranking1 = static_cast<std::uint8_t>(r1);
         f.ranking2 = static_cast<std::uint8_t>(r2);
-    });
+    }
     warnSkipped(fileName, skipped);
 }
 

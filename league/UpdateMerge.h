@@ -17,7 +17,6 @@
 #include "core/FixedTable.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <chrono>
 #include <cstddef>
@@ -56,7 +55,8 @@ template <typename Rec, int Hi> class UpdateMerge
 {
 public:
     UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
-        : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()), m_nodes(Hi + 1), m_heads(kIndexSize, kEmpty)
+        : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()),
+          m_nodes(std::make_unique_for_overwrite<Node[]>(Hi + 1)), m_heads(kIndexSize, kEmpty)
     {
         for (int i = 1; i <= m_count; ++i) {
             link(i, find(record(i).raw.data()));
@@ -65,35 +65,14 @@ public:
 
     // Applies `count` update records lying one after another from `first` (Rec::kSize bytes each), in
     // order, each only when valid(raw) holds; gives how many were invalid or found the table full
-    // (skipped). A record's home slot is hashed some records ahead, its index slot fetched then and the
-    // stored record it heads fetched a little later, so that the lookups do not wait on the memory one by
-    // one.
+    // (skipped). The records are taken one by one: the index and the table lie in cache, and fetching ahead
+    // cost more instructions than the waits it saved.
     template <typename Valid> int applyAll(const std::byte* first, std::size_t count, Valid&& valid)
     {
-        constexpr std::size_t kAhead = 16; // a power of two: `homes` is a ring
-        constexpr std::size_t kHalf = kAhead / 2;
-        std::array<std::size_t, kAhead> homes{};
-        const auto raw = [&](std::size_t i) { return first + i * Rec::kSize; };
-        const auto hashAhead = [&](std::size_t i) {
-            homes[i % kAhead] = homeOf(raw(i));
-            __builtin_prefetch(m_heads.data() + homes[i % kAhead]);
-        };
-        for (std::size_t i = 0; i < std::min(count, kAhead); ++i) {
-            hashAhead(i);
-        }
         int skipped = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + kHalf < count) {
-                const Slot head = m_heads[homes[(i + kHalf) % kAhead]];
-                if (head != kEmpty) {
-                    __builtin_prefetch(&record(head));
-                }
-            }
-            const std::size_t home = homes[i % kAhead];
-            if (i + kAhead < count) {
-                hashAhead(i + kAhead);
-            }
-            if (!valid(raw(i)) || !apply(raw(i), home)) {
+            const std::byte* raw = first + i * Rec::kSize;
+            if (!valid(raw) || !apply(raw)) {
                 ++skipped;
             }
         }
@@ -101,12 +80,12 @@ public:
     }
 
 private:
-    // Applies one update record, given as its Rec::kSize file bytes and its home slot; false when it was to
-    // be appended to a full table. Taking the bytes where they lie spares a copy whose narrow writes a wide
-    // read would wait for.
-    bool apply(const std::byte* raw, std::size_t home)
+    // Applies one update record, given as its Rec::kSize file bytes; false when it was to be appended to a
+    // full table. Taking the bytes where they lie spares a copy whose narrow writes a wide read would wait
+    // for.
+    bool apply(const std::byte* raw)
     {
-        const std::size_t slot = find(raw, home);
+        const std::size_t slot = find(raw);
         if (m_heads[slot] != kEmpty) {
             withdraw(slot);
             return true;
@@ -134,12 +113,13 @@ private:
     using IndexSlot = std::conditional_t<(kIndexSize <= 65536), std::uint16_t, std::uint32_t>;
 
     // Per table slot: its neighbours in the list of slots holding the same record, and the index slot of
-    // that record (so that moving a record never looks it up again).
+    // that record (so that moving a record never looks it up again). Left unset until the slot is linked:
+    // every slot is linked before it is read.
     struct Node
     {
-        Slot next = kNone;
-        Slot prev = kNone;
-        IndexSlot where = 0;
+        Slot next;
+        Slot prev;
+        IndexSlot where;
     };
 
     // The table's slot i without the range check: every slot used here lies in 1..Hi.
@@ -180,12 +160,8 @@ private:
     // The index slot holding the record `raw`, or else the empty slot where it would be inserted.
     std::size_t find(const std::byte* raw)
     {
-        return find(raw, homeOf(raw));
-    }
-    std::size_t find(const std::byte* raw, std::size_t home)
-    {
         constexpr std::size_t mask = kIndexSize - 1;
-        for (std::size_t s = home;; s = (s + 1) & mask) {
+        for (std::size_t s = homeOf(raw);; s = (s + 1) & mask) {
             if (m_heads[s] == kEmpty || std::memcmp(record(m_heads[s]).raw.data(), raw, Rec::kSize) == 0) {
                 return s;
             }
@@ -270,8 +246,8 @@ private:
     FixedTable<Rec, 1, Hi>& m_table;
     int& m_count;
     std::uint64_t m_seed;
-    std::vector<Node> m_nodes;
-    std::vector<Slot> m_heads; // open addressing: the head table slot of a record's list, or empty
+    std::unique_ptr<Node[]> m_nodes; // slots 0..Hi
+    std::vector<Slot> m_heads;       // open addressing: the head table slot of a record's list, or empty
     std::vector<int> m_positions;
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -468,6 +469,40 @@ TEST_F(ProDataFiles, FileTransactionsSortStablyByDateAmongDerivedOnes)
     EXPECT_EQ(own[1].type, 2);
     EXPECT_EQ(own[2].type, 1);
     EXPECT_EQ(s.ProTransactions[s.ProTransactionCount].type(), 1);
+}
+
+// The date sort against a stable comparison sort on random tables: dates over the whole range (every byte
+// varying, negative ones too) and dates crowded on a few days (most bytes equal), each record tagged by its
+// file position so that equal dates show their order.
+TEST_F(ProDataFiles, DateSortMatchesAStableSortOnRandomDates)
+{
+    std::mt19937 random(20261218);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const bool wide = round % 2 == 0;
+        std::vector<TransactionSpec> file;
+        const int size = round < 2 ? 1 + static_cast<int>(random() % 5) : 3000 + static_cast<int>(random() % 2000);
+        for (int i = 0; i < size; ++i) {
+            const auto date =
+                wide ? static_cast<DayNumber>(random()) : dayNumber(1999, 9, 1) + static_cast<DayNumber>(random() % 5);
+            file.push_back({1 + i % 5000, 1 + i % 3, date, (i / 5000) % 128, i % 256});
+        }
+        players().reset(); // no player records: no derived transactions
+        ReadTransactionBytes(transactionFile(file), false, "TRANSACT.Z99");
+        DeriveProTransactions();
+        std::stable_sort(file.begin(), file.end(),
+                         [](const TransactionSpec& a, const TransactionSpec& b) { return a.date < b.date; });
+        const PlayerUnitState& st = players();
+        ASSERT_EQ(st.ProTransactionCount, size);
+        std::vector<Derived> got, want;
+        for (int i = 1; i <= size; ++i) {
+            const TProTransactionRec& r = st.ProTransactions[i];
+            got.push_back({r.player(), r.type(), r.date(), r.team(), r.source()});
+            const TransactionSpec& w = file[static_cast<std::size_t>(i - 1)];
+            want.push_back({w.player, w.type, w.date, w.team, w.source});
+        }
+        EXPECT_TRUE(got == want); // thousands of records: no listing
+    }
 }
 
 TEST_F(ProDataFiles, RankingsAreStoredAndCheckedAgainstTheirBounds)
