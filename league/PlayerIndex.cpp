@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cmath>
 #include <vector>
@@ -52,69 +53,83 @@ std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
     return countsAs != 0 ? countsAs : position;
 }
 
+bool nameKeyLess(const PlayerNameKey& a, const PlayerNameKey& b)
+{
+    if (a.word0 != b.word0) {
+        return a.word0 < b.word0;
+    }
+    return a.word1 != b.word1 ? a.word1 < b.word1 : a.rest < b.rest;
+}
+
+std::uint64_t nameKeyWord(const PlayerNameKey& k, int word)
+{
+    return word == 0 ? k.word0 : word == 1 ? k.word1 : k.rest;
+}
+
+// Sorts n keys that are alike in the words before `word`: a radix sort from the most significant byte that
+// differs between them, each bucket sorted the same way on its own, a small one by insertion. Each level
+// settles at least eight bits of the key, so every key is moved at most 24 times whatever the names.
+void sortNameKeysFrom(PlayerNameKey* keys, PlayerNameKey* scratch, std::size_t n, int word)
+{
+    constexpr std::size_t kInsertionUpTo = 16;
+    if (n <= kInsertionUpTo) {
+        for (std::size_t i = 1; i < n; ++i) {
+            const PlayerNameKey key = keys[i];
+            std::size_t hole = i;
+            for (; hole > 0 && nameKeyLess(key, keys[hole - 1]); --hole) {
+                keys[hole] = keys[hole - 1];
+            }
+            keys[hole] = key;
+        }
+        return;
+    }
+    std::uint64_t differing = 0; // the bits of this word that are not alike in every key
+    for (; word < 3 && differing == 0; ++word) {
+        const std::uint64_t firstKey = nameKeyWord(keys[0], word);
+        for (std::size_t i = 1; i < n; ++i) {
+            differing |= nameKeyWord(keys[i], word) ^ firstKey;
+        }
+    }
+    if (differing == 0) {
+        return; // every key alike: already in order
+    }
+    --word; // the loop stepped past the word that differs
+    const int shift = std::max(0, 63 - std::countl_zero(differing) - 7);
+    const auto byteOf = [word, shift](const PlayerNameKey& k) {
+        return static_cast<std::size_t>(nameKeyWord(k, word) >> shift) & 0xFF;
+    };
+    std::array<std::uint32_t, 257> start{};
+    for (std::size_t i = 0; i < n; ++i) {
+        ++start[byteOf(keys[i]) + 1];
+    }
+    for (std::size_t b = 1; b < start.size(); ++b) {
+        start[b] += start[b - 1];
+    }
+    std::array<std::uint32_t, 256> next;
+    std::copy_n(start.begin(), next.size(), next.begin());
+    for (std::size_t i = 0; i < n; ++i) {
+        scratch[next[byteOf(keys[i])]++] = keys[i];
+    }
+    std::copy_n(scratch, n, keys);
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::size_t size = start[b + 1] - start[b];
+        if (size > 1) {
+            // A bucket alike in all of this word goes on with the next word.
+            sortNameKeysFrom(keys + start[b], scratch + start[b], size, shift == 0 ? word + 1 : word);
+        }
+    }
+}
+
 } // namespace
 
 void sortPlayerNameKeys(std::vector<PlayerNameKey>& keys)
 {
-    const auto less = [](const PlayerNameKey& a, const PlayerNameKey& b) {
-        if (a.word0 != b.word0) {
-            return a.word0 < b.word0;
-        }
-        return a.word1 != b.word1 ? a.word1 < b.word1 : a.rest < b.rest;
-    };
-    const std::size_t n = keys.size();
-    if (std::is_sorted(keys.begin(), keys.end(), less)) {
+    if (std::is_sorted(keys.begin(), keys.end(), nameKeyLess)) {
         return; // an index sorted by name again: one look at every key
     }
-    if (n < 64) {
-        std::sort(keys.begin(), keys.end(), less);
-        return;
-    }
-    // A stable radix sort on the first word, a byte at a time from the lowest; a byte alike in every key
-    // orders nothing and is passed over. The byte counts of all eight passes are taken in one sweep.
-    constexpr int kDigits = 8;
-    std::array<std::array<std::uint32_t, 256>, kDigits> counts{};
-    for (const PlayerNameKey& k : keys) {
-        for (int d = 0; d < kDigits; ++d) {
-            ++counts[static_cast<std::size_t>(d)][(k.word0 >> (8 * d)) & 0xFF];
-        }
-    }
     static std::vector<PlayerNameKey> scratch;
-    scratch.resize(n);
-    PlayerNameKey* from = keys.data();
-    PlayerNameKey* to = scratch.data();
-    for (int d = 0; d < kDigits; ++d) {
-        auto& count = counts[static_cast<std::size_t>(d)];
-        const int shift = 8 * d;
-        if (count[(from[0].word0 >> shift) & 0xFF] == n) {
-            continue;
-        }
-        std::uint32_t next = 0;
-        for (std::uint32_t& c : count) {
-            const std::uint32_t here = c;
-            c = next;
-            next += here;
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            to[count[(from[i].word0 >> shift) & 0xFF]++] = from[i];
-        }
-        std::swap(from, to);
-    }
-    if (from != keys.data()) {
-        keys.swap(scratch);
-    }
-    // Names alike in their first eight bytes are few: each such run is ordered by the rest.
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        while (j < n && keys[j].word0 == keys[i].word0) {
-            ++j;
-        }
-        if (j - i > 1) {
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j),
-                      less);
-        }
-        i = j;
-    }
+    scratch.resize(keys.size());
+    sortNameKeysFrom(keys.data(), scratch.data(), keys.size(), 0);
 }
 
 void BuildPlayerIndex(bool all)

@@ -359,40 +359,41 @@ void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber 
     }
 }
 
-// Recounts the flags and orders the slots by position display order, then packed name (stable).
-void finishRoster(TRosterRec& r)
+// `to` := `from` with the flags recounted and the slots ordered by position display order, then packed name
+// (stable).
+void finishRoster(const TRosterRec& from, TRosterRec& to)
 {
+    to = from;
     int ir = 0;
     int prot = 0;
-    for (int k = 0; k < r.count; ++k) {
-        ir += r.slots[static_cast<std::size_t>(k)].injuredReserve != 0 ? 1 : 0;
-        prot += r.slots[static_cast<std::size_t>(k)].protectedFlag != 0 ? 1 : 0;
+    for (int k = 0; k < from.count; ++k) {
+        ir += from.slots[static_cast<std::size_t>(k)].injuredReserve != 0 ? 1 : 0;
+        prot += from.slots[static_cast<std::size_t>(k)].protectedFlag != 0 ? 1 : 0;
     }
-    r.injuredCount = static_cast<std::uint8_t>(ir);
-    r.protectedCount = static_cast<std::uint8_t>(prot);
+    to.injuredCount = static_cast<std::uint8_t>(ir);
+    to.protectedCount = static_cast<std::uint8_t>(prot);
     // Each slot's sort key, taken once: the name as numbers, and the slot's place last, which settles ties
-    // as a stable sort would.
+    // as a stable sort would and tells where the slot comes from. Left uninitialised beyond the count.
     struct Keyed
     {
         int order;
-        PackedNameWords name;
-        TRosterSlot slot;
+        std::uint64_t first;
+        std::uint64_t second;
+        std::uint64_t last;
     };
     std::array<Keyed, kRosterSlots> keyed;
     const auto& data = players().PlayerData;
-    for (int k = 0; k < r.count; ++k) {
-        const TRosterSlot& slot = r.slots[static_cast<std::size_t>(k)];
-        const TPlayerRec& player = data[slot.player];
-        PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
-        name.last = name.last << 8 | static_cast<std::uint64_t>(k);
-        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), name, slot};
+    for (int k = 0; k < from.count; ++k) {
+        const TPlayerRec& player = data[from.slots[static_cast<std::size_t>(k)].player];
+        const PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
+        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), name.first, name.second,
+                                              name.last << 8 | static_cast<std::uint64_t>(k)};
     }
-    std::sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.order, a.name.first, a.name.second, a.name.last) <
-               std::tie(b.order, b.name.first, b.name.second, b.name.last);
+    std::sort(keyed.begin(), keyed.begin() + from.count, [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.order, a.first, a.second, a.last) < std::tie(b.order, b.first, b.second, b.last);
     });
-    for (int k = 0; k < r.count; ++k) {
-        r.slots[static_cast<std::size_t>(k)] = keyed[static_cast<std::size_t>(k)].slot;
+    for (int k = 0; k < from.count; ++k) {
+        to.slots[static_cast<std::size_t>(k)] = from.slots[keyed[static_cast<std::size_t>(k)].last & 0xFF];
     }
 }
 
@@ -586,10 +587,7 @@ void writeRosters(int team, DayNumber asOf)
 {
     RosterState& R = rosterState();
     R.RostersAsOf = asOf;
-    auto write = [&](int t) {
-        R.Rosters[t] = R.Replay.work[static_cast<std::size_t>(t)];
-        finishRoster(R.Rosters[t]);
-    };
+    auto write = [&](int t) { finishRoster(R.Replay.work[static_cast<std::size_t>(t)], R.Rosters[t]); };
     if (team != 0) {
         write(team);
         return;
