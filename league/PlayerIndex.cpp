@@ -27,9 +27,8 @@ std::uint8_t clampPosition(int position)
     return position >= 0 && position <= kMaxPositionId ? static_cast<std::uint8_t>(position) : 0;
 }
 
-void appendToIndex(int player)
+void appendToIndex(RosterState& R, int player)
 {
-    RosterState& R = rosterState();
     auto& listed = R.IndexListed;
     if (player < 0 || player > kMaxPlayer || listed.test(static_cast<std::size_t>(player)) ||
         R.PlayerIndexCount >= kPlayerIndexCapacity) {
@@ -42,8 +41,8 @@ void appendToIndex(int player)
 
 bool emptyName(const TPlayerRec& rec)
 {
-    const ByteView name = rec.packedName();
-    return std::all_of(name.begin() + 1, name.end(), [](std::byte b) { return b == std::byte{0}; });
+    const PackedNameWords name = packedNameWords(rec.packedName().first<kPackedNameField>());
+    return (name.first | name.second | name.last) == 0;
 }
 
 // The position the league counts a player of `position` at.
@@ -94,24 +93,28 @@ void sortNameKeysFrom(PlayerNameKey* keys, PlayerNameKey* scratch, std::size_t n
         return; // every key alike: already in order
     }
     --word; // the loop stepped past the word that differs
-    const int shift = std::max(0, 63 - std::countl_zero(differing) - 7);
-    const auto byteOf = [word, shift](const PlayerNameKey& k) {
-        return static_cast<std::size_t>(nameKeyWord(k, word) >> shift) & 0xFF;
+    // Twelve bits a level for a large table (about two letters), else eight: the counts stay small beside n.
+    const int bits = n > 1024 ? 12 : 8;
+    const std::size_t buckets = std::size_t{1} << bits;
+    const int shift = std::max(0, 63 - std::countl_zero(differing) - (bits - 1));
+    const auto digitOf = [word, shift, buckets](const PlayerNameKey& k) {
+        return static_cast<std::size_t>(nameKeyWord(k, word) >> shift) & (buckets - 1);
     };
-    std::array<std::uint32_t, 257> start{};
+    std::array<std::uint32_t, (1u << 12) + 1> start;
+    std::fill_n(start.begin(), buckets + 1, 0u);
     for (std::size_t i = 0; i < n; ++i) {
-        ++start[byteOf(keys[i]) + 1];
+        ++start[digitOf(keys[i]) + 1];
     }
-    for (std::size_t b = 1; b < start.size(); ++b) {
+    for (std::size_t b = 1; b <= buckets; ++b) {
         start[b] += start[b - 1];
     }
-    std::array<std::uint32_t, 256> next;
-    std::copy_n(start.begin(), next.size(), next.begin());
+    std::array<std::uint32_t, 1u << 12> next;
+    std::copy_n(start.begin(), buckets, next.begin());
     for (std::size_t i = 0; i < n; ++i) {
-        scratch[next[byteOf(keys[i])]++] = keys[i];
+        scratch[next[digitOf(keys[i])]++] = keys[i];
     }
     std::copy_n(scratch, n, keys);
-    for (std::size_t b = 0; b < 256; ++b) {
+    for (std::size_t b = 0; b < buckets; ++b) {
         const std::size_t size = start[b + 1] - start[b];
         if (size > 1) {
             // A bucket alike in all of this word goes on with the next word.
@@ -186,7 +189,7 @@ void BuildPlayerIndex(bool all)
     for (const UnitKind& kind : kinds) {
         if (all || kind.enabled) {
             for (int team = 1; team <= 31; ++team) {
-                appendToIndex(kind.base + team);
+                appendToIndex(R, kind.base + team);
             }
         }
     }
@@ -207,10 +210,10 @@ void BuildPlayerIndex(bool all)
         if (emptyName(rec)) {
             continue;
         }
-        appendToIndex(p);
+        appendToIndex(R, p);
     }
 
-    CopyManualPlayers([](int player) { appendToIndex(player); });
+    CopyManualPlayers([&R](int player) { appendToIndex(R, player); });
 
     const bool countsAsDisplay = L.LeagueHead.u8(TLeagueHeader::kCountsAsOption) != 0;
     // The counted position of each position, taken once for every player.
@@ -238,7 +241,7 @@ void BuildPlayerIndex(bool all)
         P.PlayerData[p].setPosition(countsAsDisplay ? counted : changed.position());
         P.PlayerFantasy[p].positionChanged = 1;
         P.PlayerFantasy[p].position = counted;
-        appendToIndex(p);
+        appendToIndex(R, p);
     }
 
     SortPlayerIndex(static_cast<int>(PlayerSort::Name), true, true);

@@ -18,9 +18,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <tuple>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quil {
 namespace {
@@ -175,40 +180,72 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     return true;
 }
 
-// The roster replay: every team's roster at once, unsorted, into the replay's memory.
+// The roster replay: every team's roster at once, unsorted, into the replay's memory. Each roster's players
+// are kept beside it in one packed row as well (zero past the count), so that finding a player's slot reads
+// 128 bytes rather than a slot's 16 bytes a player.
 struct RosterReplay
 {
+    using PlayerRow = std::array<std::uint16_t, kRosterSlots>;
+
     std::array<TRosterRec, kMaxTeams + 1>& work;
+    std::array<PlayerRow, kMaxTeams + 1> playersOf{};
 
     void reset()
     {
         for (TRosterRec& r : work) {
             r = TRosterRec{};
         }
+        playersOf = {};
     }
-    static int findSlot(const TRosterRec& r, int player)
+    // The first slot holding `player` in team `team`'s roster, or -1.
+    int findSlot(int team, int player) const
     {
-        for (int k = 0; k < r.count; ++k) {
-            if (r.slots[static_cast<std::size_t>(k)].player == player) {
+        if (player < 1 || player > 0xFFFF) {
+            return -1; // no slot holds it (and no slot of a roster holds player 0)
+        }
+        const PlayerRow& row = playersOf[static_cast<std::size_t>(team)];
+        const int count = work[static_cast<std::size_t>(team)].count;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(player));
+        for (int k = 0; k < count; k += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + k));
+            const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wanted)));
+            if (hits != 0) {
+                const int at = k + std::countr_zero(hits) / 2;
+                return at < count ? at : -1;
+            }
+        }
+        return -1;
+#else
+        for (int k = 0; k < count; ++k) {
+            if (row[static_cast<std::size_t>(k)] == player) {
                 return k;
             }
         }
         return -1;
+#endif
     }
-    static bool append(TRosterRec& r, const TRosterSlot& slot)
+    bool append(int team, const TRosterSlot& slot)
     {
+        TRosterRec& r = work[static_cast<std::size_t>(team)];
         if (r.count >= kRosterSlots) {
             return false;
         }
         r.slots[r.count] = slot;
+        playersOf[static_cast<std::size_t>(team)][r.count] = slot.player;
         ++r.count;
         return true;
     }
-    static void remove(TRosterRec& r, int k)
+    void remove(int team, int k)
     {
-        const int last = r.count - 1;
-        r.slots[static_cast<std::size_t>(k)] = r.slots[static_cast<std::size_t>(last)];
-        r.slots[static_cast<std::size_t>(last)] = TRosterSlot{};
+        TRosterRec& r = work[static_cast<std::size_t>(team)];
+        PlayerRow& row = playersOf[static_cast<std::size_t>(team)];
+        const auto at = static_cast<std::size_t>(k);
+        const auto last = static_cast<std::size_t>(r.count - 1);
+        r.slots[at] = r.slots[last];
+        r.slots[last] = TRosterSlot{};
+        row[at] = row[last];
+        row[last] = 0;
         --r.count;
     }
 
@@ -221,32 +258,32 @@ struct RosterReplay
         slot.draftPick = noPick ? 1 : rec.pick;
         slot.salary = rec.salary;
         slot.contract = rec.contract;
-        append(work[rec.team], slot); // the 65th and later assignments are refused
+        append(rec.team, slot); // the 65th and later assignments are refused
     }
     void transaction(TTransactionRec& rec)
     {
-        TRosterRec& r = work[rec.team()];
+        const int team = rec.team();
         const int player = rec.player();
         bool ok = validPlayer(player);
         if (ok) {
-            const int k = findSlot(r, player);
+            const int k = findSlot(team, player);
             switch (rec.type()) {
             case 1: {
                 TRosterSlot slot;
                 slot.player = static_cast<std::uint16_t>(player);
-                ok = append(r, slot);
+                ok = append(team, slot);
                 break;
             }
             case 2:
                 ok = k >= 0;
                 if (ok) {
-                    remove(r, k);
+                    remove(team, k);
                 }
                 break;
             default:
                 ok = k >= 0;
                 if (ok) {
-                    TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
+                    TRosterSlot& s = work[static_cast<std::size_t>(team)].slots[static_cast<std::size_t>(k)];
                     switch (rec.type()) {
                     case 3:
                         s.injuredReserve = 1;
@@ -280,11 +317,12 @@ struct RosterReplay
         std::uint8_t round = 0;
         std::uint8_t pick = 0;
         if (validTeam(row.fromTeam())) {
-            TRosterRec& giver = work[row.fromTeam()];
+            const int giver = row.fromTeam();
             const int k = findSlot(giver, player);
             if (k >= 0) {
-                round = giver.slots[static_cast<std::size_t>(k)].draftRound;
-                pick = giver.slots[static_cast<std::size_t>(k)].draftPick;
+                const TRosterSlot& given = work[static_cast<std::size_t>(giver)].slots[static_cast<std::size_t>(k)];
+                round = given.draftRound;
+                pick = given.draftPick;
                 remove(giver, k);
             } else {
                 ok = false;
@@ -295,7 +333,7 @@ struct RosterReplay
             slot.player = static_cast<std::uint16_t>(player);
             slot.draftRound = round;
             slot.draftPick = pick;
-            ok = append(work[row.toTeam()], slot) && ok;
+            ok = append(row.toTeam(), slot) && ok;
         }
         if (!ok) {
             row.setU8(TTradeRec::kRejected, 1);
@@ -303,12 +341,11 @@ struct RosterReplay
     }
     void salary(const TSalaryRec& rec)
     {
-        TRosterRec& r = work[rec.team()];
-        const int k = findSlot(r, rec.player());
+        const int k = findSlot(rec.team(), rec.player());
         if (k < 0) {
             return;
         }
-        TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
+        TRosterSlot& s = work[static_cast<std::size_t>(rec.team())].slots[static_cast<std::size_t>(k)];
         s.salary += rec.amount();
         if (!(s.salary >= 0)) {
             s.salary = 0;
