@@ -6,7 +6,9 @@
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace quil {
 namespace {
@@ -160,35 +162,48 @@ void StoreTeamHistory(int season)
     L.LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, count);
 }
 
-void RestoreTeamHistory(int season)
+bool RestoreTeamHistory(int season)
 {
     LeagueData& L = league();
+    // Every record of a team writes the same fields whole: the last record of the team for the season
+    // is the one that stands.
+    std::array<int, kMaxTeams + 1> lastRecord;
+    lastRecord.fill(-1);
+    for (int i = 0; i < L.teamHistoryCount(); ++i) {
+        const TTeamHistoryRec& rec = L.TeamHistory[i];
+        const int id = rec.teamId();
+        if (rec.season() == season && id >= 1 && id <= kMaxTeams) {
+            lastRecord[static_cast<std::size_t>(id)] = i;
+        }
+    }
+    bool changed = false;
     for (int slot = 1; slot <= kMaxTeams; ++slot) {
-        TFantasyTeam& team = L.FantasyTeams[slot];
+        const TFantasyTeam& current = std::as_const(L.FantasyTeams)[slot];
+        TFantasyTeam team = current;
         setTeamIdentity(team, slot);
         for (std::size_t off : {TFantasyTeam::kAbbreviation, TFantasyTeam::kName, TFantasyTeam::kOwner1}) {
             team.setU8(off, 0);
         }
         team.setU8(TFantasyTeam::kFlag, 0);
         team.setF64(TFantasyTeam::kSalaryCap, 0.0);
-    }
-    for (int i = 0; i < L.teamHistoryCount(); ++i) {
-        const TTeamHistoryRec& rec = L.TeamHistory[i];
-        const int id = rec.teamId();
-        if (rec.season() != season || id < 1 || id > kMaxTeams) {
-            continue;
+        if (const int i = lastRecord[static_cast<std::size_t>(slot)]; i >= 0) {
+            const TTeamHistoryRec& rec = L.TeamHistory[i];
+            copyField(team, TFantasyTeam::kId, rec, TTeamHistoryRec::kTeamId, 2);
+            copyField(team, TFantasyTeam::kNumber, rec, TTeamHistoryRec::kNumber, 2);
+            copyField(team, TFantasyTeam::kDivision, rec, TTeamHistoryRec::kDivision, 1);
+            copyField(team, TFantasyTeam::kConference, rec, TTeamHistoryRec::kConference, 1);
+            copyField(team, TFantasyTeam::kAbbreviation, rec, TTeamHistoryRec::kAbbreviation, 11);
+            copyField(team, TFantasyTeam::kName, rec, TTeamHistoryRec::kName, 31);
+            copyField(team, TFantasyTeam::kOwner1, rec, TTeamHistoryRec::kOwnerName, 31);
+            copyField(team, TFantasyTeam::kFlag, rec, TTeamHistoryRec::kFlag, 1);
+            copyField(team, TFantasyTeam::kSalaryCap, rec, TTeamHistoryRec::kSalaryCap, 8);
         }
-        TFantasyTeam& team = L.FantasyTeams[id];
-        copyField(team, TFantasyTeam::kId, rec, TTeamHistoryRec::kTeamId, 2);
-        copyField(team, TFantasyTeam::kNumber, rec, TTeamHistoryRec::kNumber, 2);
-        copyField(team, TFantasyTeam::kDivision, rec, TTeamHistoryRec::kDivision, 1);
-        copyField(team, TFantasyTeam::kConference, rec, TTeamHistoryRec::kConference, 1);
-        copyField(team, TFantasyTeam::kAbbreviation, rec, TTeamHistoryRec::kAbbreviation, 11);
-        copyField(team, TFantasyTeam::kName, rec, TTeamHistoryRec::kName, 31);
-        copyField(team, TFantasyTeam::kOwner1, rec, TTeamHistoryRec::kOwnerName, 31);
-        copyField(team, TFantasyTeam::kFlag, rec, TTeamHistoryRec::kFlag, 1);
-        copyField(team, TFantasyTeam::kSalaryCap, rec, TTeamHistoryRec::kSalaryCap, 8);
+        if (!(team == current)) {
+            L.FantasyTeams[slot] = team;
+            changed = true;
+        }
     }
+    return changed;
 }
 
 } // namespace quil

@@ -400,7 +400,7 @@ void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber 
 // (stable).
 void finishRoster(const TRosterRec& from, TRosterRec& to)
 {
-    to = from;
+    to.count = from.count;
     int ir = 0;
     int prot = 0;
     for (int k = 0; k < from.count; ++k) {
@@ -432,6 +432,7 @@ void finishRoster(const TRosterRec& from, TRosterRec& to)
     for (int k = 0; k < from.count; ++k) {
         to.slots[static_cast<std::size_t>(k)] = from.slots[keyed[static_cast<std::size_t>(k)].last & 0xFF];
     }
+    std::fill(to.slots.begin() + from.count, to.slots.end(), TRosterSlot{});
 }
 
 void clearRejectedFlags()

@@ -236,5 +236,27 @@ TEST_F(LeagueTest, RestoreSkipsHistoryRecordsOfForeignTeamIds)
     EXPECT_EQ(league().FantasyTeams[1].name(), "");
 }
 
+// A team with two records of the season takes the later; a record of another season changes nothing; a
+// second restore of the same season reports no change.
+TEST_F(LeagueTest, RestoreTakesTheLastRecordOfATeamAndTellsAChange)
+{
+    TeamHistoryDesc first{1999, 4, 9, 2, 2, "F", "First", "Owner"};
+    TeamHistoryDesc other{1998, 4, 7, 1, 1, "O", "Other", "Owner"};
+    TeamHistoryDesc later{1999, 4, 11, 1, 2, "L", "Later", "Owner"};
+    LeagueHeaderDesc h;
+    h.teamHistoryCount = 3;
+    LeagueArchiveBuilder archive;
+    archive.member("ZELKDATA.LEG", leagueHeaderMember(h));
+    archive.member("ZELKDATA.TMH", teamHistoryMember({first, other, later}));
+    loadMembers(archive);
+    EXPECT_TRUE(RestoreTeamHistory(1999));
+    EXPECT_EQ(league().FantasyTeams[4].name(), "Later");
+    EXPECT_EQ(league().FantasyTeams[4].number(), 11);
+    EXPECT_EQ(league().FantasyTeams[4].division(), 1);
+    EXPECT_FALSE(RestoreTeamHistory(1999));
+    EXPECT_TRUE(RestoreTeamHistory(1998));
+    EXPECT_EQ(league().FantasyTeams[4].name(), "Other");
+}
+
 } // namespace
 } // namespace quil::test
