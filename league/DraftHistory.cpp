@@ -32,9 +32,13 @@ int DraftData::historyCount() const
 
 TDraftRec decodeDraftRec(ByteView bytes)
 {
+    // A whole record is read where it lies; a short one from a zero-filled copy.
     std::array<std::byte, TDraftRec::kSize> raw{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), raw.size()), raw.begin());
-    const ByteView b(raw);
+    ByteView b = bytes.first(std::min(bytes.size(), raw.size()));
+    if (b.size() < raw.size()) {
+        std::copy(b.begin(), b.end(), raw.begin());
+        b = raw;
+    }
     TDraftRec rec;
     rec.season = le::u16(b, 0);
     rec.kind = le::u8(b, 2);

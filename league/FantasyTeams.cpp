@@ -176,32 +176,45 @@ bool RestoreTeamHistory(int season)
             lastRecord[static_cast<std::size_t>(id)] = i;
         }
     }
+    // Each field restored is compared as it is written, so that the caller learns whether a team changed.
     bool changed = false;
-    for (int slot = 1; slot <= kMaxTeams; ++slot) {
-        const TFantasyTeam& current = std::as_const(L.FantasyTeams)[slot];
-        TFantasyTeam team = current;
-        setTeamIdentity(team, slot);
-        for (std::size_t off : {TFantasyTeam::kAbbreviation, TFantasyTeam::kName, TFantasyTeam::kOwner1}) {
-            team.setU8(off, 0);
-        }
-        team.setU8(TFantasyTeam::kFlag, 0);
-        team.setF64(TFantasyTeam::kSalaryCap, 0.0);
-        if (const int i = lastRecord[static_cast<std::size_t>(slot)]; i >= 0) {
-            const TTeamHistoryRec& rec = L.TeamHistory[i];
-            copyField(team, TFantasyTeam::kId, rec, TTeamHistoryRec::kTeamId, 2);
-            copyField(team, TFantasyTeam::kNumber, rec, TTeamHistoryRec::kNumber, 2);
-            copyField(team, TFantasyTeam::kDivision, rec, TTeamHistoryRec::kDivision, 1);
-            copyField(team, TFantasyTeam::kConference, rec, TTeamHistoryRec::kConference, 1);
-            copyField(team, TFantasyTeam::kAbbreviation, rec, TTeamHistoryRec::kAbbreviation, 11);
-            copyField(team, TFantasyTeam::kName, rec, TTeamHistoryRec::kName, 31);
-            copyField(team, TFantasyTeam::kOwner1, rec, TTeamHistoryRec::kOwnerName, 31);
-            copyField(team, TFantasyTeam::kFlag, rec, TTeamHistoryRec::kFlag, 1);
-            copyField(team, TFantasyTeam::kSalaryCap, rec, TTeamHistoryRec::kSalaryCap, 8);
-        }
-        if (!(team == current)) {
-            L.FantasyTeams[slot] = team;
+    const auto restore = [&changed](TFantasyTeam& team, std::size_t offset, ByteView value) {
+        const std::span<std::byte> field = team.bytes().subspan(offset, value.size());
+        if (!std::equal(value.begin(), value.end(), field.begin())) {
+            std::copy(value.begin(), value.end(), field.begin());
             changed = true;
         }
+    };
+    for (int slot = 1; slot <= kMaxTeams; ++slot) {
+        TFantasyTeam& team = L.FantasyTeams[slot];
+        if (const int i = lastRecord[static_cast<std::size_t>(slot)]; i >= 0) {
+            const ByteView rec = L.TeamHistory[i].bytes();
+            restore(team, TFantasyTeam::kId, rec.subspan(TTeamHistoryRec::kTeamId, 2));
+            restore(team, TFantasyTeam::kNumber, rec.subspan(TTeamHistoryRec::kNumber, 2));
+            restore(team, TFantasyTeam::kDivision, rec.subspan(TTeamHistoryRec::kDivision, 1));
+            restore(team, TFantasyTeam::kConference, rec.subspan(TTeamHistoryRec::kConference, 1));
+            restore(team, TFantasyTeam::kAbbreviation, rec.subspan(TTeamHistoryRec::kAbbreviation, 11));
+            restore(team, TFantasyTeam::kName, rec.subspan(TTeamHistoryRec::kName, 31));
+            restore(team, TFantasyTeam::kOwner1, rec.subspan(TTeamHistoryRec::kOwnerName, 31));
+            restore(team, TFantasyTeam::kFlag, rec.subspan(TTeamHistoryRec::kFlag, 1));
+            restore(team, TFantasyTeam::kSalaryCap, rec.subspan(TTeamHistoryRec::kSalaryCap, 8));
+            continue;
+        }
+        // No record: the slot's own identity (as a new team has it), empty texts, no flag, no salary cap.
+        std::array<std::byte, 2> number{};
+        le::putI16(number, 0, static_cast<std::int16_t>(slot));
+        constexpr std::array<std::byte, 1> one{std::byte{1}};
+        constexpr std::array<std::byte, 8> zero{};
+        const ByteView none(zero);
+        restore(team, TFantasyTeam::kId, number);
+        restore(team, TFantasyTeam::kNumber, number);
+        restore(team, TFantasyTeam::kDivision, one);
+        restore(team, TFantasyTeam::kConference, one);
+        restore(team, TFantasyTeam::kAbbreviation, none.first(1));
+        restore(team, TFantasyTeam::kName, none.first(1));
+        restore(team, TFantasyTeam::kOwner1, none.first(1));
+        restore(team, TFantasyTeam::kFlag, none.first(1));
+        restore(team, TFantasyTeam::kSalaryCap, none);
     }
     return changed;
 }

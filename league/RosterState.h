@@ -88,6 +88,9 @@ struct RosterReplayCache
     RosterPassKey key;
     bool statusValid = false;
     StatusPassKey statusKey;
+    // The status revision a clear of the player status gave: while it is still the current one, no writer
+    // has touched the owner counters since, and every one of them is zero.
+    std::uint64_t ownersClearedAt = 0;
     // Passes run so far (memory only): what the reuse saves shows here.
     std::uint64_t rosterPasses = 0;
     std::uint64_t statusPasses = 0;

@@ -706,15 +706,20 @@ void statusBeforeCounters(DayNumber date)
 {
     const CalendarState& C = calendar();
     const int season = DateToSeasonWeek(date).season;
-    rosterState().StatusAsOf = date;
+    RosterState& R = rosterState();
+    R.StatusAsOf = date;
     PlayerUnitState& P = players();
+    // Right after a clear (as at every opening) the owner counters are zero already.
+    const bool ownersZero = P.StatusRevision != 0 && P.StatusRevision == R.Replay.ownersClearedAt;
     P.StatusRevision = newRevision();
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         TPlayerFantasyRec& f = P.PlayerFantasy[p];
         f.proTeam = 0;
         f.health = 0;
         f.bodyPart = 0;
-        clearOwnerCounts(f);
+        if (!ownersZero) {
+            clearOwnerCounts(f);
+        }
         f.seasonPoints = 0;
     }
     const DayNumber leagueYear = C.SeasonWeekDates[season][0];
@@ -864,6 +869,7 @@ void ClearPlayerStatus()
         clearOwnerCounts(f);
         f.atOwnerLimit = 0;
     }
+    rosterState().Replay.ownersClearedAt = players().StatusRevision;
 }
 
 } // namespace quil

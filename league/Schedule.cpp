@@ -53,9 +53,13 @@ int ScheduleData::historyCount() const
 
 TScheduleRec decodeScheduleRec(ByteView bytes)
 {
+    // A whole record is read where it lies; a short one from a zero-filled copy.
     std::array<std::byte, TScheduleRec::kSize> raw{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), raw.size()), raw.begin());
-    const ByteView b(raw);
+    ByteView b = bytes.first(std::min(bytes.size(), raw.size()));
+    if (b.size() < raw.size()) {
+        std::copy(b.begin(), b.end(), raw.begin());
+        b = raw;
+    }
     TScheduleRec rec;
     rec.season = le::i16(b, 0);
     rec.week = le::u8(b, 2);
