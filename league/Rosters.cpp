@@ -409,25 +409,34 @@ void finishRoster(const TRosterRec& from, TRosterRec& to)
     }
     to.injuredCount = static_cast<std::uint8_t>(ir);
     to.protectedCount = static_cast<std::uint8_t>(prot);
-    // Each slot's sort key, taken once: the name as numbers, and the slot's place last, which settles ties
-    // as a stable sort would and tells where the slot comes from. Left uninitialised beyond the count.
+    // Each slot's sort key, taken once: the display order and the name's first seven bytes in one number,
+    // which orders most pairs alone, then the whole name, and the slot's place last, which settles ties as
+    // a stable sort would and tells where the slot comes from. Left uninitialised beyond the count.
     struct Keyed
     {
-        int order;
+        std::uint64_t lead;
         std::uint64_t first;
         std::uint64_t second;
         std::uint64_t last;
     };
     std::array<Keyed, kRosterSlots> keyed;
     const auto& data = players().PlayerData;
+    // The players' records lie far apart: all of them are asked for before the first is read.
+    for (int k = 0; k < from.count; ++k) {
+        __builtin_prefetch(&data[from.slots[static_cast<std::size_t>(k)].player]);
+    }
     for (int k = 0; k < from.count; ++k) {
         const TPlayerRec& player = data[from.slots[static_cast<std::size_t>(k)].player];
         const PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
-        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), name.first, name.second,
+        const std::uint64_t order = positionDisplayOrder(player.position());
+        keyed[static_cast<std::size_t>(k)] = {order << 56 | name.first >> 8, name.first, name.second,
                                               name.last << 8 | static_cast<std::uint64_t>(k)};
     }
     std::sort(keyed.begin(), keyed.begin() + from.count, [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.order, a.first, a.second, a.last) < std::tie(b.order, b.first, b.second, b.last);
+        if (a.lead != b.lead) {
+            return a.lead < b.lead;
+        }
+        return std::tie(a.first, a.second, a.last) < std::tie(b.first, b.second, b.last);
     });
     for (int k = 0; k < from.count; ++k) {
         to.slots[static_cast<std::size_t>(k)] = from.slots[keyed[static_cast<std::size_t>(k)].last & 0xFF];
