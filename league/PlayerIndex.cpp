@@ -100,26 +100,39 @@ void sortNameKeysFrom(PlayerNameKey* keys, PlayerNameKey* scratch, std::size_t n
     const auto digitOf = [word, shift, buckets](const PlayerNameKey& k) {
         return static_cast<std::size_t>(nameKeyWord(k, word) >> shift) & (buckets - 1);
     };
-    std::array<std::uint32_t, (1u << 12) + 1> start;
-    std::fill_n(start.begin(), buckets + 1, 0u);
+    // Counted, then each bucket's first place, over the digits that occur only.
+    std::array<std::uint32_t, std::size_t{1} << 12> next;
+    std::fill_n(next.begin(), buckets, 0u);
+    std::size_t lowest = buckets - 1;
+    std::size_t highest = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        ++start[digitOf(keys[i]) + 1];
+        const std::size_t digit = digitOf(keys[i]);
+        ++next[digit];
+        lowest = std::min(lowest, digit);
+        highest = std::max(highest, digit);
     }
-    for (std::size_t b = 1; b <= buckets; ++b) {
-        start[b] += start[b - 1];
+    std::uint32_t place = 0;
+    for (std::size_t digit = lowest; digit <= highest; ++digit) {
+        const std::uint32_t count = next[digit];
+        next[digit] = place;
+        place += count;
     }
-    std::array<std::uint32_t, 1u << 12> next;
-    std::copy_n(start.begin(), buckets, next.begin());
     for (std::size_t i = 0; i < n; ++i) {
         scratch[next[digitOf(keys[i])]++] = keys[i];
     }
     std::copy_n(scratch, n, keys);
-    for (std::size_t b = 0; b < buckets; ++b) {
-        const std::size_t size = start[b + 1] - start[b];
-        if (size > 1) {
-            // A bucket alike in all of this word goes on with the next word.
-            sortNameKeysFrom(keys + start[b], scratch + start[b], size, shift == 0 ? word + 1 : word);
+    // Each run of one digit is a bucket; one alike in all of this word goes on with the next word.
+    const int nextWord = shift == 0 ? word + 1 : word;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t digit = digitOf(keys[i]);
+        std::size_t end = i + 1;
+        while (end < n && digitOf(keys[end]) == digit) {
+            ++end;
         }
+        if (end - i > 1) {
+            sortNameKeysFrom(keys + i, scratch + i, end - i, nextWord);
+        }
+        i = end;
     }
 }
 
