@@ -82,7 +82,8 @@ struct RosterReplayCache
 {
     std::array<TRosterRec, 65> work{};
     std::vector<std::uint16_t> tradeRows;
-    std::vector<std::uint8_t> slotOf; // (team, player) -> slot + 1 while the starter changes apply
+    std::vector<std::uint16_t> draftRows; // the replayed season's draft assignments
+    std::vector<std::uint8_t> slotOf;     // (team, player) -> slot + 1 while the starter changes apply
     bool valid = false;
     bool replayed = false; // false: the date lies in a season without settings
     RosterPassKey key;

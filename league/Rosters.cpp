@@ -118,12 +118,18 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     buildTradeRows(tradeRows);
     const DraftData& D = draft();
     const int draftCount = D.historyCount();
+    // The season's assignments in table order, found in one look at the draft history for both passes.
+    std::vector<std::uint16_t>& draftRows = rosterState().Replay.draftRows;
+    draftRows.clear();
+    for (int i = 1; i <= draftCount; ++i) {
+        const TDraftRec& rec = D.DraftHistory[i];
+        if (rec.season == season && rec.team != 0 && rec.player != 0) {
+            draftRows.push_back(static_cast<std::uint16_t>(i));
+        }
+    }
     auto assignments = [&](bool drafted) {
-        for (int i = 1; i <= draftCount; ++i) {
-            const TDraftRec& rec = D.DraftHistory[i];
-            if (rec.season != season || rec.team == 0 || rec.player == 0) {
-                continue;
-            }
+        for (const std::uint16_t row : draftRows) {
+            const TDraftRec& rec = D.DraftHistory[row];
             const bool noPick = rec.round == 0 && rec.pick == 0;
             if ((drafted && rec.round != 0) || (!drafted && noPick)) {
                 if (validTeam(rec.team) && validPlayer(rec.player)) {
