@@ -17,9 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -107,24 +105,6 @@ void BM_SortPlayerIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortPlayerIndex)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
-
-// The sort by name as the index's build does it: from the players in number order.
-void BM_SortPlayerIndexByNameFromNumbers(benchmark::State& state)
-{
-    buildCapacityLeague();
-    RosterState& R = rosterState();
-    const auto begin = R.PlayerIndex.begin();
-    const auto end = begin + R.PlayerIndexCount;
-    std::sort(begin, end);
-    const std::vector<std::uint16_t> byNumber(begin, end);
-    for (auto _ : state) {
-        std::copy(byNumber.begin(), byNumber.end(), begin);
-        SortPlayerIndex(static_cast<int>(PlayerSort::Name), true, true);
-        benchmark::DoNotOptimize(R.PlayerIndex[1]);
-    }
-    state.counters["players"] = static_cast<double>(byNumber.size());
-}
-BENCHMARK(BM_SortPlayerIndexByNameFromNumbers)->Unit(benchmark::kMicrosecond);
 
 void BM_FindRosterOfEveryPlayer(benchmark::State& state)
 {
