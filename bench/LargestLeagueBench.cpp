@@ -13,6 +13,7 @@
 #include "league/LeagueHeader.h"
 #include "league/ManualPlayers.h"
 #include "league/OwnerArchiveImport.h"
+#include "league/PlayerIndex.h"
 #include "league/PlayerTables.h"
 #include "league/ProDataFiles.h"
 #include "league/ProgramState.h"
@@ -34,8 +35,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -118,6 +121,27 @@ void BM_InflateLargestArchive(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InflateLargestArchive)->Unit(benchmark::kMillisecond);
+
+// The player index's sort by name on the largest league's players, from number order as its build leaves
+// them.
+void BM_SortLargestIndexByName(benchmark::State& state)
+{
+    ScopedRecordingUi ui;
+    startOnLargest();
+    openLargest(largest().league);
+    RosterState& R = rosterState();
+    const auto begin = R.PlayerIndex.begin();
+    const auto end = begin + R.PlayerIndexCount;
+    std::sort(begin, end);
+    const std::vector<std::uint16_t> byNumber(begin, end);
+    for (auto _ : state) {
+        std::copy(byNumber.begin(), byNumber.end(), begin);
+        SortPlayerIndex(static_cast<int>(PlayerSort::Name), true, true);
+        benchmark::DoNotOptimize(R.PlayerIndex[1]);
+    }
+    state.counters["players"] = static_cast<double>(byNumber.size());
+}
+BENCHMARK(BM_SortLargestIndexByName)->Unit(benchmark::kMicrosecond);
 
 // Every pro data file of the largest league, with the largest update files (1) and without update files (0).
 void BM_LoadLargestProData(benchmark::State& state)

@@ -30,12 +30,15 @@ int DraftData::historyCount() const
     return std::clamp(league().LeagueHead.count(TLeagueHeader::kDraftCount), 0, kDraftCapacity);
 }
 
-TDraftRec decodeDraftRec(ByteView bytes)
+void decodeDraftRec(ByteView bytes, TDraftRec& rec)
 {
+    // A whole record is read where it lies; a short one from a zero-filled copy.
     std::array<std::byte, TDraftRec::kSize> raw{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), raw.size()), raw.begin());
-    const ByteView b(raw);
-    TDraftRec rec;
+    ByteView b = bytes.first(std::min(bytes.size(), raw.size()));
+    if (b.size() < raw.size()) {
+        std::copy(b.begin(), b.end(), raw.begin());
+        b = raw;
+    }
     rec.season = le::u16(b, 0);
     rec.kind = le::u8(b, 2);
     rec.round = le::u8(b, 3);
@@ -45,6 +48,12 @@ TDraftRec decodeDraftRec(ByteView bytes)
     rec.salary = le::f64(b, 9);
     rec.contract = le::u8(b, 17);
     rec.last = le::u16(b, 18);
+}
+
+TDraftRec decodeDraftRec(ByteView bytes)
+{
+    TDraftRec rec;
+    decodeDraftRec(bytes, rec);
     return rec;
 }
 
@@ -89,7 +98,7 @@ void LoadDraftHistory(const ZipReader& zip, std::string_view member)
     readMemberRecords(
         zip, rule,
         [&](std::size_t index, ByteView record) {
-            D.DraftHistory[static_cast<long long>(index) + 1] = decodeDraftRec(record);
+            decodeDraftRec(record, D.DraftHistory[static_cast<long long>(index) + 1]);
         },
         HeaderCount{[] { return static_cast<long>(league().LeagueHead.count(TLeagueHeader::kDraftCount)); },
                     [](long n) { setHistoryCount(static_cast<int>(n)); }});

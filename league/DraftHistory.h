@@ -65,6 +65,8 @@ struct DraftData
 DraftData& draft();
 
 TDraftRec decodeDraftRec(ByteView bytes); // a short record leaves the rest zero
+// The same into `rec`, field by field: every field is written, straight into a table's slot.
+void decodeDraftRec(ByteView bytes, TDraftRec& rec);
 void encodeDraftRec(const TDraftRec& rec, std::span<std::byte> out);
 
 // Empties the history and sets the round time limits to their defaults (300, 240, 180, 120, then 60).

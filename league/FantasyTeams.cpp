@@ -6,7 +6,9 @@
 #include "league/LeagueData.h"
 #include "league/MemberReader.h"
 
+#include <array>
 #include <string>
+#include <utility>
 
 namespace quil {
 namespace {
@@ -160,35 +162,61 @@ void StoreTeamHistory(int season)
     L.LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, count);
 }
 
-void RestoreTeamHistory(int season)
+bool RestoreTeamHistory(int season)
 {
     LeagueData& L = league();
-    for (int slot = 1; slot <= kMaxTeams; ++slot) {
-        TFantasyTeam& team = L.FantasyTeams[slot];
-        setTeamIdentity(team, slot);
-        for (std::size_t off : {TFantasyTeam::kAbbreviation, TFantasyTeam::kName, TFantasyTeam::kOwner1}) {
-            team.setU8(off, 0);
-        }
-        team.setU8(TFantasyTeam::kFlag, 0);
-        team.setF64(TFantasyTeam::kSalaryCap, 0.0);
-    }
+    // Every record of a team writes the same fields whole: the last record of the team for the season
+    // is the one that stands.
+    std::array<int, kMaxTeams + 1> lastRecord;
+    lastRecord.fill(-1);
     for (int i = 0; i < L.teamHistoryCount(); ++i) {
         const TTeamHistoryRec& rec = L.TeamHistory[i];
         const int id = rec.teamId();
-        if (rec.season() != season || id < 1 || id > kMaxTeams) {
+        if (rec.season() == season && id >= 1 && id <= kMaxTeams) {
+            lastRecord[static_cast<std::size_t>(id)] = i;
+        }
+    }
+    // Each field restored is compared as it is written, so that the caller learns whether a team changed.
+    bool changed = false;
+    const auto restore = [&changed](TFantasyTeam& team, std::size_t offset, ByteView value) {
+        const std::span<std::byte> field = team.bytes().subspan(offset, value.size());
+        if (!std::equal(value.begin(), value.end(), field.begin())) {
+            std::copy(value.begin(), value.end(), field.begin());
+            changed = true;
+        }
+    };
+    for (int slot = 1; slot <= kMaxTeams; ++slot) {
+        TFantasyTeam& team = L.FantasyTeams[slot];
+        if (const int i = lastRecord[static_cast<std::size_t>(slot)]; i >= 0) {
+            const ByteView rec = L.TeamHistory[i].bytes();
+            restore(team, TFantasyTeam::kId, rec.subspan(TTeamHistoryRec::kTeamId, 2));
+            restore(team, TFantasyTeam::kNumber, rec.subspan(TTeamHistoryRec::kNumber, 2));
+            restore(team, TFantasyTeam::kDivision, rec.subspan(TTeamHistoryRec::kDivision, 1));
+            restore(team, TFantasyTeam::kConference, rec.subspan(TTeamHistoryRec::kConference, 1));
+            restore(team, TFantasyTeam::kAbbreviation, rec.subspan(TTeamHistoryRec::kAbbreviation, 11));
+            restore(team, TFantasyTeam::kName, rec.subspan(TTeamHistoryRec::kName, 31));
+            restore(team, TFantasyTeam::kOwner1, rec.subspan(TTeamHistoryRec::kOwnerName, 31));
+            restore(team, TFantasyTeam::kFlag, rec.subspan(TTeamHistoryRec::kFlag, 1));
+            restore(team, TFantasyTeam::kSalaryCap, rec.subspan(TTeamHistoryRec::kSalaryCap, 8));
             continue;
         }
-        TFantasyTeam& team = L.FantasyTeams[id];
-        copyField(team, TFantasyTeam::kId, rec, TTeamHistoryRec::kTeamId, 2);
-        copyField(team, TFantasyTeam::kNumber, rec, TTeamHistoryRec::kNumber, 2);
-        copyField(team, TFantasyTeam::kDivision, rec, TTeamHistoryRec::kDivision, 1);
-        copyField(team, TFantasyTeam::kConference, rec, TTeamHistoryRec::kConference, 1);
-        copyField(team, TFantasyTeam::kAbbreviation, rec, TTeamHistoryRec::kAbbreviation, 11);
-        copyField(team, TFantasyTeam::kName, rec, TTeamHistoryRec::kName, 31);
-        copyField(team, TFantasyTeam::kOwner1, rec, TTeamHistoryRec::kOwnerName, 31);
-        copyField(team, TFantasyTeam::kFlag, rec, TTeamHistoryRec::kFlag, 1);
-        copyField(team, TFantasyTeam::kSalaryCap, rec, TTeamHistoryRec::kSalaryCap, 8);
+        // No record: the slot's own identity (as a new team has it), empty texts, no flag, no salary cap.
+        std::array<std::byte, 2> number{};
+        le::putI16(number, 0, static_cast<std::int16_t>(slot));
+        constexpr std::array<std::byte, 1> one{std::byte{1}};
+        constexpr std::array<std::byte, 8> zero{};
+        const ByteView none(zero);
+        restore(team, TFantasyTeam::kId, number);
+        restore(team, TFantasyTeam::kNumber, number);
+        restore(team, TFantasyTeam::kDivision, one);
+        restore(team, TFantasyTeam::kConference, one);
+        restore(team, TFantasyTeam::kAbbreviation, none.first(1));
+        restore(team, TFantasyTeam::kName, none.first(1));
+        restore(team, TFantasyTeam::kOwner1, none.first(1));
+        restore(team, TFantasyTeam::kFlag, none.first(1));
+        restore(team, TFantasyTeam::kSalaryCap, none);
     }
+    return changed;
 }
 
 } // namespace quil

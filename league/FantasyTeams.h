@@ -15,8 +15,8 @@ void LoadFantasyTeams(const ZipReader& zip, std::string_view member);
 void LoadTeamHistory(const ZipReader& zip, std::string_view member);
 // Throws RangeError when storing the current teams for `season` would overflow the team history.
 void checkTeamHistoryRoom(int season);
-// The team history of `season` := the fantasy teams, and back.
+// The team history of `season` := the fantasy teams, and back. The way back tells whether a team changed.
 void StoreTeamHistory(int season);
-void RestoreTeamHistory(int season);
+bool RestoreTeamHistory(int season);
 
 } // namespace quil

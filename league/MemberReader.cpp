@@ -27,22 +27,12 @@ std::uint64_t memberLimit(const MemberRule& rule, std::uint64_t fileRecordSize)
     return kMemberHeaderSize + records * fileRecordSize;
 }
 
-// A member larger than any league needs does not keep its memory after the read (also when it throws).
-struct ScratchRelease
+// The members are inflated one after another into one buffer, which keeps the size of the largest.
+Bytes& readBuffer()
 {
-    Bytes& buffer;
-    explicit ScratchRelease(Bytes& scratch) : buffer(scratch)
-    {
-    }
-    ScratchRelease(const ScratchRelease&) = delete;
-    ScratchRelease& operator=(const ScratchRelease&) = delete;
-    ~ScratchRelease()
-    {
-        if (buffer.capacity() > kKeptScratch) {
-            Bytes().swap(buffer);
-        }
-    }
-};
+    thread_local Bytes buffer;
+    return buffer;
+}
 
 } // namespace
 
@@ -65,16 +55,13 @@ std::optional<Bytes> extractMember(const ZipReader& zip, std::string_view member
     return bytes;
 }
 
-MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule, const StoreRecord& store,
-                                   const std::optional<HeaderCount>& count)
+MemberRecords::MemberRecords(const ZipReader& zip, const MemberRule& rule, MemberReadResult& result)
+    : m_rule(rule), m_result(result)
 {
-    MemberReadResult result;
     // Step 2: absent or empty members skip to the count check. Corrupt entries throw (loading stops).
     const std::optional<std::size_t> index = zip.find(rule.member);
     bool truncated = false;
-    // The members are inflated one after another into one buffer, which keeps the size of the largest.
-    thread_local Bytes buffer;
-    const ScratchRelease release(buffer);
+    Bytes& buffer = readBuffer();
     ByteView data;
     if (index) {
         // The header tells how far to read: one inflating pass reads the header and the records.
@@ -89,63 +76,74 @@ MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule,
             buffer, truncated);
         data = ByteView(buffer).first(size);
     }
-    if (!data.empty()) {
-        result.present = true;
-        result.header.raw.assign(data.begin(), data.begin() + std::min(data.size(), kMemberHeaderSize));
-        if (data.size() < kMemberHeaderSize) {
-            result.sizeError = true; // shorter than its header: nothing can be read
-        } else {
-            // Step 3: the header.
-            result.version = result.header.i32At(rule.versionOffset);
-            result.fileRecordSize = result.header.i32At(rule.recordSizeOffset);
-            if (result.fileRecordSize <= 0 || static_cast<std::size_t>(result.fileRecordSize) < rule.shortestRecord) {
-                result.sizeError = true; // corrupt member: no records, no loop
-            } else {
-                const auto recordSize = static_cast<std::uint64_t>(result.fileRecordSize);
-                // Step 4: whole records; the table's record size bounds what is stored of each.
-                const std::uint64_t body = data.size() - kMemberHeaderSize;
-                const std::uint64_t records = body / recordSize;
-                const std::size_t keep =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, rule.tableRecordSize));
-                result.sizeError = body % recordSize != 0 || truncated;
-                if (rule.quietOverflow && truncated) {
-                    // Cut at one record past the capacity: the directory's size tells about leftover bytes.
-                    const std::uint64_t whole = zip.entryInfo(*index).size;
-                    result.sizeError = whole < kMemberHeaderSize || (whole - kMemberHeaderSize) % recordSize != 0;
-                }
-                const ByteView view = data;
-                for (std::uint64_t i = 0; i < records; ++i) {
-                    if (i >= rule.capacity) {
-                        if (!rule.overflowError.empty()) {
-                            // Load-ending: a range error, which no corrupt-file catch-all swallows.
-                            raise(ErrorCode::Range, rule.overflowError);
-                        }
-                        if (!rule.quietOverflow) {
-                            result.sizeError = true; // records past the capacity: skipped, one size error
-                        }
-                        break;
-                    }
-                    const std::size_t at = kMemberHeaderSize + static_cast<std::size_t>(i * recordSize);
-                    store(static_cast<std::size_t>(i), view.subspan(at, keep));
-                    ++result.recordsStored;
-                }
-            }
+    if (data.empty()) {
+        return;
+    }
+    result.present = true;
+    result.header.raw.assign(data.begin(), data.begin() + std::min(data.size(), kMemberHeaderSize));
+    if (data.size() < kMemberHeaderSize) {
+        result.sizeError = true; // shorter than its header: nothing can be read
+        return;
+    }
+    // Step 3: the header.
+    result.version = result.header.i32At(rule.versionOffset);
+    result.fileRecordSize = result.header.i32At(rule.recordSizeOffset);
+    if (result.fileRecordSize <= 0 || static_cast<std::size_t>(result.fileRecordSize) < rule.shortestRecord) {
+        result.sizeError = true; // corrupt member: no records
+        return;
+    }
+    const auto recordSize = static_cast<std::uint64_t>(result.fileRecordSize);
+    // Step 4: whole records; the table's record size bounds what is stored of each.
+    const std::uint64_t body = data.size() - kMemberHeaderSize;
+    const std::uint64_t records = body / recordSize;
+    result.sizeError = body % recordSize != 0 || truncated;
+    if (rule.quietOverflow && truncated) {
+        // Cut at one record past the capacity: the directory's size tells about leftover bytes.
+        const std::uint64_t whole = zip.entryInfo(*index).size;
+        result.sizeError = whole < kMemberHeaderSize || (whole - kMemberHeaderSize) % recordSize != 0;
+    }
+    m_data = data;
+    m_recordSize = static_cast<std::size_t>(recordSize);
+    m_keep = static_cast<std::size_t>(std::min<std::uint64_t>(recordSize, rule.tableRecordSize));
+    m_overflow = records > rule.capacity;
+    m_count = static_cast<std::size_t>(std::min<std::uint64_t>(records, rule.capacity));
+}
+
+MemberRecords::~MemberRecords()
+{
+    // A member larger than any league needs does not keep its memory after the read (also when it throws).
+    Bytes& buffer = readBuffer();
+    if (buffer.capacity() > kKeptScratch) {
+        Bytes().swap(buffer);
+    }
+}
+
+void MemberRecords::finish(const std::optional<HeaderCount>& count)
+{
+    if (m_overflow) {
+        if (!m_rule.overflowError.empty()) {
+            // Load-ending: a range error, which no corrupt-file catch-all swallows.
+            raise(ErrorCode::Range, m_rule.overflowError);
         }
+        if (!m_rule.quietOverflow) {
+            m_result.sizeError = true; // records past the capacity: skipped, one size error
+        }
+    }
+    if (m_result.present) {
         // Step 5.
-        if (result.sizeError) {
-            showError(rule.sizeError);
+        if (m_result.sizeError) {
+            showError(m_rule.sizeError);
         }
-        if (result.header.raw.size() >= kMemberHeaderSize && result.version > rule.highestVersion) {
-            showWarning(rule.versionText.empty() ? versionMismatchText(rule.versionKind) : rule.versionText);
+        if (m_result.header.raw.size() >= kMemberHeaderSize && m_result.version > m_rule.highestVersion) {
+            showWarning(m_rule.versionText.empty() ? versionMismatchText(m_rule.versionKind) : m_rule.versionText);
         }
     }
 
     // Step 6.
-    if (count && !rule.outOfSynch.empty() && count->get() != static_cast<long>(result.recordsStored)) {
-        showWarning(rule.outOfSynch);
-        count->set(static_cast<long>(result.recordsStored));
+    if (count && !m_rule.outOfSynch.empty() && count->get() != static_cast<long>(m_result.recordsStored)) {
+        showWarning(m_rule.outOfSynch);
+        count->set(static_cast<long>(m_result.recordsStored));
     }
-    return result;
 }
 
 void readGuarded(std::string_view corruptText, const std::function<void()>& read)

@@ -66,10 +66,6 @@ struct MemberReadResult
     bool sizeError = false;
 };
 
-// Store one record: `index` counts from 0 in file order, `record` holds at most the table's record size
-// (fewer bytes when the file's records are shorter; the slot's rest stays as the reset left it).
-using StoreRecord = std::function<void(std::size_t index, ByteView record)>;
-
 // The reading rule shared by every member reader with records (the caller resets its table first):
 // header, whole records into the table, the size error for leftover bytes, the version warning, and the
 // out-of-synch warning that sets the header's count to the number read. Messages go through the UI port.
@@ -80,8 +76,62 @@ using StoreRecord = std::function<void(std::size_t index, ByteView record)>;
 //   at the file's record size (never past 128 MiB). Records past the capacity are skipped with one size
 //   error, or, when the rule names an overflow error, throw QuilError(TooLarge) with that text.
 // - A damaged entry (bad deflate data, CRC) throws QuilError(Corrupt): the opening stops loading there.
-MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule, const StoreRecord& store,
+//
+// `store(index, record)` stores one record: `index` counts from 0 in file order, `record` holds at most the
+// table's record size (fewer bytes when the file's records are shorter; the slot's rest stays as the reset
+// left it). It is called directly, once a record, so that it inlines into the loop.
+template <typename Store>
+MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule, Store&& store,
                                    const std::optional<HeaderCount>& count = std::nullopt);
+
+// The two halves of readMemberRecords around its loop over the records.
+class MemberRecords
+{
+public:
+    // Inflates the member into the thread's read buffer and reads its header into `result`.
+    MemberRecords(const ZipReader& zip, const MemberRule& rule, MemberReadResult& result);
+    // Gives back the read buffer's memory when the member was larger than any league needs.
+    ~MemberRecords();
+    MemberRecords(const MemberRecords&) = delete;
+    MemberRecords& operator=(const MemberRecords&) = delete;
+
+    // The records to store: at most the capacity.
+    std::size_t count() const
+    {
+        return m_count;
+    }
+    ByteView record(std::size_t index) const
+    {
+        return m_data.subspan(kMemberHeaderSize + index * m_recordSize, m_keep);
+    }
+
+    // After the records are stored: the overflow rule, the size and version messages, the count check.
+    void finish(const std::optional<HeaderCount>& count);
+
+private:
+    const MemberRule& m_rule;
+    MemberReadResult& m_result;
+    ByteView m_data;
+    std::size_t m_recordSize = 0;
+    std::size_t m_keep = 0;
+    std::size_t m_count = 0;
+    bool m_overflow = false; // more whole records than the capacity
+};
+
+template <typename Store>
+MemberReadResult readMemberRecords(const ZipReader& zip, const MemberRule& rule, Store&& store,
+                                   const std::optional<HeaderCount>& count)
+{
+    MemberReadResult result;
+    MemberRecords records(zip, rule, result);
+    const std::size_t n = records.count();
+    for (std::size_t i = 0; i < n; ++i) {
+        store(i, records.record(i));
+        ++result.recordsStored;
+    }
+    records.finish(count);
+    return result;
+}
 
 // The member's bytes, capped at `cap`; null when the member is absent or empty.
 std::optional<Bytes> extractMember(const ZipReader& zip, std::string_view member, std::uint64_t cap);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cmath>
 #include <vector>
@@ -26,9 +27,8 @@ std::uint8_t clampPosition(int position)
     return position >= 0 && position <= kMaxPositionId ? static_cast<std::uint8_t>(position) : 0;
 }
 
-void appendToIndex(int player)
+void appendToIndex(RosterState& R, int player)
 {
-    RosterState& R = rosterState();
     auto& listed = R.IndexListed;
     if (player < 0 || player > kMaxPlayer || listed.test(static_cast<std::size_t>(player)) ||
         R.PlayerIndexCount >= kPlayerIndexCapacity) {
@@ -41,8 +41,8 @@ void appendToIndex(int player)
 
 bool emptyName(const TPlayerRec& rec)
 {
-    const ByteView name = rec.packedName();
-    return std::all_of(name.begin() + 1, name.end(), [](std::byte b) { return b == std::byte{0}; });
+    const PackedNameWords name = packedNameWords(rec.packedName().first<kPackedNameField>());
+    return (name.first | name.second | name.last) == 0;
 }
 
 // The position the league counts a player of `position` at.
@@ -52,69 +52,100 @@ std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
     return countsAs != 0 ? countsAs : position;
 }
 
+bool nameKeyLess(const PlayerNameKey& a, const PlayerNameKey& b)
+{
+    if (a.word0 != b.word0) {
+        return a.word0 < b.word0;
+    }
+    return a.word1 != b.word1 ? a.word1 < b.word1 : a.rest < b.rest;
+}
+
+std::uint64_t nameKeyWord(const PlayerNameKey& k, int word)
+{
+    return word == 0 ? k.word0 : word == 1 ? k.word1 : k.rest;
+}
+
+// Sorts n keys that are alike in the words before `word`: a radix sort from the most significant byte that
+// differs between them, each bucket sorted the same way on its own, a small one by insertion. Each level
+// settles at least eight bits of the key, so every key is moved at most 24 times whatever the names.
+void sortNameKeysFrom(PlayerNameKey* keys, PlayerNameKey* scratch, std::size_t n, int word)
+{
+    constexpr std::size_t kInsertionUpTo = 16;
+    if (n <= kInsertionUpTo) {
+        for (std::size_t i = 1; i < n; ++i) {
+            const PlayerNameKey key = keys[i];
+            std::size_t hole = i;
+            for (; hole > 0 && nameKeyLess(key, keys[hole - 1]); --hole) {
+                keys[hole] = keys[hole - 1];
+            }
+            keys[hole] = key;
+        }
+        return;
+    }
+    std::uint64_t differing = 0; // the bits of this word that are not alike in every key
+    for (; word < 3 && differing == 0; ++word) {
+        const std::uint64_t firstKey = nameKeyWord(keys[0], word);
+        for (std::size_t i = 1; i < n; ++i) {
+            differing |= nameKeyWord(keys[i], word) ^ firstKey;
+        }
+    }
+    if (differing == 0) {
+        return; // every key alike: already in order
+    }
+    --word; // the loop stepped past the word that differs
+    // Twelve bits a level for a large table (about two letters), else eight: the counts stay small beside n.
+    const int bits = n > 1024 ? 12 : 8;
+    const std::size_t buckets = std::size_t{1} << bits;
+    const int shift = std::max(0, 63 - std::countl_zero(differing) - (bits - 1));
+    const auto digitOf = [word, shift, buckets](const PlayerNameKey& k) {
+        return static_cast<std::size_t>(nameKeyWord(k, word) >> shift) & (buckets - 1);
+    };
+    // Counted, then each bucket's first place, over the digits that occur only.
+    std::array<std::uint32_t, std::size_t{1} << 12> next;
+    std::fill_n(next.begin(), buckets, 0u);
+    std::size_t lowest = buckets - 1;
+    std::size_t highest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t digit = digitOf(keys[i]);
+        ++next[digit];
+        lowest = std::min(lowest, digit);
+        highest = std::max(highest, digit);
+    }
+    std::uint32_t place = 0;
+    for (std::size_t digit = lowest; digit <= highest; ++digit) {
+        const std::uint32_t count = next[digit];
+        next[digit] = place;
+        place += count;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        scratch[next[digitOf(keys[i])]++] = keys[i];
+    }
+    std::copy_n(scratch, n, keys);
+    // Each run of one digit is a bucket; one alike in all of this word goes on with the next word.
+    const int nextWord = shift == 0 ? word + 1 : word;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t digit = digitOf(keys[i]);
+        std::size_t end = i + 1;
+        while (end < n && digitOf(keys[end]) == digit) {
+            ++end;
+        }
+        if (end - i > 1) {
+            sortNameKeysFrom(keys + i, scratch + i, end - i, nextWord);
+        }
+        i = end;
+    }
+}
+
 } // namespace
 
 void sortPlayerNameKeys(std::vector<PlayerNameKey>& keys)
 {
-    const auto less = [](const PlayerNameKey& a, const PlayerNameKey& b) {
-        if (a.word0 != b.word0) {
-            return a.word0 < b.word0;
-        }
-        return a.word1 != b.word1 ? a.word1 < b.word1 : a.rest < b.rest;
-    };
-    const std::size_t n = keys.size();
-    if (std::is_sorted(keys.begin(), keys.end(), less)) {
+    if (std::is_sorted(keys.begin(), keys.end(), nameKeyLess)) {
         return; // an index sorted by name again: one look at every key
     }
-    if (n < 64) {
-        std::sort(keys.begin(), keys.end(), less);
-        return;
-    }
-    // A stable radix sort on the first word, a byte at a time from the lowest; a byte alike in every key
-    // orders nothing and is passed over. The byte counts of all eight passes are taken in one sweep.
-    constexpr int kDigits = 8;
-    std::array<std::array<std::uint32_t, 256>, kDigits> counts{};
-    for (const PlayerNameKey& k : keys) {
-        for (int d = 0; d < kDigits; ++d) {
-            ++counts[static_cast<std::size_t>(d)][(k.word0 >> (8 * d)) & 0xFF];
-        }
-    }
     static std::vector<PlayerNameKey> scratch;
-    scratch.resize(n);
-    PlayerNameKey* from = keys.data();
-    PlayerNameKey* to = scratch.data();
-    for (int d = 0; d < kDigits; ++d) {
-        auto& count = counts[static_cast<std::size_t>(d)];
-        const int shift = 8 * d;
-        if (count[(from[0].word0 >> shift) & 0xFF] == n) {
-            continue;
-        }
-        std::uint32_t next = 0;
-        for (std::uint32_t& c : count) {
-            const std::uint32_t here = c;
-            c = next;
-            next += here;
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            to[count[(from[i].word0 >> shift) & 0xFF]++] = from[i];
-        }
-        std::swap(from, to);
-    }
-    if (from != keys.data()) {
-        keys.swap(scratch);
-    }
-    // Names alike in their first eight bytes are few: each such run is ordered by the rest.
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        while (j < n && keys[j].word0 == keys[i].word0) {
-            ++j;
-        }
-        if (j - i > 1) {
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(j),
-                      less);
-        }
-        i = j;
-    }
+    scratch.resize(keys.size());
+    sortNameKeysFrom(keys.data(), scratch.data(), keys.size(), 0);
 }
 
 void BuildPlayerIndex(bool all)
@@ -171,7 +202,7 @@ void BuildPlayerIndex(bool all)
     for (const UnitKind& kind : kinds) {
         if (all || kind.enabled) {
             for (int team = 1; team <= 31; ++team) {
-                appendToIndex(kind.base + team);
+                appendToIndex(R, kind.base + team);
             }
         }
     }
@@ -192,10 +223,10 @@ void BuildPlayerIndex(bool all)
         if (emptyName(rec)) {
             continue;
         }
-        appendToIndex(p);
+        appendToIndex(R, p);
     }
 
-    CopyManualPlayers([](int player) { appendToIndex(player); });
+    CopyManualPlayers([&R](int player) { appendToIndex(R, player); });
 
     const bool countsAsDisplay = L.LeagueHead.u8(TLeagueHeader::kCountsAsOption) != 0;
     // The counted position of each position, taken once for every player.
@@ -223,7 +254,7 @@ void BuildPlayerIndex(bool all)
         P.PlayerData[p].setPosition(countsAsDisplay ? counted : changed.position());
         P.PlayerFantasy[p].positionChanged = 1;
         P.PlayerFantasy[p].position = counted;
-        appendToIndex(p);
+        appendToIndex(R, p);
     }
 
     SortPlayerIndex(static_cast<int>(PlayerSort::Name), true, true);

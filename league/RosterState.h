@@ -82,12 +82,16 @@ struct RosterReplayCache
 {
     std::array<TRosterRec, 65> work{};
     std::vector<std::uint16_t> tradeRows;
-    std::vector<std::uint8_t> slotOf; // (team, player) -> slot + 1 while the starter changes apply
+    std::vector<std::uint16_t> draftRows; // the replayed season's draft assignments
+    std::vector<std::uint8_t> slotOf;     // (team, player) -> slot + 1 while the starter changes apply
     bool valid = false;
     bool replayed = false; // false: the date lies in a season without settings
     RosterPassKey key;
     bool statusValid = false;
     StatusPassKey statusKey;
+    // The status revision a clear of the player status gave: while it is still the current one, no writer
+    // has touched the owner counters since, and every one of them is zero.
+    std::uint64_t ownersClearedAt = 0;
     // Passes run so far (memory only): what the reuse saves shows here.
     std::uint64_t rosterPasses = 0;
     std::uint64_t statusPasses = 0;

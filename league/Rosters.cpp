@@ -18,9 +18,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <tuple>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quil {
 namespace {
@@ -113,12 +118,18 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     buildTradeRows(tradeRows);
     const DraftData& D = draft();
     const int draftCount = D.historyCount();
+    // The season's assignments in table order, found in one look at the draft history for both passes.
+    std::vector<std::uint16_t>& draftRows = rosterState().Replay.draftRows;
+    draftRows.clear();
+    for (int i = 1; i <= draftCount; ++i) {
+        const TDraftRec& rec = D.DraftHistory[i];
+        if (rec.season == season && rec.team != 0 && rec.player != 0) {
+            draftRows.push_back(static_cast<std::uint16_t>(i));
+        }
+    }
     auto assignments = [&](bool drafted) {
-        for (int i = 1; i <= draftCount; ++i) {
-            const TDraftRec& rec = D.DraftHistory[i];
-            if (rec.season != season || rec.team == 0 || rec.player == 0) {
-                continue;
-            }
+        for (const std::uint16_t row : draftRows) {
+            const TDraftRec& rec = D.DraftHistory[row];
             const bool noPick = rec.round == 0 && rec.pick == 0;
             if ((drafted && rec.round != 0) || (!drafted && noPick)) {
                 if (validTeam(rec.team) && validPlayer(rec.player)) {
@@ -175,40 +186,72 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     return true;
 }
 
-// The roster replay: every team's roster at once, unsorted, into the replay's memory.
+// The roster replay: every team's roster at once, unsorted, into the replay's memory. Each roster's players
+// are kept beside it in one packed row as well (zero past the count), so that finding a player's slot reads
+// 128 bytes rather than a slot's 16 bytes a player.
 struct RosterReplay
 {
+    using PlayerRow = std::array<std::uint16_t, kRosterSlots>;
+
     std::array<TRosterRec, kMaxTeams + 1>& work;
+    std::array<PlayerRow, kMaxTeams + 1> playersOf{};
 
     void reset()
     {
         for (TRosterRec& r : work) {
             r = TRosterRec{};
         }
+        playersOf = {};
     }
-    static int findSlot(const TRosterRec& r, int player)
+    // The first slot holding `player` in team `team`'s roster, or -1.
+    int findSlot(int team, int player) const
     {
-        for (int k = 0; k < r.count; ++k) {
-            if (r.slots[static_cast<std::size_t>(k)].player == player) {
+        if (player < 1 || player > 0xFFFF) {
+            return -1; // no slot holds it (and no slot of a roster holds player 0)
+        }
+        const PlayerRow& row = playersOf[static_cast<std::size_t>(team)];
+        const int count = work[static_cast<std::size_t>(team)].count;
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi16(static_cast<short>(player));
+        for (int k = 0; k < count; k += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + k));
+            const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wanted)));
+            if (hits != 0) {
+                const int at = k + std::countr_zero(hits) / 2;
+                return at < count ? at : -1;
+            }
+        }
+        return -1;
+#else
+        for (int k = 0; k < count; ++k) {
+            if (row[static_cast<std::size_t>(k)] == player) {
                 return k;
             }
         }
         return -1;
+#endif
     }
-    static bool append(TRosterRec& r, const TRosterSlot& slot)
+    bool append(int team, const TRosterSlot& slot)
     {
+        TRosterRec& r = work[static_cast<std::size_t>(team)];
         if (r.count >= kRosterSlots) {
             return false;
         }
         r.slots[r.count] = slot;
+        playersOf[static_cast<std::size_t>(team)][r.count] = slot.player;
         ++r.count;
         return true;
     }
-    static void remove(TRosterRec& r, int k)
+    void remove(int team, int k)
     {
-        const int last = r.count - 1;
-        r.slots[static_cast<std::size_t>(k)] = r.slots[static_cast<std::size_t>(last)];
-        r.slots[static_cast<std::size_t>(last)] = TRosterSlot{};
+        TRosterRec& r = work[static_cast<std::size_t>(team)];
+        PlayerRow& row = playersOf[static_cast<std::size_t>(team)];
+        const auto at = static_cast<std::size_t>(k);
+        const auto last = static_cast<std::size_t>(r.count - 1);
+        r.slots[at] = r.slots[last];
+        r.slots[last] = TRosterSlot{};
+        row[at] = row[last];
+        row[last] = 0;
         --r.count;
     }
 
@@ -221,32 +264,32 @@ struct RosterReplay
         slot.draftPick = noPick ? 1 : rec.pick;
         slot.salary = rec.salary;
         slot.contract = rec.contract;
-        append(work[rec.team], slot); // the 65th and later assignments are refused
+        append(rec.team, slot); // the 65th and later assignments are refused
     }
     void transaction(TTransactionRec& rec)
     {
-        TRosterRec& r = work[rec.team()];
+        const int team = rec.team();
         const int player = rec.player();
         bool ok = validPlayer(player);
         if (ok) {
-            const int k = findSlot(r, player);
+            const int k = findSlot(team, player);
             switch (rec.type()) {
             case 1: {
                 TRosterSlot slot;
                 slot.player = static_cast<std::uint16_t>(player);
-                ok = append(r, slot);
+                ok = append(team, slot);
                 break;
             }
             case 2:
                 ok = k >= 0;
                 if (ok) {
-                    remove(r, k);
+                    remove(team, k);
                 }
                 break;
             default:
                 ok = k >= 0;
                 if (ok) {
-                    TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
+                    TRosterSlot& s = work[static_cast<std::size_t>(team)].slots[static_cast<std::size_t>(k)];
                     switch (rec.type()) {
                     case 3:
                         s.injuredReserve = 1;
@@ -280,11 +323,12 @@ struct RosterReplay
         std::uint8_t round = 0;
         std::uint8_t pick = 0;
         if (validTeam(row.fromTeam())) {
-            TRosterRec& giver = work[row.fromTeam()];
+            const int giver = row.fromTeam();
             const int k = findSlot(giver, player);
             if (k >= 0) {
-                round = giver.slots[static_cast<std::size_t>(k)].draftRound;
-                pick = giver.slots[static_cast<std::size_t>(k)].draftPick;
+                const TRosterSlot& given = work[static_cast<std::size_t>(giver)].slots[static_cast<std::size_t>(k)];
+                round = given.draftRound;
+                pick = given.draftPick;
                 remove(giver, k);
             } else {
                 ok = false;
@@ -295,7 +339,7 @@ struct RosterReplay
             slot.player = static_cast<std::uint16_t>(player);
             slot.draftRound = round;
             slot.draftPick = pick;
-            ok = append(work[row.toTeam()], slot) && ok;
+            ok = append(row.toTeam(), slot) && ok;
         }
         if (!ok) {
             row.setU8(TTradeRec::kRejected, 1);
@@ -303,12 +347,11 @@ struct RosterReplay
     }
     void salary(const TSalaryRec& rec)
     {
-        TRosterRec& r = work[rec.team()];
-        const int k = findSlot(r, rec.player());
+        const int k = findSlot(rec.team(), rec.player());
         if (k < 0) {
             return;
         }
-        TRosterSlot& s = r.slots[static_cast<std::size_t>(k)];
+        TRosterSlot& s = work[static_cast<std::size_t>(rec.team())].slots[static_cast<std::size_t>(k)];
         s.salary += rec.amount();
         if (!(s.salary >= 0)) {
             s.salary = 0;
@@ -359,41 +402,52 @@ void applyStarterChanges(std::array<TRosterRec, kMaxTeams + 1>& work, DayNumber 
     }
 }
 
-// Recounts the flags and orders the slots by position display order, then packed name (stable).
-void finishRoster(TRosterRec& r)
+// `to` := `from` with the flags recounted and the slots ordered by position display order, then packed name
+// (stable).
+void finishRoster(const TRosterRec& from, TRosterRec& to)
 {
+    to.count = from.count;
     int ir = 0;
     int prot = 0;
-    for (int k = 0; k < r.count; ++k) {
-        ir += r.slots[static_cast<std::size_t>(k)].injuredReserve != 0 ? 1 : 0;
-        prot += r.slots[static_cast<std::size_t>(k)].protectedFlag != 0 ? 1 : 0;
+    for (int k = 0; k < from.count; ++k) {
+        ir += from.slots[static_cast<std::size_t>(k)].injuredReserve != 0 ? 1 : 0;
+        prot += from.slots[static_cast<std::size_t>(k)].protectedFlag != 0 ? 1 : 0;
     }
-    r.injuredCount = static_cast<std::uint8_t>(ir);
-    r.protectedCount = static_cast<std::uint8_t>(prot);
-    // Each slot's sort key, taken once: the name as numbers, and the slot's place last, which settles ties
-    // as a stable sort would.
+    to.injuredCount = static_cast<std::uint8_t>(ir);
+    to.protectedCount = static_cast<std::uint8_t>(prot);
+    // Each slot's sort key, taken once: the display order and the name's first seven bytes in one number,
+    // which orders most pairs alone, then the whole name, and the slot's place last, which settles ties as
+    // a stable sort would and tells where the slot comes from. Left uninitialised beyond the count.
     struct Keyed
     {
-        int order;
-        PackedNameWords name;
-        TRosterSlot slot;
+        std::uint64_t lead;
+        std::uint64_t first;
+        std::uint64_t second;
+        std::uint64_t last;
     };
     std::array<Keyed, kRosterSlots> keyed;
     const auto& data = players().PlayerData;
-    for (int k = 0; k < r.count; ++k) {
-        const TRosterSlot& slot = r.slots[static_cast<std::size_t>(k)];
-        const TPlayerRec& player = data[slot.player];
-        PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
-        name.last = name.last << 8 | static_cast<std::uint64_t>(k);
-        keyed[static_cast<std::size_t>(k)] = {positionDisplayOrder(player.position()), name, slot};
+    // The players' records lie far apart: all of them are asked for before the first is read.
+    for (int k = 0; k < from.count; ++k) {
+        __builtin_prefetch(&data[from.slots[static_cast<std::size_t>(k)].player]);
     }
-    std::sort(keyed.begin(), keyed.begin() + r.count, [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.order, a.name.first, a.name.second, a.name.last) <
-               std::tie(b.order, b.name.first, b.name.second, b.name.last);
+    for (int k = 0; k < from.count; ++k) {
+        const TPlayerRec& player = data[from.slots[static_cast<std::size_t>(k)].player];
+        const PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
+        const std::uint64_t order = positionDisplayOrder(player.position());
+        keyed[static_cast<std::size_t>(k)] = {order << 56 | name.first >> 8, name.first, name.second,
+                                              name.last << 8 | static_cast<std::uint64_t>(k)};
+    }
+    std::sort(keyed.begin(), keyed.begin() + from.count, [](const Keyed& a, const Keyed& b) {
+        if (a.lead != b.lead) {
+            return a.lead < b.lead;
+        }
+        return std::tie(a.first, a.second, a.last) < std::tie(b.first, b.second, b.last);
     });
-    for (int k = 0; k < r.count; ++k) {
-        r.slots[static_cast<std::size_t>(k)] = keyed[static_cast<std::size_t>(k)].slot;
+    for (int k = 0; k < from.count; ++k) {
+        to.slots[static_cast<std::size_t>(k)] = from.slots[keyed[static_cast<std::size_t>(k)].last & 0xFF];
     }
+    std::fill(to.slots.begin() + from.count, to.slots.end(), TRosterSlot{});
 }
 
 void clearRejectedFlags()
@@ -586,10 +640,7 @@ void writeRosters(int team, DayNumber asOf)
 {
     RosterState& R = rosterState();
     R.RostersAsOf = asOf;
-    auto write = [&](int t) {
-        R.Rosters[t] = R.Replay.work[static_cast<std::size_t>(t)];
-        finishRoster(R.Rosters[t]);
-    };
+    auto write = [&](int t) { finishRoster(R.Replay.work[static_cast<std::size_t>(t)], R.Rosters[t]); };
     if (team != 0) {
         write(team);
         return;
@@ -670,15 +721,20 @@ void statusBeforeCounters(DayNumber date)
 {
     const CalendarState& C = calendar();
     const int season = DateToSeasonWeek(date).season;
-    rosterState().StatusAsOf = date;
+    RosterState& R = rosterState();
+    R.StatusAsOf = date;
     PlayerUnitState& P = players();
+    // Right after a clear (as at every opening) the owner counters are zero already.
+    const bool ownersZero = P.StatusRevision != 0 && P.StatusRevision == R.Replay.ownersClearedAt;
     P.StatusRevision = newRevision();
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         TPlayerFantasyRec& f = P.PlayerFantasy[p];
         f.proTeam = 0;
         f.health = 0;
         f.bodyPart = 0;
-        clearOwnerCounts(f);
+        if (!ownersZero) {
+            clearOwnerCounts(f);
+        }
         f.seasonPoints = 0;
     }
     const DayNumber leagueYear = C.SeasonWeekDates[season][0];
@@ -828,6 +884,7 @@ void ClearPlayerStatus()
         clearOwnerCounts(f);
         f.atOwnerLimit = 0;
     }
+    rosterState().Replay.ownersClearedAt = players().StatusRevision;
 }
 
 } // namespace quil

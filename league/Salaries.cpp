@@ -205,11 +205,11 @@ void LoadPredefinedSalaries(const ZipReader& zip, std::string_view member)
     rule.shortestRecord = kPredefinedSalarySize;
 
     PlayerUnitState& P = players();
+    // Every record stored is whole (the shortest record above): its fields are read where they lie.
     const MemberReadResult result = readMemberRecords(zip, rule, [&](std::size_t, ByteView record) {
-        TPredefinedSalaryRec rec;
-        rec.overlay(record);
-        if (rec.player() <= kMaxPlayer) {
-            P.PlayerFantasy[rec.player()].predefinedSalary = rec.salary();
+        const std::uint16_t player = le::u16(record, TPredefinedSalaryRec::kPlayer);
+        if (player <= kMaxPlayer) {
+            P.PlayerFantasy[player].predefinedSalary = le::f64(record, TPredefinedSalaryRec::kSalary);
         }
     });
     const bool tooShort =

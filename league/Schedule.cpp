@@ -51,12 +51,15 @@ int ScheduleData::historyCount() const
     return std::clamp(league().LeagueHead.count(TLeagueHeader::kScheduleCount), 0, kScheduleCapacity);
 }
 
-TScheduleRec decodeScheduleRec(ByteView bytes)
+void decodeScheduleRec(ByteView bytes, TScheduleRec& rec)
 {
+    // A whole record is read where it lies; a short one from a zero-filled copy.
     std::array<std::byte, TScheduleRec::kSize> raw{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), raw.size()), raw.begin());
-    const ByteView b(raw);
-    TScheduleRec rec;
+    ByteView b = bytes.first(std::min(bytes.size(), raw.size()));
+    if (b.size() < raw.size()) {
+        std::copy(b.begin(), b.end(), raw.begin());
+        b = raw;
+    }
     rec.season = le::i16(b, 0);
     rec.week = le::u8(b, 2);
     rec.game = le::i16(b, 3);
@@ -66,6 +69,12 @@ TScheduleRec decodeScheduleRec(ByteView bytes)
     rec.fields.score2 = le::f32(b, 13);
     rec.fields.tieWinner = le::u8(b, 17);
     rec.fields.extra = le::i16(b, 18);
+}
+
+TScheduleRec decodeScheduleRec(ByteView bytes)
+{
+    TScheduleRec rec;
+    decodeScheduleRec(bytes, rec);
     return rec;
 }
 
@@ -132,7 +141,7 @@ void LoadSchedule(const ZipReader& zip, std::string_view member, int season)
     int stored = 0;
     readGuarded(kScheduleCorrupt, [&] {
         readMemberRecords(zip, rule, [&](std::size_t index, ByteView record) {
-            S.ScheduleHistory[static_cast<long long>(index)] = decodeScheduleRec(record);
+            decodeScheduleRec(record, S.ScheduleHistory[static_cast<long long>(index)]);
             stored = static_cast<int>(index) + 1;
         });
     });

@@ -60,6 +60,8 @@ ScheduleData& schedule();
 
 // Record codec (20 bytes).
 TScheduleRec decodeScheduleRec(ByteView bytes); // a short record leaves the rest zero
+// The same into `rec`, field by field: every field is written, straight into a table's slot.
+void decodeScheduleRec(ByteView bytes, TScheduleRec& rec);
 void encodeScheduleRec(const TScheduleRec& rec, std::span<std::byte> out);
 
 void ClearSchedule();

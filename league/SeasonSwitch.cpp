@@ -13,8 +13,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace quil {
 namespace {
@@ -52,21 +50,20 @@ void SelectLeagueSeason(int season)
     // The revision moves only when the working copies change: selecting the season that is already
     // selected (as every opening of a league does) keeps what was replayed for it.
     const TFanSeason settingsBefore = L.CurrentFanSeason;
-    const auto& teams = std::as_const(L.FantasyTeams);
-    const std::vector<TFantasyTeam> teamsBefore(teams.begin(), teams.end());
     L.CurrentFanSeason = L.FanSeasons[season];
     // A week past the season's postseason (week 23 of 1993 into another season) takes the last week
     // there is, so the date is a real one.
     p.CurrentWeek = static_cast<std::uint8_t>(std::min<int>(p.CurrentWeek, calendar().WeeksPerSeason[season] + 1));
     p.LeagueDate = calendar().SeasonWeekDates[season][p.CurrentWeek];
     // The season's team identities first: player status counts owners by conference and division.
+    bool teamsChanged = false;
     try {
-        RestoreTeamHistory(season);
+        teamsChanged = RestoreTeamHistory(season);
     } catch (...) {
         L.Revision = newRevision();
         throw;
     }
-    if (!(L.CurrentFanSeason == settingsBefore) || !std::equal(teams.begin(), teams.end(), teamsBefore.begin())) {
+    if (teamsChanged || !(L.CurrentFanSeason == settingsBefore)) {
         L.Revision = newRevision();
     }
 }

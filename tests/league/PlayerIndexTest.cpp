@@ -264,9 +264,9 @@ TEST_F(PlayerIndexTest, sortsByEachKind)
     EXPECT_EQ(index(), (std::vector<int>{1001, 1004, 1003, 1002}));
 }
 
-// The radix sort by name against a comparison sort, on tables whose names share their first bytes often
-// (all alike, alike but for a few values, alike but for one byte, or of any value), of sizes around the
-// point where the radix sort takes over.
+// The bucket sort by name against a comparison sort, on tables whose names share their first bytes often
+// (all alike, alike but for a few values, alike but for one byte, buckets of a dozen keys, or of any
+// value), of sizes around the point where the bucket sort takes over.
 TEST(PlayerNameKeysTest, sortLikeAComparisonSort)
 {
     std::mt19937_64 random(20261217);
@@ -275,7 +275,7 @@ TEST(PlayerNameKeysTest, sortLikeAComparisonSort)
     };
     for (const std::size_t size : {0u, 1u, 63u, 64u, 65u, 700u, 6000u}) {
         for (const std::uint64_t spread :
-             {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{0xFF}, ~std::uint64_t{0}}) {
+             {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{0xFF}, std::uint64_t{0x1FF}, ~std::uint64_t{0}}) {
             SCOPED_TRACE(::testing::Message() << size << " keys, spread " << spread);
             std::vector<PlayerNameKey> keys(size);
             for (std::size_t i = 0; i < size; ++i) {

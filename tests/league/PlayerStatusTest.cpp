@@ -163,6 +163,24 @@ TEST_F(PlayerStatusTest, ownerCountsAndTheRosterOfAPlayer)
     EXPECT_THROW(PlayerOwnerCount(1001, 65), RangeError);
 }
 
+// The pass right after a clear of the status counts from zero; each pass after it starts over from zero
+// again, whatever the pass before it counted.
+TEST_F(PlayerStatusTest, ownerCountsStartFromZeroOnEveryPass)
+{
+    move(day(1999, 9, 14), 1, T::Pickup, 1001);
+    move(day(1999, 9, 16), 3, T::Pickup, 1001);
+    ClearPlayerStatus();
+    UpdatePlayerStatus(day(1999, 9, 21), kStatusByDate);
+    EXPECT_EQ(fantasy(1001).owners(1, 1), 1);
+    EXPECT_EQ(fantasy(1001).owners(2, 1), 1);
+    UpdatePlayerStatus(day(1999, 9, 15), kStatusByDate);
+    EXPECT_EQ(fantasy(1001).owners(1, 1), 1);
+    EXPECT_EQ(fantasy(1001).owners(2, 1), 0);
+    RebuildRostersAndStatus(day(1999, 9, 21));
+    EXPECT_EQ(fantasy(1001).owners(1, 1), 1);
+    EXPECT_EQ(fantasy(1001).owners(2, 1), 1);
+}
+
 TEST_F(PlayerStatusTest, theSampleLeagueOpensWithConsistentRostersAndOwners)
 {
     LeagueArchiveBuilder archive;

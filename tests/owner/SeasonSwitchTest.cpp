@@ -219,21 +219,44 @@ TEST_F(LeagueTest, MissingTeamHistoryEmptiesEveryNameOnSelection)
     EXPECT_EQ(league().FantasyTeams[5].owner(1, OwnerField::Name), "");
 }
 
+// A league of a header and these team history records.
+void loadTeamHistory(const std::vector<TeamHistoryDesc>& records)
+{
+    LeagueHeaderDesc h;
+    h.teamHistoryCount = static_cast<int>(records.size());
+    LeagueArchiveBuilder archive;
+    archive.member("ZELKDATA.LEG", leagueHeaderMember(h));
+    archive.member("ZELKDATA.TMH", teamHistoryMember(records));
+    loadMembers(archive);
+}
+
 TEST_F(LeagueTest, RestoreSkipsHistoryRecordsOfForeignTeamIds)
 {
     TeamHistoryDesc bad{1999, 70, 1, 1, 1, "X", "Outside", "Nobody"};
     TeamHistoryDesc zero{1999, 0, 1, 1, 1, "Z", "Zero", "Nobody"};
     TeamHistoryDesc good{1999, 4, 9, 2, 2, "G", "Good", "Owner"};
-    LeagueHeaderDesc h;
-    h.teamHistoryCount = 3;
-    LeagueArchiveBuilder archive;
-    archive.member("ZELKDATA.LEG", leagueHeaderMember(h));
-    archive.member("ZELKDATA.TMH", teamHistoryMember({bad, zero, good}));
-    loadMembers(archive);
+    loadTeamHistory({bad, zero, good});
     RestoreTeamHistory(1999);
     EXPECT_EQ(league().FantasyTeams[4].name(), "Good");
     EXPECT_EQ(league().FantasyTeams[4].number(), 9);
     EXPECT_EQ(league().FantasyTeams[1].name(), "");
+}
+
+// A team with two records of the season takes the later; a record of another season changes nothing; a
+// second restore of the same season reports no change.
+TEST_F(LeagueTest, RestoreTakesTheLastRecordOfATeamAndTellsAChange)
+{
+    TeamHistoryDesc first{1999, 4, 9, 2, 2, "F", "First", "Owner"};
+    TeamHistoryDesc other{1998, 4, 7, 1, 1, "O", "Other", "Owner"};
+    TeamHistoryDesc later{1999, 4, 11, 1, 2, "L", "Later", "Owner"};
+    loadTeamHistory({first, other, later});
+    EXPECT_TRUE(RestoreTeamHistory(1999));
+    EXPECT_EQ(league().FantasyTeams[4].name(), "Later");
+    EXPECT_EQ(league().FantasyTeams[4].number(), 11);
+    EXPECT_EQ(league().FantasyTeams[4].division(), 1);
+    EXPECT_FALSE(RestoreTeamHistory(1999));
+    EXPECT_TRUE(RestoreTeamHistory(1998));
+    EXPECT_EQ(league().FantasyTeams[4].name(), "Other");
 }
 
 } // namespace
