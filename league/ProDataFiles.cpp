@@ -350,7 +350,7 @@ void ReadRankingBytes(ByteView bytes, std::string_view fileName)
     // writing meanwhile, so that a file naming thousands of players does not wait on each slot in turn.
     constexpr std::size_t kAhead = 16;
     const std::size_t records = bytes.size() / TRankingRec::kSize == 0 ? 0 : bytes.size() / TRankingRec::kSize - 1;
-    const std::byte* first = bytes.data() + TRankingRec::kSize;
+    const std::byte* first = records == 0 ? bytes.data() : bytes.data() + TRankingRec::kSize;
     const auto playerAt = [&](std::size_t i) {
         return le::i16(ByteView(first + i * TRankingRec::kSize, TRankingRec::kSize), TRankingRec::kPlayer);
     };
