@@ -86,7 +86,7 @@ public:
 // same tree as the sandbox's, run the same way, once per build of the programs rather than once per test.
 TEST_F(BuildProcess, BuildsTheSelfExtractingDistribution)
 {
-    ASSERT_EQ(standinBuildFailure(), "");
+    ASSERT_EQ(buildFailure("standin"), "");
     const fs::path built = processInput("standin/D");
     const fs::path builtKit = built / "D4" / "Zuzivudu";
     const fs::path builtInstaller = built / "QuilInst" / "QuilInst";

@@ -14,14 +14,14 @@ fs::path processInput(const std::string& relative)
     return fs::path(QUIL_PROCESS_INPUTS) / relative;
 }
 
-std::string standinBuildFailure()
+std::string buildFailure(const std::string& build)
 {
-    const std::string status = readTextFile(processInput("standin/build-status.txt"));
+    const std::string status = readTextFile(processInput(build + "/build-status.txt"));
     if (status == "0") {
         return {};
     }
-    return "QuilInst -b of the stand-in build ended with <" + status +
-           ">: " + readTextFile(processInput("standin/build-stderr.txt"));
+    return "QuilInst -b of the " + build + " build ended with <" + status +
+           ">: " + readTextFile(processInput(build + "/build-stderr.txt"));
 }
 
 void copyTree(const fs::path& from, const fs::path& to, const std::string& skip)

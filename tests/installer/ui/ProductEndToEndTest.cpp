@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The product end to end, as a person gets it: the distribution staged and built with QuilInst -b, its
-// setup.exe run through the loader into a sandbox of the user's folders, the launchers checked and
-// started, a second install, and the uninstall program taking everything away again.
+// The product end to end, as a person gets it: the distribution staged and built with QuilInst -b (once,
+// with the tests' inputs), its setup.exe run through the loader into a sandbox of the user's folders, the launchers
+// checked and started, a second install, and the uninstall program taking everything away again.
 #include "tests/installer/ui/ProcessInputs.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/TempDir.h"
@@ -168,39 +168,19 @@ protected:
 };
 
 // The product as the distribution target builds it: the staged sources with the built programs (but for
-// the uninstall program, which the reinstall test runs), built by QuilInst -b in a folder of its own.
+// the uninstall program, which the reinstall test runs), built by QuilInst -b once per build of the
+// programs (StageProcessInputs.cmake); its installs are copied to a folder of the test's own.
 class ProductEndToEnd : public ProductSandbox
 {
 protected:
     void SetUp() override
     {
-        const fs::path kit = staged / "D4" / "Zuzivudu";
-        copyTree(processInput("sources"), staged);
-        fs::create_directories(kit);
-        fs::create_directories(staged / "QuilInst");
-        fs::copy_file(processInput("programs/Quil99"), staged / "ZELK99" / "Quil99.exe");
-        fs::copy_file(processInput("programs/QuilSetup"), kit / "ZuzivuduLoadProgram.exe");
-        // The uninstall program runs in the reinstall test: here, where only its place, bytes and mode are
-        // looked at, the stand-in build's small program stands for it.
-        fs::copy_file(processInput("standin/D/D4/Zuzivudu/uninstall.exe"), kit / "uninstall.exe");
-        fs::copy_file(processInput("programs/QuilInst"), staged / "QuilInst" / "QuilInst");
-        writeText(kit / "Y32V40.TXT", "kit\n");
-        writeText(staged / "QuilInst" / "BUILD.INF", "D:\\installs\n");
-        const fs::path user = build.path() / "builder";
-        const std::string env =
-            "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen QUILINST_UNATTENDED=1 "
-            "TZ=UTC QUILINST_DRIVE_D_DIR=" +
-            shellQuoted(staged) + " 'QUILINST_KIT_PATH=D:\\D4\\Zuzivudu' HOME=" + shellQuoted(user) +
-            " XDG_DATA_HOME=" + shellQuoted(user / "data") + " XDG_CONFIG_HOME=" + shellQuoted(user / "config") +
-            " QUIL_REGISTRY_DIR=" + shellQuoted(user / "registry");
-        int status = -1;
-        const std::string errors =
-            commandOutput(env + " " + shellQuoted(staged / "QuilInst" / "QuilInst") + " -b 2>&1", &status);
-        ASSERT_EQ(status, 0) << errors;
+        ASSERT_EQ(buildFailure("product"), "");
+        copyTree(staged / "installs", installs.path());
     }
 
-    TempDir build{sandboxBase()};
-    fs::path staged = build.path() / "D";
+    const fs::path staged = processInput("product/D");
+    TempDir installs{sandboxBase()};
 };
 
 // A second install and the uninstall over the stand-in build staged with the test program's inputs:
@@ -210,7 +190,7 @@ class ProductReinstall : public ProductSandbox
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(standinBuildFailure(), "");
+        ASSERT_EQ(buildFailure("standin"), "");
         copyTree(processInput("standin/D/installs"), dist.path());
     }
     int setup()
@@ -223,7 +203,7 @@ protected:
 
 TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
 {
-    ASSERT_EQ(run(shellQuoted(staged / "installs" / "setup.exe")), 0) << output;
+    ASSERT_EQ(run(shellQuoted(installs.path() / "setup.exe")), 0) << output;
     for (const ProductFile& file : productFiles()) {
         const fs::path installed = mainFolder / file.installed / file.name;
         const fs::path source = staged / file.staged / file.name;
