@@ -36,6 +36,28 @@ void setTeamIdentity(TFantasyTeam& team, int slot)
     team.setU8(TFantasyTeam::kConference, 1);
 }
 
+// The fields of a team that its season's history record keeps: where each lies in the team and in the
+// record, its size, and how much of it a team without a record clears (a text only its first byte).
+struct HistoryField
+{
+    std::size_t team;
+    std::size_t history;
+    std::size_t size;
+    std::size_t cleared;
+};
+
+constexpr HistoryField kHistoryFields[] = {
+    {TFantasyTeam::kId, TTeamHistoryRec::kTeamId, 2, 2},
+    {TFantasyTeam::kNumber, TTeamHistoryRec::kNumber, 2, 2},
+    {TFantasyTeam::kDivision, TTeamHistoryRec::kDivision, 1, 1},
+    {TFantasyTeam::kConference, TTeamHistoryRec::kConference, 1, 1},
+    {TFantasyTeam::kAbbreviation, TTeamHistoryRec::kAbbreviation, 11, 1},
+    {TFantasyTeam::kName, TTeamHistoryRec::kName, 31, 1},
+    {TFantasyTeam::kOwner1, TTeamHistoryRec::kOwnerName, 31, 1},
+    {TFantasyTeam::kFlag, TTeamHistoryRec::kFlag, 1, 1},
+    {TFantasyTeam::kSalaryCap, TTeamHistoryRec::kSalaryCap, 8, 8},
+};
+
 HeaderCount teamHistoryHeaderCount()
 {
     return HeaderCount{
@@ -148,15 +170,9 @@ void StoreTeamHistory(int season)
         TTeamHistoryRec& rec = L.TeamHistory[count];
         rec.clear();
         rec.setI16(TTeamHistoryRec::kSeason, static_cast<std::int16_t>(season));
-        copyField(rec, TTeamHistoryRec::kTeamId, team, TFantasyTeam::kId, 2);
-        copyField(rec, TTeamHistoryRec::kNumber, team, TFantasyTeam::kNumber, 2);
-        copyField(rec, TTeamHistoryRec::kDivision, team, TFantasyTeam::kDivision, 1);
-        copyField(rec, TTeamHistoryRec::kConference, team, TFantasyTeam::kConference, 1);
-        copyField(rec, TTeamHistoryRec::kAbbreviation, team, TFantasyTeam::kAbbreviation, 11);
-        copyField(rec, TTeamHistoryRec::kName, team, TFantasyTeam::kName, 31);
-        copyField(rec, TTeamHistoryRec::kOwnerName, team, TFantasyTeam::kOwner1, 31);
-        copyField(rec, TTeamHistoryRec::kFlag, team, TFantasyTeam::kFlag, 1);
-        copyField(rec, TTeamHistoryRec::kSalaryCap, team, TFantasyTeam::kSalaryCap, 8);
+        for (const HistoryField& field : kHistoryFields) {
+            copyField(rec, field.history, team, field.team, field.size);
+        }
         ++count;
     }
     L.LeagueHead.setCount(TLeagueHeader::kTeamHistoryCount, count);
@@ -189,32 +205,17 @@ bool RestoreTeamHistory(int season)
         TFantasyTeam& team = L.FantasyTeams[slot];
         if (const int i = lastRecord[static_cast<std::size_t>(slot)]; i >= 0) {
             const ByteView rec = L.TeamHistory[i].bytes();
-            restore(team, TFantasyTeam::kId, rec.subspan(TTeamHistoryRec::kTeamId, 2));
-            restore(team, TFantasyTeam::kNumber, rec.subspan(TTeamHistoryRec::kNumber, 2));
-            restore(team, TFantasyTeam::kDivision, rec.subspan(TTeamHistoryRec::kDivision, 1));
-            restore(team, TFantasyTeam::kConference, rec.subspan(TTeamHistoryRec::kConference, 1));
-            restore(team, TFantasyTeam::kAbbreviation, rec.subspan(TTeamHistoryRec::kAbbreviation, 11));
-            restore(team, TFantasyTeam::kName, rec.subspan(TTeamHistoryRec::kName, 31));
-            restore(team, TFantasyTeam::kOwner1, rec.subspan(TTeamHistoryRec::kOwnerName, 31));
-            restore(team, TFantasyTeam::kFlag, rec.subspan(TTeamHistoryRec::kFlag, 1));
-            restore(team, TFantasyTeam::kSalaryCap, rec.subspan(TTeamHistoryRec::kSalaryCap, 8));
+            for (const HistoryField& field : kHistoryFields) {
+                restore(team, field.team, rec.subspan(field.history, field.size));
+            }
             continue;
         }
         // No record: the slot's own identity (as a new team has it), empty texts, no flag, no salary cap.
-        std::array<std::byte, 2> number{};
-        le::putI16(number, 0, static_cast<std::int16_t>(slot));
-        constexpr std::array<std::byte, 1> one{std::byte{1}};
-        constexpr std::array<std::byte, 8> zero{};
-        const ByteView none(zero);
-        restore(team, TFantasyTeam::kId, number);
-        restore(team, TFantasyTeam::kNumber, number);
-        restore(team, TFantasyTeam::kDivision, one);
-        restore(team, TFantasyTeam::kConference, one);
-        restore(team, TFantasyTeam::kAbbreviation, none.first(1));
-        restore(team, TFantasyTeam::kName, none.first(1));
-        restore(team, TFantasyTeam::kOwner1, none.first(1));
-        restore(team, TFantasyTeam::kFlag, none.first(1));
-        restore(team, TFantasyTeam::kSalaryCap, none);
+        TFantasyTeam blank;
+        setTeamIdentity(blank, slot);
+        for (const HistoryField& field : kHistoryFields) {
+            restore(team, field.team, blank.bytes().subspan(field.team, field.cleared));
+        }
     }
     return changed;
 }
