@@ -16,7 +16,7 @@ endfunction()
 # quil_aligned_branches(<source>...)
 # Sources whose hot loops the assembler keeps clear of 32-byte boundaries: on processors whose microcode
 # stops caching a jump that crosses or ends at one, such a loop otherwise runs at its placement's mercy
-# (the same loop a third slower or not after an unrelated edit).
+# (the same loop a quarter slower or not after an unrelated edit).
 function(quil_aligned_branches)
     if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
         return()
