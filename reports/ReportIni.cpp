@@ -271,18 +271,28 @@ bool readIntegerForms(std::string_view text, std::int64_t& value)
     return true;
 }
 
+// One digit or two, as most values are, read without a branch on their count: -1 for any other text.
+inline int readSmallNumber(const char* text, std::size_t size) noexcept
+{
+    const std::size_t more = size - 1; // 0 or 1 for one digit or two
+    if (more >= 2) {
+        return -1;
+    }
+    const unsigned first = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+    const unsigned last = static_cast<unsigned char>(text[more]) - unsigned{'0'};
+    if (first >= 10 || last >= 10) {
+        return -1;
+    }
+    return static_cast<int>(first + static_cast<unsigned>(more) * (9 * first + last)); // first, or 10 first + last
+}
+
 // An integer as the definition files hold it; plain decimal digits, the form every writer uses, are read
 // here directly.
 inline bool readInteger(std::string_view text, std::int64_t& value)
 {
-    if (text.size() - 1 < 2) {
-        // One digit or two, as most values are: read without a loop whose end the processor has to guess.
-        const unsigned first = static_cast<unsigned char>(text.front()) - unsigned{'0'};
-        const unsigned last = static_cast<unsigned char>(text.back()) - unsigned{'0'};
-        if (first < 10 && last < 10) {
-            value = text.size() == 1 ? first : first * 10 + last;
-            return true;
-        }
+    if (const int small = readSmallNumber(text.data(), text.size()); small >= 0) {
+        value = small;
+        return true;
     }
     if (!text.empty() && text.size() <= 18) {
         std::int64_t digits = 0;
@@ -296,6 +306,25 @@ inline bool readInteger(std::string_view text, std::int64_t& value)
         }
     }
     return readIntegerForms(text, value);
+}
+
+// A boolean as the writer spells it ("TRUE" or "FALSE"), read before the general forms; none for any other text.
+inline std::optional<bool> readWrittenBoolean(std::string_view text) noexcept
+{
+    if (text == "TRUE") {
+        return true;
+    }
+    if (text == "FALSE") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+// A boolean in any of its forms, the writer's read here.
+inline std::optional<bool> readBoolean(std::string_view text)
+{
+    const auto written = readWrittenBoolean(text);
+    return written ? written : readIniBoolean(text);
 }
 
 template <typename T> std::optional<T> readStored(std::string_view text)
@@ -330,7 +359,7 @@ void readText(std::string_view text, std::string& target, const ReportField& fie
 template <typename V> std::optional<V> readValue(std::string_view text, const ReportField& field)
 {
     if constexpr (std::is_same_v<V, bool>) {
-        return readIniBoolean(text);
+        return readBoolean(text);
     } else if constexpr (std::is_same_v<V, double>) {
         return readIniMeasure(text);
     } else {
@@ -447,6 +476,7 @@ struct SectionName
     std::string_view name;
     std::uint32_t typeMask; // bit t set when a definition of type t has the section
     std::size_t firstSlot;  // of the key the writer puts first in the section
+    std::size_t endSlot;    // one past its last key; the section's keys fill the slots between
 };
 
 // The key slots: one per layout row (the two rows that stand for a whole section unused), then the stat
@@ -530,6 +560,16 @@ public:
             add(positionSlot(p, 2), "POSITIONS", k.combine);
             add(positionSlot(p, 3), "POSITIONS", k.quantity);
         }
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            if (m_sectionOf[slot] == kNoSection) {
+                continue;
+            }
+            SectionName& section = m_sections[static_cast<std::size_t>(m_sectionOf[slot])];
+            if (section.endSlot != slot) { // from the first key's slot on, one after another
+                throw RangeError("definition file keys of a section in slots apart: " + std::string(m_keys[slot]));
+            }
+            section.endSlot = slot + 1;
+        }
         std::size_t size = 16;
         while (size < 2 * kSlotCount) {
             size *= 2;
@@ -569,19 +609,21 @@ public:
         return m_sections[static_cast<std::size_t>(section)].firstSlot;
     }
 
-    // The length of "key=" when the slot is one of the section's and the line at `text` begins with its key
-    // (letters in either case, every other byte exact) and "=" right after it; else 0. The text must have
-    // kKeyLineBytes bytes from there: they are compared 16 at a time whatever the key's length (a byte past
-    // "=" matches anything).
-    std::size_t keyLineAt(std::size_t slot, int section, const char* text) const noexcept
+    std::size_t endSlot(int section) const noexcept
     {
-        if (slot >= kSlotCount || m_sectionOf[slot] != section) {
+        return m_sections[static_cast<std::size_t>(section)].endSlot;
+    }
+
+    // The length of "key=" when the line at `text` begins with the slot's key as the writer spells it and "="
+    // right after it; else 0 (a key in other case is left to the general line). The text must have
+    // kKeyLineBytes bytes from there: its first 16 are compared whatever the key's length.
+    std::size_t keyLineAt(std::size_t slot, const char* text) const noexcept
+    {
+        const std::size_t length = m_lineLengths[slot];
+        if (!m_head[slot].matches(text, length)) {
             return 0;
         }
-        const std::size_t length = m_lineLengths[slot];
-        const bool match =
-            m_first[slot].matches(text) && (length <= kKeyBytes || m_second[slot].matches(text + kKeyBytes));
-        return match ? length : 0;
+        return length <= kKeyBytes || m_tail[slot].matches(text + kKeyBytes, length - kKeyBytes) ? length : 0;
     }
 
     static constexpr std::size_t kKeyLineBytes = 32;
@@ -620,29 +662,26 @@ private:
 
     static constexpr std::size_t kKeyBytes = 16;
 
-    // Sixteen bytes of a key with its "=" as two little-endian words: `fold` has bit 5 set in the bytes of its
-    // letters and every bit set in the bytes past the "=", and `word` is the key's bytes with those bits set.
-    // A text's bytes with `fold` set equal `word` when they agree, letters in either case.
+    // Sixteen bytes of "key=" as the writer spells it, zero past its end.
     struct KeyBytes
     {
-        alignas(16) std::array<std::uint64_t, 2> word{};
-        std::array<std::uint64_t, 2> fold{};
+        alignas(16) std::array<char, kKeyBytes> bytes{};
 
-        bool matches(const char* text) const noexcept
+        // Whether the text's first `length` bytes (16 at most counted) are these.
+        bool matches(const char* text, std::size_t length) const noexcept
         {
+            const std::uint32_t wanted = length >= kKeyBytes ? 0xFFFFU : (1U << length) - 1;
 #if defined(__SSE2__)
-            const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
-            const __m128i folded = _mm_or_si128(load(text), load(fold.data()));
-            return _mm_movemask_epi8(_mm_cmpeq_epi8(folded, load(word.data()))) == 0xFFFF;
+            const __m128i found = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+            const __m128i same = _mm_cmpeq_epi8(found, _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data())));
+            const auto equal = static_cast<std::uint32_t>(_mm_movemask_epi8(same));
 #else
-            std::uint64_t differ = 0;
-            for (std::size_t i = 0; i < 2; ++i) {
-                std::uint64_t bytes = 0;
-                std::memcpy(&bytes, text + 8 * i, 8);
-                differ |= (bytes | fold[i]) ^ word[i];
+            std::uint32_t equal = 0;
+            for (std::size_t i = 0; i < kKeyBytes; ++i) {
+                equal |= static_cast<std::uint32_t>(text[i] == bytes[i]) << i;
             }
-            return differ == 0;
 #endif
+            return (equal & wanted) == wanted;
         }
     };
 
@@ -650,17 +689,8 @@ private:
     static KeyBytes keyBytes(std::string_view line, std::size_t from)
     {
         KeyBytes out;
-        for (std::size_t i = 0; i < kKeyBytes; ++i) {
-            std::uint64_t fold = 0xFF;
-            std::uint64_t byte = 0xFF;
-            if (from + i < line.size()) {
-                const auto c = static_cast<unsigned char>(line[from + i]);
-                const bool letter = (c | 0x20U) >= 'a' && (c | 0x20U) <= 'z';
-                fold = letter ? 0x20U : 0U;
-                byte = c | fold;
-            }
-            out.word[i / 8] |= byte << (8 * (i % 8));
-            out.fold[i / 8] |= fold << (8 * (i % 8));
+        for (std::size_t i = 0; from + i < line.size() && i < kKeyBytes; ++i) {
+            out.bytes[i] = line[from + i];
         }
         return out;
     }
@@ -678,14 +708,14 @@ private:
         }
         if (index == kNoSection) {
             index = static_cast<int>(m_sections.size());
-            m_sections.push_back({section, sectionTypeMask(section), slot});
+            m_sections.push_back({section, sectionTypeMask(section), slot, slot});
         }
         m_sectionOf[slot] = index;
         m_keys[slot] = key;
         static_assert(kLongestKey < kKeyLineBytes);
         const std::string line = std::string(key) + "=";
-        m_first[slot] = keyBytes(line, 0);
-        m_second[slot] = keyBytes(line, kKeyBytes);
+        m_head[slot] = keyBytes(line, 0);
+        m_tail[slot] = keyBytes(line, kKeyBytes);
         m_lineLengths[slot] = static_cast<std::uint8_t>(line.size());
     }
 
@@ -705,8 +735,8 @@ private:
     std::array<std::string_view, kSlotCount> m_keys{}; // views of the layout's and positionKeys' static names
     // "key=" of every slot: its first 16 bytes apart from the rest, so that a file's keys, most of them
     // shorter, are compared with half as much of the table.
-    std::array<KeyBytes, kSlotCount> m_first{};
-    std::array<KeyBytes, kSlotCount> m_second{};
+    std::array<KeyBytes, kSlotCount> m_head{};
+    std::array<KeyBytes, kSlotCount> m_tail{};
     std::array<std::uint8_t, kSlotCount> m_lineLengths{};
     std::vector<Probe> m_table;
 
@@ -741,6 +771,13 @@ public:
         return std::string_view(m_text.data() + (v.begin - 1), v.size); // a value the scan found in the text
     }
 
+    // The slot's value when it is one decimal digit or two; -1 for any other, or none.
+    int smallNumber(std::size_t slot) const noexcept
+    {
+        const Value& v = m_values[slot];
+        return v.size - 1 < 2 ? readSmallNumber(m_text.data() + (v.begin - 1), v.size) : -1;
+    }
+
 private:
     struct Value
     {
@@ -770,6 +807,9 @@ private:
     // other line, or one past the text's end. Out of line and on copies of the scan's state, so that the
     // loop keeps all of it in registers.
     [[gnu::noinline]] Line keepWriterLines(std::size_t pos, LineEnds& lineEnds, Scan& scan) noexcept;
+    // Passes over the lines from `pos` on outside the sections read, where only a section's header counts.
+    // Gives the first header, or one past the text's end.
+    [[gnu::noinline]] Line passOverLines(std::size_t pos, LineEnds& lineEnds) const noexcept;
     // Any other line.
     [[gnu::noinline]] Scan readLine(std::size_t pos, std::size_t next, Scan scan) noexcept;
     Scan keep(std::size_t slot, std::size_t eq, std::size_t e, Scan scan) noexcept;
@@ -863,7 +903,8 @@ SlotValues::SlotValues(std::string_view text) : m_text(text)
     Scan scan;
     LineEnds lineEnds(text);
     for (std::size_t pos = 0; pos < text.size();) {
-        const Line line = keepWriterLines(pos, lineEnds, scan);
+        const Line line =
+            scan.current == kNoSection ? passOverLines(pos, lineEnds) : keepWriterLines(pos, lineEnds, scan);
         if (line.pos >= text.size()) {
             break;
         }
@@ -880,23 +921,15 @@ SlotValues::Line SlotValues::keepWriterLines(std::size_t pos, LineEnds& lineEnds
     LineEnds ends = lineEnds;
     std::size_t expected = scan.expected;
     const int current = scan.current;
+    const std::size_t endSlot = table.endSlot(current);
     Line line{pos, 0};
     for (; line.pos < size; line.pos = line.next + 1) {
         line.next = ends.next();
-        if (current == kNoSection) {
-            // Outside the sections read, only a section's header counts.
-            std::size_t first = line.pos;
-            while (first < line.next && (data[first] == ' ' || data[first] == '\t')) {
-                ++first;
-            }
-            if (first < line.next && data[first] == '[') {
-                break;
-            }
-            continue;
-        }
         // "key=" of the expected key from the line's first byte: read without a lookup.
-        const std::size_t keyLength =
-            size - line.pos >= KeyTable::kKeyLineBytes ? table.keyLineAt(expected, current, data + line.pos) : 0;
+        if (expected >= endSlot || size - line.pos < KeyTable::kKeyLineBytes) {
+            break;
+        }
+        const std::size_t keyLength = table.keyLineAt(expected, data + line.pos);
         const std::size_t begin = line.pos + keyLength;
         if (keyLength == 0 || m_values[expected].begin != 0 || kValueFormed[static_cast<unsigned char>(data[begin])]) {
             break;
@@ -911,6 +944,26 @@ SlotValues::Line SlotValues::keepWriterLines(std::size_t pos, LineEnds& lineEnds
     }
     lineEnds = ends;
     scan.expected = expected;
+    return line;
+}
+
+SlotValues::Line SlotValues::passOverLines(std::size_t pos, LineEnds& lineEnds) const noexcept
+{
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
+    LineEnds ends = lineEnds;
+    Line line{pos, 0};
+    for (; line.pos < size; line.pos = line.next + 1) {
+        line.next = ends.next();
+        std::size_t first = line.pos;
+        while (first < line.next && (data[first] == ' ' || data[first] == '\t')) {
+            ++first;
+        }
+        if (first < line.next && data[first] == '[') {
+            break;
+        }
+    }
+    lineEnds = ends;
     return line;
 }
 
@@ -1004,9 +1057,15 @@ bool readIds(const SlotValues& values, std::size_t countSlot, std::uint8_t& coun
     // In place: a place's default is read before its id is written there.
     bool categories = true;
     for (std::size_t j = 0; j < static_cast<std::size_t>(value); ++j) {
-        std::int64_t id = 0;
-        const auto text = values[countSlot + 1 + j];
-        if (text && readInteger(*text, id) && isCategory(id)) {
+        const std::size_t slot = countSlot + 1 + j;
+        std::int64_t id = values.smallNumber(slot); // as the writer puts every id
+        if (id < 0) {
+            const auto text = values[slot];
+            if (!text || !readInteger(*text, id)) {
+                id = 0; // no category
+            }
+        }
+        if (isCategory(id)) {
             ids[j] = static_cast<std::uint8_t>(id);
         } else {
             categories = categories && isCategory(ids[j]);
@@ -1038,10 +1097,10 @@ void readPositions(const SlotValues& values, ReportOptions& entry, const ReportF
         ReportPositionOption& o = entry.PositionOptions[static_cast<std::size_t>(p)];
         const ReportPositionOption defaults = o;
         if (const auto text = values[positionSlot(p, 0)]) {
-            o.Use = readIniBoolean(*text).value_or(o.Use);
+            o.Use = readBoolean(*text).value_or(o.Use);
         }
         if (const auto text = values[positionSlot(p, 1)]) {
-            o.TeamPos = readIniBoolean(*text).value_or(o.TeamPos);
+            o.TeamPos = readBoolean(*text).value_or(o.TeamPos);
         }
         if (const auto text = values[positionSlot(p, 2)]) {
             o.Combine = readStored<std::uint8_t>(*text).value_or(o.Combine);
@@ -1235,11 +1294,8 @@ std::optional<std::int64_t> readIniInteger(std::string_view text)
 
 std::optional<bool> readIniBoolean(std::string_view text)
 {
-    if (text == "TRUE") { // the writer's spelling, read before the general forms
-        return true;
-    }
-    if (text == "FALSE") {
-        return false;
+    if (const auto written = readWrittenBoolean(text)) {
+        return written;
     }
     const std::string_view trimmed = trimBlanks(text);
     if (equalsIgnoringCase(trimmed, "TRUE")) {
@@ -1256,14 +1312,24 @@ std::optional<bool> readIniBoolean(std::string_view text)
 
 std::optional<double> readIniMeasure(std::string_view text)
 {
-    std::string number(trimBlanks(text));
-    if (number.find('.') == std::string::npos) {
-        const std::size_t comma = number.find(',');
-        if (comma != std::string::npos && number.find(',', comma + 1) == std::string::npos) {
-            number[comma] = '.';
+    std::string_view digits = trimBlanks(text);
+    std::array<char, 64> shortCopy;
+    std::string longCopy;
+    if (digits.find('.') == std::string_view::npos) {
+        const std::size_t comma = digits.find(',');
+        if (comma != std::string_view::npos && digits.find(',', comma + 1) == std::string_view::npos) {
+            // The decimal comma read as a point, in a copy (on the stack for a number of usual length).
+            char* copy = shortCopy.data();
+            if (digits.size() > shortCopy.size()) {
+                longCopy.assign(digits);
+                copy = longCopy.data();
+            } else {
+                std::memcpy(copy, digits.data(), digits.size());
+            }
+            copy[comma] = '.';
+            digits = std::string_view(copy, digits.size());
         }
     }
-    std::string_view digits = number;
     if (digits.starts_with("+")) {
         digits.remove_prefix(1);
     }

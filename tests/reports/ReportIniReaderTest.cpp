@@ -60,6 +60,7 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
         const char* expected; // its value as reportFieldText gives it
     };
     const std::string head = "[REPORT]\r\nReportID=4\r\nType=14\r\n";
+    const std::string filler = ";" + std::string(40, '-') + "\n";
     const std::vector<Case> cases = {
         {"first of a repeated key", "[REPORT]\nReportID=2\nType=3\nType=5\n", "Type", "3"},
         {"repeated section never read", "[REPORT]\nType=3\n[report]\nType=5\nReportID=9\n", "ReportID", "1"},
@@ -74,6 +75,19 @@ TEST_F(ReportIniReader, agreesWithLookupsOnTheRulesOfProfileFiles)
         {"empty key and no '='", "[REPORT]\n=6\nType\nType=5\n", "Type", "5"},
         {"comments are keys nobody asks for", "[REPORT]\n;Type=4\n#Type=6\nType=5\n", "Type", "5"},
         {"letters without case", "[rePort]\ntYPE=14\nreportid=3\n[stats]\nnumcat3=2\ncat3-01=5\nCAT3-02=6\n",
+         "StatColumns", nullptr},
+        // (A comment line last keeps the keys before it away from the text's last 32 bytes.)
+        {"the writer's order, a key past 16 bytes in other case",
+         head + "[INCLUDE]\nIncBenchPoints=FALSE\nIncPotentialPoinTS=TRUE\nIncTeamPoints=TRUE\n" + filler,
+         "IncPotentialPoints", "true"},
+        {"the next section's first key at the end of a section is not its",
+         "[REPORT]\nReportID=2\nType=5\nDescription=d\nHotKeyIndex=1\nShowOptions=TRUE\nConfID=5\n" + filler, "ConfID",
+         "1"},
+        {"ids in other forms",
+         head +
+             "[STATS]\nNumCat0=6\nCat0-01=07\nCat0-02=7 \nCat0-03= 8\nCat0-04=+9\nCat0-05=$A\n"
+             "Cat0-06=1\r\nNumSortCat0=1\nSortCat0-01=100\n" +
+             filler,
          "StatColumns", nullptr},
         {"hexadecimal places any case", head + "[STATS]\nNumCat0=11\nCat0-0a=9\nCat0-0B=8\nCat0-10=7\n", "StatColumns",
          nullptr},
