@@ -13,24 +13,6 @@ function(quil_warnings target)
     endif()
 endfunction()
 
-# quil_aligned_branches(<source>...)
-# Sources whose hot loops the assembler keeps clear of 32-byte boundaries: on processors whose microcode
-# stops caching a jump that crosses or ends at one, such a loop otherwise runs at its placement's mercy
-# (the same loop a quarter slower or not after an unrelated edit).
-function(quil_aligned_branches)
-    if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
-        return()
-    endif()
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        set(option "-Wa,-mbranches-within-32B-boundaries")
-    elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        set(option "-mbranches-within-32B-boundaries")
-    else()
-        return()
-    endif()
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${option}")
-endfunction()
-
 # quil_library(NAME <target> [QT] [EXCLUDE <file>...] [LINK <deps>...])
 # Builds every .cpp of the calling folder (not sub-folders) into a static library.
 function(quil_library)
