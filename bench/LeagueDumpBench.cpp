@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// leaguedump's JSON of every table of the opened largest league, written to a stream that only counts
-// the bytes: the document's cost without the opening and without the output's destination.
+// leaguedump's JSON of every table of the opened largest league (or, in summary mode, each table's count),
+// written to a stream that only counts the bytes: the document's cost without the opening and without the
+// output's destination.
 #include "core/UiPort.h"
 #include "league/ProgramState.h"
 #include "owner/LeagueOpen.h"
@@ -38,7 +39,8 @@ protected:
     }
 };
 
-void BM_DumpLargestLeague(benchmark::State& state)
+// The document of every table, or (summary) each table's count, of the opened largest league.
+void dumpLargestLeague(benchmark::State& state, bool summary)
 {
     const test::TempDir dir;
     test::writeLargestLeague(dir.path(), true);
@@ -50,7 +52,7 @@ void BM_DumpLargestLeague(benchmark::State& state)
     CountingBuffer counted;
     std::ostream out(&counted);
     for (auto _ : state) {
-        tools::JsonWriter json(out);
+        tools::JsonWriter json(out, summary);
         json.beginObject();
         json.key("tables");
         json.beginObject();
@@ -60,6 +62,17 @@ void BM_DumpLargestLeague(benchmark::State& state)
     }
     state.SetBytesProcessed(counted.bytes);
 }
+
+void BM_DumpLargestLeague(benchmark::State& state)
+{
+    dumpLargestLeague(state, false);
+}
 BENCHMARK(BM_DumpLargestLeague)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryLargestLeague(benchmark::State& state)
+{
+    dumpLargestLeague(state, true);
+}
+BENCHMARK(BM_SummaryLargestLeague)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace quil {
@@ -272,6 +273,13 @@ struct TPlayerFantasyRec
     std::uint8_t atOwnerLimit = 0;
     double seasonPoints = 0;
     double predefinedSalary = 0;
+
+    // True when a fantasy team of some conference and division holds the player.
+    bool hasOwners() const noexcept
+    {
+        static constexpr decltype(ownerCounts) kNoOwners{};
+        return std::memcmp(ownerCounts.data(), kNoOwners.data(), sizeof ownerCounts) != 0;
+    }
 
     // Fantasy teams of conference c and division d (1..8 each) that hold the player; checked.
     std::int16_t& owners(int conference, int division)

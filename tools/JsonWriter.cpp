@@ -189,10 +189,33 @@ void JsonWriter::closeInSummary()
         return;
     }
     --m_depth;
-    m_empty = false;
     m_countDepth = 0;
+    writeCount(m_count);
+}
+
+// Summary mode, a container of `size` elements about to open: true when it is written as a count without
+// being visited. Inside a counted table it is one element there; as a key's value at the second level it
+// is a table, and its size is its count.
+bool JsonWriter::countedWhole(std::size_t size)
+{
+    if (counting()) {
+        countValue();
+        return true;
+    }
+    if (m_afterKey && m_depth == 2) {
+        m_afterKey = false;
+        writeCount(static_cast<std::int64_t>(size));
+        return true;
+    }
+    return false;
+}
+
+// A counted table's count, as its key's value.
+void JsonWriter::writeCount(std::int64_t count)
+{
+    m_empty = false;
     char* at = room(kIntegerRoom);
-    m_at = spellInteger(at, m_count);
+    m_at = spellInteger(at, count);
 }
 
 // Inside a counted table: a key directly in it counts as one element; a record's own keys pass.
@@ -201,14 +224,6 @@ void JsonWriter::countKey()
     if (m_inner == 0) {
         m_count += m_afterKey ? 0 : 1;
         m_afterKey = true;
-    }
-}
-
-void JsonWriter::countValue()
-{
-    if (m_inner == 0) {
-        m_count += m_afterKey ? 0 : 1;
-        m_afterKey = false;
     }
 }
 
@@ -303,6 +318,26 @@ void JsonWriter::writeLongString(std::string_view text)
             m_at = escape(at, static_cast<unsigned char>(text.front()));
             text.remove_prefix(1);
         }
+    }
+    put('"');
+}
+
+// Each byte as two hex digits, in quotes, a buffer's worth of digits at most at a time.
+void JsonWriter::writeHex(std::span<const std::byte> bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    put('"');
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), kBufferSize / 2);
+        char* at = room(2 * n);
+        for (const std::byte b : bytes.first(n)) {
+            const auto u = std::to_integer<unsigned>(b);
+            at[0] = kDigits[u >> 4];
+            at[1] = kDigits[u & 15];
+            at += 2;
+        }
+        m_at = at;
+        bytes = bytes.subspan(n);
     }
     put('"');
 }

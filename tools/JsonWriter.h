@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <ranges>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -145,13 +148,65 @@ public:
         }
     }
 
-    // An array of integers: what beginArray, a value each and endArray write, in one pass.
+    // One object whose members fields() writes. Inside a table that summary mode counts, the object is
+    // counted where it stands and fields() is not called.
+    template <typename Fields> void record(Fields&& fields)
+    {
+        if (counting()) [[unlikely]] {
+            countValue();
+            return;
+        }
+        beginObject();
+        fields();
+        endObject();
+    }
+
+    // An array of one object per element of the list, its members written by fields(element). In summary
+    // mode an array that is a counted table, or lies inside one, is counted from the list's size alone:
+    // no element is visited.
+    template <std::ranges::sized_range List, typename Fields> void records(const List& list, Fields&& fields)
+    {
+        if (m_summary && countedWhole(std::ranges::size(list))) [[unlikely]] {
+            return;
+        }
+        beginArray();
+        for (const auto& element : list) {
+            beginObject();
+            fields(element);
+            endObject();
+        }
+        endArray();
+    }
+    // As above, one object per index from first to last (none when last < first).
+    template <typename Fields> void records(int first, int last, Fields&& fields)
+    {
+        records(std::views::iota(first, std::max(first, last + 1)), fields);
+    }
+
+    // An array of the list's elements, each written as value() writes it (counted as records() counts).
+    template <std::ranges::sized_range List> void values(const List& list)
+    {
+        if (m_summary && countedWhole(std::ranges::size(list))) [[unlikely]] {
+            return;
+        }
+        beginArray();
+        for (const auto& element : list) {
+            value(element);
+        }
+        endArray();
+    }
+
+    // An array of integers: what beginArray, a value each and endArray write, in one pass (counted as
+    // records() counts).
     template <std::ranges::contiguous_range List>
     requires std::integral<std::ranges::range_value_t<List>>
     void integers(const List& list)
     {
         const std::size_t size = std::ranges::size(list);
-        if (m_summary || m_depth >= kInlineDepth || size > kListRun) [[unlikely]] {
+        if (m_summary && countedWhole(size)) [[unlikely]] {
+            return;
+        }
+        if (m_depth >= kInlineDepth || size > kListRun) [[unlikely]] {
             beginArray();
             for (const auto n : list) {
                 value(static_cast<std::int64_t>(n));
@@ -205,11 +260,14 @@ public:
             writeDate(day);
         }
     }
-
-    // False inside a record of a counted table (summary mode): a dump may pass over the record's fields.
-    bool writesFields() const
+    // Bytes as a string of two lower-case hex digits each.
+    void hex(JsonKey name, std::span<const std::byte> bytes)
     {
-        return !(counting() && m_inner != 0);
+        key(name);
+        if (char* at = startValue(0)) {
+            m_at = at;
+            writeHex(bytes);
+        }
     }
 
     // Hands what is buffered to the stream; false when the stream failed.
@@ -331,6 +389,8 @@ private:
     }
     bool openInSummary();
     void closeInSummary();
+    bool countedWhole(std::size_t size);
+    void writeCount(std::int64_t count);
     void closeOuter(char bracket);
     // A key that needs no escape.
     [[gnu::always_inline]] void writeKey(std::string_view name)
@@ -351,8 +411,16 @@ private:
     void writeEscapedKey(std::string_view name);
     void writeLongString(std::string_view text);
     void writeDate(std::int32_t day);
+    void writeHex(std::span<const std::byte> bytes);
     void countKey();
-    void countValue();
+    // Inside a counted table: a value directly in it counts as one element, unless it is a key's value.
+    void countValue()
+    {
+        if (m_inner == 0) {
+            m_count += m_afterKey ? 0 : 1;
+            m_afterKey = false;
+        }
+    }
 
     void put(char c)
     {

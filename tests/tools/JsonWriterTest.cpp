@@ -270,5 +270,121 @@ TEST(JsonWriter, SummaryCountsEachTableAndKeepsTheRest)
                     "  \"tables\": {\n    \"Records\": 3,\n    \"Settings\": 2,\n    \"Count\": 7\n  }\n}\n");
 }
 
+// A document of tables written either through the writer's table helpers or through the calls they stand
+// for: the rows of a table, the rows a filter keeps, lists of values, a record counted by its keys with a
+// table inside it, and an empty table.
+template <bool kHelpers> void tablesDocument(tools::JsonWriter& json)
+{
+    static constexpr std::array<std::byte, 3> kBytes = {std::byte{0x00}, std::byte{0xff}, std::byte{0x1a}};
+    const std::vector<std::string> names = {"a", "b\"c"};
+    const std::array<int, 3> numbers = {7, -1, 30};
+    const auto row = [&](int i) {
+        json.field("n", i);
+        json.key("inner");
+        if constexpr (kHelpers) {
+            json.records(1, i, [&](int k) { json.field("k", k); });
+        } else {
+            json.beginArray();
+            for (int k = 1; k <= i; ++k) {
+                json.beginObject();
+                json.field("k", k);
+                json.endObject();
+            }
+            json.endArray();
+        }
+    };
+    const auto table = [&](int count) {
+        if constexpr (kHelpers) {
+            json.records(1, count, row);
+        } else {
+            json.beginArray();
+            for (int i = 1; i <= count; ++i) {
+                json.beginObject();
+                row(i);
+                json.endObject();
+            }
+            json.endArray();
+        }
+    };
+    json.beginObject();
+    json.key("tables");
+    json.beginObject();
+    json.key("Rows");
+    table(3);
+    json.key("Kept");
+    json.beginArray();
+    for (int i = 0; i < 5; ++i) {
+        if (i % 2 == 0) {
+            if constexpr (kHelpers) {
+                json.record([&] { row(i); });
+            } else {
+                json.beginObject();
+                row(i);
+                json.endObject();
+            }
+        }
+    }
+    json.endArray();
+    json.key("Names");
+    if constexpr (kHelpers) {
+        json.values(names);
+    } else {
+        json.beginArray();
+        json.value(names[0]);
+        json.value(names[1]);
+        json.endArray();
+    }
+    json.key("Numbers");
+    if constexpr (kHelpers) {
+        json.integers(numbers);
+    } else {
+        json.beginArray();
+        for (const int n : numbers) {
+            json.value(n);
+        }
+        json.endArray();
+    }
+    json.key("Settings");
+    const auto settings = [&] {
+        json.field("a", 1);
+        if constexpr (kHelpers) {
+            json.hex("bytes", kBytes);
+        } else {
+            json.field("bytes", "00ff1a");
+        }
+        json.key("rows");
+        table(2);
+    };
+    if constexpr (kHelpers) {
+        json.record([&] {
+            settings();
+            json.key("more");
+            json.record(settings);
+        });
+    } else {
+        json.beginObject();
+        settings();
+        json.key("more");
+        json.beginObject();
+        settings();
+        json.endObject();
+        json.endObject();
+    }
+    json.key("Empty");
+    table(0);
+    json.endObject();
+    json.endObject();
+}
+
+TEST(JsonWriter, TableHelpersWriteAndCountAsTheCallsTheyStandFor)
+{
+    for (const bool summary : {false, true}) {
+        EXPECT_EQ(written(&tablesDocument<true>, summary), written(&tablesDocument<false>, summary)) << summary;
+    }
+    EXPECT_EQ(written(&tablesDocument<true>, true),
+              "{\n  \"tables\": {\n    \"Rows\": 3,\n    \"Kept\": 3,\n    \"Names\": 2,\n    \"Numbers\": 3,\n"
+              "    \"Settings\": 4,\n    \"Empty\": 0\n  }\n}\n");
+}
+
 } // namespace
 } // namespace quil::test

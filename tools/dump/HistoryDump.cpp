@@ -19,16 +19,10 @@ template <typename Each> void table(JsonWriter& json, std::string_view name, int
     json.key(std::string(name) + "Count");
     json.value(count);
     json.key(name);
-    json.beginArray();
-    for (int i = 1; i <= count; ++i) {
-        json.beginObject();
-        if (json.writesFields()) {
-            json.field("index", i);
-            each(i);
-        }
-        json.endObject();
-    }
-    json.endArray();
+    json.records(1, count, [&](int i) {
+        json.field("index", i);
+        each(i);
+    });
 }
 
 } // namespace
@@ -85,10 +79,10 @@ void dumpHistoryTables(JsonWriter& json)
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         const double salary = players().PlayerFantasy[p].predefinedSalary;
         if (salary != 0) {
-            json.beginObject();
-            json.field("player", p);
-            json.field("salary", salary);
-            json.endObject();
+            json.record([&] {
+                json.field("player", p);
+                json.field("salary", salary);
+            });
         }
     }
     json.endArray();

@@ -62,51 +62,36 @@ void leagueHead(JsonWriter& out, const TLeagueHeader& h)
     out.field("injuredReserveAllowed", static_cast<int>(h.u8(TLeagueHeader::kInjuredReserve)));
     out.field("protectedPoolAllowed", static_cast<int>(h.u8(TLeagueHeader::kProtectedPool)));
     out.key("timeLimitChoices");
-    out.beginArray();
-    for (int k = 1; k <= 5; ++k) {
-        out.beginObject();
+    out.records(1, 5, [&](int k) {
         out.field("seconds", h.timeLimitSeconds(k));
         out.field("caption", h.timeLimitCaption(k));
-        out.endObject();
-    }
-    out.endArray();
+    });
     out.field("tradesChargedPerTeam", static_cast<int>(h.u8(TLeagueHeader::kTradesPerTeam)));
     out.key("automaticKittyCharges");
-    out.beginArray();
-    for (int k = 0; k <= 20; ++k) {
-        out.beginObject();
+    out.records(0, 20, [&](int k) {
         out.field("charge", h.kittyChargeOn(k));
         out.field("defaultAmount", h.kittyChargeAmount(k));
         out.field("promptForAmount", h.kittyChargePrompt(k));
-        out.endObject();
-    }
-    out.endArray();
+    });
     out.field("showSalariesOnRosters", static_cast<int>(h.u8(TLeagueHeader::kShowSalaries)));
     out.field("rankingKind", static_cast<int>(h.rankingKind()));
     out.key("teamPasswords");
-    out.beginArray();
-    for (int id = 1; id <= 64; ++id) {
-        out.beginObject();
+    out.records(1, 64, [&](int id) {
         out.field("teamId", id);
         out.field("redactedLength", static_cast<std::int64_t>(h.teamPasswordLength(id)));
-        out.endObject();
-    }
-    out.endArray();
+    });
     out.endObject();
 }
 
-void fanSeason(JsonWriter& out, const TFanSeason& s)
+void fanSeasonFields(JsonWriter& out, const TFanSeason& s)
 {
-    out.beginObject();
     out.field("season", static_cast<int>(s.season()));
     out.field("commissionerName", s.commissioner());
     out.field("numberOfTeams", s.teamCount());
     out.field("numberOfConferences", static_cast<int>(s.conferenceCount()));
     out.field("divisionsPerConference", static_cast<int>(s.divisionCount()));
     out.key("conferences");
-    out.beginArray();
-    for (int c = 1; c <= 8; ++c) {
-        out.beginObject();
+    out.records(1, 8, [&](int c) {
         out.field("name", s.conferenceName(c));
         out.key("divisions");
         out.beginArray();
@@ -114,9 +99,7 @@ void fanSeason(JsonWriter& out, const TFanSeason& s)
             out.value(s.divisionName(c, d));
         }
         out.endArray();
-        out.endObject();
-    }
-    out.endArray();
+    });
     out.field("gameMode", static_cast<int>(s.u8(TFanSeason::kGameMode)));
     out.key("tieBreaks");
     out.beginArray();
@@ -153,16 +136,13 @@ void fanSeason(JsonWriter& out, const TFanSeason& s)
     out.date("week0Date", s.i32(TFanSeason::kWeek0Date));
     out.date("postseasonDate", s.i32(TFanSeason::kPostseasonDate));
     out.date("salaryPeriodStart", s.i32(TFanSeason::kSalaryStartDate));
-    out.endObject();
 }
 
 void fantasyTeams(JsonWriter& out, const LeagueData& L)
 {
     out.key("FantasyTeams");
-    out.beginArray();
-    for (int slot = 1; slot <= 64; ++slot) {
+    out.records(1, 64, [&](int slot) {
         const TFantasyTeam& t = L.FantasyTeams[slot];
-        out.beginObject();
         out.field("slot", slot);
         out.field("teamId", static_cast<int>(t.id()));
         out.field("teamNumber", static_cast<int>(t.number()));
@@ -190,33 +170,25 @@ void fantasyTeams(JsonWriter& out, const LeagueData& L)
             out.field("webAddress", t.owner(o, OwnerField::Web));
             out.endObject();
         }
-        out.endObject();
-    }
-    out.endArray();
+    });
 }
 
 void teamHistory(JsonWriter& out, const LeagueData& L)
 {
     out.key("TeamHistory");
-    out.beginArray();
-    for (int i = 0; i < L.teamHistoryCount(); ++i) {
+    out.records(0, L.teamHistoryCount() - 1, [&](int i) {
         const TTeamHistoryRec& r = L.TeamHistory[i];
-        out.beginObject();
-        if (out.writesFields()) {
-            out.field("season", static_cast<int>(r.season()));
-            out.field("teamId", static_cast<int>(r.teamId()));
-            out.field("teamNumber", static_cast<int>(r.number()));
-            out.field("division", static_cast<int>(r.division()));
-            out.field("conference", static_cast<int>(r.conference()));
-            out.field("abbreviation", r.abbreviation());
-            out.field("teamName", r.name());
-            out.field("firstOwnerName", r.ownerName());
-            out.field("flag", static_cast<int>(r.flag()));
-            out.field("salaryCap", r.salaryCap());
-        }
-        out.endObject();
-    }
-    out.endArray();
+        out.field("season", static_cast<int>(r.season()));
+        out.field("teamId", static_cast<int>(r.teamId()));
+        out.field("teamNumber", static_cast<int>(r.number()));
+        out.field("division", static_cast<int>(r.division()));
+        out.field("conference", static_cast<int>(r.conference()));
+        out.field("abbreviation", r.abbreviation());
+        out.field("teamName", r.name());
+        out.field("firstOwnerName", r.ownerName());
+        out.field("flag", static_cast<int>(r.flag()));
+        out.field("salaryCap", r.salaryCap());
+    });
 }
 
 void webSettings(JsonWriter& out, const TWebSettings& w)
@@ -255,19 +227,15 @@ void webSettings(JsonWriter& out, const TWebSettings& w)
     out.field("noAdText", w.text(TWebSettings::kNoAdText, 30));
     out.field("numberOfPages", w.pageCount());
     out.key("pages");
-    out.beginArray();
     const int pages = w.pageCount() >= 1 && w.pageCount() <= TWebSettings::kMaxPages ? w.pageCount() : 1;
-    for (int p = 1; p <= pages; ++p) {
+    out.records(1, pages, [&](int p) {
         const std::size_t base = TWebSettings::pageOffset(p);
-        out.beginObject();
         out.field("pageValue", w.i32(base + TWebSettings::kPageValue));
         out.field("seasonWeekPrefix", static_cast<int>(w.u8(base + TWebSettings::kPagePrefix)));
         out.field("keepOwnStyle", static_cast<int>(w.u8(base + TWebSettings::kPageOwnStyle)));
         out.field("fileName", w.pageFile(p));
         out.field("title", w.pageTitle(p));
-        out.endObject();
-    }
-    out.endArray();
+    });
     out.endObject();
 }
 
@@ -285,90 +253,55 @@ void scheduleTables(JsonWriter& out)
 {
     const ScheduleData& S = schedule();
     out.key("ScheduleHistory");
-    out.beginArray();
-    for (int i = 0; i < S.historyCount(); ++i) {
+    out.records(0, S.historyCount() - 1, [&](int i) {
         const TScheduleRec& r = S.ScheduleHistory[i];
-        out.beginObject();
-        if (out.writesFields()) {
-            out.field("season", static_cast<int>(r.season));
-            out.field("week", static_cast<int>(r.week));
-            out.field("game", static_cast<int>(r.game));
-            scheduleGame(out, r.fields);
-        }
-        out.endObject();
-    }
-    out.endArray();
+        out.field("season", static_cast<int>(r.season));
+        out.field("week", static_cast<int>(r.week));
+        out.field("game", static_cast<int>(r.game));
+        scheduleGame(out, r.fields);
+    });
     out.key("CurrentSchedule");
-    out.beginArray();
-    for (int w = 1; w <= kScheduleWeeks; ++w) {
+    out.records(1, kScheduleWeeks, [&](int w) {
         const ScheduleWeek& week = S.CurrentSchedule[w];
-        out.beginObject();
-        if (out.writesFields()) {
-            out.field("week", w);
-            out.field("gameCount", week.count);
-            out.key("games");
-            out.beginArray();
-            for (int g = 1; g <= std::min<int>(std::max(week.count, 0), kGamesPerWeek); ++g) {
-                out.beginObject();
-                scheduleGame(out, week.games[g]);
-                out.endObject();
-            }
-            out.endArray();
-        }
-        out.endObject();
-    }
-    out.endArray();
+        out.field("week", w);
+        out.field("gameCount", week.count);
+        out.key("games");
+        out.records(1, std::min<int>(std::max(week.count, 0), kGamesPerWeek),
+                    [&](int g) { scheduleGame(out, week.games[g]); });
+    });
 }
 
 void draftTables(JsonWriter& out)
 {
     const DraftData& D = draft();
     out.key("DraftHistory");
-    out.beginArray();
-    for (int i = 1; i <= D.historyCount(); ++i) {
+    out.records(1, D.historyCount(), [&](int i) {
         const TDraftRec& r = D.DraftHistory[i];
-        out.beginObject();
-        if (out.writesFields()) {
-            out.field("season", static_cast<int>(r.season));
-            out.field("draftKind", static_cast<int>(r.kind));
-            out.field("round", static_cast<int>(r.round));
-            out.field("pick", static_cast<int>(r.pick));
-            out.field("team", static_cast<int>(r.team));
-            out.field("player", static_cast<int>(r.player));
-            out.field("salary", r.salary);
-            out.field("contract", static_cast<int>(r.contract));
-        }
-        out.endObject();
-    }
-    out.endArray();
+        out.field("season", static_cast<int>(r.season));
+        out.field("draftKind", static_cast<int>(r.kind));
+        out.field("round", static_cast<int>(r.round));
+        out.field("pick", static_cast<int>(r.pick));
+        out.field("team", static_cast<int>(r.team));
+        out.field("player", static_cast<int>(r.player));
+        out.field("salary", r.salary);
+        out.field("contract", static_cast<int>(r.contract));
+    });
     out.key("DraftTimes");
-    out.beginArray();
-    for (int r = 1; r <= kDraftRounds; ++r) {
-        out.value(static_cast<std::int64_t>(D.DraftTimes[r]));
-    }
-    out.endArray();
+    out.integers(D.DraftTimes);
     out.key("DraftBoard");
-    out.beginArray();
-    for (int r = 1; r <= kDraftRounds; ++r) {
+    out.records(1, kDraftRounds, [&](int r) {
         const TDraftRound& round = D.DraftBoard[r];
-        out.beginObject();
         out.field("round", r);
         out.field("pickCount", static_cast<int>(round.count));
         out.key("picks");
-        out.beginArray();
-        for (int p = 1; p <= std::min<int>(round.count, kDraftPicks); ++p) {
+        out.records(1, std::min<int>(round.count, kDraftPicks), [&](int p) {
             const TDraftPick& pick = round.picks[p];
-            out.beginObject();
             out.field("team", static_cast<int>(pick.team));
             out.field("player", static_cast<int>(pick.player));
             out.field("salary", pick.salary);
             out.field("contract", static_cast<int>(pick.contract));
-            out.endObject();
-        }
-        out.endArray();
-        out.endObject();
-    }
-    out.endArray();
+        });
+    });
 }
 
 } // namespace
@@ -378,22 +311,14 @@ void dumpLeagueTables(JsonWriter& out)
     const LeagueData& L = league();
     leagueHead(out, L.LeagueHead);
     out.key("FanSeasons");
-    out.beginArray();
-    for (int s = kFirstFanSeason; s <= kLastFanSeason; ++s) {
-        fanSeason(out, L.FanSeasons[s]);
-    }
-    out.endArray();
+    out.records(kFirstFanSeason, kLastFanSeason, [&](int s) { fanSeasonFields(out, L.FanSeasons[s]); });
     out.key("CurrentFanSeason");
-    fanSeason(out, L.CurrentFanSeason);
+    out.record([&] { fanSeasonFields(out, L.CurrentFanSeason); });
     fantasyTeams(out, L);
     teamHistory(out, L);
     webSettings(out, L.WebSettings);
     out.key("CommissionerNotes");
-    out.beginArray();
-    for (const std::string& line : L.CommissionerNotes) {
-        out.value(line);
-    }
-    out.endArray();
+    out.values(L.CommissionerNotes);
     scheduleTables(out);
     draftTables(out);
 }

@@ -22,16 +22,9 @@ std::string_view nameText(const TPlayerRec& rec, std::array<char, kNameChars>& b
 
 bool isZero(const TPlayerFantasyRec& f)
 {
-    for (const auto& row : f.ownerCounts) {
-        for (std::int16_t n : row) {
-            if (n != 0) {
-                return false;
-            }
-        }
-    }
     return f.position == 0 && f.proTeam == 0 && f.positionChanged == 0 && f.health == 0 && f.bodyPart == 0 &&
            f.ranking1 == 0 && f.ranking2 == 0 && f.workFlag == 0 && f.atOwnerLimit == 0 && f.seasonPoints == 0 &&
-           f.predefinedSalary == 0;
+           f.predefinedSalary == 0 && !f.hasOwners();
 }
 
 void dumpPlayerData(JsonWriter& w, const PlayerUnitState& s)
@@ -43,8 +36,7 @@ void dumpPlayerData(JsonWriter& w, const PlayerUnitState& s)
         if (p != 0 && rec.number() == 0) {
             continue;
         }
-        w.beginObject();
-        if (w.writesFields()) {
+        w.record([&] {
             w.field("slot", p);
             w.field("player number", static_cast<int>(rec.number()));
             std::array<char, kNameChars> name;
@@ -62,8 +54,7 @@ void dumpPlayerData(JsonWriter& w, const PlayerUnitState& s)
             w.field("draft year", static_cast<int>(rec.draftYear()));
             w.field("draft round", static_cast<int>(rec.draftRound()));
             w.field("draft pick", static_cast<int>(rec.draftPick()));
-        }
-        w.endObject();
+        });
     }
     w.endArray();
 }
@@ -77,8 +68,7 @@ void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
         if (isZero(f)) {
             continue;
         }
-        w.beginObject();
-        if (w.writesFields()) {
+        w.record([&] {
             w.field("slot", p);
             w.field("position", static_cast<int>(f.position));
             w.field("pro team", static_cast<int>(f.proTeam));
@@ -97,8 +87,7 @@ void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
             w.field("at owner limit", static_cast<int>(f.atOwnerLimit));
             w.field("season points", f.seasonPoints);
             w.field("predefined salary", f.predefinedSalary);
-        }
-        w.endObject();
+        });
     }
     w.endArray();
 }
@@ -106,60 +95,42 @@ void dumpPlayerFantasy(JsonWriter& w, const PlayerUnitState& s)
 void dumpCounted(JsonWriter& w, const PlayerUnitState& s)
 {
     w.key("Injuries");
-    w.beginArray();
-    for (int i = 1; i <= s.InjuryCount; ++i) {
+    w.records(1, s.InjuryCount, [&](int i) {
         const TInjuryRec& r = s.Injuries[i];
-        w.beginObject();
-        if (w.writesFields()) {
-            w.field("player number", static_cast<int>(r.player()));
-            w.date("date", r.date());
-            w.field("status", static_cast<int>(r.status()));
-            w.field("body part", static_cast<int>(r.bodyPart()));
-        }
-        w.endObject();
-    }
-    w.endArray();
+        w.field("player number", static_cast<int>(r.player()));
+        w.date("date", r.date());
+        w.field("status", static_cast<int>(r.status()));
+        w.field("body part", static_cast<int>(r.bodyPart()));
+    });
 
     w.key("ProTransactions");
-    w.beginArray();
-    for (int i = 1; i <= s.ProTransactionCount; ++i) {
+    w.records(1, s.ProTransactionCount, [&](int i) {
         const TProTransactionRec& r = s.ProTransactions[i];
-        w.beginObject();
-        if (w.writesFields()) {
-            w.field("player number", static_cast<int>(r.player()));
-            w.field("type", static_cast<int>(r.type()));
-            w.date("date", r.date());
-            w.field("pro team", static_cast<int>(r.team()));
-            w.field("source", static_cast<int>(r.source()));
-            w.field("derived", r.derived);
-        }
-        w.endObject();
-    }
-    w.endArray();
+        w.field("player number", static_cast<int>(r.player()));
+        w.field("type", static_cast<int>(r.type()));
+        w.date("date", r.date());
+        w.field("pro team", static_cast<int>(r.team()));
+        w.field("source", static_cast<int>(r.source()));
+        w.field("derived", r.derived);
+    });
 
     w.key("GamesPlayed");
-    w.beginArray();
-    for (int i = 1; i <= s.GamesPlayedCount; ++i) {
+    w.records(1, s.GamesPlayedCount, [&](int i) {
         const TGamePlayedRec& r = s.GamesPlayed[i];
-        w.beginObject();
-        if (w.writesFields()) {
-            w.field("player number", static_cast<int>(r.player()));
-            w.field("season", static_cast<int>(r.season()));
-            w.field("week", static_cast<int>(r.week()));
-            w.field("value", static_cast<int>(r.value()));
-        }
-        w.endObject();
-    }
-    w.endArray();
+        w.field("player number", static_cast<int>(r.player()));
+        w.field("season", static_cast<int>(r.season()));
+        w.field("week", static_cast<int>(r.week()));
+        w.field("value", static_cast<int>(r.value()));
+    });
 
     w.key("PlayedFlags");
     w.beginArray();
     for (int p = kFirstTeamUnit; p <= kMaxPlayer; ++p) {
         if (s.PlayedFlags[p] != 0) {
-            w.beginObject();
-            w.field("player number", p);
-            w.field("value", static_cast<int>(s.PlayedFlags[p]));
-            w.endObject();
+            w.record([&] {
+                w.field("player number", p);
+                w.field("value", static_cast<int>(s.PlayedFlags[p]));
+            });
         }
     }
     w.endArray();
@@ -175,31 +146,19 @@ void dumpPlayerTables(JsonWriter& w)
     dumpCounted(w, s);
 
     w.key("InjuryStatusNames");
-    w.beginArray();
-    for (const std::string& name : s.InjuryStatusNames) {
-        w.value(name);
-    }
-    w.endArray();
+    w.values(s.InjuryStatusNames);
     w.key("BodyParts");
-    w.beginArray();
-    for (const std::string& name : s.BodyParts) {
-        w.value(name);
-    }
-    w.endArray();
+    w.values(s.BodyParts);
 
     w.key("Colleges");
-    w.beginArray();
-    for (int i = 0; i <= kCollegeCount; ++i) {
+    w.records(0, kCollegeCount, [&](int i) {
         const TCollegeRec& c = colleges().Colleges[i];
-        w.beginObject();
         w.field("entry", i);
         w.field("id", static_cast<int>(c.id));
         w.field("college conference", static_cast<int>(c.conference));
         w.field("number within the conference", static_cast<int>(c.number));
         w.field("name", c.name);
-        w.endObject();
-    }
-    w.endArray();
+    });
 }
 
 } // namespace quil::tools

@@ -16,40 +16,26 @@ void dumpCalendar(JsonWriter& json)
 {
     const CalendarState& c = calendar();
     json.key("LeagueYearStart");
-    json.beginArray();
-    for (int year = kFirstLeagueYear; year <= kLastSeason; ++year) {
-        json.beginObject();
+    json.records(kFirstLeagueYear, kLastSeason, [&](int year) {
         json.field("year", year);
         json.date("leagueYearStart", c.LeagueYearStart[year]);
-        json.endObject();
-    }
-    json.endArray();
+    });
 
     json.key("SeasonOpenDates");
-    json.beginArray();
-    for (int s = kFirstSeason; s <= kLastSeason; ++s) {
-        json.beginObject();
+    json.records(kFirstSeason, kLastSeason, [&](int s) {
         json.field("season", s);
         json.date("dayBeforeOpening", c.SeasonOpenDates[s]);
-        json.endObject();
-    }
-    json.endArray();
+    });
 
     json.key("WeeksPerSeason");
-    json.beginArray();
-    for (int s = kFirstSeason; s <= kLastSeason; ++s) {
-        json.beginObject();
+    json.records(kFirstSeason, kLastSeason, [&](int s) {
         json.field("season", s);
         json.field("regularWeeks", static_cast<int>(c.WeeksPerSeason[s]));
-        json.endObject();
-    }
-    json.endArray();
+    });
 
     // Weeks 0..W + 1 of each season; the entries past W + 1 are 0 and left out.
     json.key("SeasonWeekDates");
-    json.beginArray();
-    for (int s = kFirstSeason; s <= kLastSeason; ++s) {
-        json.beginObject();
+    json.records(kFirstSeason, kLastSeason, [&](int s) {
         json.field("season", s);
         json.key("firstDayOfWeek");
         json.beginArray();
@@ -57,9 +43,7 @@ void dumpCalendar(JsonWriter& json)
             json.dateValue(c.SeasonWeekDates[s][w]);
         }
         json.endArray();
-        json.endObject();
-    }
-    json.endArray();
+    });
 
     // The teams and seasons with a bye week recorded.
     json.key("ProTeamByeWeeks");
@@ -70,11 +54,11 @@ void dumpCalendar(JsonWriter& json)
             if (week == 0) {
                 continue;
             }
-            json.beginObject();
-            json.field("proTeam", team);
-            json.field("season", s);
-            json.field("byeWeek", week);
-            json.endObject();
+            json.record([&] {
+                json.field("proTeam", team);
+                json.field("season", s);
+                json.field("byeWeek", week);
+            });
         }
     }
     json.endArray();
@@ -83,9 +67,7 @@ void dumpCalendar(JsonWriter& json)
 void dumpProTeams(JsonWriter& json)
 {
     json.key("ProTeamTable");
-    json.beginArray();
-    for (const TProTeamRec& t : proTeams().ProTeamTable) {
-        json.beginObject();
+    json.records(proTeams().ProTeamTable, [&](const TProTeamRec& t) {
         json.field("id", static_cast<int>(t.id));
         json.field("unused1", static_cast<int>(t.spare1));
         json.field("unused2", static_cast<int>(t.spare2));
@@ -94,17 +76,13 @@ void dumpProTeams(JsonWriter& json)
         json.field("nickname", t.nickname);
         json.field("city", t.city);
         json.field("division", t.division);
-        json.endObject();
-    }
-    json.endArray();
+    });
 }
 
 void dumpPositions(JsonWriter& json)
 {
     json.key("Positions");
-    json.beginArray();
-    for (const TPositionRec& p : positions().Positions) {
-        json.beginObject();
+    json.records(positions().Positions, [&](const TPositionRec& p) {
         json.field("id", static_cast<int>(p.id));
         json.field("displayOrder", static_cast<int>(p.displayOrder));
         json.key("usageFlags");
@@ -115,9 +93,7 @@ void dumpPositions(JsonWriter& json)
         json.endArray();
         json.field("name", p.name);
         json.field("code", p.code);
-        json.endObject();
-    }
-    json.endArray();
+    });
 }
 
 void dumpProSchedule(JsonWriter& json)
@@ -130,18 +106,18 @@ void dumpProSchedule(JsonWriter& json)
         if (g == TProGameRec{}) {
             continue;
         }
-        json.beginObject();
-        json.field("slot", slot);
-        json.field("value0", static_cast<int>(g.field0));
-        json.date("gameDate", g.date);
-        json.field("attributeA", static_cast<int>(g.attrA));
-        json.field("attributeB", static_cast<int>(g.attrB));
-        json.field("homeTeam", static_cast<int>(g.home));
-        json.field("visitingTeam", static_cast<int>(g.visitor));
-        json.field("homeScore", static_cast<int>(g.homeScore));
-        json.field("visitingScore", static_cast<int>(g.visitorScore));
-        json.field("value12", static_cast<int>(g.field12));
-        json.endObject();
+        json.record([&] {
+            json.field("slot", slot);
+            json.field("value0", static_cast<int>(g.field0));
+            json.date("gameDate", g.date);
+            json.field("attributeA", static_cast<int>(g.attrA));
+            json.field("attributeB", static_cast<int>(g.attrB));
+            json.field("homeTeam", static_cast<int>(g.home));
+            json.field("visitingTeam", static_cast<int>(g.visitor));
+            json.field("homeScore", static_cast<int>(g.homeScore));
+            json.field("visitingScore", static_cast<int>(g.visitorScore));
+            json.field("value12", static_cast<int>(g.field12));
+        });
     }
     json.endArray();
 }

@@ -11,7 +11,6 @@
 #include "tools/JsonWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <system_error>
@@ -22,23 +21,17 @@ namespace {
 
 void dumpPositions(JsonWriter& json, const ReportOptions& o)
 {
-    json.beginArray();
-    for (const ReportPositionOption& p : o.PositionOptions) {
-        json.beginObject();
+    json.records(o.PositionOptions, [&](const ReportPositionOption& p) {
         json.field("Use", p.Use);
         json.field("TeamPos", p.TeamPos);
         json.field("Combine", static_cast<int>(p.Combine));
         json.field("Quantity", static_cast<int>(p.Quantity));
-        json.endObject();
-    }
-    json.endArray();
+    });
 }
 
 void dumpStatColumns(JsonWriter& json, const ReportOptions& o)
 {
-    json.beginArray();
-    for (const ReportStatColumns& s : o.StatColumns) {
-        json.beginObject();
+    json.records(o.StatColumns, [&](const ReportStatColumns& s) {
         json.field("Count", static_cast<int>(s.Count));
         json.key("Columns");
         json.beginArray();
@@ -53,18 +46,11 @@ void dumpStatColumns(JsonWriter& json, const ReportOptions& o)
             json.value(static_cast<int>(s.SortKeys[static_cast<std::size_t>(i)]));
         }
         json.endArray();
-        json.endObject();
-    }
-    json.endArray();
+    });
 }
 
-void dumpDefinition(JsonWriter& json, const ReportOptions& o)
+void definitionFields(JsonWriter& json, const ReportOptions& o)
 {
-    json.beginObject();
-    if (!json.writesFields()) {
-        json.endObject();
-        return;
-    }
     for (const ReportField& field : reportFields()) {
         json.key(field.name);
         switch (field.kind) {
@@ -98,17 +84,12 @@ void dumpDefinition(JsonWriter& json, const ReportOptions& o)
             },
             field.ref);
     }
-    json.endObject();
 }
 
 void dumpList(JsonWriter& json, JsonKey name, const AllReportOptions& list, int count)
 {
     json.key(name);
-    json.beginArray();
-    for (int n = 1; n <= std::clamp(count, 0, kMaxReports); ++n) {
-        dumpDefinition(json, list[n]);
-    }
-    json.endArray();
+    json.records(1, std::clamp(count, 0, kMaxReports), [&](int n) { definitionFields(json, list[n]); });
 }
 
 void dumpBatchReports(JsonWriter& json, const TBatchReports& batch)
@@ -117,25 +98,15 @@ void dumpBatchReports(JsonWriter& json, const TBatchReports& batch)
     json.beginObject();
     json.field("head", batch.head());
     json.key("entries");
-    json.beginArray();
-    for (int e = 1; e <= kBatchEntryCount; ++e) {
-        json.beginObject();
+    json.records(1, kBatchEntryCount, [&](int e) {
         json.field("entry", e);
-        std::string kept;
-        for (std::byte b : batch.keptBytes(e)) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", std::to_integer<unsigned>(b));
-            kept += hex;
-        }
-        json.field("kept", kept);
+        json.hex("kept", batch.keptBytes(e));
         json.field("outputChoice", batch.outputChoice(e));
         json.field("copies", static_cast<int>(batch.copies(e)));
         json.field("seasonPrefix", static_cast<int>(batch.seasonPrefix(e)));
         json.field("weekPrefix", static_cast<int>(batch.weekPrefix(e)));
         json.field("targetPath", batch.targetPath(e));
-        json.endObject();
-    }
-    json.endArray();
+    });
     json.endObject();
 }
 

@@ -65,41 +65,29 @@ void dumpResultsHistory(JsonWriter& json)
     const ResultsHistoryTables& h = resultsHistory();
     json.field("HistResultsCount", histResultsCount());
     json.key("HistResults");
-    json.beginArray();
-    for (int i = 1; i <= histResultsCount(); ++i) {
+    json.records(1, histResultsCount(), [&](int i) {
         const TWeekResult& r = h.HistResults[i];
-        json.beginObject();
-        if (json.writesFields()) {
-            json.field("index", i);
-            json.field("season", static_cast<int>(r.season()));
-            json.field("team", static_cast<int>(r.team()));
-            json.field("week", static_cast<int>(r.week()));
-            weekResultFields(json, r);
-        }
-        json.endObject();
-    }
-    json.endArray();
+        json.field("index", i);
+        json.field("season", static_cast<int>(r.season()));
+        json.field("team", static_cast<int>(r.team()));
+        json.field("week", static_cast<int>(r.week()));
+        weekResultFields(json, r);
+    });
     json.field("ManualStandingsCount", manualStandingCount());
     json.key("ManualStandings");
-    json.beginArray();
     static constexpr JsonKey kCounts[] = {"wins",           "losses",           "ties",
                                           "divisionWins",   "divisionLosses",   "divisionTies",
                                           "conferenceWins", "conferenceLosses", "conferenceTies"};
-    for (int i = 1; i <= manualStandingCount(); ++i) {
+    json.records(1, manualStandingCount(), [&](int i) {
         const TManualStanding& m = h.ManualStandings[i];
-        json.beginObject();
-        if (json.writesFields()) {
-            json.field("index", i);
-            json.field("season", static_cast<int>(m.season()));
-            json.field("week", static_cast<int>(m.week()));
-            json.field("team", static_cast<int>(m.team()));
-            for (int c = 0; c < TManualStanding::kCountFields; ++c) {
-                json.field(kCounts[c], static_cast<int>(m.count(static_cast<TManualStanding::Count>(c))));
-            }
+        json.field("index", i);
+        json.field("season", static_cast<int>(m.season()));
+        json.field("week", static_cast<int>(m.week()));
+        json.field("team", static_cast<int>(m.team()));
+        for (int c = 0; c < TManualStanding::kCountFields; ++c) {
+            json.field(kCounts[c], static_cast<int>(m.count(static_cast<TManualStanding::Count>(c))));
         }
-        json.endObject();
-    }
-    json.endArray();
+    });
 }
 
 std::string computePointsAsReport()
@@ -130,15 +118,15 @@ void dumpPoints(JsonWriter& json, bool withResults)
         if (pl.PlayerData[player].number() == 0) {
             continue;
         }
-        json.beginObject();
-        json.field("player", player);
-        json.key("weeks");
-        json.beginArray();
-        for (int w = 1; w <= lastWeek; ++w) {
-            json.value(WeekPoints(p.CurrentSeason, w, player));
-        }
-        json.endArray();
-        json.endObject();
+        json.record([&] {
+            json.field("player", player);
+            json.key("weeks");
+            json.beginArray();
+            for (int w = 1; w <= lastWeek; ++w) {
+                json.value(WeekPoints(p.CurrentSeason, w, player));
+            }
+            json.endArray();
+        });
     }
     json.endArray();
     const WeekResultsState& r = weekResults();
@@ -148,59 +136,37 @@ void dumpPoints(JsonWriter& json, bool withResults)
     }
     const int teams = league().CurrentFanSeason.teamsInUse();
     json.key("WeekResults");
-    json.beginArray();
-    for (int t = 1; t <= teams; ++t) {
-        json.beginObject();
+    json.records(1, teams, [&](int t) {
         json.field("team", t);
         weekResultFields(json, r.WeekResults[week][t]);
-        json.endObject();
-    }
-    json.endArray();
+    });
     json.key("Games");
-    json.beginArray();
     const ScheduleWeek& games = schedule().CurrentSchedule[week];
-    for (int g = 1; g <= std::clamp(games.count, 0, kGamesPerWeek); ++g) {
+    json.records(1, std::clamp(games.count, 0, kGamesPerWeek), [&](int g) {
         const TScheduleGame& game = games.games[g];
-        json.beginObject();
         json.field("game", g);
         json.field("home", static_cast<int>(game.first));
         json.field("visitor", static_cast<int>(game.second));
         json.field("homeScore", static_cast<double>(game.score1));
         json.field("visitorScore", static_cast<double>(game.score2));
         json.field("tieWinner", static_cast<int>(game.tieWinner));
-        json.endObject();
-    }
-    json.endArray();
+    });
     json.key("LineupPoints");
-    json.beginArray();
-    for (int t = 1; t <= teams; ++t) {
+    json.records(1, teams, [&](int t) {
         const TLineupPoints& sheet = r.LineupPoints[t];
-        json.beginObject();
         json.field("team", t);
         json.key("entries");
-        json.beginArray();
-        for (int i = 1; i <= sheet.count; ++i) {
+        json.records(1, sheet.count, [&](int i) {
             const TLineupEntry& e = sheet.entry(i);
-            json.beginObject();
             json.field("slot", static_cast<int>(e.slot));
             json.field("points", static_cast<double>(e.points));
             json.field("position", static_cast<int>(e.position));
             json.field("status", static_cast<int>(e.status));
             json.field("flags", static_cast<int>(e.flags));
-            json.endObject();
-        }
-        json.endArray();
-        json.endObject();
-    }
-    json.endArray();
+        });
+    });
     json.key("StandingsTotals");
-    json.beginArray();
-    for (int slot = 1; slot <= teams; ++slot) {
-        json.beginObject();
-        standingFields(json, r.StandingsTotals[slot]);
-        json.endObject();
-    }
-    json.endArray();
+    json.records(1, teams, [&](int slot) { standingFields(json, r.StandingsTotals[slot]); });
 }
 
 } // namespace quil::tools

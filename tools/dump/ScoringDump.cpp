@@ -6,25 +6,14 @@
 #include "tools/JsonWriter.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 namespace quil::tools {
 namespace {
 
-std::string hex(ByteView bytes)
+void ruleFields(JsonWriter& json, int number, const TScoringRule& r)
 {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::byte b : bytes) {
-        out += digits[std::to_integer<int>(b) >> 4];
-        out += digits[std::to_integer<int>(b) & 15];
-    }
-    return out;
-}
-
-void dumpRule(JsonWriter& json, int number, const TScoringRule& r)
-{
-    json.beginObject();
     json.field("number", number);
     json.field("season", static_cast<int>(r.season()));
     json.field("position", static_cast<int>(r.position()));
@@ -69,12 +58,10 @@ void dumpRule(JsonWriter& json, int number, const TScoringRule& r)
         json.endArray();
     }
     json.endArray();
-    json.endObject();
 }
 
-void dumpSettings(JsonWriter& json, const TScoringSettings& s)
+void settingsFields(JsonWriter& json, const TScoringSettings& s)
 {
-    json.beginObject();
     json.field("season", static_cast<int>(s.season()));
     json.field("tieResolution", static_cast<int>(s.tieResolution()));
     json.field("decimalsAllowed", s.decimalsAllowed());
@@ -143,13 +130,11 @@ void dumpSettings(JsonWriter& json, const TScoringSettings& s)
         json.value(flags);
     }
     json.endArray();
-    json.field("bytes", hex(s.bytes()));
-    json.endObject();
+    json.hex("bytes", s.bytes());
 }
 
-void dumpResults(JsonWriter& json, const TResultSettings& r)
+void resultFields(JsonWriter& json, const TResultSettings& r)
 {
-    json.beginObject();
     json.field("season", static_cast<int>(r.season()));
     json.field("tieMode", static_cast<int>(r.tieMode()));
     json.field("winWeight", static_cast<double>(r.winWeight()));
@@ -162,8 +147,7 @@ void dumpResults(JsonWriter& json, const TResultSettings& r)
         }
     }
     json.endObject();
-    json.field("bytes", hex(r.bytes()));
-    json.endObject();
+    json.hex("bytes", r.bytes());
 }
 
 } // namespace
@@ -176,31 +160,24 @@ void dumpScoringDefinitions(JsonWriter& json)
     const ScoringCategoryTable& cats = ScoringCategories();
     for (int id = kFirstCategory; id <= kLastCategory; ++id) {
         if (!cats[id].name.empty()) {
-            json.beginObject();
-            json.field("id", id);
-            json.field("name", cats[id].name);
-            json.field("kind", static_cast<int>(cats[id].kind));
-            json.field("fractional", cats[id].fractional);
-            json.endObject();
+            json.record([&] {
+                json.field("id", id);
+                json.field("name", cats[id].name);
+                json.field("kind", static_cast<int>(cats[id].kind));
+                json.field("fractional", cats[id].fractional);
+            });
         }
     }
     json.endArray();
     json.key("ScoringCategoryOrder");
-    json.beginArray();
     const CategoryOrder& order = ScoringCategoryOrder();
-    for (int i = 0; i < order.count; ++i) {
-        json.value(static_cast<int>(order.ids[static_cast<std::size_t>(i)]));
-    }
-    json.endArray();
+    json.integers(
+        std::span(order.ids).first(static_cast<std::size_t>(std::clamp<int>(order.count, 0, kCategoryOrderCount))));
 
     const long count = std::clamp<long>(ScoringRuleCount(), 0, kMaxScoringRules);
     json.field("ScoringRuleCount", static_cast<std::int64_t>(ScoringRuleCount()));
     json.key("ScoringRules");
-    json.beginArray();
-    for (int r = 1; r <= count; ++r) {
-        dumpRule(json, r, d.ScoringRules[r]);
-    }
-    json.endArray();
+    json.records(1, static_cast<int>(count), [&](int r) { ruleFields(json, r, d.ScoringRules[r]); });
 
     json.key("RuleIndex");
     json.beginArray();
@@ -232,21 +209,15 @@ void dumpScoringDefinitions(JsonWriter& json)
     json.endObject();
 
     json.key("ScoringSettings");
-    dumpSettings(json, d.ScoringSettings);
+    json.record([&] { settingsFields(json, d.ScoringSettings); });
     json.key("ResultSettings");
-    dumpResults(json, d.ResultSettings);
+    json.record([&] { resultFields(json, d.ResultSettings); });
     json.key("SeasonScoringSettings");
-    json.beginArray();
-    for (int season = kFirstSettingsSeason; season <= kLastSettingsSeason; ++season) {
-        dumpSettings(json, d.SeasonScoringSettings[season]);
-    }
-    json.endArray();
+    json.records(kFirstSettingsSeason, kLastSettingsSeason,
+                 [&](int season) { settingsFields(json, d.SeasonScoringSettings[season]); });
     json.key("SeasonResultSettings");
-    json.beginArray();
-    for (int season = kFirstSettingsSeason; season <= kLastSettingsSeason; ++season) {
-        dumpResults(json, d.SeasonResultSettings[season]);
-    }
-    json.endArray();
+    json.records(kFirstSettingsSeason, kLastSettingsSeason,
+                 [&](int season) { resultFields(json, d.SeasonResultSettings[season]); });
 }
 
 void dumpSeasonStats(JsonWriter& json, bool withLines)
@@ -255,9 +226,7 @@ void dumpSeasonStats(JsonWriter& json, bool withLines)
     json.field("LoadedStatsSeason", static_cast<int>(s.LoadedStatsSeason));
     json.field("StatsChanged", s.StatsChanged);
     json.key("IndStats");
-    json.beginArray();
-    for (int week = 1; week <= kStatsWeeks; ++week) {
-        json.beginObject();
+    json.records(1, kStatsWeeks, [&](int week) {
         json.field("week", week);
         json.field("count", static_cast<int>(s.IndStats[week].count));
         if (withLines) {
@@ -273,9 +242,7 @@ void dumpSeasonStats(JsonWriter& json, bool withLines)
             }
             json.endArray();
         }
-        json.endObject();
-    }
-    json.endArray();
+    });
     json.key("TeamStats");
     json.beginArray();
     for (int week = 1; week <= kStatsWeeks; ++week) {
@@ -284,27 +251,27 @@ void dumpSeasonStats(JsonWriter& json, bool withLines)
             if (r.isZero()) {
                 continue;
             }
-            json.beginObject();
-            json.field("week", week);
-            json.field("team", team);
-            json.field("opponent", static_cast<int>(r.opponentOrBye()));
-            json.field("pointsScored", static_cast<int>(r.field(TTeamWeekStats::PointsScored)));
-            json.field("nflPoints", static_cast<int>(r.field(TTeamWeekStats::NflPoints)));
-            json.key("plays");
-            json.beginArray();
-            for (int k = 1; k <= r.playCount(); ++k) {
-                const ScoringPlay p = r.play(k);
+            json.record([&] {
+                json.field("week", week);
+                json.field("team", team);
+                json.field("opponent", static_cast<int>(r.opponentOrBye()));
+                json.field("pointsScored", static_cast<int>(r.field(TTeamWeekStats::PointsScored)));
+                json.field("nflPoints", static_cast<int>(r.field(TTeamWeekStats::NflPoints)));
+                json.key("plays");
                 json.beginArray();
-                json.value(std::string(ScoreTypeName(p.scoreType)));
-                json.value(std::string(PointsAfterTypeName(p.pointsAfter)));
-                json.value(static_cast<int>(p.length));
-                json.value(static_cast<int>(p.minute));
-                json.value(static_cast<int>(p.second));
+                for (int k = 1; k <= r.playCount(); ++k) {
+                    const ScoringPlay p = r.play(k);
+                    json.beginArray();
+                    json.value(std::string(ScoreTypeName(p.scoreType)));
+                    json.value(std::string(PointsAfterTypeName(p.pointsAfter)));
+                    json.value(static_cast<int>(p.length));
+                    json.value(static_cast<int>(p.minute));
+                    json.value(static_cast<int>(p.second));
+                    json.endArray();
+                }
                 json.endArray();
-            }
-            json.endArray();
-            json.field("bytes", hex(r.bytes()));
-            json.endObject();
+                json.hex("bytes", r.bytes());
+            });
         }
     }
     json.endArray();
