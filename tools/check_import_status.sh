@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The weekly import's exit status: leaguedump --import exits 0 when the sample week's archive opens
-# (check_import_status.sh MAKE_SAMPLE LEAGUEDUMP opened) and 1 when the import fails (... failed: an
-# archive that is no ZIP).
+# (check_import_status.sh SAMPLE_DIR LEAGUEDUMP opened, on a copy of the sample league) and 1 when the
+# import fails (... failed: an archive that is no ZIP).
 set -euo pipefail
-make_sample_league=$1
+sample=$1
 leaguedump=$2
 case=$3
 dir=$(mktemp -d)
@@ -22,7 +22,7 @@ if [ "$case" = failed ]; then
     echo "leaguedump --import of a broken archive: exit 1"
     exit 0
 fi
-"$make_sample_league" "$dir/sample" >/dev/null
+cp -R "$sample"/. "$dir/sample"
 [ "$(status "$dir/sample/OWNER.ZIP")" = 0 ] || { echo "the sample week did not import:"; cat "$dir/out.json"; exit 1; }
 /usr/bin/python3 -c '
 import json, sys

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The headless line-up path on the sample league: leaguedump --lineup prints the lists and the e-mail's
+# The headless line-up path on a copy of the sample league: leaguedump --lineup prints the lists and the e-mail's
 # lines without the password, and --send delivers that e-mail to a real SMTP server on 127.0.0.1.
 set -euo pipefail
-make_sample_league=$1
+sample=$1
 leaguedump=$2
 peer=$(dirname "$0")/../tests/data/workspace/smtp_peer.py
 dir=$(mktemp -d)
@@ -12,7 +12,7 @@ cleanup() {
     rm -rf "$dir"
 }
 trap cleanup EXIT
-"$make_sample_league" "$dir" >/dev/null
+cp -R "$sample"/. "$dir"
 "$leaguedump" --lineup 3 "$dir/SAMPLE.ZZ9" >"$dir/lineup.json"
 /usr/bin/python3 - "$dir/lineup.json" <<'PY'
 import json, sys

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Writes the sample league and checks that leaguedump --points agrees with the league's results history:
+# Checks on a copy of the sample league that leaguedump --points agrees with the league's results history:
 # for every week before the current one, each team's line-up in the history is the sum of the week points
 # --points gives the players who started that week (the rosters as of the week's first day), the week
 # score adds the team's adjustment, the league-average team scores the average of the others' game
 # scores, and the standings count the stored game scores and the manual standings. Then a league whose
 # schedule names team 65: the range error appears among the messages and the results are left out.
 set -euo pipefail
-make_sample_league=$1
+sample=$1
 leaguedump=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$make_sample_league" "$dir"
+cp -R "$sample"/. "$dir"
 (cd "$dir" && "$leaguedump" --points SAMPLE.ZZ9) >"$dir/points.json"
 dates=$(/usr/bin/python3 -c '
 import json, sys

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Writes the sample league, dumps it with leaguedump and checks the JSON with python3's json module.
+# Dumps a copy of the sample league with leaguedump and checks the JSON with python3's json module.
 set -euo pipefail
-make_sample_league=$1
+sample=$1
 leaguedump=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$make_sample_league" "$dir"
+cp -R "$sample"/. "$dir"
 "$leaguedump" "$dir/SAMPLE.ZZ9" >"$dir/dump.json"
 "$leaguedump" --summary "$dir/SAMPLE.ZZ9" >"$dir/summary.json"
 /usr/bin/python3 -c '
