@@ -662,7 +662,7 @@ std::vector<HostileCase> hostileCases()
     }
     // Damaged entries: nothing is replaced.
     const std::vector<std::pair<const char*, std::vector<Entry>>> damaged = {
-        {"bombWithLyingSize", {textEntry("BOMB.Z99", "", R"("zeros": 300000000, "patch": {"usize": 1024})")}},
+        {"bombWithLyingSize", {textEntry("BOMB.Z99", "", R"("zeros": 80000000, "patch": {"usize": 1024})")}},
         {"tooLarge", {textEntry("BIG.Z99", "", R"("zeros": 17000000)")}},
         {"claimsHugeSize", {textEntry("BIG.Z99", "small", R"("patch": {"usize": 4000000000})")}},
         {"crc", {textEntry("PLAYERS.Z99", "P7", patchCrc)}},
