@@ -27,10 +27,12 @@ constexpr std::array<std::uint8_t, 256> kEscapes = [] {
     return table;
 }();
 
+// Lower-case hex digits, for escapes and byte strings.
+constexpr char kHex[] = "0123456789abcdef";
+
 // Writes one escaped byte at out; returns the end.
 char* escape(char* out, unsigned char u)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     *out++ = '\\';
     switch (u) {
     case '"':
@@ -325,15 +327,14 @@ void JsonWriter::writeLongString(std::string_view text)
 // Each byte as two hex digits, in quotes, a buffer's worth of digits at most at a time.
 void JsonWriter::writeHex(std::span<const std::byte> bytes)
 {
-    static constexpr char kDigits[] = "0123456789abcdef";
     put('"');
     while (!bytes.empty()) {
         const std::size_t n = std::min(bytes.size(), kBufferSize / 2);
         char* at = room(2 * n);
         for (const std::byte b : bytes.first(n)) {
             const auto u = std::to_integer<unsigned>(b);
-            at[0] = kDigits[u >> 4];
-            at[1] = kDigits[u & 15];
+            at[0] = kHex[u >> 4];
+            at[1] = kHex[u & 0xF];
             at += 2;
         }
         m_at = at;
