@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <netdb.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,24 +23,31 @@ void SocketSmtpTransport::connectTo(const SmtpAddress& address)
 {
     close();
     m_failure.reset();
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const std::string port = std::to_string(address.port);
-    if (::getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || found == nullptr) {
-        m_failure = Failure{kSmtpHostNotFound, "host not found"};
+    // The peer is a numeric address: the tool talks to test servers on this machine, and without a name
+    // service it links statically (no loader work at each of its many starts).
+    sockaddr_storage peer{};
+    socklen_t peerSize = 0;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&peer);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&peer);
+    if (::inet_pton(AF_INET, address.host.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(address.port);
+        peerSize = sizeof(sockaddr_in);
+    } else if (::inet_pton(AF_INET6, address.host.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(address.port);
+        peerSize = sizeof(sockaddr_in6);
+    } else {
+        m_failure = Failure{kSmtpHostNotFound, "host not found (give a numeric address)"};
         return;
     }
-    m_fd = ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+    m_fd = ::socket(peer.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
-        ::freeaddrinfo(found);
         m_failure = Failure{kSmtpSocketError, std::strerror(errno)};
         return;
     }
-    const int rc = ::connect(m_fd, found->ai_addr, found->ai_addrlen);
+    const int rc = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&peer), peerSize);
     const int error = errno;
-    ::freeaddrinfo(found);
     if (rc == 0) {
         m_connecting = true; // reported from the loop, never from inside the dialogue's own call
     } else if (error == EINPROGRESS) {

@@ -15,7 +15,7 @@
 // leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
 // by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
-// leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
+// leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
 // Exit status of the dump and the import: 0 when the league opened (or the import was cancelled), 1 when
 // the import failed or any other error stopped the dump, 2 for a wrong command line.
 #include "core/Clock.h"
@@ -113,7 +113,7 @@ int usage()
                          "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html]\n"
                          "                  [--clock \"YYYY-MM-DD HH:MM\"] [--stream] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --lineup TEAM [--send HOST:PORT --from ADDR "
+                         "       leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR "
                          "[--to ADDR]] LEAGUE.ZZ9\n");
     return 2;
 }
@@ -227,7 +227,7 @@ int printReportIni(int id)
 struct LineupRequest
 {
     int team = 0;
-    std::string send; // HOST:PORT; empty: print only
+    std::string send; // ADDRESS:PORT (numeric); empty: print only
     std::string from;
     std::optional<std::string> to;
 };
