@@ -6,8 +6,6 @@
 #include "reports/ReportState.h"
 #include "reports/builders/ReportBuilders.h"
 
-#include <exception>
-
 namespace quil {
 
 void InitializeReportUnit()
@@ -15,11 +13,7 @@ void InitializeReportUnit()
     ReportState& s = reportState();
     s = ReportState{};
     RegisterReportBuilders();
-    try {
-        reportWorkFolder();
-    } catch (const std::exception&) {
-        // Made again at the first report, which then shows why it cannot be.
-    }
+    // The work folder is made by the first report that needs it: most runs make none.
 }
 
 void FinalizeReportUnit()
