@@ -2,6 +2,7 @@
 // The largest league: opening it against inflating its archive, the pro data files with and without the
 // largest update files, and every reader over inputs of 1, 4 and 16 sixteenths of the largest, so that
 // growth shows (4 to 16 should take four times as long).
+#include "bench/BenchVersus.h"
 #include "bench/InflateArchive.h"
 #include "core/UiPort.h"
 #include "league/CommissionerNotes.h"
@@ -122,6 +123,51 @@ void BM_InflateLargestArchive(benchmark::State& state)
 }
 BENCHMARK(BM_InflateLargestArchive)->Unit(benchmark::kMillisecond);
 
+// Two steps timed in turns, each iteration both, in alternating order; the counter `ratio` is the median
+// of the iterations' ratios of `ours` to `baseline` (thread CPU time). Taken pair by pair, it holds where
+// the machine's speed drifts between one benchmark and the next by more than the difference measured.
+template <typename Ours, typename Baseline>
+void pairedRatio(benchmark::State& state, Ours&& ours, Baseline&& baseline)
+{
+    const auto timed = [](auto& step) {
+        const bench::Times start = bench::Times::now();
+        step();
+        return (bench::Times::now() - start).cpu;
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double our = 0;
+        double their = 0;
+        if (ratios.size() % 2 == 0) {
+            our = timed(ours);
+            their = timed(baseline);
+        } else {
+            their = timed(baseline);
+            our = timed(ours);
+        }
+        ratios.push_back(our / their);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+}
+
+// The opening against inflating every member of both archives, paired.
+void BM_OpenVersusInflateLargest(benchmark::State& state)
+{
+    ScopedRecordingUi ui;
+    startOnLargest();
+    const std::string path = largest().league;
+    const std::string personal = (largest().withUpdates / kLargestPersonalArchiveName).string();
+    pairedRatio(
+        state,
+        [&] {
+            ui->clear();
+            openLargest(path);
+        },
+        [&] { benchmark::DoNotOptimize(bench::inflateEveryMember(path) + bench::inflateEveryMember(personal)); });
+}
+BENCHMARK(BM_OpenVersusInflateLargest)->Unit(benchmark::kMillisecond);
+
 // The player index's sort by name on the largest league's players, from number order as its build leaves
 // them.
 void BM_SortLargestIndexByName(benchmark::State& state)
@@ -157,6 +203,19 @@ void BM_LoadLargestProData(benchmark::State& state)
     state.counters["messages"] = static_cast<double>(ui->messages.size());
 }
 BENCHMARK(BM_LoadLargestProData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The pro data files with the largest update files against without them, paired.
+void BM_ProDataWithVersusWithoutUpdates(benchmark::State& state)
+{
+    ScopedRecordingUi ui;
+    const auto load = [&](const TempDir& dir) {
+        program().ProgramDir = dir.dirWithSlash();
+        ui->clear();
+        LoadPlayerFiles();
+    };
+    pairedRatio(state, [&] { load(largest().withUpdates); }, [&] { load(largest().withoutUpdates); });
+}
+BENCHMARK(BM_ProDataWithVersusWithoutUpdates)->Unit(benchmark::kMillisecond);
 
 // --- Readers of league members, over the largest league cut to 1, 4 and 16 sixteenths ---
 
