@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
