@@ -7,5 +7,8 @@ scripts/install-deps.sh
 scripts/check-qt-free.sh
 scripts/check-format.sh
 scripts/build.sh asan
+# The build leaves gigabytes to be written back to disk; a test that syncs a file it writes would wait
+# behind them, so they are written first.
+sync
 ctest --preset asan
 scripts/build.sh release-werror
