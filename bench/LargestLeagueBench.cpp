@@ -208,12 +208,14 @@ BENCHMARK(BM_LoadLargestProData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_ProDataWithVersusWithoutUpdates(benchmark::State& state)
 {
     ScopedRecordingUi ui;
-    const auto load = [&](const TempDir& dir) {
-        program().ProgramDir = dir.dirWithSlash();
+    const std::string with = largest().withUpdates.dirWithSlash(); // the fixture written before any timing
+    const std::string without = largest().withoutUpdates.dirWithSlash();
+    const auto load = [&](const std::string& dir) {
+        program().ProgramDir = dir;
         ui->clear();
         LoadPlayerFiles();
     };
-    pairedRatio(state, [&] { load(largest().withUpdates); }, [&] { load(largest().withoutUpdates); });
+    pairedRatio(state, [&] { load(with); }, [&] { load(without); });
 }
 BENCHMARK(BM_ProDataWithVersusWithoutUpdates)->Unit(benchmark::kMillisecond);
 
