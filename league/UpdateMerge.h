@@ -10,9 +10,9 @@
 // table's size, and the table ends exactly as the rule leaves it.
 //
 // The index holds only the records in the table (a withdrawn record leaves it), each as the table slot
-// heading its list, so it never holds more than the table's capacity: two bytes a slot, small enough to be
-// probed in cache, comparing with the table's own record. Its hash is seeded once per process, so that no
-// file can be made to crowd one run of the index.
+// heading its list, so it never holds more than the table's capacity: two bytes a slot, comparing with the
+// table's own record. Its hash is seeded once per process, so that no file can be made to crowd one run of
+// the index.
 
 #include "core/FixedTable.h"
 
@@ -55,7 +55,7 @@ template <typename Rec, int Hi> class UpdateMerge
 {
 public:
     UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
-        : m_table(table), m_count(count), m_seed(updatemerge::hashSeed()),
+        : m_records(&*table.begin()), m_count(count), m_seed(updatemerge::hashSeed()),
           m_nodes(std::make_unique_for_overwrite<Node[]>(Hi + 1)), m_heads(kIndexSize, kEmpty)
     {
         for (int i = 1; i <= m_count; ++i) {
@@ -105,9 +105,11 @@ private:
     using Slot = std::conditional_t<(Hi < 32767), std::int16_t, std::int32_t>;
     static constexpr Slot kNone = -1;
     static constexpr Slot kEmpty = -1;
-    // Three times the table's capacity, a power of two: at most a third full, so that a probe seldom reads
-    // a record other than its own.
-    static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(3 * Hi + 3));
+    // Eight times the table's capacity, a power of two (128 or 256 KB for the pro data tables): at most an
+    // eighth full, so that a probe nearly always ends at its home slot and a withdrawal seldom moves another
+    // entry back. A merge is then bound by its branches going the same way each time; at three times the
+    // capacity, the runs' varying lengths cost the merges a third of their time.
+    static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(8 * Hi + 8));
     static constexpr int kIndexBits = std::countr_zero(kIndexSize);
     static constexpr std::size_t kHeadBytes = std::min<std::size_t>(8, Rec::kSize);
     using IndexSlot = std::conditional_t<(kIndexSize <= 65536), std::uint16_t, std::uint32_t>;
@@ -125,7 +127,7 @@ private:
     // The table's slot i without the range check: every slot used here lies in 1..Hi.
     Rec& record(int i)
     {
-        return *(m_table.begin() + (i - 1));
+        return m_records[i - 1];
     }
 
     // A record's first eight bytes (all of a shorter record's) as a number. A shorter record's bytes are
@@ -243,7 +245,7 @@ private:
         --m_count;
     }
 
-    FixedTable<Rec, 1, Hi>& m_table;
+    Rec* m_records; // the table's slot 1 onwards (taken once: the whole table counts as written)
     int& m_count;
     std::uint64_t m_seed;
     std::unique_ptr<Node[]> m_nodes; // slots 0..Hi
