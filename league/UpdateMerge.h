@@ -11,7 +11,7 @@
 //
 // The index holds only the records in the table (a withdrawn record leaves it), each as the table slot
 // heading its list, so it never holds more than the table's capacity: two bytes a slot, comparing with the
-// table's own record. Its hash is seeded once per process, so that no file can be made to crowd one run of
+// table's own record. Its hash is keyed once per process, so that no file can be made to crowd one run of
 // the index.
 
 #include "core/FixedTable.h"
@@ -33,20 +33,31 @@ namespace quil {
 
 namespace updatemerge {
 
-// The process's hash seed, drawn once (from the clock when the system gives no random numbers).
-inline std::uint64_t hashSeed()
+// The process's two hash keys, drawn once (from the clock when the system gives no random numbers). The
+// factor's top bit is set, so that it is never zero whatever it is combined with.
+struct HashKeys
 {
-    static const std::uint64_t seed = [] {
-        std::uint64_t drawn = 0x9E3779B97F4A7C15ull;
+    std::uint64_t mask;
+    std::uint64_t factor;
+};
+
+inline const HashKeys& hashKeys()
+{
+    static const HashKeys keys = [] {
+        std::uint64_t drawn[2] = {0x9E3779B97F4A7C15ull, 0xD6E8FEB86659FD93ull};
         try {
             std::random_device device;
-            drawn ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+            for (std::uint64_t& d : drawn) {
+                d ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+            }
         } catch (const std::exception&) {
-            drawn ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+            const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+            drawn[0] ^= now;
+            drawn[1] ^= now * 0xBF58476D1CE4E5B9ull;
         }
-        return drawn;
+        return HashKeys{drawn[0], drawn[1] | (std::uint64_t{1} << 63)};
     }();
-    return seed;
+    return keys;
 }
 
 } // namespace updatemerge
@@ -55,7 +66,7 @@ template <typename Rec, int Hi> class UpdateMerge
 {
 public:
     UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
-        : m_records(&*table.begin()), m_count(count), m_seed(updatemerge::hashSeed()),
+        : m_records(&*table.begin()), m_count(count), m_keys(updatemerge::hashKeys()),
           m_nodes(std::make_unique_for_overwrite<Node[]>(Hi + 1)), m_heads(kIndexSize, kEmpty)
     {
         for (int i = 1; i <= m_count; ++i) {
@@ -140,23 +151,30 @@ private:
             std::memcpy(&head, bytes, 8);
             return head;
         } else {
-            std::uint64_t head = 0;
-            for (std::size_t i = 0; i < kHeadBytes; ++i) {
+            static_assert(kHeadBytes >= 4);
+            std::uint32_t low;
+            std::memcpy(&low, bytes, 4);
+            std::uint64_t head = low;
+            for (std::size_t i = 4; i < kHeadBytes; ++i) {
                 head |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
             }
             return head;
         }
     }
 
-    // The index slot a record's run starts from: every byte of it mixed with the seed, the top bits.
+    // The index slot a record's run starts from: its first eight bytes masked with one key, times the other
+    // key combined with its remaining bytes, the product's two halves folded together; the top bits. Each
+    // probe waits for its hash, so it is one multiplication deep.
     std::size_t homeOf(const std::byte* raw) const
     {
-        std::uint64_t h = (headOf(raw) ^ m_seed) * 0x9E3779B97F4A7C15ull;
+        std::uint64_t tail = 0;
         for (std::size_t i = kHeadBytes; i < Rec::kSize; ++i) {
-            h = (h ^ static_cast<std::uint64_t>(raw[i])) * 0xD6E8FEB86659FD93ull;
+            tail |= static_cast<std::uint64_t>(raw[i]) << (8 * (i - kHeadBytes));
         }
-        h ^= h >> 32;
-        return static_cast<std::size_t>((h * 0xBF58476D1CE4E5B9ull) >> (64 - kIndexBits));
+        const unsigned __int128 product =
+            static_cast<unsigned __int128>(headOf(raw) ^ m_keys.mask) * (m_keys.factor ^ tail);
+        const auto h = static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+        return static_cast<std::size_t>(h >> (64 - kIndexBits));
     }
 
     // The index slot holding the record `raw`, or else the empty slot where it would be inserted.
@@ -247,7 +265,7 @@ private:
 
     Rec* m_records; // the table's slot 1 onwards (taken once: the whole table counts as written)
     int& m_count;
-    std::uint64_t m_seed;
+    updatemerge::HashKeys m_keys;
     std::unique_ptr<Node[]> m_nodes; // slots 0..Hi
     std::vector<Slot> m_heads;       // open addressing: the head table slot of a record's list, or empty
     std::vector<int> m_positions;
