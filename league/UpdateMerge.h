@@ -119,7 +119,7 @@ private:
     // Eight times the table's capacity, a power of two (128 or 256 KB for the pro data tables): at most an
     // eighth full, so that a probe nearly always ends at its home slot and a withdrawal seldom moves another
     // entry back. A merge is then bound by its branches going the same way each time; at three times the
-    // capacity, the runs' varying lengths cost the merges a third of their time.
+    // capacity, the runs' varying lengths cost the merges about a quarter of their time.
     static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(8 * Hi + 8));
     static constexpr int kIndexBits = std::countr_zero(kIndexSize);
     static constexpr std::size_t kHeadBytes = std::min<std::size_t>(8, Rec::kSize);
