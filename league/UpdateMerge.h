@@ -9,10 +9,11 @@
 // bytes to the slots holding them, built once, so that each update record costs the same whatever the
 // table's size, and the table ends exactly as the rule leaves it.
 //
-// The index holds only the records in the table (a withdrawn record leaves it), each as the table slot
-// heading its list, so it never holds more than the table's capacity: two bytes a slot, comparing with the
-// table's own record. Its hash is keyed once per process, so that no file can be made to crowd one run of
-// the index.
+// The index holds only the records in the table (a withdrawn record leaves it), each as a table slot holding
+// it, so it never holds more than the table's capacity: two bytes an entry, comparing with the table's own
+// record. Each table slot notes its record's entry, so that moving a record never looks it up again; the
+// slots of a record a main file repeats are chained, and only theirs. The hash is keyed once per process, so
+// that no file can be made to crowd one run of the index.
 
 #include "core/FixedTable.h"
 
@@ -66,11 +67,17 @@ template <typename Rec, int Hi> class UpdateMerge
 {
 public:
     UpdateMerge(FixedTable<Rec, 1, Hi>& table, int& count)
-        : m_records(&*table.begin()), m_count(count), m_keys(updatemerge::hashKeys()),
-          m_nodes(std::make_unique_for_overwrite<Node[]>(Hi + 1)), m_heads(kIndexSize, kEmpty)
+        : m_records(&*table.begin()), m_count(count), m_keys(updatemerge::hashKeys()), m_heads(kIndexSize, kEmpty)
     {
         for (int i = 1; i <= m_count; ++i) {
-            link(i, find(record(i).raw.data()));
+            const std::size_t entry = find(record(i).raw.data());
+            const Slot head = m_heads[entry];
+            if (head == kEmpty) {
+                m_heads[entry] = static_cast<Slot>(i);
+            } else {
+                addCopy(entry, head, i);
+            }
+            m_where[i] = static_cast<Entry>(entry);
         }
     }
 
@@ -108,14 +115,19 @@ private:
         Rec& added = record(m_count);
         added = Rec{};
         std::memcpy(added.raw.data(), raw, Rec::kSize);
-        link(m_count, slot);
+        m_heads[slot] = static_cast<Slot>(m_count);
+        m_where[m_count] = static_cast<Entry>(slot);
         return true;
     }
 
     // Table slots fit 16 bits for every pro data table: half the index's memory, and so fewer cache misses.
-    using Slot = std::conditional_t<(Hi < 32767), std::int16_t, std::int32_t>;
+    // An index entry is the slot of one table record holding its bytes, with a flag when the table holds
+    // other copies (which only a main file can give: an update record equal to a stored one withdraws it).
+    using Slot = std::conditional_t<(Hi < 16384), std::int16_t, std::int32_t>;
     static constexpr Slot kNone = -1;
     static constexpr Slot kEmpty = -1;
+    static constexpr Slot kCopies = Slot{1} << (8 * sizeof(Slot) - 2);
+    static constexpr Slot kSlotBits = kCopies - 1;
     // Eight times the table's capacity, a power of two (128 or 256 KB for the pro data tables): at most an
     // eighth full, so that a probe nearly always ends at its home slot and a withdrawal seldom moves another
     // entry back. A merge is then bound by its branches going the same way each time; at three times the
@@ -123,17 +135,7 @@ private:
     static constexpr std::size_t kIndexSize = std::bit_ceil(static_cast<std::size_t>(8 * Hi + 8));
     static constexpr int kIndexBits = std::countr_zero(kIndexSize);
     static constexpr std::size_t kHeadBytes = std::min<std::size_t>(8, Rec::kSize);
-    using IndexSlot = std::conditional_t<(kIndexSize <= 65536), std::uint16_t, std::uint32_t>;
-
-    // Per table slot: its neighbours in the list of slots holding the same record, and the index slot of
-    // that record (so that moving a record never looks it up again). Left unset until the slot is linked:
-    // every slot is linked before it is read.
-    struct Node
-    {
-        Slot next;
-        Slot prev;
-        IndexSlot where;
-    };
+    using Entry = std::conditional_t<(kIndexSize <= 65536), std::uint16_t, std::uint32_t>; // an index position
 
     // The table's slot i without the range check: every slot used here lies in 1..Hi.
     Rec& record(int i)
@@ -182,21 +184,23 @@ private:
     {
         constexpr std::size_t mask = kIndexSize - 1;
         for (std::size_t s = homeOf(raw);; s = (s + 1) & mask) {
-            if (m_heads[s] == kEmpty || std::memcmp(record(m_heads[s]).raw.data(), raw, Rec::kSize) == 0) {
+            if (m_heads[s] == kEmpty || std::memcmp(record(m_heads[s] & kSlotBits).raw.data(), raw, Rec::kSize) == 0) {
                 return s;
             }
         }
     }
 
-    // Puts table slot i, which now holds its record, at the head of its record's list (index slot `slot`).
-    void link(int i, std::size_t slot)
+    // Table slot i holds another copy of the record at index entry `entry`, whose slot is `head`: it joins
+    // the list of the copies' slots, which starts at the entry's slot.
+    void addCopy(std::size_t entry, Slot head, int i)
     {
-        const Slot head = m_heads[slot];
-        m_nodes[i] = Node{head, kNone, static_cast<IndexSlot>(slot)};
-        if (head != kNone) {
-            m_nodes[head].prev = static_cast<Slot>(i);
+        const int first = head & kSlotBits;
+        if ((head & kCopies) == 0) {
+            m_next[first] = kNone;
+            m_heads[entry] = static_cast<Slot>(head | kCopies);
         }
-        m_heads[slot] = static_cast<Slot>(i);
+        m_next[i] = m_next[first];
+        m_next[first] = static_cast<Slot>(i);
     }
 
     // The record at index slot `slot` leaves the index; the records after it in its run move back so that
@@ -206,12 +210,16 @@ private:
         constexpr std::size_t mask = kIndexSize - 1;
         std::size_t hole = slot;
         for (std::size_t s = (slot + 1) & mask; m_heads[s] != kEmpty; s = (s + 1) & mask) {
-            const std::size_t home = homeOf(record(m_heads[s]).raw.data());
+            const std::size_t home = homeOf(record(m_heads[s] & kSlotBits).raw.data());
             // The record at s may fill the hole when its home does not lie cyclically in (hole, s].
             if (((s - home) & mask) >= ((s - hole) & mask)) {
-                m_heads[hole] = m_heads[s];
-                for (Slot i = m_heads[hole]; i != kNone; i = m_nodes[i].next) {
-                    m_nodes[i].where = static_cast<IndexSlot>(hole);
+                const Slot head = m_heads[s];
+                m_heads[hole] = head;
+                m_where[head & kSlotBits] = static_cast<Entry>(hole);
+                if ((head & kCopies) != 0) {
+                    for (int i = m_next[head & kSlotBits]; i != kNone; i = m_next[i]) {
+                        m_where[i] = static_cast<Entry>(hole);
+                    }
                 }
                 hole = s;
             }
@@ -219,18 +227,24 @@ private:
         m_heads[hole] = kEmpty;
     }
 
-    // Table slot `from` (the last) moves to slot `to`: its list node and, when it heads its list, the index.
+    // Table slot `from` (the last) moves to slot `to`, with its index entry and its place among copies.
     void move(int from, int to)
     {
-        const Node node = m_nodes[from];
-        m_nodes[to] = node;
-        if (node.next != kNone) {
-            m_nodes[node.next].prev = static_cast<Slot>(to);
-        }
-        if (node.prev != kNone) {
-            m_nodes[node.prev].next = static_cast<Slot>(to);
-        } else {
-            m_heads[node.where] = static_cast<Slot>(to);
+        const Entry entry = m_where[from];
+        m_where[to] = entry;
+        Slot& head = m_heads[entry];
+        if ((head & kSlotBits) == from) {
+            head = static_cast<Slot>(to | (head & kCopies));
+            if ((head & kCopies) != 0) {
+                m_next[to] = m_next[from];
+            }
+        } else { // a later copy: its predecessor in the list of copies
+            int before = head & kSlotBits;
+            while (m_next[before] != from) {
+                before = m_next[before];
+            }
+            m_next[before] = static_cast<Slot>(to);
+            m_next[to] = m_next[from];
         }
         record(to) = record(from);
     }
@@ -238,14 +252,14 @@ private:
     // Withdraws every stored record at index slot `slot`, from the highest table slot down.
     void withdraw(std::size_t slot)
     {
-        const int head = m_heads[slot];
+        const Slot head = m_heads[slot];
         erase(slot);
-        if (m_nodes[head].next == kNone) { // one record: the common case
+        if ((head & kCopies) == 0) { // one record: the common case
             removeAt(head);
             return;
         }
         m_positions.clear();
-        for (int i = head; i != kNone; i = m_nodes[i].next) {
+        for (int i = head & kSlotBits; i != kNone; i = m_next[i]) {
             m_positions.push_back(i);
         }
         std::sort(m_positions.begin(), m_positions.end(), std::greater<>());
@@ -266,8 +280,11 @@ private:
     Rec* m_records; // the table's slot 1 onwards (taken once: the whole table counts as written)
     int& m_count;
     updatemerge::HashKeys m_keys;
-    std::unique_ptr<Node[]> m_nodes; // slots 0..Hi
-    std::vector<Slot> m_heads;       // open addressing: the head table slot of a record's list, or empty
+    // Per table slot 1..Hi, set when the slot is filled: the next slot holding the same record (read only
+    // where the entry flags copies) and the record's index entry.
+    std::unique_ptr<Slot[]> m_next = std::make_unique_for_overwrite<Slot[]>(Hi + 1);
+    std::unique_ptr<Entry[]> m_where = std::make_unique_for_overwrite<Entry[]>(Hi + 1);
+    std::vector<Slot> m_heads; // open addressing: a slot holding the entry's record, with the copies flag; or empty
     std::vector<int> m_positions;
 };
 
