@@ -2,9 +2,14 @@
 # The core libraries stay free of Qt: only ui/ folders and workspace/ may include Qt headers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-hits=$(grep -rnE '#\s*include\s*[<"]Q[A-Za-z]*(/[A-Za-z]+)?[>"]' \
-    core platform league scoring reports owner installer tools fuzz bench tests/support 2>/dev/null \
-    | grep -v '/ui/' | grep -v '^installer/main.cpp' || true)
+folders=(core platform league scoring reports owner installer tools fuzz bench tests/support)
+for folder in "${folders[@]}"; do
+    if [ ! -d "$folder" ]; then
+        echo "check-qt-free.sh names a folder that does not exist: $folder"
+        exit 1
+    fi
+done
+hits=$(grep -rnE '#\s*include\s*[<"]Q[A-Za-z]*(/[A-Za-z]+)?[>"]' "${folders[@]}" | grep -v '^[a-z/]*/ui/' || true)
 if [ -n "$hits" ]; then
     echo "Qt headers in a Qt-free library:"
     echo "$hits"
