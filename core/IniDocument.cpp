@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/IniDocument.h"
 
+#include "core/AsciiCase.h"
 #include "core/Cp1252.h"
 #include "core/Error.h"
 #include "core/Utf8Text.h"
@@ -15,11 +16,6 @@ namespace quil {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-char lowerAscii(char c) noexcept
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool isBlank(char c) noexcept
 {
@@ -101,31 +97,6 @@ std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
 }
 
 } // namespace
-
-bool IniNameEqual::operator()(std::string_view a, std::string_view b) const noexcept
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    // Names spelled alike, the usual case, are told by whole words: one covers up to 7 bytes (a name of 1 to
-    // 3 bytes in full too), two that overlap 8 to 16.
-    if (a.size() < 8 && loadWord(a.data(), a.size()) == loadWord(b.data(), b.size())) {
-        return true;
-    }
-    if (a.size() >= 8 && a.size() <= 16) {
-        const std::size_t last = a.size() - 8;
-        if (loadWord(a.data(), 8) == loadWord(b.data(), 8) &&
-            loadWord(a.data() + last, 8) == loadWord(b.data() + last, 8)) {
-            return true;
-        }
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && lowerAscii(a[i]) != lowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 IniDocument::IniDocument(std::string_view utf8Text)
 {
@@ -244,8 +215,8 @@ std::size_t IniDocument::slotOf(std::int32_t section, std::string_view name, std
         }
         const Line& line = m_lines[slot.line - 1];
         if (section == kNoSection
-                ? line.isSectionLine && IniNameEqual{}(m_sections[static_cast<std::size_t>(line.section)].name, name)
-                : line.isKeyLine && line.section == section && IniNameEqual{}(view(line.keyBegin, line.keyEnd), name)) {
+                ? line.isSectionLine && equalsNoCase(m_sections[static_cast<std::size_t>(line.section)].name, name)
+                : line.isKeyLine && line.section == section && equalsNoCase(view(line.keyBegin, line.keyEnd), name)) {
             return at;
         }
     }
@@ -316,8 +287,8 @@ std::optional<std::size_t> IniDocument::nextKeyLine(std::string_view section, st
         if (!line.isKeyLine) {
             continue;
         }
-        if (line.isReadKey && IniNameEqual{}(view(line.keyBegin, line.keyEnd), key) &&
-            IniNameEqual{}(m_sections[static_cast<std::size_t>(line.section)].name, section)) {
+        if (line.isReadKey && equalsNoCase(view(line.keyBegin, line.keyEnd), key) &&
+            equalsNoCase(m_sections[static_cast<std::size_t>(line.section)].name, section)) {
             return i;
         }
         return std::nullopt;

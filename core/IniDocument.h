@@ -13,12 +13,6 @@
 
 namespace quil {
 
-// ASCII letters compared without case; every other byte compared exactly.
-struct IniNameEqual
-{
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-};
-
 // A key line's value from the text after its "=" (the line already trimmed at its end): blanks and tabs
 // before it dropped, and one pair of matching quotes (both '"' or both "'") around two or more characters
 // removed.

@@ -3,6 +3,7 @@
 // (whole, as a prefix, streamed), which must agree; what reads whole is written again and reads back the
 // same (a name met again replacing the earlier entry, as the writer does). Seeds: fuzz/corpus/zip_archive (the owner
 // archives, the sample league and its report archive).
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "platform/ZipArchive.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/Component.h"
 
+#include "core/AsciiCase.h"
 #include "platform/ZipArchive.h"
 
 #include <algorithm>

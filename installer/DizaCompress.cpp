@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/DizaCompress.h"
 
+#include "core/AsciiCase.h"
 #include "core/Cp1252.h"
 #include "core/Error.h"
 #include "core/Rounding.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/FileHeader.h"
 
+#include "core/AsciiCase.h"
 #include "installer/Exceptions.h"
 #include "platform/ZipArchive.h"
 

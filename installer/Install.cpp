@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/Install.h"
 
+#include "core/AsciiCase.h"
 #include "core/Clock.h"
 #include "core/SerialDate.h"
 #include "core/UiPort.h"

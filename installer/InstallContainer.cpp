@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/InstallContainer.h"
 
+#include "core/AsciiCase.h"
 #include "installer/Exceptions.h"
 #include "installer/FileContainer.h"
 #include "installer/Install.h"

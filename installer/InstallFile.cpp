@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/InstallFile.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "core/SerialDate.h"
 #include "core/UiPort.h"

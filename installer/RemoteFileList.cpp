@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/RemoteFileList.h"
 
+#include "core/AsciiCase.h"
 #include "core/ByteReader.h"
 #include "core/Cp1252.h"
 #include "core/Error.h"
@@ -28,12 +29,6 @@ namespace {
 
 // A remote list is a few kilobytes; this bounds what a download can make us read.
 constexpr std::uint64_t kListCap = 256ULL * 1024 * 1024;
-
-std::string lowerAscii(std::string text)
-{
-    std::ranges::transform(text, text.begin(), [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
-    return text;
-}
 
 // A zero-terminated text field: the bytes up to the first zero (all of them when there is none).
 std::string fieldText(ByteView bytes, std::size_t offset, std::size_t size)

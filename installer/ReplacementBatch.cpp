@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/ReplacementBatch.h"
 
+#include "core/AsciiCase.h"
 #include "core/TextLines.h"
 #include "installer/Strings.h"
 #include "platform/ZipArchive.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/RestartWork.h"
 
+#include "core/AsciiCase.h"
 #include "core/IniDocument.h"
 #include "installer/ApiRoutines.h"
 #include "installer/InstallerState.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/RunRecord.h"
 
+#include "core/AsciiCase.h"
 #include "core/SerialDate.h"
 #include "installer/Exceptions.h"
 #include "installer/InstallerState.h"

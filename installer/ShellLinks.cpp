@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/ShellLinks.h"
 
+#include "core/AsciiCase.h"
 #include "installer/ApiRoutines.h"
 #include "installer/Exceptions.h"
 #include "installer/Install.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/TemporaryFiles.h"
 
+#include "core/AsciiCase.h"
 #include "installer/ApiRoutines.h"
 #include "installer/InstallerState.h"
 #include "platform/ZipArchive.h"

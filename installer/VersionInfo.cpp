@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/VersionInfo.h"
 
+#include "core/AsciiCase.h"
 #include "platform/ProgramDir.h"
 #include "platform/ZipArchive.h"
 

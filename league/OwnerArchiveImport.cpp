@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "league/OwnerArchiveImport.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/ProSchedule.h"
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace quil {
 namespace {
-
-bool endsWithNoCase(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && equalsNoCase(text.substr(text.size() - tail.size()), tail);
-}
 
 StagedEntry stageWithin(const ZipReader& zip, std::size_t index, const std::shared_ptr<StagingFolder>& staging,
                         std::uint64_t cap, std::uint64_t total, std::uint64_t& used)

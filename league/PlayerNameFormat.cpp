@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "league/PlayerNameFormat.h"
 
+#include "core/AsciiCase.h"
 #include "league/PackedName.h"
 #include "league/PlayerTables.h"
 
@@ -9,16 +10,6 @@
 
 namespace quil {
 namespace {
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::string_view trimRight(std::string_view s)
 {

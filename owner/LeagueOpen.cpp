@@ -2,6 +2,7 @@
 // opening the league archive and loading its members.
 #include "owner/LeagueOpen.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr const char* kLeagueMember = "ZELKDATA.LEG";
 constexpr const char* kCaptionPrefix = "ZELK99 Rosterkeep - [";
-
-bool containsNoCase(std::string_view text, std::string_view part)
-{
-    return upperAscii(text).find(upperAscii(part)) != std::string::npos;
-}
 
 enum class Format { Current, Previous, None };
 

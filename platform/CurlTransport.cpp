@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/CurlTransport.h"
 
+#include "core/AsciiCase.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -40,13 +42,6 @@ std::string_view withoutLineEnd(std::string_view line)
         line.remove_suffix(1);
     }
     return line;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
 }
 
 bool isReplyCode(std::string_view line)

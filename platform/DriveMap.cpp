@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/DriveMap.h"
 
+#include "core/AsciiCase.h"
 #include "platform/FileSystem.h"
 #include "platform/XdgDirs.h"
 #include "platform/ZipArchive.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/FileSystem.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "platform/OutputFile.h"
 #include "platform/ZipArchive.h"

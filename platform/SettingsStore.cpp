@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/SettingsStore.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "core/TextLines.h"
 #include "platform/FileSystem.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/VersionResource.h"
 
+#include "core/AsciiCase.h"
 #include "core/ByteReader.h"
 #include "core/Bytes.h"
 #include "core/Cp1252.h"

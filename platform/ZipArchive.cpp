@@ -149,11 +149,6 @@ std::optional<EndRecord> findEndRecord(ByteView archive)
     return std::nullopt;
 }
 
-char upperAsciiChar(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 [[noreturn]] void refuseArchive(const std::string& why)
 {
     raise(ErrorCode::Corrupt, "not a valid ZIP archive: " + why);
@@ -169,19 +164,6 @@ std::optional<std::uint64_t> zipEntryCount(ByteView archive)
     }
     // A ZIP64 record that is not there leaves the plain record's count.
     return end->zip64Missing ? end->plainEntries : end->entries;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return upperAsciiChar(x) == upperAsciiChar(y); });
-}
-
-std::string upperAscii(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), upperAsciiChar);
-    return out;
 }
 
 struct ZipReader::Impl

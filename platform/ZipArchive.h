@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/AsciiCase.h"
 #include "core/Bytes.h"
 
 #include <cstdint>
@@ -114,8 +115,5 @@ private:
 // it), read without reading the directory; null when no end record is found. A count to refuse an archive
 // by before its directory is read, never to trust.
 std::optional<std::uint64_t> zipEntryCount(ByteView archive);
-
-bool equalsNoCase(std::string_view a, std::string_view b);
-std::string upperAscii(std::string_view text);
 
 } // namespace quil

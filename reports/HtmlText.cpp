@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reports/HtmlText.h"
 
+#include "core/AsciiCase.h"
+
 #include <array>
 #include <cstdint>
 
@@ -20,24 +22,6 @@ bool isAsciiLetter(unsigned char c)
 bool isAsciiDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
-}
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsLower(std::string_view text, std::string_view lower)
-{
-    if (text.size() != lower.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (lowerAscii(text[i]) != lower[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The replacement of a character, or null when it is written as it is.
@@ -130,7 +114,7 @@ std::size_t skipPlainTag(std::string_view text, std::size_t pos)
         ++i;
     }
     const std::string_view name = text.substr(nameStart, i - nameStart);
-    if (equalsLower(name, "script") || equalsLower(name, "style")) {
+    if (equalsNoCase(name, "script") || equalsNoCase(name, "style")) {
         return std::string_view::npos;
     }
     if (i < text.size() && text[i] == '/' && text[pos + 1] != '/') {
@@ -235,7 +219,7 @@ std::optional<std::string> SafeLinkTarget(std::string_view href)
     if (!isScheme) {
         return clean; // a relative name holding ':'
     }
-    if (equalsLower(scheme, "http") || equalsLower(scheme, "https")) {
+    if (equalsNoCase(scheme, "http") || equalsNoCase(scheme, "https")) {
         return clean;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 // Report definition files: the layout of their sections and keys, and the value forms.
 #include "reports/ReportIni.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "core/IniDocument.h"
 #include "core/NumberFormat.h"
@@ -169,11 +170,6 @@ std::string_view trimBlanks(std::string_view text)
         text.remove_suffix(1);
     }
     return text;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return IniNameEqual{}(a, b);
 }
 
 // A key of position p: "NumCat2".
@@ -592,7 +588,7 @@ public:
     int section(std::string_view name) const noexcept
     {
         for (std::size_t s = 0; s < m_sections.size(); ++s) {
-            if (m_sections[s].name.size() == name.size() && IniNameEqual{}(m_sections[s].name, name)) {
+            if (m_sections[s].name.size() == name.size() && equalsNoCase(m_sections[s].name, name)) {
                 return static_cast<int>(s);
             }
         }
@@ -641,7 +637,7 @@ public:
             if (probe.slot == kEmpty) {
                 return kNoSlot;
             }
-            if (probe.hash == hash && m_sectionOf[probe.slot] == section && IniNameEqual{}(m_keys[probe.slot], key)) {
+            if (probe.hash == hash && m_sectionOf[probe.slot] == section && equalsNoCase(m_keys[probe.slot], key)) {
                 return probe.slot;
             }
         }
@@ -1298,10 +1294,10 @@ std::optional<bool> readIniBoolean(std::string_view text)
         return written;
     }
     const std::string_view trimmed = trimBlanks(text);
-    if (equalsIgnoringCase(trimmed, "TRUE")) {
+    if (equalsNoCase(trimmed, "TRUE")) {
         return true;
     }
-    if (equalsIgnoringCase(trimmed, "FALSE")) {
+    if (equalsNoCase(trimmed, "FALSE")) {
         return false;
     }
     if (const auto value = readIniInteger(trimmed)) {
@@ -1347,7 +1343,7 @@ std::optional<std::uint32_t> readIniColour(std::string_view text)
     const std::string_view trimmed = trimBlanks(text);
     if (trimmed.starts_with('c') || trimmed.starts_with('C')) { // every name begins with "cl" (checked above)
         for (const ColourName& colour : kColourNames) {
-            if (colour.name.size() == trimmed.size() && equalsIgnoringCase(trimmed, colour.name)) {
+            if (colour.name.size() == trimmed.size() && equalsNoCase(trimmed, colour.name)) {
                 return colour.value;
             }
         }

@@ -3,6 +3,7 @@
 // owner's report archive, written back to the owner's. No definition file ever touches the disk.
 #include "reports/ReportStorage.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "core/IniDocument.h"
 #include "core/UiPort.h"

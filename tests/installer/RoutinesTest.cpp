@@ -2,6 +2,7 @@
 // The text routines, the Windows facts, component naming and the exception classes.
 #include "tests/installer/InstallerFixture.h"
 
+#include "core/AsciiCase.h"
 #include "installer/ApiRoutines.h"
 #include "installer/Components.h"
 #include "installer/Exceptions.h"
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 namespace quil::test {
 namespace {
 
-TEST(TextRoutines, FollowTheirTable)
+TEST(TextRoutines, followTheirTable)
 {
     EXPECT_EQ(AddBackslash(""), "");
     EXPECT_EQ(AddBackslash("C:"), "C:\\");
@@ -45,7 +46,7 @@ TEST(TextRoutines, FollowTheirTable)
     EXPECT_EQ(changeExtension("a.b\\setup", ".1"), "a.b\\setup.1");
 }
 
-TEST(Exceptions, FollowTheKitsHierarchyAndFillTheirTexts)
+TEST(Exceptions, followTheKitsHierarchyAndFillTheirTexts)
 {
     EXPECT_THROW(throw EycAborted(), EDizaCompress);
     EXPECT_THROW(throw EycAborted(), EZuzivuduAbnormal);
@@ -70,7 +71,7 @@ class WindowsFactsTest : public InstallerTest
 {
 };
 
-TEST_F(WindowsFactsTest, PlatformFollowsTheConfiguredFacts)
+TEST_F(WindowsFactsTest, platformFollowsTheConfiguredFacts)
 {
     const struct
     {
@@ -92,7 +93,7 @@ TEST_F(WindowsFactsTest, PlatformFollowsTheConfiguredFacts)
     EXPECT_THROW(GetSystemDir(), EAPIRoutines);
 }
 
-TEST_F(WindowsFactsTest, SystemAndWindowsFolders)
+TEST_F(WindowsFactsTest, systemAndWindowsFolders)
 {
     EXPECT_EQ(GetWindowsDir(), "C:\\WINDOWS");
     EXPECT_EQ(GetSystemDir(), "C:\\WINDOWS\\SYSTEM32");
@@ -113,7 +114,7 @@ TEST_F(WindowsFactsTest, SystemAndWindowsFolders)
     }
 }
 
-TEST_F(WindowsFactsTest, TemporaryFilesArePrivateAndTheFolderChecked)
+TEST_F(WindowsFactsTest, temporaryFilesArePrivateAndTheFolderChecked)
 {
     const std::string kept = GetTempFile(true);
     EXPECT_EQ(kept.rfind("C:\\WINDOWS\\TEMP\\bat", 0), 0u) << kept;
@@ -139,7 +140,7 @@ TEST_F(WindowsFactsTest, TemporaryFilesArePrivateAndTheFolderChecked)
     }
 }
 
-TEST_F(WindowsFactsTest, ShortPathNamesAreThePathsThemselves)
+TEST_F(WindowsFactsTest, shortPathNamesAreThePathsThemselves)
 {
     writeText(native("Quil1999/Quil99.exe"), "x");
     EXPECT_EQ(GetShortPathName("C:\\quil1999\\QUIL99.EXE"), "C:\\quil1999\\QUIL99.EXE");
@@ -157,7 +158,7 @@ public:
     bool nameTaken(std::string_view n) const override
     {
         for (const std::string& t : taken) {
-            if (equalsNoCaseAscii(t, n)) {
+            if (equalsNoCase(t, n)) {
                 return true;
             }
         }
@@ -171,17 +172,9 @@ public:
     {
         return static_cast<int>(taken.size());
     }
-
-private:
-    static bool equalsNoCaseAscii(std::string_view a, std::string_view b)
-    {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-               });
-    }
 };
 
-TEST(ComponentNaming, TriesNumberedNamesAndRefusesInvalidOnes)
+TEST(ComponentNaming, triesNumberedNamesAndRefusesInvalidOnes)
 {
     FakeComponent c;
     c.taken = {"File", "file1"};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ZipArchive.h"
 
+#include "core/AsciiCase.h"
 #include "core/ByteReader.h"
 #include "core/Clock.h"
 #include "core/Error.h"

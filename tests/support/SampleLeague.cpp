@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/SampleLeague.h"
 
+#include "core/AsciiCase.h"
 #include "core/Bytes.h"
 #include "league/Calendar.h"
 #include "league/LeagueRecords.h"
