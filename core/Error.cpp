@@ -19,4 +19,10 @@ void raise(ErrorCode code, const std::string& message)
     throw QuilError(code, message);
 }
 
+void throwOutOfRange(long long value, long long low, long long high, const char* what)
+{
+    throw RangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + ".." +
+                     std::to_string(high));
+}
+
 } // namespace quil

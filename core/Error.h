@@ -41,6 +41,18 @@ public:
 
 [[noreturn]] void raise(ErrorCode code, const std::string& message);
 
+// Refuses a value outside low..high with a RangeError "<what> <value> outside <low>..<high>". Kept out of
+// line so that the checks that call it stay small.
+[[noreturn, gnu::cold]] void throwOutOfRange(long long value, long long low, long long high, const char* what);
+
+// The range check of an index or a count: throws the RangeError above when value is outside low..high.
+inline void requireRange(long long value, long long low, long long high, const char* what)
+{
+    if (value < low || value > high) [[unlikely]] {
+        throwOutOfRange(value, low, high, what);
+    }
+}
+
 // One-line check that throws a coded error.
 inline void require(bool condition, ErrorCode code, const char* message)
 {

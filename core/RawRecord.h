@@ -14,15 +14,6 @@
 
 namespace quil {
 
-// The refusal of an array index outside its field: kept out of line, so that the check itself stays small
-// enough to inline into every accessor.
-[[noreturn, gnu::cold, gnu::noinline]] inline void throwElementOutOfRange(int index, int low, int high,
-                                                                          const char* what)
-{
-    throw RangeError(std::string(what) + " " + std::to_string(index) + " outside " + std::to_string(low) + ".." +
-                     std::to_string(high));
-}
-
 // A fixed-size record kept as its file bytes, so that ranges this program does not interpret stay
 // exactly as read. Typed accessors in the derived records read and write named offsets through the
 // little-endian codec; every offset is checked against the record.
@@ -128,9 +119,7 @@ protected:
     // Index of an element of an array field, checked against the array's range.
     static std::size_t element(int index, int low, int high, const char* what)
     {
-        if (index < low || index > high) [[unlikely]] {
-            throwElementOutOfRange(index, low, high, what);
-        }
+        requireRange(index, low, high, what);
         return static_cast<std::size_t>(index - low);
     }
 };

@@ -6,63 +6,51 @@
 #include <ostream>
 
 namespace quil {
-namespace {
-
-void checkRange(long long value, long long lo, long long hi, const char* what)
-{
-    if (value < lo || value > hi) {
-        throw RangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(lo) + ".." +
-                         std::to_string(hi));
-    }
-}
-
-} // namespace
-
 std::int32_t TLeagueHeader::timeLimitSeconds(int k) const
 {
-    checkRange(k, 1, 5, "time limit");
+    requireRange(k, 1, 5, "time limit");
     return i32(kTimeLimits + static_cast<std::size_t>(k - 1) * kTimeLimitSize);
 }
 
 std::string TLeagueHeader::timeLimitCaption(int k) const
 {
-    checkRange(k, 1, 5, "time limit");
+    requireRange(k, 1, 5, "time limit");
     return text(kTimeLimits + static_cast<std::size_t>(k - 1) * kTimeLimitSize + 4, 128);
 }
 
 bool TLeagueHeader::kittyChargeOn(int k) const
 {
-    checkRange(k, 0, 20, "kitty charge");
+    requireRange(k, 0, 20, "kitty charge");
     return u8(kKittyCharges + static_cast<std::size_t>(k) * kKittyChargeSize) != 0;
 }
 
 double TLeagueHeader::kittyChargeAmount(int k) const
 {
-    checkRange(k, 0, 20, "kitty charge");
+    requireRange(k, 0, 20, "kitty charge");
     return f64(kKittyCharges + static_cast<std::size_t>(k) * kKittyChargeSize + 1);
 }
 
 bool TLeagueHeader::kittyChargePrompt(int k) const
 {
-    checkRange(k, 0, 20, "kitty charge");
+    requireRange(k, 0, 20, "kitty charge");
     return u8(kKittyCharges + static_cast<std::size_t>(k) * kKittyChargeSize + 9) != 0;
 }
 
 std::string TLeagueHeader::teamPassword(int teamId) const
 {
-    checkRange(teamId, 0, 128, "team id");
+    requireRange(teamId, 0, 128, "team id");
     return text(kPasswords + static_cast<std::size_t>(teamId) * kPasswordSize, kPasswordLength);
 }
 
 std::size_t TLeagueHeader::teamPasswordLength(int teamId) const
 {
-    checkRange(teamId, 0, 128, "team id");
+    requireRange(teamId, 0, 128, "team id");
     return textLength(kPasswords + static_cast<std::size_t>(teamId) * kPasswordSize, kPasswordLength);
 }
 
 void TLeagueHeader::setTeamPassword(int teamId, std::string_view utf8)
 {
-    checkRange(teamId, 0, 128, "team id");
+    requireRange(teamId, 0, 128, "team id");
     setText(kPasswords + static_cast<std::size_t>(teamId) * kPasswordSize, kPasswordLength, utf8);
 }
 
@@ -74,14 +62,14 @@ int TFanSeason::teamsInUse() const
 
 std::size_t TFanSeason::conferenceNameOffset(int conference)
 {
-    checkRange(conference, 1, 8, "conference");
+    requireRange(conference, 1, 8, "conference");
     return kConferenceNames + static_cast<std::size_t>(conference - 1) * kNameSize;
 }
 
 std::size_t TFanSeason::divisionNameOffset(int conference, int division)
 {
-    checkRange(conference, 1, 8, "conference");
-    checkRange(division, 1, 8, "division");
+    requireRange(conference, 1, 8, "conference");
+    requireRange(division, 1, 8, "division");
     return kDivisionNames +
            (static_cast<std::size_t>(conference - 1) * 8 + static_cast<std::size_t>(division - 1)) * kNameSize;
 }
@@ -98,27 +86,27 @@ std::string TFanSeason::divisionName(int conference, int division) const
 
 std::uint8_t TFanSeason::tieBreak(int k) const
 {
-    checkRange(k, 1, 6, "tie-break");
+    requireRange(k, 1, 6, "tie-break");
     return u8(kTieBreaks + static_cast<std::size_t>(k - 1));
 }
 
 std::uint8_t TFanSeason::positionSetting(int position, int field) const
 {
-    checkRange(position, 0, 25, "position");
-    checkRange(field, 0, 6, "position field");
+    requireRange(position, 0, 25, "position");
+    requireRange(field, 0, 6, "position field");
     return u8(kPositions + static_cast<std::size_t>(position) * kPositionSize + static_cast<std::size_t>(field));
 }
 
 void TFanSeason::setPositionSetting(int position, int field, std::uint8_t v)
 {
-    checkRange(position, 0, 25, "position");
-    checkRange(field, 0, 6, "position field");
+    requireRange(position, 0, 25, "position");
+    requireRange(field, 0, 6, "position field");
     setU8(kPositions + static_cast<std::size_t>(position) * kPositionSize + static_cast<std::size_t>(field), v);
 }
 
 std::size_t TFantasyTeam::ownerFieldOffset(int which, OwnerField field)
 {
-    checkRange(which, 1, 2, "owner");
+    requireRange(which, 1, 2, "owner");
     return (which == 1 ? kOwner1 : kOwner2) + static_cast<std::size_t>(field);
 }
 
@@ -153,7 +141,7 @@ std::string TFantasyTeam::owner(int which, OwnerField field) const
 
 std::size_t TWebSettings::pageOffset(int page)
 {
-    checkRange(page, 1, kMaxPages, "web page");
+    requireRange(page, 1, kMaxPages, "web page");
     return kPages + static_cast<std::size_t>(page - 1) * kPageSize;
 }
 

@@ -50,14 +50,6 @@ bool validPlayer(int player)
     return player >= 1 && player <= kMaxPlayer;
 }
 
-void requireRange(long long value, long long lo, long long hi, const char* what)
-{
-    if (value < lo || value > hi) {
-        throw RangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(lo) + ".." +
-                         std::to_string(hi));
-    }
-}
-
 // The settings of a replayed season: the working copy for the current season, else the stored one.
 const TFanSeason& seasonSettings(int season)
 {

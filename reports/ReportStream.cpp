@@ -16,14 +16,6 @@ namespace {
 constexpr int kMaxReportType = 32767;
 constexpr int kTrailingBreaks = 8;
 
-void requireRange(int value, int low, int high, const char* what)
-{
-    if (value < low || value > high) {
-        throw RangeError(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + ".." +
-                         std::to_string(high));
-    }
-}
-
 std::uint8_t byte(int value)
 {
     return static_cast<std::uint8_t>(value);
