@@ -17,6 +17,13 @@ namespace quil {
 namespace {
 
 constexpr int kPlayerPerformanceType = 15;
+constexpr const char* kProLeagueSubmenu = "&NFL Information";
+
+// The pro league's report types, which "Ne&w Report" gathers in a submenu.
+bool isProLeagueType(int type)
+{
+    return type >= 16 && type <= 19;
+}
 
 // Types after which a group of the menus ends.
 bool endsGroup(int type)
@@ -109,6 +116,27 @@ ReportMenus ReportMenuModel::menus()
         }
     }
     return m;
+}
+
+std::vector<ReportMenuEntry> ReportMenuModel::newReportMenu()
+{
+    std::vector<ReportMenuEntry> menu;
+    ReportMenuEntry proLeague{ReportMenuEntry::Kind::Submenu, kProLeagueSubmenu, {}};
+    bool groupEnded = false;
+    for (const ReportTypeInfo* info : ReportCatalogByMenuOrder()) {
+        ReportMenuItem item{std::string(info->NewReportItem), info->TypeId};
+        if (isProLeagueType(info->TypeId)) {
+            proLeague.items.push_back(std::move(item));
+            continue;
+        }
+        if (groupEnded) {
+            menu.push_back({ReportMenuEntry::Kind::Separator, {}, {}});
+        }
+        menu.push_back({ReportMenuEntry::Kind::Item, {}, {std::move(item)}});
+        groupEnded = endsGroup(info->TypeId);
+    }
+    menu.push_back(std::move(proLeague));
+    return menu;
 }
 
 bool ReportMenuModel::allowedToRun(int tag) const

@@ -61,6 +61,9 @@ class ReportMenuModel
 public:
     // The menus from the active list, in the catalog's menu order.
     static ReportMenus menus();
+    // "Ne&w Report": every report type of the catalog in menu order, tagged with its type, in the groups of
+    // the report menus; the pro league's types in the "&NFL Information" submenu.
+    static std::vector<ReportMenuEntry> newReportMenu();
 
     // "&Reports": runs the definition; true when its name changed (the menus are rebuilt).
     bool runReport(int tag);

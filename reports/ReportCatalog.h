@@ -14,10 +14,11 @@ inline constexpr int kReportTypeCount = 20;
 struct ReportTypeInfo
 {
     std::uint8_t TypeId;
-    std::uint8_t MenuOrder;       // place in the report menus
-    std::string_view DisplayName; // at most 30 characters
-    std::uint8_t HotKeyIndex;     // 1-based position of the menu accelerator in DisplayName
-    std::string_view Key;         // base of the default output file names
+    std::uint8_t MenuOrder;         // place in the report menus
+    std::string_view DisplayName;   // at most 30 characters
+    std::uint8_t HotKeyIndex;       // 1-based position of the menu accelerator in DisplayName
+    std::string_view Key;           // base of the default output file names
+    std::string_view NewReportItem; // caption of its item in the main window's "Ne&w Report" menu
 };
 
 // The 20 report types in id order: entry n-1 is type n.

@@ -96,6 +96,29 @@ TEST_F(ReportMenus, aFullListGivesASubmenuPerTypeAndFiveGroups)
     EXPECT_EQ(m.reports[9].title, "Salary Cap Summary"); // menu place 9, after the group of type 4
 }
 
+// "Ne&w Report" offers every type of the catalog, tagged with its type, in the report menus' groups.
+TEST(NewReportMenu, listsEveryTypeInMenuOrderWithTheProLeagueInASubmenu)
+{
+    std::string shown;
+    for (const ReportMenuEntry& e : ReportMenuModel::newReportMenu()) {
+        if (e.kind == Kind::Separator) {
+            shown += "-|";
+            continue;
+        }
+        if (e.kind == Kind::Submenu) {
+            shown += e.title + ">";
+        }
+        for (const ReportMenuItem& item : e.items) {
+            shown += item.caption + " " + std::to_string(item.tag) + "|";
+        }
+    }
+    EXPECT_EQ(shown, "Scores and Standings... 1|Scoring Breakdown... 2|Scoring History... 3|Weekly All Stars... 4|-|"
+                     "Starting LineUps... 5|Fantasy Rosters... 6|Fantasy Transactions... 7|Kitty Summary... 8|"
+                     "Salary Cap Summary... 20|-|Team Information... 9|Scoring Rules... 10|-|Draft Summary... 11|"
+                     "Draft Cheat Sheet... 12|Fantasy Schedule... 13|-|Player Stats... 14|Player Performance... 15|"
+                     "&NFL Information>NFL Rosters... 16|NFL Schedule... 17|NFL Box Scores 18|NFL Injuries... 19|");
+}
+
 TEST(ReportMenuCaption, insertsTheAcceleratorByCharacters)
 {
     const struct
