@@ -96,9 +96,10 @@ void writeFileAtomic(const std::filesystem::path& path, ByteView data,
 // does not exist or cannot be examined.
 std::optional<std::int64_t> lastWriteTime(const std::filesystem::path& path);
 
-// A test seam of the file layer: while one exists, the extraction's write steps (each chunk written to
-// a staged file, each link or rename that puts a file in place) succeed `stepsBeforeFailure` times, then every
-// further one fails as on a full disk (ENOSPC). Tests use it to stop a write or a commit half way.
+// A test seam of the file layer: while one exists, the extraction's commit steps (each link or rename that
+// puts a file in place) succeed `stepsBeforeFailure` times, then every further one fails as on a full disk
+// (ENOSPC). Tests use it to stop a commit half way; a staged file's writes go through OutputFile, which
+// ScopedWriteQuota stops.
 class FileFaultInjection
 {
 public:

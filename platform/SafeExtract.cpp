@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/SafeExtract.h"
 
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "platform/ZipArchive.h"
 
 #include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,23 +31,6 @@ namespace {
 std::string errnoText()
 {
     return std::strerror(errno);
-}
-
-// Writes all of `data`, retrying short writes.
-bool writeAll(int fd, ByteView data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = fileWriteStepAllowed() ? ::write(fd, data.data() + done, data.size() - done) : -1;
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Makes the rename itself durable.
@@ -182,6 +167,11 @@ std::shared_ptr<StagingFolder> StagingFolder::create(const fs::path& target)
         raise(ErrorCode::Io, "cannot lock " + path.string() + ": " + why);
     }
     return std::shared_ptr<StagingFolder>(new StagingFolder(target, path, lock));
+}
+
+fs::path StagingFolder::newEntryPath()
+{
+    return m_path / ("entry-" + std::to_string(++m_entries));
 }
 
 StagingFolder::~StagingFolder()
@@ -398,27 +388,18 @@ StagedEntry stageEntry(const ZipReader& zip, std::size_t index, std::shared_ptr<
     require(base->size() <= limit, ErrorCode::BadValue,
             "the name is longer than the file system takes (" + std::to_string(limit) + " bytes)");
 
-    // mkstemp creates the file exclusively (never through a link); its name ends in six random characters.
-    std::vector<char> name = pattern(staging->path(), "entry-");
-    const int fd = ::mkstemp(name.data());
-    require(fd >= 0, ErrorCode::Io, "cannot create a file in " + staging->path().string() + ": " + errnoText());
-    StagedEntry staged(std::move(staging), *base, fs::path(name.data()), 0);
-    ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
-
+    // Created exclusively in the staging folder, never through a link; on any failure below the staged entry
+    // removes it.
+    OutputFile file = OutputFile::createNew(staging->newEntryPath());
+    StagedEntry staged(std::move(staging), *base, file.path(), 0);
     std::uint64_t size = 0;
-    try {
-        zip.streamAt(index, cap, [&](ByteView chunk) {
-            if (!writeAll(fd, chunk)) {
-                raise(ErrorCode::Io, "cannot write " + staged.tempPath().string() + ": " + errnoText());
-            }
-            size += chunk.size();
-        });
-    } catch (...) {
-        ::close(fd);
-        throw; // the staged entry removes its file
-    }
+    zip.streamAt(index, cap, [&](ByteView chunk) {
+        require(file.write(chunk) == chunk.size(), ErrorCode::Io,
+                "cannot write " + staged.tempPath().string() + ": the disk is full");
+        size += chunk.size();
+    });
     // The commit flushes the staged files to disk in one batch.
-    require(::close(fd) == 0, ErrorCode::Io, "cannot write " + staged.tempPath().string() + ": " + errnoText());
+    file.close();
     // A directory that misstates an entry's size is a damaged archive, even when the bytes check out.
     require(size == info.size, ErrorCode::Corrupt,
             "the entry holds " + std::to_string(size) + " bytes, the archive says " + std::to_string(info.size));

@@ -48,6 +48,8 @@ public:
     {
         return m_path;
     }
+    // A name in the folder no staged entry has had yet: "entry-" and a number.
+    std::filesystem::path newEntryPath();
 
 private:
     StagingFolder(std::filesystem::path target, std::filesystem::path path, int lock);
@@ -55,6 +57,7 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_path;
     int m_lock = -1;
+    std::uint64_t m_entries = 0;
 };
 
 // The name prefix of staging folders, and of the temporary files of earlier versions (one per entry,

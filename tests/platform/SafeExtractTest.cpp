@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/SafeExtract.h"
+#include "core/AsciiCase.h"
 #include "core/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
 #include "platform/ZipArchive.h"
 #include "tests/support/MemberBuilder.h"
 
@@ -247,10 +249,10 @@ TEST_F(SafeExtract, commitsSeveralEntriesAllOrNothing)
 TEST_F(SafeExtract, aWriteThatFailsHalfWayLeavesNothing)
 {
     std::ofstream(target / "PLAYERS.Z99") << "old";
-    // Three chunks of 64 KB: the second write fails.
+    // Three chunks of 64 KB: the second write finds the disk full.
     ZipReader zip = archiveOf({{"PLAYERS.Z99", std::string(3 * 65536, 'p')}});
     {
-        FileFaultInjection fault(1);
+        ScopedWriteQuota fullDisk(target, 65536 + 100);
         try {
             stageEntry(zip, 0, target, kCap);
             ADD_FAILURE() << "staged on a full disk";
