@@ -111,16 +111,6 @@ TwMain::~TwMain()
     }
 }
 
-void TwMain::refresh()
-{
-    RefreshMainWindow();
-}
-
-void TwMain::createReportMenu()
-{
-    Create_ReportMenu();
-}
-
 void TwMain::showLeagueDate(DayNumber day)
 {
     setLeagueDateField(day);
@@ -184,7 +174,9 @@ void TwMain::buildMenus()
 
     QMenu* setup = addMenu(nullptr, "mSetup", "S&etup");
     placeholder(addMenu(setup, "mSetupReports", "&Modify Report"));
-    buildNewReportMenu(addMenu(setup, "mNewReport", "Ne&w Report"));
+    addMenu(setup, "mNewReport", "Ne&w Report");
+    // Every report type, tagged with its type. The setup dialog that makes the new definition is not built yet.
+    fillReportMenu("mNewReport", ReportMenuModel::newReportMenu(), &TwMain::mNewReportClick);
     placeholder(addMenu(setup, "mDeleteReport", "&Delete Report"));
     setup->addSeparator();
     QAction* commish = addCommand(setup, "mUseCommish", "&Use Commish Reports");
@@ -220,42 +212,6 @@ void TwMain::buildMenus()
 
     QMenu* help = addMenu(nullptr, "mHelp", "&Help");
     later(addCommand(help, "About1", "&About"));
-}
-
-// The fixed "Ne&w Report" items, tagged with their report types. The setup dialog that makes the new
-// definition is not built yet.
-void TwMain::buildNewReportMenu(QMenu* menu)
-{
-    const auto item = [this](QMenu* m, const char* caption, int type) {
-        QAction* a = m->addAction(text(caption));
-        a->setData(type);
-        connect(a, &QAction::triggered, this, &TwMain::notAvailable);
-    };
-    item(menu, "Scores and Standings...", 1);
-    item(menu, "Scoring Breakdown...", 2);
-    item(menu, "Scoring History...", 3);
-    item(menu, "Weekly All Stars...", 4);
-    menu->addSeparator();
-    item(menu, "Starting LineUps...", 5);
-    item(menu, "Fantasy Rosters...", 6);
-    item(menu, "Fantasy Transactions...", 7);
-    item(menu, "Kitty Summary...", 8);
-    item(menu, "Salary Cap Summary...", 20);
-    menu->addSeparator();
-    item(menu, "Team Information...", 9);
-    item(menu, "Scoring Rules...", 10);
-    menu->addSeparator();
-    item(menu, "Draft Summary...", 11);
-    item(menu, "Draft Cheat Sheet...", 12);
-    item(menu, "Fantasy Schedule...", 13);
-    menu->addSeparator();
-    item(menu, "Player Stats...", 14);
-    item(menu, "Player Performance...", 15);
-    QMenu* nfl = menu->addMenu(QStringLiteral("&NFL Information"));
-    item(nfl, "NFL Rosters...", 16);
-    item(nfl, "NFL Schedule...", 17);
-    item(nfl, "NFL Box Scores", 18);
-    item(nfl, "NFL Injuries...", 19);
 }
 
 void TwMain::fillReportMenu(const char* name, const std::vector<ReportMenuEntry>& entries, void (TwMain::*click)(int))
@@ -294,7 +250,7 @@ void TwMain::fillReportMenu(const char* name, const std::vector<ReportMenuEntry>
     }
 }
 
-void TwMain::Create_ReportMenu()
+void TwMain::createReportMenu()
 {
     const ReportMenus menus = ReportMenuModel::menus();
     fillReportMenu("mReports", menus.reports, &TwMain::mReportClick);
@@ -304,13 +260,18 @@ void TwMain::Create_ReportMenu()
     if (auto* modify = findChild<QMenu*>(QStringLiteral("mSetupReports"))) {
         modify->setTitle(QStringLiteral("Modify &Report"));
     }
-    RefreshMainWindow();
+    refresh();
+}
+
+void TwMain::mNewReportClick(int /*type*/)
+{
+    notAvailable();
 }
 
 void TwMain::mReportClick(int tag)
 {
     if (m_reportMenus.runReport(tag)) {
-        Create_ReportMenu();
+        createReportMenu();
     }
 }
 
@@ -331,27 +292,27 @@ void TwMain::mViewClick(int tag)
 void TwMain::mSetupReportsClick(int tag)
 {
     if (m_reportMenus.modifyReport(tag)) {
-        Create_ReportMenu();
+        createReportMenu();
     }
 }
 
 void TwMain::mDeleteReportClick(int tag)
 {
     m_reportMenus.deleteReport(tag);
-    Create_ReportMenu();
+    createReportMenu();
 }
 
 void TwMain::mUseCommishClick()
 {
     m_reportMenus.useCommishReports();
-    RefreshMainWindow();
-    Create_ReportMenu();
+    refresh();
+    createReportMenu();
 }
 
 void TwMain::mCopyCommishClick()
 {
     if (m_reportMenus.copyCommishReports()) {
-        Create_ReportMenu();
+        createReportMenu();
     }
 }
 
@@ -471,7 +432,7 @@ void TwMain::setEnabled(const char* name, bool on)
     }
 }
 
-void TwMain::RefreshMainWindow()
+void TwMain::refresh()
 {
     const MainWindowTexts t = m_model.texts();
     slUseCommish->setVisible(t.useCommishVisible);

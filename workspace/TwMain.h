@@ -55,11 +55,9 @@ public:
         return m_model;
     }
 
-    // Every label and command state from the program's state.
-    void RefreshMainWindow();
-
-    // The main-window view.
+    // The main-window view. refresh(): every label and command state from the program's state.
     void refresh() override;
+    // Rebuilds "&Reports", "&View", "Modify &Report" and "&Delete Report" from the report definitions.
     void createReportMenu() override;
     void showLeagueDate(DayNumber day) override;
     void showOwnerInfo() override;
@@ -77,8 +75,6 @@ public:
     void setTextMargins(int top, int bottom, int left, int right);
     // A UTF-8 plain text file, never read as rich text (a report line may begin with "{\\rtf").
     bool loadPlainText(const std::string& path);
-    // Rebuilds "&Reports", "&View", "Modify &Report" and "&Delete Report" from the report definitions.
-    void Create_ReportMenu();
     void setTextFont(const std::string& family, int pointSize);
 
 public slots:
@@ -97,8 +93,8 @@ private slots:
 
 private:
     void buildMenus();
-    void buildNewReportMenu(QMenu* menu);
     void fillReportMenu(const char* name, const std::vector<ReportMenuEntry>& entries, void (TwMain::*click)(int));
+    void mNewReportClick(int type);
     void mReportClick(int tag);
     void mViewClick(int tag);
     void mSetupReportsClick(int tag);

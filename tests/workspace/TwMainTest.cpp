@@ -83,7 +83,7 @@ TEST_F(TwMainTest, theWeekArrowsStayInPlaceWhateverTheWeek)
     std::set<int> arrows;
     for (const int n : {1, 9, 10, 22, 0, 21}) {
         program().CurrentWeek = static_cast<std::uint8_t>(n);
-        w.RefreshMainWindow();
+        w.refresh();
         QApplication::processEvents();
         w.layout()->activate();
         widths.insert(week->width());
