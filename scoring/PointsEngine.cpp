@@ -8,6 +8,7 @@
 #include "league/ProgramState.h"
 #include "league/RosterState.h"
 #include "scoring/ManualScores.h"
+#include "scoring/ScoringCategories.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/StatsStore.h"
 
@@ -297,9 +298,11 @@ struct Cell
 
 using CellFn = void (*)(const Cell&);
 
+using Cat = ScoringCategory;
+
 struct Derivation
 {
-    int category;
+    ScoringCategory category;
     CellFn individual; // null: no event in the individual pass
     CellFn unit;       // null: no event in the unit pass
 };
@@ -321,47 +324,47 @@ bool isTouchdownAllowed(const ScoringPlay& p)
 // clang-format off
 // Every category's value for an individual (from his stat line) and for a team unit (from its pro team's
 // record R and the opponent's record O). Quotients are real; a guarded cell gives no event at 0.
-const std::array<Derivation, kLastDerivedCategory> kDerivations = {{
-    {1, [](const Cell& c) { c.ifL(1); }, [](const Cell& c) { c.countR(PassingTD); }},
-    {2, [](const Cell& c) { c.eachPlayOfType(PassingTD); }, [](const Cell& c) { c.eachR(PassingTD); }},
-    {3, [](const Cell& c) { c.ifL(Line::PassAttempts, c.LW(Line::PassingYards)); },
+constexpr std::array<Derivation, kLastDerivedCategory> kDerivations = {{
+    {Cat::PassingTds, [](const Cell& c) { c.ifL(1); }, [](const Cell& c) { c.countR(PassingTD); }},
+    {Cat::PassingTdLength, [](const Cell& c) { c.eachPlayOfType(PassingTD); }, [](const Cell& c) { c.eachR(PassingTD); }},
+    {Cat::PassingYards, [](const Cell& c) { c.ifL(Line::PassAttempts, c.LW(Line::PassingYards)); },
         [](const Cell& c) { c.emit(c.RW(Team::PassingYards)); }},
-    {4, [](const Cell& c) { if (c.L(Line::PassAttempts) && c.L(Line::PassCompletions)) c.emit(c.LW(Line::PassingYards) / double(c.L(Line::PassCompletions))); },
+    {Cat::YardsPerPass, [](const Cell& c) { if (c.L(Line::PassAttempts) && c.L(Line::PassCompletions)) c.emit(c.LW(Line::PassingYards) / double(c.L(Line::PassCompletions))); },
         [](const Cell& c) { if (c.R(Team::PassCompletions)) c.emit(c.RW(Team::PassingYards) / double(c.R(Team::PassCompletions))); }},
-    {5, [](const Cell& c) { c.ifL(Line::PassAttempts); }, [](const Cell& c) { c.emit(c.R(Team::PassAttempts)); }},
-    {6, [](const Cell& c) { c.ifL(Line::PassCompletions); }, [](const Cell& c) { c.emit(c.R(Team::PassCompletions)); }},
-    {7, [](const Cell& c) { c.ifL(Line::PassAttempts, c.L(Line::PassCompletions) / double(c.L(Line::PassAttempts)) * 100); },
+    {Cat::PassAttempts, [](const Cell& c) { c.ifL(Line::PassAttempts); }, [](const Cell& c) { c.emit(c.R(Team::PassAttempts)); }},
+    {Cat::PassCompletions, [](const Cell& c) { c.ifL(Line::PassCompletions); }, [](const Cell& c) { c.emit(c.R(Team::PassCompletions)); }},
+    {Cat::CompletionPercentage, [](const Cell& c) { c.ifL(Line::PassAttempts, c.L(Line::PassCompletions) / double(c.L(Line::PassAttempts)) * 100); },
         [](const Cell& c) { if (c.R(Team::PassAttempts)) c.emit(c.R(Team::PassCompletions) / double(c.R(Team::PassAttempts)) * 100); }},
-    {8, [](const Cell& c) { c.ifL(Line::InterceptionsThrown); }, [](const Cell& c) { c.emit(c.R(Team::InterceptionsThrown)); }},
-    {9, [](const Cell& c) { c.emit(passerRating(*c.line)); }, nullptr},
-    {10, [](const Cell& c) { c.ifL(2); }, [](const Cell& c) { c.countR(RushingTD); }},
-    {11, [](const Cell& c) { c.eachPlayOfType(RushingTD); }, [](const Cell& c) { c.eachR(RushingTD); }},
-    {12, [](const Cell& c) { c.ifL(Line::Rushes, c.LW(Line::RushingYards)); }, [](const Cell& c) { c.emit(c.RW(Team::RushingYards)); }},
-    {13, [](const Cell& c) { c.ifL(Line::Rushes, c.LW(Line::RushingYards) / double(c.L(Line::Rushes))); },
+    {Cat::InterceptionsThrown, [](const Cell& c) { c.ifL(Line::InterceptionsThrown); }, [](const Cell& c) { c.emit(c.R(Team::InterceptionsThrown)); }},
+    {Cat::PassRating, [](const Cell& c) { c.emit(passerRating(*c.line)); }, nullptr},
+    {Cat::RushingTds, [](const Cell& c) { c.ifL(2); }, [](const Cell& c) { c.countR(RushingTD); }},
+    {Cat::RushingTdLength, [](const Cell& c) { c.eachPlayOfType(RushingTD); }, [](const Cell& c) { c.eachR(RushingTD); }},
+    {Cat::RushingYards, [](const Cell& c) { c.ifL(Line::Rushes, c.LW(Line::RushingYards)); }, [](const Cell& c) { c.emit(c.RW(Team::RushingYards)); }},
+    {Cat::YardsPerRush, [](const Cell& c) { c.ifL(Line::Rushes, c.LW(Line::RushingYards) / double(c.L(Line::Rushes))); },
          [](const Cell& c) { if (c.R(Team::RushingAttempts)) c.emit(c.RW(Team::RushingYards) / double(c.R(Team::RushingAttempts))); }},
-    {14, [](const Cell& c) { c.ifL(Line::Rushes); }, [](const Cell& c) { c.emit(c.R(Team::RushingAttempts)); }},
-    {15, [](const Cell& c) { c.ifL(3); }, [](const Cell& c) { c.countR(ReceivingTD); }},
-    {16, [](const Cell& c) { c.eachPlayOfType(ReceivingTD); }, [](const Cell& c) { c.eachR(ReceivingTD); }},
-    {17, [](const Cell& c) { c.ifL(Line::Receptions, c.LW(Line::ReceivingYards)); }, [](const Cell& c) { c.emit(c.RW(Team::PassingYards)); }},
-    {18, [](const Cell& c) { c.ifL(Line::Receptions, c.LW(Line::ReceivingYards) / double(c.L(Line::Receptions))); },
+    {Cat::Rushes, [](const Cell& c) { c.ifL(Line::Rushes); }, [](const Cell& c) { c.emit(c.R(Team::RushingAttempts)); }},
+    {Cat::ReceivingTds, [](const Cell& c) { c.ifL(3); }, [](const Cell& c) { c.countR(ReceivingTD); }},
+    {Cat::ReceivingTdLength, [](const Cell& c) { c.eachPlayOfType(ReceivingTD); }, [](const Cell& c) { c.eachR(ReceivingTD); }},
+    {Cat::ReceivingYards, [](const Cell& c) { c.ifL(Line::Receptions, c.LW(Line::ReceivingYards)); }, [](const Cell& c) { c.emit(c.RW(Team::PassingYards)); }},
+    {Cat::YardsPerReception, [](const Cell& c) { c.ifL(Line::Receptions, c.LW(Line::ReceivingYards) / double(c.L(Line::Receptions))); },
          [](const Cell& c) { if (c.R(Team::PassCompletions)) c.emit(c.RW(Team::PassingYards) / double(c.R(Team::PassCompletions))); }},
-    {19, [](const Cell& c) { c.ifL(Line::Receptions); }, [](const Cell& c) { c.emit(c.R(Team::PassCompletions)); }},
-    {20, [](const Cell& c) { c.emit(individualYardage(*c.line, c.position).sum); },
+    {Cat::Receptions, [](const Cell& c) { c.ifL(Line::Receptions); }, [](const Cell& c) { c.emit(c.R(Team::PassCompletions)); }},
+    {Cat::TotalYards, [](const Cell& c) { c.emit(individualYardage(*c.line, c.position).sum); },
          [](const Cell& c) { const SumAndCount s = unitYardage(*c.r, c.position); if (s.sum != 0) c.emit(s.sum); }},
-    {21, [](const Cell& c) { const SumAndCount s = individualYardage(*c.line, c.position); if (s.count != 0) c.emit(s.sum / s.count); },
+    {Cat::YardsPerTouch, [](const Cell& c) { const SumAndCount s = individualYardage(*c.line, c.position); if (s.count != 0) c.emit(s.sum / s.count); },
          [](const Cell& c) { const SumAndCount s = unitYardage(*c.r, c.position); if (s.count != 0) c.emit(s.sum / s.count); }},
-    {22, [](const Cell& c) { c.ifL(Line::TwoPointPass); }, nullptr},
-    {23, [](const Cell& c) { c.ifL(Line::TwoPointRush); }, nullptr},
-    {24, [](const Cell& c) { c.ifL(Line::TwoPointReceive); }, nullptr},
-    {25, [](const Cell& c) { c.ifL(Line::FieldGoalsMade); },
+    {Cat::TwoPointPass, [](const Cell& c) { c.ifL(Line::TwoPointPass); }, nullptr},
+    {Cat::TwoPointRush, [](const Cell& c) { c.ifL(Line::TwoPointRush); }, nullptr},
+    {Cat::TwoPointReceive, [](const Cell& c) { c.ifL(Line::TwoPointReceive); }, nullptr},
+    {Cat::FieldGoalsMade, [](const Cell& c) { c.ifL(Line::FieldGoalsMade); },
          [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return p.scoreType == FieldGoal && p.length > 0; }); }},
-    {26, [](const Cell& c) { if (c.L(Line::FieldGoalsMade)) c.eachPlay([](const PlayerScoringPlay& p) { return p.scoreType == FieldGoal && p.length > 0; }); },
+    {Cat::FieldGoalDistance, [](const Cell& c) { if (c.L(Line::FieldGoalsMade)) c.eachPlay([](const PlayerScoringPlay& p) { return p.scoreType == FieldGoal && p.length > 0; }); },
          [](const Cell& c) { c.eachTeamPlay(*c.r, [](const ScoringPlay& p) { return p.scoreType == FieldGoal && p.length > 0; }); }},
-    {27, [](const Cell& c) { c.ifL(Line::FieldGoalsMissed); },
+    {Cat::FieldGoalsMissed, [](const Cell& c) { c.ifL(Line::FieldGoalsMissed); },
          [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return p.scoreType == FieldGoal && p.length < 0; }); }},
-    {28, [](const Cell& c) { if (c.L(Line::FieldGoalsMissed)) c.eachPlay([](const PlayerScoringPlay& p) { return p.scoreType == FieldGoal && p.length < 0; }); },
+    {Cat::MissedFieldGoalDistance, [](const Cell& c) { if (c.L(Line::FieldGoalsMissed)) c.eachPlay([](const PlayerScoringPlay& p) { return p.scoreType == FieldGoal && p.length < 0; }); },
          [](const Cell& c) { c.eachTeamPlay(*c.r, [](const ScoringPlay& p) { return p.scoreType == FieldGoal && p.length < 0; }, -1); }},
-    {29, [](const Cell& c) { const int n = c.L(Line::FieldGoalsMade) + c.L(Line::FieldGoalsMissed); if (n) c.emit(c.L(Line::FieldGoalsMade) / double(n) * 100); },
+    {Cat::FieldGoalPercentage, [](const Cell& c) { const int n = c.L(Line::FieldGoalsMade) + c.L(Line::FieldGoalsMissed); if (n) c.emit(c.L(Line::FieldGoalsMade) / double(n) * 100); },
          [](const Cell& c) {
              int all = 0, made = 0;
              for (int k = 1; k <= c.r->playCount(); ++k) {
@@ -370,11 +373,11 @@ const std::array<Derivation, kLastDerivedCategory> kDerivations = {{
              }
              if (all) c.emit(made / double(all) * 100);
          }},
-    {30, [](const Cell& c) { c.ifL(Line::ExtraPointsMade); },
+    {Cat::ExtraPointsMade, [](const Cell& c) { c.ifL(Line::ExtraPointsMade); },
          [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return p.pointsAfter == MakePat; }); }},
-    {31, [](const Cell& c) { c.ifL(Line::ExtraPointsMissed); },
+    {Cat::ExtraPointsMissed, [](const Cell& c) { c.ifL(Line::ExtraPointsMissed); },
          [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return p.pointsAfter == MissPat; }); }},
-    {32, [](const Cell& c) { const int n = c.L(Line::ExtraPointsMade) + c.L(Line::ExtraPointsMissed); if (n) c.emit(c.L(Line::ExtraPointsMade) / double(n) * 100); },
+    {Cat::ExtraPointPercentage, [](const Cell& c) { const int n = c.L(Line::ExtraPointsMade) + c.L(Line::ExtraPointsMissed); if (n) c.emit(c.L(Line::ExtraPointsMade) / double(n) * 100); },
          [](const Cell& c) {
              int all = 0, made = 0;
              for (int k = 1; k <= c.r->playCount(); ++k) {
@@ -383,99 +386,109 @@ const std::array<Derivation, kLastDerivedCategory> kDerivations = {{
              }
              if (all) c.emit(made / double(all) * 100);
          }},
-    {33, [](const Cell& c) { c.ifL(Line::Punts); }, [](const Cell& c) { c.emit(c.R(Team::Punts)); }},
-    {34, [](const Cell& c) { if (c.LW(Line::PuntYards) > 0) c.emit(c.LW(Line::PuntYards)); }, [](const Cell& c) { c.emit(c.RW(Team::PuntYards)); }},
-    {35, [](const Cell& c) { c.ifL(Line::Punts, c.LW(Line::PuntYards) / double(c.L(Line::Punts))); },
+    {Cat::Punts, [](const Cell& c) { c.ifL(Line::Punts); }, [](const Cell& c) { c.emit(c.R(Team::Punts)); }},
+    {Cat::PuntYards, [](const Cell& c) { if (c.LW(Line::PuntYards) > 0) c.emit(c.LW(Line::PuntYards)); }, [](const Cell& c) { c.emit(c.RW(Team::PuntYards)); }},
+    {Cat::YardsPerPunt, [](const Cell& c) { c.ifL(Line::Punts, c.LW(Line::PuntYards) / double(c.L(Line::Punts))); },
          [](const Cell& c) { if (c.R(Team::Punts)) c.emit(c.RW(Team::PuntYards) / double(c.R(Team::Punts))); }},
-    {36, [](const Cell& c) { c.ifL(4); }, [](const Cell& c) { c.countR(PuntReturnTD); }},
-    {37, [](const Cell& c) { c.eachPlayOfType(PuntReturnTD); }, [](const Cell& c) { c.eachR(PuntReturnTD); }},
-    {38, [](const Cell& c) { if (c.LW(Line::PuntReturnYards) > 0) c.emit(c.LW(Line::PuntReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::PuntReturnYards)); }},
-    {39, [](const Cell& c) { c.ifL(Line::PuntReturns, c.LW(Line::PuntReturnYards) / double(c.L(Line::PuntReturns))); },
+    {Cat::PuntReturnTds, [](const Cell& c) { c.ifL(4); }, [](const Cell& c) { c.countR(PuntReturnTD); }},
+    {Cat::PuntReturnTdLength, [](const Cell& c) { c.eachPlayOfType(PuntReturnTD); }, [](const Cell& c) { c.eachR(PuntReturnTD); }},
+    {Cat::PuntReturnYards, [](const Cell& c) { if (c.LW(Line::PuntReturnYards) > 0) c.emit(c.LW(Line::PuntReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::PuntReturnYards)); }},
+    {Cat::YardsPerPuntReturn, [](const Cell& c) { c.ifL(Line::PuntReturns, c.LW(Line::PuntReturnYards) / double(c.L(Line::PuntReturns))); },
          [](const Cell& c) { if (c.R(Team::PuntReturns)) c.emit(c.RW(Team::PuntReturnYards) / double(c.R(Team::PuntReturns))); }},
-    {40, [](const Cell& c) { c.ifL(5); }, [](const Cell& c) { c.countR(KickoffReturnTD); }},
-    {41, [](const Cell& c) { c.eachPlayOfType(KickoffReturnTD); }, [](const Cell& c) { c.eachR(KickoffReturnTD); }},
-    {42, [](const Cell& c) { if (c.LW(Line::KickoffReturnYards) > 0) c.emit(c.LW(Line::KickoffReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::KickoffReturnYards)); }},
-    {43, [](const Cell& c) { c.ifL(Line::KickoffReturns, c.LW(Line::KickoffReturnYards) / double(c.L(Line::KickoffReturns))); },
+    {Cat::KickoffReturnTds, [](const Cell& c) { c.ifL(5); }, [](const Cell& c) { c.countR(KickoffReturnTD); }},
+    {Cat::KickoffReturnTdLength, [](const Cell& c) { c.eachPlayOfType(KickoffReturnTD); }, [](const Cell& c) { c.eachR(KickoffReturnTD); }},
+    {Cat::KickoffReturnYards, [](const Cell& c) { if (c.LW(Line::KickoffReturnYards) > 0) c.emit(c.LW(Line::KickoffReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::KickoffReturnYards)); }},
+    {Cat::YardsPerKickoffReturn, [](const Cell& c) { c.ifL(Line::KickoffReturns, c.LW(Line::KickoffReturnYards) / double(c.L(Line::KickoffReturns))); },
          [](const Cell& c) { if (c.R(Team::KickoffReturns)) c.emit(c.RW(Team::KickoffReturnYards) / double(c.R(Team::KickoffReturns))); }},
-    {44, [](const Cell& c) { c.ifL(Line::Fumbles); }, [](const Cell& c) { c.emit(c.R(Team::Fumbles)); }},
-    {45, [](const Cell& c) { c.ifL(Line::FumblesLost); }, [](const Cell& c) { c.emit(c.R(Team::FumblesLost)); }},
-    {46, [](const Cell& c) { c.ifL(Line::FumbleRecoveries); }, [](const Cell& c) { c.emit(c.O(Team::FumblesLost)); }},
-    {47, [](const Cell& c) { c.ifL(7); }, [](const Cell& c) { c.countR(DefensiveFumbleRecoveryTD); }},
-    {48, [](const Cell& c) { c.eachPlayOfType(DefensiveFumbleRecoveryTD); }, [](const Cell& c) { c.eachR(DefensiveFumbleRecoveryTD); }},
-    {49, [](const Cell& c) { c.ifL(Line::Interceptions); }, [](const Cell& c) { c.emit(c.R(Team::InterceptionReturns)); }},
-    {50, [](const Cell& c) { if (c.LW(Line::InterceptionReturnYards) > 0) c.emit(c.LW(Line::InterceptionReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::InterceptionReturnYards)); }},
-    {51, [](const Cell& c) { c.ifL(6); }, [](const Cell& c) { c.countR(InterceptionReturnTD); }},
-    {52, [](const Cell& c) { c.eachPlayOfType(InterceptionReturnTD); }, [](const Cell& c) { c.eachR(InterceptionReturnTD); }},
-    {53, [](const Cell& c) { c.ifL(Line::BlockedFieldGoals); }, [](const Cell& c) { c.emit(c.R(Team::BlockedFieldGoals)); }},
-    {54, [](const Cell& c) { c.ifL(8); }, [](const Cell& c) { c.countR(BlockedFieldGoalTD); }},
-    {55, [](const Cell& c) { c.eachPlayOfType(BlockedFieldGoalTD); }, [](const Cell& c) { c.eachR(BlockedFieldGoalTD); }},
-    {56, [](const Cell& c) { c.ifL(Line::BlockedPunts); }, [](const Cell& c) { c.emit(c.R(Team::BlockedPunts)); }},
-    {57, [](const Cell& c) { c.ifL(9); }, [](const Cell& c) { c.countR(BlockedPuntTD); }},
-    {58, [](const Cell& c) { c.eachPlayOfType(BlockedPuntTD); }, [](const Cell& c) { c.eachR(BlockedPuntTD); }},
-    {59, [](const Cell& c) {
+    {Cat::Fumbles, [](const Cell& c) { c.ifL(Line::Fumbles); }, [](const Cell& c) { c.emit(c.R(Team::Fumbles)); }},
+    {Cat::FumblesLost, [](const Cell& c) { c.ifL(Line::FumblesLost); }, [](const Cell& c) { c.emit(c.R(Team::FumblesLost)); }},
+    {Cat::FumbleRecoveries, [](const Cell& c) { c.ifL(Line::FumbleRecoveries); }, [](const Cell& c) { c.emit(c.O(Team::FumblesLost)); }},
+    {Cat::FumbleRecoveryTds, [](const Cell& c) { c.ifL(7); }, [](const Cell& c) { c.countR(DefensiveFumbleRecoveryTD); }},
+    {Cat::FumbleRecoveryTdLength, [](const Cell& c) { c.eachPlayOfType(DefensiveFumbleRecoveryTD); }, [](const Cell& c) { c.eachR(DefensiveFumbleRecoveryTD); }},
+    {Cat::Interceptions, [](const Cell& c) { c.ifL(Line::Interceptions); }, [](const Cell& c) { c.emit(c.R(Team::InterceptionReturns)); }},
+    {Cat::InterceptionReturnYards, [](const Cell& c) { if (c.LW(Line::InterceptionReturnYards) > 0) c.emit(c.LW(Line::InterceptionReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::InterceptionReturnYards)); }},
+    {Cat::InterceptionReturnTds, [](const Cell& c) { c.ifL(6); }, [](const Cell& c) { c.countR(InterceptionReturnTD); }},
+    {Cat::InterceptionReturnTdLength, [](const Cell& c) { c.eachPlayOfType(InterceptionReturnTD); }, [](const Cell& c) { c.eachR(InterceptionReturnTD); }},
+    {Cat::BlockedFieldGoals, [](const Cell& c) { c.ifL(Line::BlockedFieldGoals); }, [](const Cell& c) { c.emit(c.R(Team::BlockedFieldGoals)); }},
+    {Cat::BlockedFieldGoalTds, [](const Cell& c) { c.ifL(8); }, [](const Cell& c) { c.countR(BlockedFieldGoalTD); }},
+    {Cat::BlockedFieldGoalTdLength, [](const Cell& c) { c.eachPlayOfType(BlockedFieldGoalTD); }, [](const Cell& c) { c.eachR(BlockedFieldGoalTD); }},
+    {Cat::BlockedPunts, [](const Cell& c) { c.ifL(Line::BlockedPunts); }, [](const Cell& c) { c.emit(c.R(Team::BlockedPunts)); }},
+    {Cat::BlockedPuntTds, [](const Cell& c) { c.ifL(9); }, [](const Cell& c) { c.countR(BlockedPuntTD); }},
+    {Cat::BlockedPuntTdLength, [](const Cell& c) { c.eachPlayOfType(BlockedPuntTD); }, [](const Cell& c) { c.eachR(BlockedPuntTD); }},
+    {Cat::Tackles, [](const Cell& c) {
              const double assist = settings().assistValue();
              if (assist == 0) { c.ifL(Line::Tackles); return; }
              if (c.L(Line::Tackles) || c.L(Line::Assists)) c.emit(c.L(Line::Tackles) + c.L(Line::Assists) * assist);
          }, nullptr},
-    {60, [](const Cell& c) { c.ifL(Line::Assists); }, nullptr},
-    {61, [](const Cell& c) { c.ifL(Line::HalfSacks, c.L(Line::HalfSacks) / 2.0); }, [](const Cell& c) { c.emit(c.O(Team::TimesSacked)); }},
-    {62, [](const Cell& c) { c.ifL(Line::Safeties); }, [](const Cell& c) { c.countR(Safety); }},
-    {63, [](const Cell& c) {
+    {Cat::Assists, [](const Cell& c) { c.ifL(Line::Assists); }, nullptr},
+    {Cat::Sacks, [](const Cell& c) { c.ifL(Line::HalfSacks, c.L(Line::HalfSacks) / 2.0); }, [](const Cell& c) { c.emit(c.O(Team::TimesSacked)); }},
+    {Cat::Safeties, [](const Cell& c) { c.ifL(Line::Safeties); }, [](const Cell& c) { c.countR(Safety); }},
+    {Cat::PointsScored, [](const Cell& c) {
              const ProTeamGame g = proTeamGame(players().PlayerFantasy[c.player].proTeam, pointsEngine().scoredWeek);
              if (g.own) c.emit(g.own->field(Team::PointsScored));
          }, [](const Cell& c) { c.emit(c.R(Team::PointsScored)); }},
-    {64, [](const Cell& c) {
+    {Cat::PointDifferential, [](const Cell& c) {
              const ProTeamGame g = proTeamGame(players().PlayerFantasy[c.player].proTeam, pointsEngine().scoredWeek);
              if (g.own) c.emit(g.own->field(Team::PointsScored) - g.opponent->field(Team::PointsScored));
          }, [](const Cell& c) { c.emit(c.R(Team::PointsScored) - c.O(Team::PointsScored)); }},
-    {65, nullptr, [](const Cell& c) { c.emit(c.R(Team::FirstDowns)); }},
-    {66, nullptr, [](const Cell& c) { c.emit(c.R(Team::TimesSacked)); }},
-    {67, nullptr, [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return isConversion(p.pointsAfter); }); }},
-    {68, nullptr, [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return isFailedConversion(p.pointsAfter); }); }},
-    {69, [](const Cell& c) { c.emit(individualReturns(*c.line, c.position).sum); },
+    {Cat::FirstDowns, nullptr, [](const Cell& c) { c.emit(c.R(Team::FirstDowns)); }},
+    {Cat::SacksAllowed, nullptr, [](const Cell& c) { c.emit(c.R(Team::TimesSacked)); }},
+    {Cat::TwoPointConversionsMade, nullptr, [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return isConversion(p.pointsAfter); }); }},
+    {Cat::TwoPointConversionsMissed, nullptr, [](const Cell& c) { c.countPlays(*c.r, [](const ScoringPlay& p) { return isFailedConversion(p.pointsAfter); }); }},
+    {Cat::ReturnYards, [](const Cell& c) { c.emit(individualReturns(*c.line, c.position).sum); },
          [](const Cell& c) { const SumAndCount s = unitReturns(*c.r, *c.o, c.position); if (s.sum != 0) c.emit(s.sum); }},
-    {70, [](const Cell& c) { const SumAndCount s = individualReturns(*c.line, c.position); if (s.count != 0) c.emit(s.sum / s.count); },
+    {Cat::YardsPerReturn, [](const Cell& c) { const SumAndCount s = individualReturns(*c.line, c.position); if (s.count != 0) c.emit(s.sum / s.count); },
          [](const Cell& c) { const SumAndCount s = unitReturns(*c.r, *c.o, c.position); if (s.count != 0) c.emit(s.sum / s.count); }},
-    {71, nullptr, [](const Cell& c) { c.emit(c.O(Team::NflPoints)); }},
-    {72, nullptr, [](const Cell& c) { c.emit(c.OW(Team::PassingYards) + c.OW(Team::RushingYards)); }},
-    {73, nullptr, [](const Cell& c) { c.emit(c.OW(Team::PassingYards)); }},
-    {74, nullptr, [](const Cell& c) { c.emit(c.OW(Team::RushingYards)); }},
-    {75, nullptr, [](const Cell& c) { c.countPlays(*c.o, isTouchdownAllowed); }},
-    {76, nullptr, [](const Cell& c) { c.emit(c.O(Team::FirstDowns)); }},
-    {77, nullptr, [](const Cell& c) { c.emit(c.O(Team::Punts)); }},
-    {78, nullptr, [](const Cell& c) { c.emit(c.R(Team::Penalties)); }},
-    {79, nullptr, [](const Cell& c) { c.emit(c.RW(Team::PenaltyYards)); }},
-    {80, [](const Cell& c) { if (c.LW(Line::FumbleReturnYards) > 0) c.emit(c.LW(Line::FumbleReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::FumbleReturnYards)); }},
-    {81, [](const Cell& c) { if (c.LW(Line::HalfSackYards) > 0) c.emit(c.LW(Line::HalfSackYards) / 2.0); }, [](const Cell& c) { c.emit(c.OW(Team::SackYardsLost)); }},
-    {82, [](const Cell& c) { c.ifL(Line::PassAttempts, c.L(Line::PassAttempts) - c.L(Line::PassCompletions)); },
+    {Cat::PointsAgainst, nullptr, [](const Cell& c) { c.emit(c.O(Team::NflPoints)); }},
+    {Cat::YardsAgainst, nullptr, [](const Cell& c) { c.emit(c.OW(Team::PassingYards) + c.OW(Team::RushingYards)); }},
+    {Cat::PassingYardsAgainst, nullptr, [](const Cell& c) { c.emit(c.OW(Team::PassingYards)); }},
+    {Cat::RushingYardsAgainst, nullptr, [](const Cell& c) { c.emit(c.OW(Team::RushingYards)); }},
+    {Cat::TdsAllowed, nullptr, [](const Cell& c) { c.countPlays(*c.o, isTouchdownAllowed); }},
+    {Cat::FirstDownsAllowed, nullptr, [](const Cell& c) { c.emit(c.O(Team::FirstDowns)); }},
+    {Cat::ForcedPunts, nullptr, [](const Cell& c) { c.emit(c.O(Team::Punts)); }},
+    {Cat::Penalties, nullptr, [](const Cell& c) { c.emit(c.R(Team::Penalties)); }},
+    {Cat::PenaltyYards, nullptr, [](const Cell& c) { c.emit(c.RW(Team::PenaltyYards)); }},
+    {Cat::FumbleRecoveryYards, [](const Cell& c) { if (c.LW(Line::FumbleReturnYards) > 0) c.emit(c.LW(Line::FumbleReturnYards)); }, [](const Cell& c) { c.emit(c.RW(Team::FumbleReturnYards)); }},
+    {Cat::SackYards, [](const Cell& c) { if (c.LW(Line::HalfSackYards) > 0) c.emit(c.LW(Line::HalfSackYards) / 2.0); }, [](const Cell& c) { c.emit(c.OW(Team::SackYardsLost)); }},
+    {Cat::PassIncompletions, [](const Cell& c) { c.ifL(Line::PassAttempts, c.L(Line::PassAttempts) - c.L(Line::PassCompletions)); },
          [](const Cell& c) { c.emit(c.R(Team::PassAttempts) - c.R(Team::PassCompletions)); }},
-    {83, [](const Cell& c) { c.ifL(Line::TimesSacked); }, nullptr},
-    {84, [](const Cell& c) { c.ifL(Line::PuntReturns); }, [](const Cell& c) { c.emit(c.R(Team::PuntReturns)); }},
-    {85, [](const Cell& c) { c.ifL(Line::KickoffReturns); }, [](const Cell& c) { c.emit(c.R(Team::KickoffReturns)); }},
-    {86, [](const Cell& c) { c.emit(individualYardage(*c.line, c.position).count); },
+    {Cat::TimesSacked, [](const Cell& c) { c.ifL(Line::TimesSacked); }, nullptr},
+    {Cat::PuntReturns, [](const Cell& c) { c.ifL(Line::PuntReturns); }, [](const Cell& c) { c.emit(c.R(Team::PuntReturns)); }},
+    {Cat::KickoffReturns, [](const Cell& c) { c.ifL(Line::KickoffReturns); }, [](const Cell& c) { c.emit(c.R(Team::KickoffReturns)); }},
+    {Cat::Touches, [](const Cell& c) { c.emit(individualYardage(*c.line, c.position).count); },
          [](const Cell& c) { const SumAndCount s = unitYardage(*c.r, c.position); if (s.count != 0) c.emit(s.count); }},
-    {87, nullptr, [](const Cell& c) { c.countPlays(*c.o, [](const ScoringPlay& p) { return isFailedConversion(p.pointsAfter); }); }},
-    {88, [](const Cell& c) {
+    {Cat::TwoPointConversionsPrevented, nullptr, [](const Cell& c) { c.countPlays(*c.o, [](const ScoringPlay& p) { return isFailedConversion(p.pointsAfter); }); }},
+    {Cat::Touchdowns, [](const Cell& c) {
              int n = 0;
              for (std::size_t t = 1; t <= 11; ++t) n += c.L(t);
              if (n) c.emit(n);
          }, nullptr},
-    {89, nullptr, [](const Cell& c) { c.emit(c.R(Team::NflPoints)); }},
-    {90, nullptr, [](const Cell& c) { c.countPlays(*c.o, [](const ScoringPlay& p) { return isConversion(p.pointsAfter); }); }},
-    {91, [](const Cell& c) { if (c.LW(Line::SackYardsLost) > 0) c.emit(c.LW(Line::SackYardsLost)); }, nullptr},
-    {92, [](const Cell& c) { c.ifL(Line::PuntsInside20); }, nullptr},
-    {93, [](const Cell& c) { c.ifL(Line::BlockedExtraPoints); }, [](const Cell& c) { c.emit(c.R(Team::BlockedExtraPoints)); }},
-    {94, nullptr, [](const Cell& c) { c.eachTeamPlay(*c.o, isTouchdownAllowed); }},
-    {95, nullptr, [](const Cell& c) { c.countPlays(*c.o, [](const ScoringPlay& p) { return p.scoreType == PuntReturnTD || p.scoreType == KickoffReturnTD; }); }},
-    {96, [](const Cell& c) { c.ifL(Line::ForcedFumbles); }, [](const Cell& c) { c.emit(c.O(Team::Fumbles)); }},
-    {97, [](const Cell& c) { c.ifL(Line::PassesDefensed); }, nullptr},
-    {98, nullptr, [](const Cell& c) { c.countO(RushingTD); }},
-    {99, nullptr, [](const Cell& c) { c.eachO(RushingTD); }},
-    {100, nullptr, [](const Cell& c) { c.countO(PassingTD); }},
-    {101, nullptr, [](const Cell& c) { c.eachO(PassingTD); }},
-    {102, nullptr, [](const Cell& c) { c.emit(c.O(Team::FourthDownsAttempted) - c.O(Team::FourthDownsMade)); }},
+    {Cat::OffensivePoints, nullptr, [](const Cell& c) { c.emit(c.R(Team::NflPoints)); }},
+    {Cat::TwoPointConversionsAllowed, nullptr, [](const Cell& c) { c.countPlays(*c.o, [](const ScoringPlay& p) { return isConversion(p.pointsAfter); }); }},
+    {Cat::SackedYards, [](const Cell& c) { if (c.LW(Line::SackYardsLost) > 0) c.emit(c.LW(Line::SackYardsLost)); }, nullptr},
+    {Cat::PuntsInside20, [](const Cell& c) { c.ifL(Line::PuntsInside20); }, nullptr},
+    {Cat::BlockedExtraPoints, [](const Cell& c) { c.ifL(Line::BlockedExtraPoints); }, [](const Cell& c) { c.emit(c.R(Team::BlockedExtraPoints)); }},
+    {Cat::TdAllowedLength, nullptr, [](const Cell& c) { c.eachTeamPlay(*c.o, isTouchdownAllowed); }},
+    {Cat::SpecialTeamsTdsAllowed, nullptr, [](const Cell& c) { c.countPlays(*c.o, [](const ScoringPlay& p) { return p.scoreType == PuntReturnTD || p.scoreType == KickoffReturnTD; }); }},
+    {Cat::ForcedFumbles, [](const Cell& c) { c.ifL(Line::ForcedFumbles); }, [](const Cell& c) { c.emit(c.O(Team::Fumbles)); }},
+    {Cat::PassesDefensed, [](const Cell& c) { c.ifL(Line::PassesDefensed); }, nullptr},
+    {Cat::RushingTdsAllowed, nullptr, [](const Cell& c) { c.countO(RushingTD); }},
+    {Cat::RushingTdAllowedLength, nullptr, [](const Cell& c) { c.eachO(RushingTD); }},
+    {Cat::PassingTdsAllowed, nullptr, [](const Cell& c) { c.countO(PassingTD); }},
+    {Cat::PassingTdAllowedLength, nullptr, [](const Cell& c) { c.eachO(PassingTD); }},
+    {Cat::FourthDownsPrevented, nullptr, [](const Cell& c) { c.emit(c.O(Team::FourthDownsAttempted) - c.O(Team::FourthDownsMade)); }},
 }};
 // clang-format on
+
+// derivation() finds a category's row by its number.
+static_assert([] {
+    for (std::size_t i = 0; i < kDerivations.size(); ++i) {
+        if (static_cast<std::size_t>(kDerivations[i].category) != i + 1) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 const Derivation* derivation(int category)
 {
@@ -487,8 +500,8 @@ const Derivation* derivation(int category)
 
 void fillLine(Line& line, const TIndStatEntry& e)
 {
-    switch (e.kind) {
-    case 1: {
+    switch (static_cast<StatKind>(e.kind)) {
+    case StatKind::ScoringPlay: {
         const int type = e.a;
         if (type <= LateralTD) {
             line.countUp(static_cast<std::size_t>(type));
@@ -512,60 +525,60 @@ void fillLine(Line& line, const TIndStatEntry& e)
         }
         break;
     }
-    case 2:
+    case StatKind::Passing:
         line.setL(Line::PassAttempts, e.a);
         line.setL(Line::PassCompletions, e.b);
         line.setL(Line::InterceptionsThrown, e.c);
         line.setLW(Line::PassingYards, e.value);
         break;
-    case 3:
+    case StatKind::Rushing:
         line.setL(Line::Rushes, e.a);
         line.setLW(Line::RushingYards, e.value);
         break;
-    case 4:
+    case StatKind::Receiving:
         line.setL(Line::Receptions, e.a);
         line.setLW(Line::ReceivingYards, e.value);
         break;
-    case 8:
+    case StatKind::Tackles:
         line.setL(Line::Tackles, e.a);
         line.setL(Line::Assists, e.b);
         line.setL(Line::HalfSacks, e.c);
         line.setLW(Line::HalfSackYards, e.value);
         break;
-    case 9:
+    case StatKind::Interceptions:
         line.setL(Line::Interceptions, e.a);
         line.setL(Line::PassesDefensed, e.b);
         line.setLW(Line::InterceptionReturnYards, e.value);
         break;
-    case 10:
+    case StatKind::Fumbles:
         line.setL(Line::Fumbles, e.a);
         line.setL(Line::FumblesLost, e.b);
         break;
-    case 11:
+    case StatKind::FumbleRecoveries:
         line.setL(Line::FumbleRecoveries, e.a);
         line.setL(Line::ForcedFumbles, e.b);
         line.setLW(Line::FumbleReturnYards, e.value);
         break;
-    case 12:
+    case StatKind::Punting:
         line.setL(Line::Punts, e.a);
         line.setL(Line::PuntsInside20, e.b);
         line.setLW(Line::PuntYards, e.value);
         break;
-    case 13:
+    case StatKind::PuntReturns:
         line.setL(Line::PuntReturns, e.a);
         line.setL(Line::FairCatches, e.b);
         line.setLW(Line::PuntReturnYards, e.value);
         break;
-    case 14:
+    case StatKind::KickoffReturns:
         line.setL(Line::KickoffReturns, e.a);
         line.setLW(Line::KickoffReturnYards, e.value);
         break;
-    case 15:
+    case StatKind::BlockedKicks:
         line.setL(Line::BlockedFieldGoals, e.a);
         line.setL(Line::BlockedPunts, e.b);
         line.setL(Line::BlockedExtraPoints, e.c);
         break;
-    case 16:
+    case StatKind::SackedAsQuarterback:
         line.setL(Line::TimesSacked, e.a);
         line.setLW(Line::SackYardsLost, e.value);
         break;
@@ -576,16 +589,16 @@ void fillLine(Line& line, const TIndStatEntry& e)
 
 bool compare(float left, int op, float right)
 {
-    switch (op) {
-    case 1:
+    switch (static_cast<ConditionOperator>(op)) {
+    case ConditionOperator::Less:
         return left < right;
-    case 2:
+    case ConditionOperator::LessEqual:
         return left <= right;
-    case 3:
+    case ConditionOperator::Equal:
         return left == right;
-    case 4:
+    case ConditionOperator::Greater:
         return left > right;
-    case 5:
+    case ConditionOperator::GreaterEqual:
         return left >= right;
     default:
         return false;
@@ -733,38 +746,38 @@ double ConditionCategoryValue(int category)
     const Line& l = lineOf(e.player);
     const auto ratio = [](double num, double den) { return den != 0 ? num / den : 0.0; };
     using C = TScoringSettings;
-    switch (category) {
-    case 1:
+    switch (static_cast<ScoringCategory>(category)) {
+    case Cat::PassingTds:
         return l.L(1);
-    case 3:
+    case Cat::PassingYards:
         return l.LW(Line::PassingYards);
-    case 4:
+    case Cat::YardsPerPass:
         return ratio(l.LW(Line::PassingYards), l.L(Line::PassCompletions));
-    case 5:
+    case Cat::PassAttempts:
         return l.L(Line::PassAttempts);
-    case 6:
+    case Cat::PassCompletions:
         return l.L(Line::PassCompletions);
-    case 7:
+    case Cat::CompletionPercentage:
         return ratio(l.L(Line::PassCompletions), l.L(Line::PassAttempts));
-    case 8:
+    case Cat::InterceptionsThrown:
         return l.L(Line::InterceptionsThrown);
-    case 10:
+    case Cat::RushingTds:
         return l.L(2);
-    case 12:
+    case Cat::RushingYards:
         return l.LW(Line::RushingYards);
-    case 13:
+    case Cat::YardsPerRush:
         return ratio(l.LW(Line::RushingYards), l.L(Line::Rushes));
-    case 14:
+    case Cat::Rushes:
         return l.L(Line::Rushes);
-    case 15:
+    case Cat::ReceivingTds:
         return l.L(3);
-    case 17:
+    case Cat::ReceivingYards:
         return l.LW(Line::ReceivingYards);
-    case 18:
+    case Cat::YardsPerReception:
         return ratio(l.LW(Line::ReceivingYards), l.L(Line::Receptions));
-    case 19:
+    case Cat::Receptions:
         return l.L(Line::Receptions);
-    case 20: {
+    case Cat::TotalYards: {
         const int p = settingsPosition(players().PlayerFantasy[e.player].position);
         if (p < 0) {
             return 0;
@@ -777,73 +790,73 @@ double ConditionCategoryValue(int category)
         v += s.yardageComponent(p, C::FieldGoalYardage) ? l.LW(Line::FieldGoalYards) : 0;
         return v;
     }
-    case 22:
+    case Cat::TwoPointPass:
         return l.L(Line::TwoPointPass);
-    case 23:
+    case Cat::TwoPointRush:
         return l.L(Line::TwoPointRush);
-    case 24:
+    case Cat::TwoPointReceive:
         return l.L(Line::TwoPointReceive);
-    case 25:
+    case Cat::FieldGoalsMade:
         return l.L(Line::FieldGoalsMade);
-    case 27:
+    case Cat::FieldGoalsMissed:
         return l.L(Line::FieldGoalsMissed);
-    case 29:
+    case Cat::FieldGoalPercentage:
         return ratio(l.L(Line::FieldGoalsMade), l.L(Line::FieldGoalsMade) + l.L(Line::FieldGoalsMissed));
-    case 30:
+    case Cat::ExtraPointsMade:
         return l.L(Line::ExtraPointsMade);
-    case 31:
+    case Cat::ExtraPointsMissed:
         return l.L(Line::ExtraPointsMissed);
-    case 32:
+    case Cat::ExtraPointPercentage:
         return ratio(l.L(Line::ExtraPointsMade), l.L(Line::ExtraPointsMade) + l.L(Line::ExtraPointsMissed));
-    case 33:
+    case Cat::Punts:
         return l.L(Line::Punts);
-    case 34:
+    case Cat::PuntYards:
         return l.LW(Line::PuntYards);
-    case 35:
+    case Cat::YardsPerPunt:
         return ratio(l.LW(Line::PuntYards), l.L(Line::Punts));
-    case 36:
+    case Cat::PuntReturnTds:
         return l.L(4);
-    case 38:
+    case Cat::PuntReturnYards:
         return l.LW(Line::PuntReturnYards);
-    case 39:
+    case Cat::YardsPerPuntReturn:
         return ratio(l.LW(Line::PuntReturnYards), l.L(Line::PuntReturns));
-    case 40:
+    case Cat::KickoffReturnTds:
         return l.L(5);
-    case 42:
+    case Cat::KickoffReturnYards:
         return l.LW(Line::KickoffReturnYards);
-    case 43:
+    case Cat::YardsPerKickoffReturn:
         return ratio(l.LW(Line::KickoffReturnYards), l.L(Line::KickoffReturns));
-    case 44:
+    case Cat::Fumbles:
         return l.L(Line::Fumbles);
-    case 45:
+    case Cat::FumblesLost:
         return l.L(Line::FumblesLost);
-    case 46:
+    case Cat::FumbleRecoveries:
         return l.L(Line::FumbleRecoveries);
-    case 47:
+    case Cat::FumbleRecoveryTds:
         return l.L(7);
-    case 49:
+    case Cat::Interceptions:
         return l.L(Line::Interceptions);
-    case 50:
+    case Cat::InterceptionReturnYards:
         return l.LW(Line::InterceptionReturnYards);
-    case 51:
+    case Cat::InterceptionReturnTds:
         return l.L(6);
-    case 53:
+    case Cat::BlockedFieldGoals:
         return l.L(Line::BlockedFieldGoals);
-    case 54:
+    case Cat::BlockedFieldGoalTds:
         return l.L(8);
-    case 56:
+    case Cat::BlockedPunts:
         return l.L(Line::BlockedPunts);
-    case 57:
+    case Cat::BlockedPuntTds:
         return l.L(9);
-    case 59:
+    case Cat::Tackles:
         return l.L(Line::Tackles);
-    case 60:
+    case Cat::Assists:
         return l.L(Line::Assists);
-    case 61:
+    case Cat::Sacks:
         return l.L(Line::HalfSacks);
-    case 62:
+    case Cat::Safeties:
         return l.L(Line::Safeties);
-    case 69: {
+    case Cat::ReturnYards: {
         const int p = settingsPosition(players().PlayerFantasy[e.player].position);
         if (p < 0) {
             return 0;
@@ -855,39 +868,39 @@ double ConditionCategoryValue(int category)
         v += s.returnComponent(p, C::PuntReturns) ? l.LW(Line::PuntReturnYards) : 0;
         return v;
     }
-    case 71: {
+    case Cat::PointsAgainst: {
         // The opponent's points of the week being scored.
         const ProTeamGame g = proTeamGame(players().PlayerFantasy[e.player].proTeam, e.scoredWeek);
         return g.own ? g.opponent->field(Team::PointsScored) : 0;
     }
-    case 80:
+    case Cat::FumbleRecoveryYards:
         return l.LW(Line::FumbleReturnYards);
-    case 81:
+    case Cat::SackYards:
         return l.LW(Line::HalfSackYards);
-    case 82:
+    case Cat::PassIncompletions:
         return l.L(Line::PassAttempts) - l.L(Line::PassCompletions);
-    case 83:
+    case Cat::TimesSacked:
         return l.L(Line::TimesSacked);
-    case 84:
+    case Cat::PuntReturns:
         return l.L(Line::PuntReturns);
-    case 85:
+    case Cat::KickoffReturns:
         return l.L(Line::KickoffReturns);
-    case 88: {
+    case Cat::Touchdowns: {
         int n = 0;
         for (std::size_t t = 0; t <= 11; ++t) {
             n += l.L(t);
         }
         return n;
     }
-    case 91:
+    case Cat::SackedYards:
         return l.LW(Line::SackYardsLost);
-    case 92:
+    case Cat::PuntsInside20:
         return l.L(Line::PuntsInside20);
-    case 93:
+    case Cat::BlockedExtraPoints:
         return l.L(Line::BlockedExtraPoints);
-    case 96:
+    case Cat::ForcedFumbles:
         return l.L(Line::ForcedFumbles);
-    case 97:
+    case Cat::PassesDefensed:
         return l.L(Line::PassesDefensed);
     default:
         return 0;
@@ -935,17 +948,18 @@ double EvaluateScoringRule(int player, int position, int category, float value)
     double v = value;
     bool negated = false;
     double points = 0;
-    switch (rule.methodByte()) {
-    case 0:
+    const auto method = static_cast<RuleMethod>(rule.methodByte());
+    switch (method) {
+    case RuleMethod::Fixed:
         points = rule.fixedPoints();
         break;
-    case 1:
-    case 2:
+    case RuleMethod::Tiers:
+    case RuleMethod::Table:
         if (v < 0 && rule.mirrorNegatives()) {
             v = -v;
             negated = true;
         }
-        points = rule.methodByte() == 1 ? tierPoints(rule, v, s) : tablePoints(rule, v);
+        points = method == RuleMethod::Tiers ? tierPoints(rule, v, s) : tablePoints(rule, v);
         break;
     default:
         return 0;

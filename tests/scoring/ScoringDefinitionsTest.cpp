@@ -2,6 +2,7 @@
 #include "core/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
+#include "scoring/ScoringCategories.h"
 #include "tests/scoring/ScoringTestSupport.h"
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/ScoringFixtures.h"
@@ -82,6 +83,24 @@ TEST_F(ScoringCatalogue, holdsTheCategoriesKindsAndDisplayOrder)
     EXPECT_EQ(DisplayPlace(82), 9);
     EXPECT_EQ(DisplayPlace(79), 116);
     EXPECT_EQ(DisplayPlace(150), 117);
+}
+
+// The category names of the code stand for the catalogue's entries of the same number.
+TEST_F(ScoringCatalogue, namesTheCategoriesByTheirNumbers)
+{
+    const std::pair<ScoringCategory, const char*> named[] = {
+        {ScoringCategory::PassingTds, "Number of Passing TDs"},
+        {ScoringCategory::PassRating, "Pass Rating*"},
+        {ScoringCategory::TotalYards, "Total Yardage"},
+        {ScoringCategory::Sacks, "Sack (by Defense)"},
+        {ScoringCategory::PointsAgainst, "Points Against"},
+        {ScoringCategory::TwoPointConversionsPrevented, "Prevent a 2 Point Conversion"},
+        {ScoringCategory::SackedYards, "QB Sacked Yardage"},
+        {ScoringCategory::FourthDownsPrevented, "Prevent 4th Down Conversion"},
+    };
+    for (const auto& [category, name] : named) {
+        EXPECT_EQ(ScoringCategories()[static_cast<int>(category)].name, name);
+    }
 }
 
 using ScoringReset = ScoringTest;
