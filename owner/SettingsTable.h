@@ -39,45 +39,117 @@ namespace settings {
 using enum SettingType;
 
 // QuillanMain: the program's settings, in the order the shut-down writes them.
-inline constexpr Setting SMTPhost{kMainSection, "SMTPhost", Text, "", &SystemSettings::SMTPhost, nullptr, true, true};
-inline constexpr Setting Email{kMainSection, "Email", Text, "", &SystemSettings::Email, nullptr, true, true};
-inline constexpr Setting LeagueDir{kMainSection, "LeagueDir", Folder, "", &SystemSettings::LeagueDir,
-                                   nullptr,      true,        true};
-inline constexpr Setting ReportDir{kMainSection, "ReportDir", Folder, "", &SystemSettings::ReportDir,
-                                   nullptr,      true,        true};
-inline constexpr Setting TemplateDir{kMainSection, "TemplateDir", Folder, "Template/", &SystemSettings::TemplateDir,
-                                     nullptr,      true,          true};
-inline constexpr Setting OwnerFileDir{kMainSection, "OwnerFileDir", Folder, "", &SystemSettings::OwnerFileDir,
-                                      nullptr,      true,           true};
-inline constexpr Setting AutoOpenFile{
-    kMainSection, "AutoOpenFile", Flag, "0", nullptr, &SystemSettings::AutoOpenFile, true, true};
-inline constexpr Setting AutoOpenFileName{
-    kMainSection, "AutoOpenFileName", Text, "", &SystemSettings::AutoOpenFileName, nullptr, true, true};
-inline constexpr Setting AutoOpenLastLeague{
-    kMainSection, "AutoOpenLastLeague", Flag, "0", nullptr, &SystemSettings::AutoOpenLastLeague, true, true};
-inline constexpr Setting LastLeagueFileName{
-    kMainSection, "LastLeagueFileName", Text, "", &SystemSettings::LastLeagueFileName, nullptr, true, true};
+inline constexpr Setting SMTPhost{.section = kMainSection,
+                                  .name = "SMTPhost",
+                                  .type = Text,
+                                  .fallback = "",
+                                  .text = &SystemSettings::SMTPhost,
+                                  .readAtStartup = true,
+                                  .writtenAtShutdown = true};
+inline constexpr Setting Email{.section = kMainSection,
+                               .name = "Email",
+                               .type = Text,
+                               .fallback = "",
+                               .text = &SystemSettings::Email,
+                               .readAtStartup = true,
+                               .writtenAtShutdown = true};
+inline constexpr Setting LeagueDir{.section = kMainSection,
+                                   .name = "LeagueDir",
+                                   .type = Folder,
+                                   .fallback = "",
+                                   .text = &SystemSettings::LeagueDir,
+                                   .readAtStartup = true,
+                                   .writtenAtShutdown = true};
+inline constexpr Setting ReportDir{.section = kMainSection,
+                                   .name = "ReportDir",
+                                   .type = Folder,
+                                   .fallback = "",
+                                   .text = &SystemSettings::ReportDir,
+                                   .readAtStartup = true,
+                                   .writtenAtShutdown = true};
+inline constexpr Setting TemplateDir{.section = kMainSection,
+                                     .name = "TemplateDir",
+                                     .type = Folder,
+                                     .fallback = "Template/",
+                                     .text = &SystemSettings::TemplateDir,
+                                     .readAtStartup = true,
+                                     .writtenAtShutdown = true};
+inline constexpr Setting OwnerFileDir{.section = kMainSection,
+                                      .name = "OwnerFileDir",
+                                      .type = Folder,
+                                      .fallback = "",
+                                      .text = &SystemSettings::OwnerFileDir,
+                                      .readAtStartup = true,
+                                      .writtenAtShutdown = true};
+inline constexpr Setting AutoOpenFile{.section = kMainSection,
+                                      .name = "AutoOpenFile",
+                                      .type = Flag,
+                                      .fallback = "0",
+                                      .flag = &SystemSettings::AutoOpenFile,
+                                      .readAtStartup = true,
+                                      .writtenAtShutdown = true};
+inline constexpr Setting AutoOpenFileName{.section = kMainSection,
+                                          .name = "AutoOpenFileName",
+                                          .type = Text,
+                                          .fallback = "",
+                                          .text = &SystemSettings::AutoOpenFileName,
+                                          .readAtStartup = true,
+                                          .writtenAtShutdown = true};
+inline constexpr Setting AutoOpenLastLeague{.section = kMainSection,
+                                            .name = "AutoOpenLastLeague",
+                                            .type = Flag,
+                                            .fallback = "0",
+                                            .flag = &SystemSettings::AutoOpenLastLeague,
+                                            .readAtStartup = true,
+                                            .writtenAtShutdown = true};
+inline constexpr Setting LastLeagueFileName{.section = kMainSection,
+                                            .name = "LastLeagueFileName",
+                                            .type = Text,
+                                            .fallback = "",
+                                            .text = &SystemSettings::LastLeagueFileName,
+                                            .readAtStartup = true,
+                                            .writtenAtShutdown = true};
 // Written at shut-down, never read back.
-inline constexpr Setting ShowSpaces{kMainSection, "ShowSpaces", Flag, "0", nullptr, &SystemSettings::ShowSpaces,
-                                    false,        true};
-inline constexpr Setting ShowTabs{kMainSection, "ShowTabs", Flag, "0", nullptr, &SystemSettings::ShowTabs, false, true};
-inline constexpr Setting ShowParagraphs{
-    kMainSection, "ShowParagraphs", Flag, "0", nullptr, &SystemSettings::ShowParagraphs, false, true};
-inline constexpr Setting UseLastSeason{
-    kMainSection, "UseLastSeason", Flag, "0", nullptr, &SystemSettings::UseLastSeason, true, true};
+inline constexpr Setting ShowSpaces{.section = kMainSection,
+                                    .name = "ShowSpaces",
+                                    .type = Flag,
+                                    .fallback = "0",
+                                    .flag = &SystemSettings::ShowSpaces,
+                                    .writtenAtShutdown = true};
+inline constexpr Setting ShowTabs{.section = kMainSection,
+                                  .name = "ShowTabs",
+                                  .type = Flag,
+                                  .fallback = "0",
+                                  .flag = &SystemSettings::ShowTabs,
+                                  .writtenAtShutdown = true};
+inline constexpr Setting ShowParagraphs{.section = kMainSection,
+                                        .name = "ShowParagraphs",
+                                        .type = Flag,
+                                        .fallback = "0",
+                                        .flag = &SystemSettings::ShowParagraphs,
+                                        .writtenAtShutdown = true};
+inline constexpr Setting UseLastSeason{.section = kMainSection,
+                                       .name = "UseLastSeason",
+                                       .type = Flag,
+                                       .fallback = "0",
+                                       .flag = &SystemSettings::UseLastSeason,
+                                       .readAtStartup = true,
+                                       .writtenAtShutdown = true};
 
 // Read where they are used.
-inline constexpr Setting ScrambleKey{kMainSection, "ScrambleKey", Text, "vqmrz"}; // the team password's key
+inline constexpr Setting ScrambleKey{
+    .section = kMainSection, .name = "ScrambleKey", .type = Text, .fallback = "vqmrz"}; // the team password's key
 // Per league: the league file's base name + ".TID" (the owner's team slot) and + ".CID" (the scrambled
 // team password), written by Preferences.
-inline constexpr Setting LeagueTeamId{kMainSection, ".TID", Number, ""};
-inline constexpr Setting LeagueTeamPassword{kMainSection, ".CID", Text, ""};
+inline constexpr Setting LeagueTeamId{.section = kMainSection, .name = ".TID", .type = Number, .fallback = ""};
+inline constexpr Setting LeagueTeamPassword{.section = kMainSection, .name = ".CID", .type = Text, .fallback = ""};
 // Each window's placement, in its own section ("QuillanMain" for the main window).
-inline constexpr Setting WindowState{{}, "WindowState", Number, "0"}; // 0 normal, 1 minimised, 2 maximised
-inline constexpr Setting WindowLeft{{}, "WindowLeft", Number, ""};
-inline constexpr Setting WindowTop{{}, "WindowTop", Number, ""};
-inline constexpr Setting WindowWidth{{}, "WindowWidth", Number, ""};
-inline constexpr Setting WindowHeight{{}, "WindowHeight", Number, ""};
+inline constexpr Setting WindowState{
+    .name = "WindowState", .type = Number, .fallback = "0"}; // 0 normal, 1 minimised, 2 maximised
+inline constexpr Setting WindowLeft{.name = "WindowLeft", .type = Number, .fallback = ""};
+inline constexpr Setting WindowTop{.name = "WindowTop", .type = Number, .fallback = ""};
+inline constexpr Setting WindowWidth{.name = "WindowWidth", .type = Number, .fallback = ""};
+inline constexpr Setting WindowHeight{.name = "WindowHeight", .type = Number, .fallback = ""};
 
 } // namespace settings
 
