@@ -31,13 +31,15 @@ function(quil_library)
 endfunction()
 
 # quil_test(NAME <target> [QT] [PROCESSORS <n>] LINK <deps>...)
-# One test program per tests/ folder; every case is visible to CTest. PROCESSORS: how many of CTest's
-# parallel slots each case takes (a case that starts several busy processes).
+# One test program per tests/ folder; every case is visible to CTest. LINK names the layer under test and
+# the one test support library its layer needs (tests/support/CMakeLists.txt), no more: each case is a
+# process of its own, and every shared library linked is loaded again for each. PROCESSORS: how many of
+# CTest's parallel slots each case takes (a case that starts several busy processes).
 function(quil_test)
     cmake_parse_arguments(ARG "QT" "NAME;PROCESSORS" "LINK" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     add_executable(${ARG_NAME} ${sources})
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINK} quil_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${ARG_NAME} PRIVATE QUIL_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     quil_warnings(${ARG_NAME})
     set(properties PROCESSORS 1)
