@@ -13,7 +13,8 @@ class QPlainTextEdit;
 
 namespace quil {
 
-// "Courier New" at `points` when it is installed, otherwise the system's fixed-pitch font.
+// The report text's font at `points`: "Courier New" when the desktop has it, else a font with the same
+// metrics ("Liberation Mono", "Cousine"), else the desktop's fixed-pitch font.
 QFont reportFixedFont(int points);
 
 // The plain report viewer: a modal window "ZELK Report" showing a UTF-8 text file read-only in the

@@ -2,6 +2,7 @@
 #include "reports/ui/ReportWindows.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempDir.h"
+#include "tests/workspace/FixedPitch.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -20,7 +21,7 @@ TEST(ReportWindows, theViewerShowsTheTextAsItStands)
     EXPECT_TRUE(viewer.text()->isReadOnly());
     EXPECT_EQ(viewer.text()->toPlainText(), QString::fromUtf8("{\\rtf1 Standings\nJos\xC3\xA9  7\n"));
     EXPECT_EQ(viewer.text()->font().pointSize(), 11);
-    EXPECT_TRUE(QFontInfo(viewer.text()->font()).fixedPitch());
+    EXPECT_EQ(test::advanceWidths(viewer.text()->font(), viewer.text()->toPlainText()).size(), 1u);
 }
 
 TEST(ReportWindows, theNoteLinksThePathEscaped)

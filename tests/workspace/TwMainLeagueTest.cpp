@@ -3,6 +3,7 @@
 // commands whose windows are not there yet.
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
+#include "tests/workspace/FixedPitch.h"
 
 #include "core/Clock.h"
 #include "core/UiPort.h"
@@ -273,7 +274,7 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     EXPECT_DOUBLE_EQ(frame.topMargin(), 0.75 * text->logicalDpiX());
     EXPECT_DOUBLE_EQ(frame.leftMargin(), 0.75 * text->logicalDpiX());
     EXPECT_EQ(text->document()->defaultFont().pointSize(), 9);
-    EXPECT_TRUE(QFontInfo(text->document()->defaultFont()).fixedPitch());
+    EXPECT_EQ(test::advanceWidths(text->document()->defaultFont(), text->toPlainText()).size(), 1u);
 
     // A refused run leaves the view as it was.
     action(*w, "mView")->menu<QMenu*>()->actions()[1]->trigger();
