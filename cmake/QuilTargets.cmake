@@ -31,10 +31,11 @@ function(quil_library)
 endfunction()
 
 # quil_test(NAME <target> [QT] [PROCESSORS <n>] LINK <deps>...)
-# One test program per tests/ folder; every case is visible to CTest. LINK names the layer under test and
-# the one test support library its layer needs (tests/support/CMakeLists.txt), no more: each case is a
-# process of its own, and every shared library linked is loaded again for each. PROCESSORS: how many of
-# CTest's parallel slots each case takes (a case that starts several busy processes).
+# One test program per tests/ folder; every case but the screenshot ones is a CTest test. LINK names the
+# layer under test and the one test support library its layer needs (tests/support/CMakeLists.txt), no
+# more: each case is a process of its own, and every shared library linked is loaded again for each.
+# PROCESSORS: how many of CTest's parallel slots each case takes (a case that starts several busy
+# processes).
 function(quil_test)
     cmake_parse_arguments(ARG "QT" "NAME;PROCESSORS" "LINK" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -49,5 +50,7 @@ function(quil_test)
     if(ARG_QT)
         list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    # Cases named screenshot... write windows' pictures for a person to look at: scripts/screenshots.sh
+    # runs them under a virtual display, CTest never.
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*.screenshot*" PROPERTIES ${properties})
 endfunction()

@@ -544,13 +544,12 @@ TEST_F(LineupMailWindowTest, aSecondSendWhileOneRunsAndCancelWhileWaiting)
     EXPECT_EQ(program().Settings.Email, "owner@example.net");
 }
 
-// With QUIL_SCREENSHOT_DIR set, writes the dialog before and after a refused send for a look.
+// Pictures for a person, not a test: scripts/screenshots.sh runs it (CTest leaves every screenshot case
+// out) and writes the dialog before and after a refused send to QUIL_SCREENSHOT_DIR.
 TEST_F(LineupMailWindowTest, screenshotForALook)
 {
     const QString folder = qEnvironmentVariable("QUIL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "QUIL_SCREENSHOT_DIR is not set";
-    }
+    ASSERT_FALSE(folder.isEmpty()) << "scripts/screenshots.sh sets QUIL_SCREENSHOT_DIR";
     FakeSmtpServer server({"220 fake\r\n", "250 hello\r\n", "250 ok\r\n", "550 no such user\r\n", "221 bye\r\n"});
     run([&](TwMail& m) {
         m.show();

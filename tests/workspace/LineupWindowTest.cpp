@@ -294,13 +294,12 @@ TEST_F(LineupWindowTest, sendLineupOpensTheMailForTheOwnersTeamOnly)
     EXPECT_EQ(opened.size(), 1u);
 }
 
-// With QUIL_SCREENSHOT_DIR set, writes the window as the owner sees it (lineup-window.png) for a look.
+// Pictures for a person, not a test: scripts/screenshots.sh runs it (CTest leaves every screenshot case
+// out) and writes the window as the owner sees it (lineup-window.png) to QUIL_SCREENSHOT_DIR.
 TEST_F(LineupWindowTest, screenshotForALook)
 {
     const QString folder = qEnvironmentVariable("QUIL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "QUIL_SCREENSHOT_DIR is not set";
-    }
+    ASSERT_FALSE(folder.isEmpty()) << "scripts/screenshots.sh sets QUIL_SCREENSHOT_DIR";
     players().PlayerFantasy[1001].proTeam = 21;
     players().PlayerFantasy[1005].health = 2;
     show([&](TwTrans& w) {

@@ -196,7 +196,7 @@ protected:
     TInstallStatusDlg* status = nullptr;
 };
 
-TEST_F(WizardWindows, BeforeInstallPagesAnswerTheirButtons)
+TEST_F(WizardWindows, beforeInstallPagesAnswerTheirButtons)
 {
     std::vector<std::string> seen;
     whileUp(
@@ -251,7 +251,7 @@ TEST_F(WizardWindows, BeforeInstallPagesAnswerTheirButtons)
     EXPECT_EQ(topLevel("TBaseFormContainer"), nullptr);
 }
 
-TEST_F(WizardWindows, EscCancelsOnWelcomeAndDoesNothingOnSetupComplete)
+TEST_F(WizardWindows, escCancelsOnWelcomeAndDoesNothingOnSetupComplete)
 {
     whileUp([] { QTest::keyClick(child(shownPage(), "ProceedBtn"), Qt::Key_Escape); },
             [&] { EXPECT_THROW(before->ShowWizard(), EAIUserAbort); });
@@ -274,7 +274,7 @@ TEST_F(WizardWindows, EscCancelsOnWelcomeAndDoesNothingOnSetupComplete)
     EXPECT_TRUE(escaped);
 }
 
-TEST_F(WizardWindows, APageAloneStaysOnTopAndFinishesWithOk)
+TEST_F(WizardWindows, aPageAloneStaysOnTopAndFinishesWithOk)
 {
     auto* goodDialog =
         dynamic_cast<TGoodInstallationDlg*>(installer().configuration->FindComponent("GoodInstallationDlg"));
@@ -297,7 +297,7 @@ TEST_F(WizardWindows, APageAloneStaysOnTopAndFinishesWithOk)
     EXPECT_TRUE(shown);
 }
 
-TEST_F(WizardWindows, AHandlerThatThrowsComesOutAfterTheModalRun)
+TEST_F(WizardWindows, aHandlerThatThrowsComesOutAfterTheModalRun)
 {
     install->OnUserAbort = [](TCustomInstall&, bool&) { throw std::runtime_error("the handler failed"); };
     whileUp([] { click(shownPage(), "CancelBtn"); },
@@ -326,7 +326,7 @@ TEST_F(WizardWindows, AHandlerThatThrowsComesOutAfterTheModalRun)
     EXPECT_EQ(asked, 1);
 }
 
-TEST_F(WizardWindows, UnattendedPressesNextAndFinish)
+TEST_F(WizardWindows, unattendedPressesNextAndFinish)
 {
     auto unattended = std::make_unique<QtInstallerView>(true);
     installer().view = std::move(unattended);
@@ -335,7 +335,7 @@ TEST_F(WizardWindows, UnattendedPressesNextAndFinish)
     EXPECT_EQ(install->DestDir(), "C:\\Apps\\Quil");
 }
 
-TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
+TEST_F(WizardWindows, progressWindowFollowsTheCopyAndIgnoresClose)
 {
     TFileStatusParameter file;
     QWidget* window = openProgress(file);
@@ -376,7 +376,7 @@ TEST_F(WizardWindows, ProgressWindowFollowsTheCopyAndIgnoresClose)
     EXPECT_EQ(topLevel("TCopyFileForm"), nullptr);
 }
 
-TEST_F(WizardWindows, ProgressWindowPaintsChangesAtOnceAndAtMostOnceAFrame)
+TEST_F(WizardWindows, progressWindowPaintsChangesAtOnceAndAtMostOnceAFrame)
 {
     constexpr int kFrameMs = 33;
     TFileStatusParameter file;
@@ -418,7 +418,7 @@ TEST_F(WizardWindows, ProgressWindowPaintsChangesAtOnceAndAtMostOnceAFrame)
     copy->CloseProgressForms();
 }
 
-TEST_F(WizardWindows, StatusWindowIsAsWideAsItsText)
+TEST_F(WizardWindows, statusWindowIsAsWideAsItsText)
 {
     const std::string first = "Installing shell links...";
     status->Push(first);
@@ -444,7 +444,7 @@ TEST_F(WizardWindows, StatusWindowIsAsWideAsItsText)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(WizardWindows, BrowseCreatesTheChosenFolderAndFillsTheEdit)
+TEST_F(WizardWindows, browseCreatesTheChosenFolderAndFillsTheEdit)
 {
     const fs::path chosen = dir.path() / "C" / "Games" / "Quil";
     whileUp(
@@ -471,13 +471,12 @@ TEST_F(WizardWindows, BrowseCreatesTheChosenFolderAndFillsTheEdit)
     EXPECT_EQ(install->DestDir(), "C:\\Games\\Quil");
 }
 
-// With QUIL_SCREENSHOT_DIR set, writes the wizard's windows as the person sees them for a look.
+// Pictures for a person, not a test: scripts/screenshots.sh runs it (CTest leaves every screenshot case
+// out) and writes the wizard's windows as the person sees them to QUIL_SCREENSHOT_DIR.
 TEST_F(WizardWindows, screenshotsForALook)
 {
     const QString folder = qEnvironmentVariable("QUIL_SCREENSHOT_DIR");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "QUIL_SCREENSHOT_DIR is not set";
-    }
+    ASSERT_FALSE(folder.isEmpty()) << "scripts/screenshots.sh sets QUIL_SCREENSHOT_DIR";
     install->DialogThemeBitmap = Picture::builtIn("ZELKTHEME");
     auto shoot = [&](QWidget* window, const char* name) {
         QApplication::processEvents();
