@@ -51,6 +51,8 @@ function(quil_test)
         list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
     # Cases named screenshot... write windows' pictures for a person to look at: scripts/screenshots.sh
-    # runs them under a virtual display, CTest never.
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*.screenshot*" PROPERTIES ${properties})
+    # runs them under a virtual display, CTest never. A value-parameterised case is named by its suite's
+    # name generator, never by its parameter's bytes.
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*.screenshot*" NO_PRETTY_VALUES
+                         PROPERTIES ${properties})
 endfunction()

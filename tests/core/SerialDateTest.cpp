@@ -38,7 +38,7 @@ private:
     std::optional<std::string> m_old;
 };
 
-TEST(SerialDate, CountsDaysSinceTheEndOf1899)
+TEST(SerialDate, countsDaysSinceTheEndOf1899)
 {
     const ScopedZone utc("UTC");
     EXPECT_EQ(fromSerialDate(0.0), -2209161600);   // 1899-12-30 00:00:00
@@ -55,7 +55,7 @@ TEST(SerialDate, CountsDaysSinceTheEndOf1899)
     EXPECT_EQ(fromSerialDate(-200000.0), std::nullopt);
 }
 
-TEST(SerialDate, LocalTimeAcrossDaylightSavingChanges)
+TEST(SerialDate, localTimeAcrossDaylightSavingChanges)
 {
     const ScopedZone berlin("Europe/Berlin");
     // 2021-03-28 02:30 does not exist; 2021-10-31 02:30 happens twice.

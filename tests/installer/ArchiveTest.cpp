@@ -88,7 +88,7 @@ class CompressedLevels : public ArchiveTest, public ::testing::WithParamInterfac
 {
 };
 
-TEST_P(CompressedLevels, ReadAsThePythonReaderReadsThem)
+TEST_P(CompressedLevels, readAsThePythonReaderReadsThem)
 {
     writeText(native("src/empty.txt"), "");
     writeBytes(native("src/random.bin"), randomBytes(200 * 1024, 1));
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelRow{TCompressionLevel::colDefault, -1}, LevelRow{TCompressionLevel::colMax, 9}),
     [](const ::testing::TestParamInfo<LevelRow>& row) { return "zlib" + std::to_string(row.index); });
 
-TEST_F(ArchiveTest, PythonArchivesExtractWithTheirDates)
+TEST_F(ArchiveTest, pythonArchivesExtractWithTheirDates)
 {
     const Bytes text = toBytes("line one\r\nline two\r\n");
     const Bytes random = randomBytes(150000, 3);
@@ -173,7 +173,7 @@ TEST_F(ArchiveTest, PythonArchivesExtractWithTheirDates)
     EXPECT_NE(extract("setup.exe", {"D:\\ZELK99\\Players.z99"}, 0), "");
 }
 
-TEST_F(ArchiveTest, MembersWhoseNamesDifferInCaseMeetInOneFile)
+TEST_F(ArchiveTest, membersWhoseNamesDifferInCaseMeetInOneFile)
 {
     // The second member lands on the file the first one created, under the first one's name.
     pyMake("files.1", {{"D:\\a\\Readme.txt", toBytes("first")}, {"D:\\b\\README.TXT", toBytes("second")}});
@@ -199,7 +199,7 @@ TEST_F(ArchiveTest, MembersWhoseNamesDifferInCaseMeetInOneFile)
     EXPECT_EQ(toString(readBytes(native("dest/New/Readme.txt"))), "second");
 }
 
-TEST_F(ArchiveTest, ACanonicalArchiveRoundTripsByteIdentical)
+TEST_F(ArchiveTest, aCanonicalArchiveRoundTripsByteIdentical)
 {
     writeBytes(native("src/a.bin"), randomBytes(70000, 5));
     writeText(native("src/b.txt"), std::string(100000, 'b'));
@@ -216,7 +216,7 @@ TEST_F(ArchiveTest, ACanonicalArchiveRoundTripsByteIdentical)
     EXPECT_EQ(readBytes(native("ours.1")), readBytes(native("theirs.1")));
 }
 
-TEST_F(ArchiveTest, LookupsStatisticsAndTheArchiveName)
+TEST_F(ArchiveTest, lookupsStatisticsAndTheArchiveName)
 {
     pyMake("files.1", {{"a", toBytes("1"), 9, 36526.5, "", 5},
                        {"b", toBytes("2"), 9, 36526.5, "", 7},
@@ -249,7 +249,7 @@ TEST_F(ArchiveTest, LookupsStatisticsAndTheArchiveName)
     EXPECT_EQ(failure([&] { headers.add(TFileHeader{}); }), "Tried to add an invalid file header");
 }
 
-TEST_F(ArchiveTest, StatusGoesUpToAHundredAndLetsWindowMessagesRun)
+TEST_F(ArchiveTest, statusGoesUpToAHundredAndLetsWindowMessagesRun)
 {
     pyMake("files.1", {{"zero", {}}, {"a", randomBytes(10000, 1)}, {"b", randomBytes(30000, 2)}});
     TDizaCompress archive;
@@ -283,7 +283,7 @@ TEST_F(ArchiveTest, StatusGoesUpToAHundredAndLetsWindowMessagesRun)
     EXPECT_EQ(seen[1].TotalPercent, 10);
 }
 
-TEST_F(ArchiveTest, OverwriteRulesAndReplacedTargets)
+TEST_F(ArchiveTest, overwriteRulesAndReplacedTargets)
 {
     pyMake("files.1", {{"D:\\x", toBytes("new")}, {"D:\\Quil99.exe", toBytes("program")}});
     writeText(native("dest/x"), "old");
@@ -343,7 +343,7 @@ TEST_F(ArchiveTest, OverwriteRulesAndReplacedTargets)
     EXPECT_EQ(fs::status(native("dest/x")).permissions() & fs::perms::all, static_cast<fs::perms>(0644));
 }
 
-TEST_F(ArchiveTest, CopyFileFollowsTheOverwriteRules)
+TEST_F(ArchiveTest, copyFileFollowsTheOverwriteRules)
 {
     writeText(native("src/a.txt"), std::string(20000, 'a'));
     setFileTime(native("src/a.txt"), 946728000);
@@ -370,7 +370,7 @@ struct HostileRow
     std::vector<std::string> files = {"target"};
 };
 
-TEST_F(ArchiveTest, HostileArchivesEndWithTheirMessageAndHarmNothing)
+TEST_F(ArchiveTest, hostileArchivesEndWithTheirMessageAndHarmNothing)
 {
     const std::string kHeaders =
         "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
@@ -463,7 +463,7 @@ TEST_F(ArchiveTest, HostileArchivesEndWithTheirMessageAndHarmNothing)
     }
 }
 
-TEST_F(ArchiveTest, ABombStopsAtItsDeclaredSize)
+TEST_F(ArchiveTest, aBombStopsAtItsDeclaredSize)
 {
     PyMember bomb{"bomb", {}};
     const fs::path stream = dir.path() / "bomb.z";
@@ -487,7 +487,7 @@ TEST_F(ArchiveTest, ABombStopsAtItsDeclaredSize)
     EXPECT_LE(seen, 1024);
 }
 
-TEST_F(ArchiveTest, AFullDiskNeverLeavesAHalfFile)
+TEST_F(ArchiveTest, aFullDiskNeverLeavesAHalfFile)
 {
     const Bytes big = randomBytes(50000, 9);
     pyMake("files.1", {{"big", big}});
@@ -546,7 +546,7 @@ TEST_F(ArchiveTest, AFullDiskNeverLeavesAHalfFile)
     EXPECT_EQ(filesIn(native("out")), std::vector<std::string>{"new.1"});
 }
 
-TEST_F(ArchiveTest, AbortFromTheStatusEventStopsEveryOperationCleanly)
+TEST_F(ArchiveTest, abortFromTheStatusEventStopsEveryOperationCleanly)
 {
     const Bytes big = randomBytes(50000, 4);
     writeBytes(native("src/big"), big);
@@ -604,7 +604,7 @@ TEST_F(ArchiveTest, AbortFromTheStatusEventStopsEveryOperationCleanly)
     expectOnlyInDest({"big"});
 }
 
-TEST_F(ArchiveTest, SpreadingOverDisksAndExtractingFromThem)
+TEST_F(ArchiveTest, spreadingOverDisksAndExtractingFromThem)
 {
     const std::vector<PyMember> members = {
         {"D:\\a", randomBytes(2500, 1)}, {"D:\\b", toBytes(std::string(9000, 'b'))}, {"D:\\c", randomBytes(4000, 2)}};
@@ -687,7 +687,7 @@ TEST_F(ArchiveTest, SpreadingOverDisksAndExtractingFromThem)
     EXPECT_EQ(attempts, 4);
 }
 
-TEST_F(ArchiveTest, PythonDiskSetsExtract)
+TEST_F(ArchiveTest, pythonDiskSetsExtract)
 {
     const std::vector<PyMember> members = {
         {"a", randomBytes(2500, 1)}, {"b", toBytes(std::string(9000, 'b'))}, {"c", randomBytes(4000, 2)}};
@@ -705,7 +705,7 @@ TEST_F(ArchiveTest, PythonDiskSetsExtract)
     }
 }
 
-TEST_F(ArchiveTest, ADiskTooSmallIsReported)
+TEST_F(ArchiveTest, aDiskTooSmallIsReported)
 {
     pyMake("files.1", {{"a", randomBytes(5000, 1)}});
     fs::create_directories(native("floppy"));

@@ -145,7 +145,7 @@ public:
 constexpr const char* kNetFolder = "127.0.0.1/HTTP Root directory/";
 using enum TCompressOption;
 
-TEST_P(CompressRoute, LandsInItsArchive)
+TEST_P(CompressRoute, landsInItsArchive)
 {
     // Stale archives where the build writes: each must be written afresh or appended to as the row says.
     writeText(out("files.1"), "stale");
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"extra.1", {"c.txt"}}, {"pkg/more.1", {"d.txt"}}, {std::string(kNetFolder) + "G.1", {"(stale)"}}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(CompressTest, RestoresEveryChildsArchiveSettings)
+TEST_F(CompressTest, restoresEveryChildsArchiveSettings)
 {
     TInstallGroup& g = group("G");
     TInstallFile& a = file(g, "a.txt");
@@ -231,7 +231,7 @@ TEST_F(CompressTest, RestoresEveryChildsArchiveSettings)
     EXPECT_EQ(a.BuildState, 2);
 }
 
-TEST_F(CompressTest, RefusesBothForceOptionsAndANetArchiveWithoutLocation)
+TEST_F(CompressTest, refusesBothForceOptionsAndANetArchiveWithoutLocation)
 {
     TInstallGroup& g = group("G");
     file(g, "a.txt");
@@ -246,7 +246,7 @@ TEST_F(CompressTest, RefusesBothForceOptionsAndANetArchiveWithoutLocation)
               "Could not find a net install location for G");
 }
 
-TEST_F(CompressTest, AFolderInTheArchivesPlaceCannotBeDeleted)
+TEST_F(CompressTest, aFolderInTheArchivesPlaceCannotBeDeleted)
 {
     file(group("G"), "a.txt");
     fs::create_directories(out("files.1"));
@@ -296,7 +296,7 @@ protected:
     TInstallFile* second = nullptr;
 };
 
-TEST_F(RemoteListTest, TheBuildWritesWhatPythonReads)
+TEST_F(RemoteListTest, theBuildWritesWhatPythonReads)
 {
     install.Compress({coAddToContainerArchive, coForceFilesNet, coIncludeAll});
     first->Version = "1.2.3.4-a-very-long-version-text";
@@ -323,7 +323,7 @@ TEST_F(RemoteListTest, TheBuildWritesWhatPythonReads)
               "The component name " + std::string(40, 'N') + " is too long for the remote list of files");
 }
 
-TEST_F(RemoteListTest, GivesNamedFilesTheirFactsInAnyCase)
+TEST_F(RemoteListTest, givesNamedFilesTheirFactsInAnyCase)
 {
     EXPECT_EQ(read(pythonList("(70000, 36526.5, b\"file_A\", b\"2.0\"), (5, 36000.0, b\"Unknown\", b\"9\")")),
               "(no exception)");
@@ -352,7 +352,7 @@ class RemoteListRefused : public RemoteListTest, public ::testing::WithParamInte
 {
 };
 
-TEST_P(RemoteListRefused, WithTheReadFailure)
+TEST_P(RemoteListRefused, withTheReadFailure)
 {
     const BadListRow& row = GetParam();
     const std::string text = read(pythonList(row.records, row.count, row.tail));
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadListRow{"NegativeSize", "(-1, 36526.0, b\"File_a\", b\"\")", "len(r)", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(RemoteListTest, ACancelledDownloadAbortsAndAMissingLocationIsNamed)
+TEST_F(RemoteListTest, aCancelledDownloadAbortsAndAMissingLocationIsNamed)
 {
     location.abort = true;
     EXPECT_EQ(messageOf([&] { ReadRemoteFileList(install); }), "Installation aborted by the user");
@@ -415,7 +415,7 @@ protected:
     ScopedEnv diskSize{"QUILINST_DISK_SIZE", "60000"};
 };
 
-TEST_F(FloppyTest, SpreadsFilesOneOverThreeDisks)
+TEST_F(FloppyTest, spreadsFilesOneOverThreeDisks)
 {
     transfer({"-f", "-eSetup.exe", "-sC:\\dist"});
     EXPECT_EQ(install.exitCode, 0) << ::testing::PrintToString(recording->texts());
@@ -442,7 +442,7 @@ TEST_F(FloppyTest, SpreadsFilesOneOverThreeDisks)
     }
 }
 
-TEST_F(FloppyTest, EndsWithItsTexts)
+TEST_F(FloppyTest, endsWithItsTexts)
 {
     recording->buttonAnswers = {Button::Cancel};
     transfer({"-f", "-eSetup.exe", "-sC:\\dist"});
@@ -463,7 +463,7 @@ TEST_F(FloppyTest, EndsWithItsTexts)
     EXPECT_EQ(install.exitCode, 1);
 }
 
-TEST_F(FloppyTest, TheTrailerHoldsBothRangesAndTheLoaderFindsSetupOne)
+TEST_F(FloppyTest, theTrailerHoldsBothRangesAndTheLoaderFindsSetupOne)
 {
     const SelfExtractInfo info = ReadSelfExtractInfo("C:\\dist\\setup.exe");
     EXPECT_EQ(info.setupStart, 3000);
@@ -482,7 +482,7 @@ TEST_F(FloppyTest, TheTrailerHoldsBothRangesAndTheLoaderFindsSetupOne)
     EXPECT_FALSE(findSetupArchive(native("floppy/setup.exe")));
 }
 
-TEST_F(FloppyTest, InstalldumpShowsTheTrailerAndAFileList)
+TEST_F(FloppyTest, installdumpShowsTheTrailerAndAFileList)
 {
     const std::string dump = std::string(QUIL_INSTALLDUMP) + " ";
     const std::string own = runCommand(dump + "trailer " + quoted(native("dist/setup.exe")));
@@ -496,7 +496,7 @@ TEST_F(FloppyTest, InstalldumpShowsTheTrailerAndAFileList)
     EXPECT_THAT(list, ::testing::HasSubstr("\"count\": 1"));
 }
 
-TEST_F(FloppyTest, ASetupThatWouldReachTwoGigabytesIsRefusedUntouched)
+TEST_F(FloppyTest, aSetupThatWouldReachTwoGigabytesIsRefusedUntouched)
 {
     writeBytes(native("big/setup.exe"), randomBytes(100, 2));
     ASSERT_EQ(::truncate(native("big/setup.exe").c_str(), (1LL << 31) - 1000), 0);
@@ -505,7 +505,7 @@ TEST_F(FloppyTest, ASetupThatWouldReachTwoGigabytesIsRefusedUntouched)
     EXPECT_EQ(fs::file_size(native("big/setup.exe")), (1ULL << 31) - 1000);
 }
 
-TEST_F(FloppyTest, ATrailerWithoutFilesOneHoldsZeros)
+TEST_F(FloppyTest, aTrailerWithoutFilesOneHoldsZeros)
 {
     writeBytes(native("solo/setup.exe"), randomBytes(500, 3));
     MakeSelfExtractingExe("C:\\solo\\setup.exe", "C:\\dist\\setup.1", "C:\\solo\\files.1");
@@ -538,7 +538,7 @@ protected:
     ScopedEnv kitPath{"QUILINST_KIT_PATH", "C:\\none;C:\\kit"};
 };
 
-TEST_F(NetBuildTest, ShipsTheListAndTheChecksumsOfEveryNetArchive)
+TEST_F(NetBuildTest, shipsTheListAndTheChecksumsOfEveryNetArchive)
 {
     Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
     const auto dist = check();
@@ -562,14 +562,14 @@ TEST_F(NetBuildTest, ShipsTheListAndTheChecksumsOfEveryNetArchive)
     EXPECT_EQ(install.ArchiveFile(), "C:\\out\\files.1");
 }
 
-TEST_F(NetBuildTest, ALongComponentNameIsRefused)
+TEST_F(NetBuildTest, aLongComponentNameIsRefused)
 {
     second->setName(std::string(40, 'n'));
     EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
               "The component name " + std::string(40, 'n') + " is too long for the remote list of files");
 }
 
-TEST_F(NetBuildTest, FailsWithTheTextsOfTheBuild)
+TEST_F(NetBuildTest, failsWithTheTextsOfTheBuild)
 {
     install.SetArchiveFileType(installer().StandardPathSpecifiers.find<TpsMainArchiveFile>());
     {
@@ -594,7 +594,7 @@ TEST_F(NetBuildTest, FailsWithTheTextsOfTheBuild)
     EXPECT_EQ(fs::status(native("plain/QuilInst")).permissions() & fs::perms::all, fs::perms(0755));
 }
 
-TEST_F(NetBuildTest, ABuildInfLineThatIsANativePathIsTakenInItsWindowsForm)
+TEST_F(NetBuildTest, aBuildInfLineThatIsANativePathIsTakenInItsWindowsForm)
 {
     EXPECT_EQ(buildFolderFromLine(native("x").string()), "C:\\x");
     ScopedEnv homeOnC("HOME", cDrive.c_str());
@@ -609,7 +609,7 @@ namespace quil::test {
 namespace {
 
 // The net build's list read back over loopback HTTP, checked against the checksum list the build shipped.
-TEST_F(NetBuildTest, TheInstallReadsTheBuiltListFromTheHttpPeer)
+TEST_F(NetBuildTest, theInstallReadsTheBuiltListFromTheHttpPeer)
 {
     ScopedEnv noProxy("no_proxy", "127.0.0.1,localhost");
     NetPeers& peers = NetPeers::instance();
@@ -644,7 +644,7 @@ TEST_F(NetBuildTest, TheInstallReadsTheBuiltListFromTheHttpPeer)
 namespace quil::test {
 namespace {
 
-TEST_F(NetBuildTest, ASecondBuildStartsEveryArchiveAfresh)
+TEST_F(NetBuildTest, aSecondBuildStartsEveryArchiveAfresh)
 {
     Build(install, "C:\\prog\\QuilInst", "C:\\out", true);
     const auto before = check();
@@ -656,7 +656,7 @@ TEST_F(NetBuildTest, ASecondBuildStartsEveryArchiveAfresh)
     EXPECT_EQ(membersOf(native("out/127.0.0.1/HTTP Root directory/G.1")), (std::vector<std::string>{"b.txt", "a.txt"}));
 }
 
-TEST_F(NetBuildTest, TheKitAndItsLoaderMustBeThere)
+TEST_F(NetBuildTest, theKitAndItsLoaderMustBeThere)
 {
     fs::rename(native("kit/y32v40.txt"), native("kit/elsewhere.txt"));
     EXPECT_EQ(messageOf([&] { Build(install, "C:\\prog\\QuilInst", "C:\\out", true); }),
@@ -672,7 +672,7 @@ TEST_F(NetBuildTest, TheKitAndItsLoaderMustBeThere)
               "Cannot copy the loading program from C:\\kit\\ZuzivuduLoadProgram.exe to C:\\out\\setup.exe");
 }
 
-TEST_F(NetBuildTest, FindsTheKitThroughTheRegistry)
+TEST_F(NetBuildTest, findsTheKitThroughTheRegistry)
 {
     ::unsetenv("QUILINST_KIT_PATH");
     WriteRegString(4, kKitRegistryKey, "SearchPath", "$(ROOT)\\none;C:\\kit");

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(Continuation, ARefusedQueueFallsBackToRegisteredBatches)
+TEST_F(Continuation, aRefusedQueueFallsBackToRegisteredBatches)
 {
     {
         const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(
@@ -58,7 +58,7 @@ TEST_F(Continuation, ARefusedQueueFallsBackToRegisteredBatches)
     EXPECT_EQ(reg.count(kRunOnce + "ZuzivuduBatFile1"), 0u);
 }
 
-TEST_F(Continuation, Windows9xRenamesThroughWininit)
+TEST_F(Continuation, windows9xRenamesThroughWininit)
 {
     installer().windows.platformId = WindowsFacts::kWindows9x;
     ScheduleReplacement("C:\\Q\\a.exe", "C:\\Q\\a.1", "F");
@@ -73,7 +73,7 @@ TEST_F(Continuation, Windows9xRenamesThroughWininit)
     EXPECT_TRUE(fs::exists(native("WINDOWS/WININIT.BAK")));
 }
 
-TEST_F(Continuation, UnfinishedWorkRunsAfterTheRestartAndEndsTheInstall)
+TEST_F(Continuation, unfinishedWorkRunsAfterTheRestartAndEndsTheInstall)
 {
     const fs::path system = native("WINDOWS/SYSTEM32");
     fs::create_directories(system);
@@ -103,7 +103,7 @@ TEST_F(Continuation, UnfinishedWorkRunsAfterTheRestartAndEndsTheInstall)
     EXPECT_FALSE(fs::exists(autostartFile()));
 }
 
-TEST_F(Continuation, WithoutARunRecordTheContinuationSaysSo)
+TEST_F(Continuation, withoutARunRecordTheContinuationSaysSo)
 {
     removeRunRecord(installer().RunKey, program);
     installer().RunKey.clear();

@@ -92,7 +92,7 @@ std::set<std::string> with(std::set<std::string> bases, std::initializer_list<st
     return bases;
 }
 
-TEST(Exceptions, EachClassIsCaughtAsItsBasesAndNeverAsASibling)
+TEST(Exceptions, eachClassIsCaughtAsItsBasesAndNeverAsASibling)
 {
     const std::vector<Lineage> table = {
         {"EAI", raising<EAI>(), {"Exception"}},
@@ -165,7 +165,7 @@ private:
     };
 };
 
-TEST(Exceptions, OnlyComponentMessagesAreTranslatedAndBeforeTheyAreFilled)
+TEST(Exceptions, onlyComponentMessagesAreTranslatedAndBeforeTheyAreFilled)
 {
     installer().reset();
     OneTextTranslator translator;
@@ -183,7 +183,7 @@ TEST(Exceptions, OnlyComponentMessagesAreTranslatedAndBeforeTheyAreFilled)
                  "Could not find the file Players.z99");
 }
 
-TEST(Translator, KeepsTheEnglishTextsAndGivesEveryLanguageTheDialogFont)
+TEST(Translator, keepsTheEnglishTextsAndGivesEveryLanguageTheDialogFont)
 {
     installer().reset();
     ConfigurationForm form;

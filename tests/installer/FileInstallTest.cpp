@@ -65,7 +65,7 @@ protected:
     double date = toSerialDate(1'500'000'000);
 };
 
-TEST_F(FileInstall, ATreeOfFilesEndsByteEqualDatedRecordedAndRunnable)
+TEST_F(FileInstall, aTreeOfFilesEndsByteEqualDatedRecordedAndRunnable)
 {
     const Bytes probe = readBytes(QUIL_ARGV_PROBE);
     const Bytes big = randomBytes(200'000, 3);
@@ -119,7 +119,7 @@ TEST_F(FileInstall, ATreeOfFilesEndsByteEqualDatedRecordedAndRunnable)
     EXPECT_EQ(rc, 0);
 }
 
-TEST_F(FileInstall, OverwriteModesDecideAndEveryFileIsRecorded)
+TEST_F(FileInstall, overwriteModesDecideAndEveryFileIsRecorded)
 {
     RecordingReceiver& receiver = makeReceiver("Receiver", &directory);
     const fs::path pe = fs::path(QUIL_PE_DIR) / "full64.dll"; // file version 1.10.3.42
@@ -169,7 +169,7 @@ TEST_F(FileInstall, OverwriteModesDecideAndEveryFileIsRecorded)
     EXPECT_EQ(uninstallFiles().size(), 6u);
 }
 
-TEST_F(FileInstall, ATargetHeldByAnotherProgramIsReplacedAtTheNextStart)
+TEST_F(FileInstall, aTargetHeldByAnotherProgramIsReplacedAtTheNextStart)
 {
     writeText(target("Quil99.exe"), "old program");
     fs::permissions(target("Quil99.exe"), fs::perms(0750));
@@ -204,7 +204,7 @@ TEST_F(FileInstall, ATargetHeldByAnotherProgramIsReplacedAtTheNextStart)
     EXPECT_FALSE(fs::exists(target("Quil99.2")));
 }
 
-TEST_F(FileInstall, ARunningProgramIsInUse)
+TEST_F(FileInstall, aRunningProgramIsInUse)
 {
     fs::create_directories(target("").parent_path());
     fs::copy_file("/bin/sleep", target("Quil99.exe"));
@@ -229,7 +229,7 @@ TEST_F(FileInstall, ARunningProgramIsInUse)
     }
 }
 
-TEST_F(FileInstall, NoFailureOrCancelLeavesATraceOrChangesTheTarget)
+TEST_F(FileInstall, noFailureOrCancelLeavesATraceOrChangesTheTarget)
 {
     const Bytes data = randomBytes(300'000, 9);
     Bytes stream(compressBound(data.size()));
@@ -281,7 +281,7 @@ TEST_F(FileInstall, NoFailureOrCancelLeavesATraceOrChangesTheTarget)
     }
 }
 
-TEST_F(FileInstall, ALinkAtTheTargetIsReplacedNeverFollowed)
+TEST_F(FileInstall, aLinkAtTheTargetIsReplacedNeverFollowed)
 {
     writeText(native("outside/secret"), "keep me");
     fs::create_directories(target("").parent_path());
@@ -294,7 +294,7 @@ TEST_F(FileInstall, ALinkAtTheTargetIsReplacedNeverFollowed)
     EXPECT_EQ(textOf(native("outside/secret")), "keep me");
 }
 
-TEST_F(FileInstall, ModesFollowTheContentAndTheReplacedFile)
+TEST_F(FileInstall, modesFollowTheContentAndTheReplacedFile)
 {
     const Bytes elf = readBytes(QUIL_ARGV_PROBE);
     const struct
@@ -343,7 +343,7 @@ TEST_F(FileInstall, ModesFollowTheContentAndTheReplacedFile)
     }
 }
 
-TEST_F(FileInstall, AFileSkippedByItsHandlerCountsAsDoneAndIsRecorded)
+TEST_F(FileInstall, aFileSkippedByItsHandlerCountsAsDoneAndIsRecorded)
 {
     TInstallFile& file = addFile("Skip.dat", 0);
     file.OnBeforeInstall = [](TCustomInstallFile&) { throw SilentAbort(); };
@@ -355,7 +355,7 @@ TEST_F(FileInstall, AFileSkippedByItsHandlerCountsAsDoneAndIsRecorded)
     EXPECT_EQ(uninstallFiles().at("File1"), folder + "\\Skip.dat");
 }
 
-TEST_F(FileInstall, MembersAreFoundByUniqueIdAndAMissingOneFailsAtExtraction)
+TEST_F(FileInstall, membersAreFoundByUniqueIdAndAMissingOneFailsAtExtraction)
 {
     TInstallFile& moved = addFile("X.dat", 7);
     makeArchive({PyMember("D:\\OLD\\X.dat", textBytes("12345"), 9, date, "3.1", 7)});
@@ -369,7 +369,7 @@ TEST_F(FileInstall, MembersAreFoundByUniqueIdAndAMissingOneFailsAtExtraction)
               "The file <D:\\ZELK99\\X.dat> was not found in the archive <C:\\dist\\files.1>");
 }
 
-TEST_F(FileInstall, ACancelledDiskChangeEndsTheInstallQuietly)
+TEST_F(FileInstall, aCancelledDiskChangeEndsTheInstallQuietly)
 {
     fs::create_directories(native("dist"));
     PyMember m = member("Big.dat", randomBytes(50'000, 5), 0);
@@ -383,7 +383,7 @@ TEST_F(FileInstall, ACancelledDiskChangeEndsTheInstallQuietly)
     EXPECT_FALSE(fs::exists(target("Big.dat")));
 }
 
-TEST_F(FileInstall, AContainersDiskHandlerAnswersWithoutABox)
+TEST_F(FileInstall, aContainersDiskHandlerAnswersWithoutABox)
 {
     fs::create_directories(native("dist"));
     const Bytes data = randomBytes(50'000, 5);
@@ -403,7 +403,7 @@ TEST_F(FileInstall, AContainersDiskHandlerAnswersWithoutABox)
     EXPECT_EQ(readBytes(target("Big.dat")), data);
 }
 
-TEST_F(FileInstall, CompressingAndCopyingFromTheSources)
+TEST_F(FileInstall, compressingAndCopyingFromTheSources)
 {
     installer().drives.mount('D', native("D"));
     writeText(native("D/ZELK99/One.txt"), "one");

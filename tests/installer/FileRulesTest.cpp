@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(FileRules, PropertiesFollowTheRulesOutsideLoading)
+TEST_F(FileRules, propertiesFollowTheRulesOutsideLoading)
 {
     TInstallFile& ocx = fileIn(&directory, "D:\\A\\X.OCX");
     EXPECT_TRUE(ocx.ActiveX());
@@ -73,7 +73,7 @@ TEST_F(FileRules, PropertiesFollowTheRulesOutsideLoading)
     EXPECT_FALSE(fileIn(&directory, peFolder + "\\full64.dll").ActiveX());
 }
 
-TEST_F(FileRules, WhileLoadingSettersOnlyStore)
+TEST_F(FileRules, whileLoadingSettersOnlyStore)
 {
     form().beginLoading();
     auto& file = form().create<TInstallFile>();
@@ -92,7 +92,7 @@ TEST_F(FileRules, WhileLoadingSettersOnlyStore)
     EXPECT_FALSE(file.ActiveX());
 }
 
-TEST_F(FileRules, UniqueIdSlots)
+TEST_F(FileRules, uniqueIdSlots)
 {
     TInstallFile& a = fileIn(&directory, "D:\\A\\a");
     TInstallFile& b = fileIn(&directory, "D:\\A\\b");
@@ -145,7 +145,7 @@ protected:
     fs::path system = native("WINDOWS/SYSTEM32");
 };
 
-TEST_F(ActiveX, AServerIsStartedWithRegserverInItsFolderNeverThroughAShell)
+TEST_F(ActiveX, aServerIsStartedWithRegserverInItsFolderNeverThroughAShell)
 {
     TInstallFile& file = server("Server.EXE", QUIL_ARGV_PROBE);
     file.RegisterActiveX();
@@ -165,7 +165,7 @@ TEST_F(ActiveX, AServerIsStartedWithRegserverInItsFolderNeverThroughAShell)
     EXPECT_EQ(reg.count(key + "\\Files>"), 0u);
 }
 
-TEST_F(ActiveX, LibrariesRegisterThemselvesOrSayWhyNot)
+TEST_F(ActiveX, librariesRegisterThemselvesOrSayWhyNot)
 {
     const fs::path before = fs::current_path();
     server("Good.ocx", QUIL_REGISTER_OK).RegisterActiveX();
@@ -196,7 +196,7 @@ TEST_F(ActiveX, LibrariesRegisterThemselvesOrSayWhyNot)
     EXPECT_THAT(messageOf([&] { text.RegisterInstalledFile(); }), HasSubstr("LoadLibrary"));
 }
 
-TEST_F(FileRules, SharedLibraryCountersAndHelpFiles)
+TEST_F(FileRules, sharedLibraryCountersAndHelpFiles)
 {
     TInstallFile& dll = addFile("Shared.dll", 0);
     dll.UpdateDLLCounter = true;
@@ -214,7 +214,7 @@ TEST_F(FileRules, SharedLibraryCountersAndHelpFiles)
     EXPECT_EQ(machine().at("SOFTWARE\\Microsoft\\Windows\\Help>HELP.HLP"), "string:" + folder);
 }
 
-TEST_F(FileRules, TheUninstallProgramNamesItselfUnderTheProductsKey)
+TEST_F(FileRules, theUninstallProgramNamesItselfUnderTheProductsKey)
 {
     auto& uninstaller = form().create<TUninstallEXE>();
     uninstaller.setName("UninstallEXE1");

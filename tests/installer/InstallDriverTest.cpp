@@ -103,7 +103,7 @@ protected:
     std::vector<bool> afterInstallObjects;
 };
 
-TEST_F(InstallDriver, RunsTheStepsInOrder)
+TEST_F(InstallDriver, runsTheStepsInOrder)
 {
     makePhase("Link", 8000);
     makePhase("LinkGroup", 7000);
@@ -127,7 +127,7 @@ TEST_F(InstallDriver, RunsTheStepsInOrder)
     EXPECT_EQ(install.CurrentInstallType, TInstallType::itFull);
 }
 
-TEST_F(InstallDriver, StatusTextsShowOnlyForPresentTypes)
+TEST_F(InstallDriver, statusTextsShowOnlyForPresentTypes)
 {
     std::vector<std::string> texts;
     receiver.reaction = [&](RecordingReceiver&, int code, KitObject* po) {
@@ -140,7 +140,7 @@ TEST_F(InstallDriver, StatusTextsShowOnlyForPresentTypes)
     EXPECT_THAT(texts, ElementsAre("Reading file information...", "Installing INI files..."));
 }
 
-TEST_F(InstallDriver, FailureMidWalkEndsWithOneBoxAndKeepsTheRunRecord)
+TEST_F(InstallDriver, failureMidWalkEndsWithOneBoxAndKeepsTheRunRecord)
 {
     makePhase("Link", 8000);
     second.action = [](FakeFile&) { throw std::runtime_error("The disk is full"); };
@@ -156,7 +156,7 @@ TEST_F(InstallDriver, FailureMidWalkEndsWithOneBoxAndKeepsTheRunRecord)
     EXPECT_THAT(receiver.codes(), ::testing::Not(::testing::Contains(-995)));
 }
 
-TEST_F(InstallDriver, FailureInALaterPhaseStillFiresTheAfterEventOnce)
+TEST_F(InstallDriver, failureInALaterPhaseStillFiresTheAfterEventOnce)
 {
     makePhase("Link", 8000).action = [] { throw IEInstall("shortcut failed"); };
     run();
@@ -164,7 +164,7 @@ TEST_F(InstallDriver, FailureInALaterPhaseStillFiresTheAfterEventOnce)
     EXPECT_THAT(boxes(), ElementsAre("shortcut failed"));
 }
 
-TEST_F(InstallDriver, CancelEndsQuietlyAndCleansUp)
+TEST_F(InstallDriver, cancelEndsQuietlyAndCleansUp)
 {
     installer().commandLine = {"-sC:\\dist", "-c"};
     receiver.reaction = [](RecordingReceiver&, int code, KitObject*) {
@@ -186,7 +186,7 @@ TEST_F(InstallDriver, CancelEndsQuietlyAndCleansUp)
     EXPECT_FALSE(fs::exists(program.parent_path()));
 }
 
-TEST_F(InstallDriver, CleanupKeepsAFolderThatHoldsAnotherFile)
+TEST_F(InstallDriver, cleanupKeepsAFolderThatHoldsAnotherFile)
 {
     installer().commandLine = {"-sC:\\dist", "-c"};
     install.SetPresetupFiles({"", "D:\\build\\readme.txt", "  "});
@@ -202,7 +202,7 @@ TEST_F(InstallDriver, CleanupKeepsAFolderThatHoldsAnotherFile)
     EXPECT_TRUE(fs::exists(program.parent_path() / "stranger"));
 }
 
-TEST_F(InstallDriver, CleanupNeedsTheLoaderAndNoDebug)
+TEST_F(InstallDriver, cleanupNeedsTheLoaderAndNoDebug)
 {
     bool vetoed = false;
     install.OnBeforeCleanup = [&](TCustomInstall&, bool& go) {
@@ -215,7 +215,7 @@ TEST_F(InstallDriver, CleanupNeedsTheLoaderAndNoDebug)
     EXPECT_FALSE(install.pendingCleanup);
 }
 
-TEST_F(InstallDriver, ARebootThatCannotHappenSaysSoAndTerminates)
+TEST_F(InstallDriver, aRebootThatCannotHappenSaysSoAndTerminates)
 {
     first.action = [this](FakeFile&) { install.Reboot = true; };
     run();
@@ -229,7 +229,7 @@ TEST_F(InstallDriver, ARebootThatCannotHappenSaysSoAndTerminates)
     EXPECT_TRUE(fs::exists(autostartFile()));
 }
 
-TEST_F(InstallDriver, TheRunRecordKeepsTheInstallLanguageForTheRestart)
+TEST_F(InstallDriver, theRunRecordKeepsTheInstallLanguageForTheRestart)
 {
     auto& translator = form().create<TTranslator>();
     translator.SetTargetLanguage(TDizaLanguage::ylEnglish);
@@ -238,7 +238,7 @@ TEST_F(InstallDriver, TheRunRecordKeepsTheInstallLanguageForTheRestart)
     EXPECT_EQ(machine()["SOFTWARE\\Zuzivudu\\Install\\Install0>Language"], "dword:1");
 }
 
-TEST_F(InstallDriver, ADeclinedRestartKeepsTheContinuation)
+TEST_F(InstallDriver, aDeclinedRestartKeepsTheContinuation)
 {
     first.action = [this](FakeFile&) { install.Reboot = true; };
     receiver.reaction = [this](RecordingReceiver&, int code, KitObject*) {
@@ -254,7 +254,7 @@ TEST_F(InstallDriver, ADeclinedRestartKeepsTheContinuation)
     EXPECT_TRUE(fs::exists(autostartFile()));
 }
 
-TEST_F(InstallDriver, AFailedRebootHandlerTakesThePlaceOfTheBox)
+TEST_F(InstallDriver, aFailedRebootHandlerTakesThePlaceOfTheBox)
 {
     first.action = [this](FakeFile&) { install.Reboot = true; };
     bool failed = false;
@@ -264,7 +264,7 @@ TEST_F(InstallDriver, AFailedRebootHandlerTakesThePlaceOfTheBox)
     EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(InstallDriver, DeferredActiveXIsRetriedOnceAfterTheWalk)
+TEST_F(InstallDriver, deferredActiveXIsRetriedOnceAfterTheWalk)
 {
     first.action = [](FakeFile& file) {
         try {
@@ -280,7 +280,7 @@ TEST_F(InstallDriver, DeferredActiveXIsRetriedOnceAfterTheWalk)
     EXPECT_EQ(application().exitCode, 0);
 }
 
-TEST_F(InstallDriver, RunAfterInstallStartsProgramsAndOpensDocuments)
+TEST_F(InstallDriver, runAfterInstallStartsProgramsAndOpensDocuments)
 {
     installer().drives.mount('D', dir.path() / "dest");
     install.SetDestDirType(nullptr);
@@ -303,7 +303,7 @@ TEST_F(InstallDriver, RunAfterInstallStartsProgramsAndOpensDocuments)
     EXPECT_TRUE(fs::exists(dir.path() / "dest" / "app" / "started"));
 }
 
-TEST_F(InstallDriver, BeforeRunFileMayKeepAFileFromStarting)
+TEST_F(InstallDriver, beforeRunFileMayKeepAFileFromStarting)
 {
     first.RunAfterInstall = true;
     install.OnBeforeRunFile = [](TCustomInstall&, const std::string&, bool& go) { go = false; };
@@ -313,7 +313,7 @@ TEST_F(InstallDriver, BeforeRunFileMayKeepAFileFromStarting)
     EXPECT_TRUE(application().documents.empty());
 }
 
-TEST_F(InstallDriver, InstallTypeIsTheBestOffered)
+TEST_F(InstallDriver, installTypeIsTheBestOffered)
 {
     const struct
     {
@@ -353,7 +353,7 @@ std::string invalid(const std::string& parameter)
            "self-extractor), -r (After reboot)";
 }
 
-TEST_P(CommandLine, ParametersSetTheSwitches)
+TEST_P(CommandLine, parametersSetTheSwitches)
 {
     const CommandCase& row = GetParam();
     installer().commandLine = row.parameters;
@@ -381,14 +381,14 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(InstallDriver, WithoutSourceTheProgramsFolderIsTheSource)
+TEST_F(InstallDriver, withoutSourceTheProgramsFolderIsTheSource)
 {
     installer().commandLine = {};
     install.startUp();
     EXPECT_EQ(install.SourceFolder, *installer().drives.toWindows(program.parent_path()));
 }
 
-TEST_F(InstallDriver, BuildBeatsFloppiesBeatsRestart)
+TEST_F(InstallDriver, buildBeatsFloppiesBeatsRestart)
 {
     installer().commandLine = {"-r", "-f", "-b", "-sC:\\dist"};
     form().endLoading();
@@ -401,7 +401,7 @@ TEST_F(InstallDriver, BuildBeatsFloppiesBeatsRestart)
     EXPECT_TRUE(install.hasSwitch(InstallSwitch::Floppies));
 }
 
-TEST_F(InstallDriver, LoaderWithoutSourceFailsTheInstall)
+TEST_F(InstallDriver, loaderWithoutSourceFailsTheInstall)
 {
     installer().commandLine = {};
     run();
@@ -410,7 +410,7 @@ TEST_F(InstallDriver, LoaderWithoutSourceFailsTheInstall)
     EXPECT_EQ(application().exitCode, 1);
 }
 
-TEST_F(InstallDriver, StartUpFailuresEndTheProgram)
+TEST_F(InstallDriver, startUpFailuresEndTheProgram)
 {
     installer().application = std::make_unique<HeadlessApplication>(false);
     auto module = std::make_unique<ConfigurationForm>(ConfigurationForm::Kind::DataModule, "DataModule1");
@@ -426,7 +426,7 @@ TEST_F(InstallDriver, StartUpFailuresEndTheProgram)
               "The TInstall component does not currently support the use of 2 TInstall components in the same project");
 }
 
-TEST(InstallOwner, AnInstallNeedsAFormOrDataModule)
+TEST(InstallOwner, anInstallNeedsAFormOrDataModule)
 {
     installer().reset();
     EXPECT_EQ(messageOf([] { TInstall install(nullptr); }),
@@ -435,7 +435,7 @@ TEST(InstallOwner, AnInstallNeedsAFormOrDataModule)
     EXPECT_TRUE(installer().InstallContainers.empty());
 }
 
-TEST_F(InstallDriver, PropertySettersKeepTheirPartners)
+TEST_F(InstallDriver, propertySettersKeepTheirPartners)
 {
     install.SetHideMainForm(true);
     EXPECT_FALSE(install.AutoMaximizeWindow());
@@ -479,7 +479,7 @@ Bytes trailer(std::int32_t setupStart, std::int32_t setupEnd, std::int32_t files
     return out;
 }
 
-TEST(SelfExtractTrailer, OnlySoundRangesAreAccepted)
+TEST(SelfExtractTrailer, onlySoundRangesAreAccepted)
 {
     const std::uint64_t size = 1000 + selfextract::kTrailerSize;
     const struct
@@ -504,7 +504,7 @@ TEST(SelfExtractTrailer, OnlySoundRangesAreAccepted)
     EXPECT_FALSE(parseSelfExtractTrailer(trailer(100, 199, 200, 999), 55).has_value());
 }
 
-TEST_F(InstallDriver, SelfExtractFilesGiveTheArchiveOffsetOrTheirText)
+TEST_F(InstallDriver, selfExtractFilesGiveTheArchiveOffsetOrTheirText)
 {
     Bytes file = randomBytes(1000, 7);
     const Bytes sound = trailer(100, 199, 200, 999);

@@ -32,7 +32,7 @@ public:
 
 using InstallTree = InstallTreeTest;
 
-TEST_F(InstallTree, ChildrenRunByRegisteredTypeNewestFirstWithinAType)
+TEST_F(InstallTree, childrenRunByRegisteredTypeNewestFirstWithinAType)
 {
     TInstall& install = makeInstall();
     TInstallGroup& parent = makeGroup("P", &install);
@@ -55,7 +55,7 @@ TEST_F(InstallTree, ChildrenRunByRegisteredTypeNewestFirstWithinAType)
     EXPECT_THAT(childNames(parent), ElementsAre("Bde", "G", "D", "A", "C", "B"));
 }
 
-TEST_F(InstallTree, ChildListFailuresCarryTheirTexts)
+TEST_F(InstallTree, childListFailuresCarryTheirTexts)
 {
     TInstall& install = makeInstall();
     TInstallGroup& parent = makeGroup("P", &install);
@@ -85,7 +85,7 @@ TEST_F(InstallTree, ChildListFailuresCarryTheirTexts)
               "Class must declare a registered type");
 }
 
-TEST_F(InstallTree, ContainerTakesTheContainersDestinationAndArchive)
+TEST_F(InstallTree, containerTakesTheContainersDestinationAndArchive)
 {
     TInstall& install = makeInstall();
     TInstallGroup& group = makeGroup("G", &install);
@@ -116,7 +116,7 @@ class InstallGating : public InstallTreeTest, public ::testing::WithParamInterfa
 {
 };
 
-TEST_P(InstallGating, IncludeAndInstallTypesDecide)
+TEST_P(InstallGating, includeAndInstallTypesDecide)
 {
     const GateCase& row = GetParam();
     TInstall& install = makeInstall();
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"EmptySetIsFull", true, TInstallType::itFull, {}, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(InstallTree, ObjectOfASkippedContainerIsSkippedWhileInstalling)
+TEST_F(InstallTree, objectOfASkippedContainerIsSkippedWhileInstalling)
 {
     TInstall& install = makeInstall();
     TInstallGroup& group = makeGroup("G", &install);
@@ -174,7 +174,7 @@ TEST_F(InstallTree, ObjectOfASkippedContainerIsSkippedWhileInstalling)
                                  "uninstall F \\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\My product"));
 }
 
-TEST_F(InstallTree, SilentAbortEndsOneObjectOnly)
+TEST_F(InstallTree, silentAbortEndsOneObjectOnly)
 {
     TInstall& install = makeInstall();
     TInstallDirectory& directory = makeDirectory("D", &install);
@@ -186,7 +186,7 @@ TEST_F(InstallTree, SilentAbortEndsOneObjectOnly)
     EXPECT_EQ(std::count(log.begin(), log.end(), "install First"), 0);
 }
 
-TEST_F(InstallTree, BroadcastReachesDirectListenersInListOrder)
+TEST_F(InstallTree, broadcastReachesDirectListenersInListOrder)
 {
     TInstall& install = makeInstall();
     TInstallGroup& group = makeGroup("G", &install);
@@ -251,7 +251,7 @@ protected:
     std::vector<int> installPercents;
 };
 
-TEST_F(InstallEvents, EachLevelComputesItsOwnPercentHalvesToEven)
+TEST_F(InstallEvents, eachLevelComputesItsOwnPercentHalvesToEven)
 {
     progress(1);
     progress(3);
@@ -263,7 +263,7 @@ TEST_F(InstallEvents, EachLevelComputesItsOwnPercentHalvesToEven)
     EXPECT_EQ(install.DoneBytes, 4);
 }
 
-TEST_F(InstallEvents, KeptAndSkippedFilesCountAsDone)
+TEST_F(InstallEvents, keptAndSkippedFilesCountAsDone)
 {
     directory.DoInformationEventControl(&file, event::kFileKept, &file);
     directory.DoInformationEventControl(&file, event::kFileSkipped, &file);
@@ -272,14 +272,14 @@ TEST_F(InstallEvents, KeptAndSkippedFilesCountAsDone)
     EXPECT_THAT(installPercents, ElementsAre(25, 50));
 }
 
-TEST_F(InstallEvents, NothingToDoIsAllDone)
+TEST_F(InstallEvents, nothingToDoIsAllDone)
 {
     directory.TotalBytes = 0;
     progress(0);
     EXPECT_THAT(directoryPercents, ElementsAre(100));
 }
 
-TEST_F(InstallEvents, ALevelWithoutAnOperationStopsTheEvent)
+TEST_F(InstallEvents, aLevelWithoutAnOperationStopsTheEvent)
 {
     group.Operation = TFileContainer::kNone;
     progress(1);
@@ -289,7 +289,7 @@ TEST_F(InstallEvents, ALevelWithoutAnOperationStopsTheEvent)
     EXPECT_EQ(failureOf(event::kFileReplacing, nullptr), "(no exception)");
 }
 
-TEST_F(InstallEvents, NewDiskWritesTheHandlersPathBack)
+TEST_F(InstallEvents, newDiskWritesTheHandlersPathBack)
 {
     directory.OnNewDisk = [](TInstallContainer&, int disk, std::string& path) {
         path = "C:\\disk" + std::to_string(disk);
@@ -303,7 +303,7 @@ TEST_F(InstallEvents, NewDiskWritesTheHandlersPathBack)
     EXPECT_THAT(receiver.codes(), ElementsAre(-993));
 }
 
-TEST_F(InstallEvents, ParameterFailuresNameTheirFault)
+TEST_F(InstallEvents, parameterFailuresNameTheirFault)
 {
     TFileStatusParameter status;
     TDiskParameter disk(1, "A:");
@@ -335,7 +335,7 @@ TEST_F(InstallEvents, ParameterFailuresNameTheirFault)
     EXPECT_EQ(TDownloadStatusParameter(0, "F.1", 0, 5).PercentReceived, 0);
 }
 
-TEST_F(InstallTree, SizesSumIncludedFilesAndSubContainers)
+TEST_F(InstallTree, sizesSumIncludedFilesAndSubContainers)
 {
     TInstall& install = makeInstall();
     TInstallGroup& group = makeGroup("G", &install);
@@ -352,7 +352,7 @@ TEST_F(InstallTree, SizesSumIncludedFilesAndSubContainers)
     EXPECT_EQ(group.TotalSize(false), 100);
 }
 
-TEST_F(InstallTree, RemoveMissingFilesFreesThoseWithoutSource)
+TEST_F(InstallTree, removeMissingFilesFreesThoseWithoutSource)
 {
     TInstall& install = makeInstall();
     TInstallDirectory& directory = makeDirectory("D", &install);
@@ -365,7 +365,7 @@ TEST_F(InstallTree, RemoveMissingFilesFreesThoseWithoutSource)
     EXPECT_EQ(installer().InstallFiles.size(), 1U);
 }
 
-TEST_F(InstallTree, DestroyingAContainerLeavesNoReference)
+TEST_F(InstallTree, destroyingAContainerLeavesNoReference)
 {
     TInstall& install = makeInstall();
     TInstallGroup& group = makeGroup("G", &install);
@@ -391,7 +391,7 @@ TEST_F(InstallTree, DestroyingAContainerLeavesNoReference)
     EXPECT_EQ(receiver.Container(), nullptr);
 }
 
-TEST_F(InstallTree, FileContainersGetTheirOwnSpecifiers)
+TEST_F(InstallTree, fileContainersGetTheirOwnSpecifiers)
 {
     TInstall& install = makeInstall();
     TInstallDirectory& first = makeDirectory("D1", &install);
@@ -440,7 +440,7 @@ public:
     bool abortMidway = false;
 };
 
-TEST_F(InstallTree, RemoteFolderMirrorsTheLocation)
+TEST_F(InstallTree, remoteFolderMirrorsTheLocation)
 {
     TInstall& install = makeInstall();
     TInstallDirectory& directory = makeDirectory("D", &install);
@@ -457,7 +457,7 @@ TEST_F(InstallTree, RemoteFolderMirrorsTheLocation)
     EXPECT_EQ(directory.GetRemoteDir(), "ftp.x.org\\HTTP Root directory");
 }
 
-TEST_F(InstallTree, DownloadedArchiveLandsInTheTemporaryFolderAndIsRecorded)
+TEST_F(InstallTree, downloadedArchiveLandsInTheTemporaryFolderAndIsRecorded)
 {
     TInstall& install = makeInstall();
     TInstallDirectory& directory = makeDirectory("D", &install);

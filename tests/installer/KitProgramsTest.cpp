@@ -87,7 +87,7 @@ protected:
     std::string stderrText;
 };
 
-TEST_F(LoaderTest, UnpacksItsOwnSetupOneAndStartsTheInstaller)
+TEST_F(LoaderTest, unpacksItsOwnSetupOneAndStartsTheInstaller)
 {
     MakeSelfExtractingExe("C:\\dist\\setup.exe", "C:\\dist\\setup.1", "C:\\dist\\files.1");
     ASSERT_EQ(run(native("dist/setup.exe"), "extra"), 0) << stderrText;
@@ -119,7 +119,7 @@ TEST_F(LoaderTest, UnpacksItsOwnSetupOneAndStartsTheInstaller)
                 ElementsAre("-s" + windows(native("dist")), "-esetup.exe", "-c", "-f", "*todisk"));
 }
 
-TEST_F(LoaderTest, TakesSetupOneBesideItWhenItCarriesNone)
+TEST_F(LoaderTest, takesSetupOneBesideItWhenItCarriesNone)
 {
     ASSERT_EQ(run(native("dist/setup.exe")), 0) << stderrText;
     const std::vector<std::string> args = argv();
@@ -127,7 +127,7 @@ TEST_F(LoaderTest, TakesSetupOneBesideItWhenItCarriesNone)
                 ElementsAre("-s" + windows(native("dist")), "-c"));
 }
 
-TEST_F(LoaderTest, ADamagedTrailerWithoutSetupOneBesideFails)
+TEST_F(LoaderTest, aDamagedTrailerWithoutSetupOneBesideFails)
 {
     MakeSelfExtractingExe("C:\\dist\\setup.exe", "C:\\dist\\setup.1", "C:\\dist\\files.1");
     fs::remove(native("dist/setup.1"));
@@ -186,7 +186,7 @@ protected:
     std::string key = uninstallKey("ZELK Rosterkeep");
 };
 
-TEST_F(UninstallTest, RemovesWhatTheRecordListsAndTheFoldersItEmptied)
+TEST_F(UninstallTest, removesWhatTheRecordListsAndTheFoldersItEmptied)
 {
     writeText(dir.path() / "outside.txt", "keep me");
     fs::create_symlink(dir.path() / "outside.txt", main / "link.txt");
@@ -219,7 +219,7 @@ TEST_F(UninstallTest, RemovesWhatTheRecordListsAndTheFoldersItEmptied)
     EXPECT_EQ(status, 1);
 }
 
-TEST_F(UninstallTest, LeavesARecordedFolderAndWhatItHolds)
+TEST_F(UninstallTest, leavesARecordedFolderAndWhatItHolds)
 {
     writeText(main / "folder" / "inner.txt", "x");
     record(main / "folder");

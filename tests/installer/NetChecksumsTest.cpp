@@ -10,7 +10,7 @@ namespace {
 const std::string kDigestA(64, 'a');
 const std::string kDigestB = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-TEST(NetChecksums, KeyMirrorsTheLocationWithSlashes)
+TEST(NetChecksums, keyMirrorsTheLocationWithSlashes)
 {
     TLoginInformation login;
     login.Hostname = "127.0.0.1:8080";
@@ -22,7 +22,7 @@ TEST(NetChecksums, KeyMirrorsTheLocationWithSlashes)
     EXPECT_EQ(netFileKey(login, "G.1"), "127.0.0.18080/FTP Root directory/G.1");
 }
 
-TEST(NetChecksums, WriterSortsAndReaderGivesTheSameMap)
+TEST(NetChecksums, writerSortsAndReaderGivesTheSameMap)
 {
     const NetChecksumMap sums{{"h/HTTP Root directory/b.1", kDigestB}, {"h/HTTP Root directory/a b.1", kDigestA}};
     const std::string text = formatNetChecksums(sums);
@@ -33,7 +33,7 @@ TEST(NetChecksums, WriterSortsAndReaderGivesTheSameMap)
     EXPECT_THROW(formatNetChecksums({{"a\nb", kDigestA}}), std::invalid_argument);
 }
 
-TEST(NetChecksums, AnyBadLineRefusesTheWholeList)
+TEST(NetChecksums, anyBadLineRefusesTheWholeList)
 {
     const std::string good = kDigestA + "  k/a.1\n";
     const std::string upper = "0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -59,7 +59,7 @@ TEST(NetChecksums, AnyBadLineRefusesTheWholeList)
     EXPECT_EQ(parseNetChecksums(big), std::nullopt);
 }
 
-TEST(NetChecksums, FileThatIsMissingOrTooLongCountsAsAbsent)
+TEST(NetChecksums, fileThatIsMissingOrTooLongCountsAsAbsent)
 {
     TempDir dir;
     EXPECT_EQ(readNetChecksumsFile(dir.path() / "netfiles.sha256"), std::nullopt);

@@ -170,7 +170,7 @@ protected:
     std::vector<Progress> progress;
 };
 
-TEST_F(NetDownload, HttpFileArrivesWholeInBlocksWithRisingPercents)
+TEST_F(NetDownload, httpFileArrivesWholeInBlocksWithRisingPercents)
 {
     const Bytes served = serve("dl/Group1.1", 300 * 1024);
     const TLoginInformation login = http("dl", peers.ports().http);
@@ -201,7 +201,7 @@ TEST_F(NetDownload, HttpFileArrivesWholeInBlocksWithRisingPercents)
     EXPECT_THAT(request, Not(HasSubstr("Authorization")));
 }
 
-TEST_F(NetDownload, HttpWithoutLengthReportsNoExpectedSize)
+TEST_F(NetDownload, httpWithoutLengthReportsNoExpectedSize)
 {
     const Bytes served = serve("dl/NoLength.1", 20000);
     const TLoginInformation login = http("x/nolength", peers.ports().http);
@@ -214,7 +214,7 @@ TEST_F(NetDownload, HttpWithoutLengthReportsNoExpectedSize)
     }
 }
 
-TEST_F(NetDownload, HttpAnswersEndAsTheirRowsSay)
+TEST_F(NetDownload, httpAnswersEndAsTheirRowsSay)
 {
     const int port = peers.ports().http;
     const std::string notFound = "Could not find the file Group1.1 on the server";
@@ -244,7 +244,7 @@ TEST_F(NetDownload, HttpAnswersEndAsTheirRowsSay)
     EXPECT_EQ(requestBlock(peers.log("https"), "GET /dl/Group1.1 "), "");
 }
 
-TEST_F(NetDownload, HttpSilenceAfterTheHeadersTimesOut)
+TEST_F(NetDownload, httpSilenceAfterTheHeadersTimesOut)
 {
     ScopedNetTimeouts shortLimits({std::chrono::milliseconds(1000), std::chrono::seconds(1)});
     EXPECT_EQ(outcome(http("x/silence", peers.ports().http)),
@@ -253,7 +253,7 @@ TEST_F(NetDownload, HttpSilenceAfterTheHeadersTimesOut)
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
-TEST_F(NetDownload, HttpRedirectWithinTheSchemeIsFollowed)
+TEST_F(NetDownload, httpRedirectWithinTheSchemeIsFollowed)
 {
     const Bytes served = serve("dl/Moved.1", 5000);
     const TLoginInformation login = http("x/redirect/same/dl", peers.ports().http);
@@ -262,7 +262,7 @@ TEST_F(NetDownload, HttpRedirectWithinTheSchemeIsFollowed)
     EXPECT_EQ(readBytes(localFile()), served);
 }
 
-TEST_F(NetDownload, HttpFolderAndNameAreEncoded)
+TEST_F(NetDownload, httpFolderAndNameAreEncoded)
 {
     const Bytes served = serve("my dir/G 1.1", 100);
     const TLoginInformation login = http("my dir", peers.ports().http);
@@ -271,7 +271,7 @@ TEST_F(NetDownload, HttpFolderAndNameAreEncoded)
     EXPECT_THAT(peers.log("http"), HasSubstr("GET /my%20dir/G%201.1 HTTP/1.1"));
 }
 
-TEST_F(NetDownload, HttpCredentialsGoOnlyWhenTheServerAsks)
+TEST_F(NetDownload, httpCredentialsGoOnlyWhenTheServerAsks)
 {
     const Bytes served = serve("dl/Secured.1", 3000);
     TLoginInformation login = http("x/auth/dl", peers.ports().http);
@@ -293,7 +293,7 @@ TEST_F(NetDownload, HttpCredentialsGoOnlyWhenTheServerAsks)
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
-TEST_F(NetDownload, HttpsVerifiesThePeer)
+TEST_F(NetDownload, httpsVerifiesThePeer)
 {
     const Bytes served = serve("dl/Tls.1", 40000);
     TLoginInformation login = http("dl", peers.ports().https);
@@ -327,7 +327,7 @@ TEST_F(NetDownload, HttpsVerifiesThePeer)
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
-TEST_F(NetDownload, FtpEntersTheFolderPassivelyAndKeepsItsLogin)
+TEST_F(NetDownload, ftpEntersTheFolderPassivelyAndKeepsItsLogin)
 {
     const Bytes served = serve("pub/files/Group1.1", 100000);
     const Bytes second = serve("pub/files/Group2.1", 9000, 9);
@@ -358,7 +358,7 @@ TEST_F(NetDownload, FtpEntersTheFolderPassivelyAndKeepsItsLogin)
     EXPECT_EQ(events, (std::vector<std::string>{"BeforeConnect", "AfterConnect"}));
 }
 
-TEST_F(NetDownload, FtpRootAndNamedLogin)
+TEST_F(NetDownload, ftpRootAndNamedLogin)
 {
     const Bytes served = serve("Root1.1", 2000);
     TLoginInformation login = ftp("  ");
@@ -375,7 +375,7 @@ TEST_F(NetDownload, FtpRootAndNamedLogin)
     EXPECT_THAT(peers.log("ftp"), HasSubstr("USER quil\n"));
 }
 
-TEST_F(NetDownload, FtpFailuresNameTheServersReply)
+TEST_F(NetDownload, ftpFailuresNameTheServersReply)
 {
     const int port = peers.ports().ftp;
     TLoginInformation wrong = ftp("pub\\files");
@@ -404,7 +404,7 @@ TEST_F(NetDownload, FtpFailuresNameTheServersReply)
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
-TEST_F(NetDownload, EventsComeInOrderAndACancelLeavesNothing)
+TEST_F(NetDownload, eventsComeInOrderAndACancelLeavesNothing)
 {
     const Bytes served = serve("dl/Events.1", 5 * 8192);
     const TLoginInformation login = http("dl", peers.ports().http);
@@ -440,7 +440,7 @@ TEST_F(NetDownload, EventsComeInOrderAndACancelLeavesNothing)
     expectCancelAndThrowLeaveNothing(*made, "Events.1", 2, 3);
 }
 
-TEST_F(NetDownload, AFullDiskNamesTheLocalFile)
+TEST_F(NetDownload, aFullDiskNamesTheLocalFile)
 {
     const Bytes served = serve("dl/Full.1", 20000);
     const TLoginInformation login = http("dl", peers.ports().http);
@@ -452,7 +452,7 @@ TEST_F(NetDownload, AFullDiskNamesTheLocalFile)
 
 // Past its first blocks a file is written and hashed behind the transfer: a cancel, a handler's exception
 // and a full disk there end as they do at the start, and leave nothing.
-TEST_F(NetDownload, ALargeFileEndsCleanlyWithItsWriterBehind)
+TEST_F(NetDownload, aLargeFileEndsCleanlyWithItsWriterBehind)
 {
     const Bytes served = serve("dl/Large.1", 4 << 20);
     writeBytes(peers.servedFolder() / "pub" / "files" / "Large.1", served);
@@ -470,7 +470,7 @@ TEST_F(NetDownload, ALargeFileEndsCleanlyWithItsWriterBehind)
     }
 }
 
-TEST_F(NetDownload, OnlyAFileMatchingTheListIsKept)
+TEST_F(NetDownload, onlyAFileMatchingTheListIsKept)
 {
     Bytes served = serve("dl/Sum.1", 12000);
     const TLoginInformation login = http("dl", peers.ports().http);
@@ -510,7 +510,7 @@ TEST_F(NetDownload, OnlyAFileMatchingTheListIsKept)
     EXPECT_EQ(outcome(login, "Sum.1"), "downloaded");
 }
 
-TEST_F(NetDownload, InstalldumpDownloadTakesThePasswordFromTheEnvironmentOnly)
+TEST_F(NetDownload, installdumpDownloadTakesThePasswordFromTheEnvironmentOnly)
 {
     const Bytes served = serve("pub/files/Dump.1", 30000);
     const std::string common = std::string(QUIL_INSTALLDUMP) + " download --protocol ftp --host " +
@@ -543,7 +543,7 @@ protected:
     NetPeers& peers;
 };
 
-TEST_F(NetArchive, DownloadedArchiveIsCheckedAndACancelLeavesNothing)
+TEST_F(NetArchive, downloadedArchiveIsCheckedAndACancelLeavesNothing)
 {
     const Bytes served = randomBytes(50000, 3);
     writeBytes(peers.servedFolder() / "dl" / "NetGroup1.1", served);

@@ -22,7 +22,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(NetLocationNames, WinInetErrorNamesFollowTheLibrarysTable)
+TEST(NetLocationNames, winInetErrorNamesFollowTheLibrarysTable)
 {
     const std::pair<int, std::string_view> rows[] = {
         {6, "ERROR_INVALID_HANDLE"},
@@ -86,7 +86,7 @@ TEST(NetLocationNames, WinInetErrorNamesFollowTheLibrarysTable)
     }
 }
 
-TEST(NetLocationNames, LibcurlResultsMapToTheLibrarysCodes)
+TEST(NetLocationNames, libcurlResultsMapToTheLibrarysCodes)
 {
     const struct
     {
@@ -120,7 +120,7 @@ TEST(NetLocationNames, LibcurlResultsMapToTheLibrarysCodes)
     }
 }
 
-TEST(NetLocationNames, LoginCompletenessAndServerForms)
+TEST(NetLocationNames, loginCompletenessAndServerForms)
 {
     const struct
     {
@@ -162,7 +162,7 @@ TEST(NetLocationNames, LoginCompletenessAndServerForms)
     EXPECT_EQ(RemoteDirFor(from), "h\\HTTP Root directory");
 }
 
-TEST(NetLocationNames, UrlsEncodeEachSegment)
+TEST(NetLocationNames, urlsEncodeEachSegment)
 {
     const struct
     {
@@ -192,7 +192,7 @@ TEST(NetLocationNames, UrlsEncodeEachSegment)
     }
 }
 
-TEST(NetLocationNames, ContentLengthTexts)
+TEST(NetLocationNames, contentLengthTexts)
 {
     const std::pair<std::string, std::int64_t> rows[] = {
         {"123", 123},
@@ -210,7 +210,7 @@ TEST(NetLocationNames, ContentLengthTexts)
     }
 }
 
-TEST(NetLocationNames, FirstBlocksThatSayNotFound)
+TEST(NetLocationNames, firstBlocksThatSayNotFound)
 {
     EXPECT_TRUE(firstBlockSaysNotFound(toBytes("<html>404")));
     EXPECT_TRUE(firstBlockSaysNotFound(toBytes("<html><title>404 Not Found</title>")));
@@ -274,7 +274,7 @@ protected:
     ScriptedTransport* transport = nullptr;
 };
 
-TEST_F(NetScripted, LocationsJoinAndLeaveTheList)
+TEST_F(NetScripted, locationsJoinAndLeaveTheList)
 {
     EXPECT_THAT(installer().NetLocations, ElementsAre(&location));
     {
@@ -296,7 +296,7 @@ TEST_F(NetScripted, LocationsJoinAndLeaveTheList)
     }
 }
 
-TEST_F(NetScripted, LoadAndSessionFailuresHaveTheirTexts)
+TEST_F(NetScripted, loadAndSessionFailuresHaveTheirTexts)
 {
     transport->loadResult = NetTransport::LoadResult::initFailed;
     EXPECT_THROW(location.ConnectToServer(), ENIL_FailLoadWININET);
@@ -314,7 +314,7 @@ TEST_F(NetScripted, LoadAndSessionFailuresHaveTheirTexts)
     EXPECT_TRUE(location.isLoaded());
 }
 
-TEST_F(NetScripted, FtpStepsAndTheirFailures)
+TEST_F(NetScripted, ftpStepsAndTheirFailures)
 {
     location.LoginInformation.Protocol = TInternetProtocol::ipFTP;
     location.LoginInformation.Directory = "pub\\files";
@@ -353,7 +353,7 @@ TEST_F(NetScripted, FtpStepsAndTheirFailures)
     EXPECT_TRUE(filesIn(localDir()).empty());
 }
 
-TEST_F(NetScripted, AHostThatCouldReachElsewhereIsRefused)
+TEST_F(NetScripted, aHostThatCouldReachElsewhereIsRefused)
 {
     location.LoginInformation.Hostname = "good.example/@evil.example";
     EXPECT_EQ(outcome(), "Cannot connect to host good.example/@evil.example. Error message "
@@ -362,7 +362,7 @@ TEST_F(NetScripted, AHostThatCouldReachElsewhereIsRefused)
     EXPECT_THAT(transport->calls, ElementsAre("load http", "open"));
 }
 
-TEST_F(NetScripted, HttpAnswersDecideByStatusThenByBody)
+TEST_F(NetScripted, httpAnswersDecideByStatusThenByBody)
 {
     const struct
     {
@@ -400,7 +400,7 @@ TEST_F(NetScripted, HttpAnswersDecideByStatusThenByBody)
                          "response");
 }
 
-TEST_F(NetScripted, BigChunksArriveInBlocksOfAtMost8192)
+TEST_F(NetScripted, bigChunksArriveInBlocksOfAtMost8192)
 {
     const std::string body(20000, 'q');
     (*installer().NetChecksums)[netFileKey(location.LoginInformation, "G.1")] = sha256Hex(toBytes(body));

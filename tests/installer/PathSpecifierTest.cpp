@@ -50,7 +50,7 @@ public:
 
 using PathSpecifiers = InstallTreeTest;
 
-TEST_F(PathSpecifiers, ShellFoldersFallBackToTheirDefaults)
+TEST_F(PathSpecifiers, shellFoldersFallBackToTheirDefaults)
 {
     EXPECT_EQ(GetStartMenuDir(), "C:\\WINDOWS\\Startmen");
     EXPECT_EQ(GetProgramsMenuDir(), "C:\\WINDOWS\\Startmen\\Programs");
@@ -69,7 +69,7 @@ TEST_F(PathSpecifiers, ShellFoldersFallBackToTheirDefaults)
     EXPECT_EQ(GetProgramFilesDir(), "D:\\Apps");
 }
 
-TEST_F(PathSpecifiers, DatabaseEnginePathTakesTheFirstField)
+TEST_F(PathSpecifiers, databaseEnginePathTakesTheFirstField)
 {
     makeInstall();
     EXPECT_EQ(standard<TpsBDEDLL>().GetPath(nullptr), "C:\\Program Files\\Borland\\Common Files\\BDE");
@@ -89,7 +89,7 @@ class PublishShellFolders : public InstallTreeTest, public ::testing::WithParamI
 {
 };
 
-TEST_P(PublishShellFolders, DesktopAndMenusAreTheUsersFolders)
+TEST_P(PublishShellFolders, desktopAndMenusAreTheUsersFolders)
 {
     const PublishCase& row = GetParam();
     ScopedEnv dataHome("XDG_DATA_HOME", (dir.path() / "data").c_str());
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PublishShellFolders,
                                            PublishCase{"NoFile", nullptr, "Desktop"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(PathSpecifiers, MetaVariablesExpandAsTheTableSays)
+TEST_F(PathSpecifiers, metaVariablesExpandAsTheTableSays)
 {
     TInstall& install = makeInstall();
     install.SetDestDir("\\Quil1999");
@@ -151,7 +151,7 @@ TEST_F(PathSpecifiers, MetaVariablesExpandAsTheTableSays)
     }
 }
 
-TEST_F(PathSpecifiers, MetaVariableFailuresAreTranslatedNeverFormatted)
+TEST_F(PathSpecifiers, metaVariableFailuresAreTranslatedNeverFormatted)
 {
     EXPECT_EQ(messageOf([] { ExpandMetaVariables("%a", nullptr); }),
               "Cannot expand the %a meta variable because the component is Nil");
@@ -179,7 +179,7 @@ TEST_F(PathSpecifiers, MetaVariableFailuresAreTranslatedNeverFormatted)
     installer().translator = nullptr;
 }
 
-TEST_F(PathSpecifiers, ChecksRefuseObjectsTheyCannotServe)
+TEST_F(PathSpecifiers, checksRefuseObjectsTheyCannotServe)
 {
     auto& loose = form().create<TInstallDirectory>();
     loose.setName("Loose");
@@ -230,7 +230,7 @@ TEST_F(PathSpecifiers, ChecksRefuseObjectsTheyCannotServe)
     EXPECT_EQ(location.DestDirType(), before);
 }
 
-TEST_F(PathSpecifiers, ContainerDestDirDescribesTheContainer)
+TEST_F(PathSpecifiers, containerDestDirDescribesTheContainer)
 {
     TInstall& install = makeInstall();
     TInstallGroup& group = makeGroup("G", &install);
@@ -249,7 +249,7 @@ TEST_F(PathSpecifiers, ContainerDestDirDescribesTheContainer)
     EXPECT_EQ(standard<TpsStartupMenu>().GetShortName(), "Startup menu");
 }
 
-TEST_F(PathSpecifiers, StandardInstancesAreMadeOnceAcrossForms)
+TEST_F(PathSpecifiers, standardInstancesAreMadeOnceAcrossForms)
 {
     makeInstall();
     const int count = installer().PathSpecifierInstances.Count();
@@ -277,7 +277,7 @@ TEST_F(PathSpecifiers, StandardInstancesAreMadeOnceAcrossForms)
               "Could not find the path specifier");
 }
 
-TEST_F(PathSpecifiers, MainArchivePathFollowsTheSwitches)
+TEST_F(PathSpecifiers, mainArchivePathFollowsTheSwitches)
 {
     TInstall& install = makeInstall();
     auto& archive = standard<TpsMainArchiveFile>();

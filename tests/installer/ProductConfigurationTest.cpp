@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(ProductConfiguration, TreeDumpEqualsTheCheckedTree)
+TEST_F(ProductConfiguration, treeDumpEqualsTheCheckedTree)
 {
     // The native forms depend on the sandbox; the Windows forms are what the configuration decides.
     expectDump("tree",
@@ -54,7 +54,7 @@ TEST_F(ProductConfiguration, TreeDumpEqualsTheCheckedTree)
 
 // The whole configuration as the dump prints it, with the sandbox's place (native and Windows form) as a
 // token: classes, names, containers, child lists, stored values and the destinations of the user's folders.
-TEST_F(ProductConfiguration, ConfigurationDumpEqualsTheCheckedConfiguration)
+TEST_F(ProductConfiguration, configurationDumpEqualsTheCheckedConfiguration)
 {
     const std::string windows = *installer().drives.toWindows(dir.path());
     expectDump("config",
@@ -70,7 +70,7 @@ TEST_F(ProductConfiguration, ConfigurationDumpEqualsTheCheckedConfiguration)
                "product_config.json");
 }
 
-TEST_F(ProductConfiguration, InstallsIntoTheMainFolderAndItsTemplateFolder)
+TEST_F(ProductConfiguration, installsIntoTheMainFolderAndItsTemplateFolder)
 {
     BuildProductConfiguration(form());
     TCustomInstall* install = installer().install;
@@ -97,7 +97,7 @@ TEST_F(ProductConfiguration, InstallsIntoTheMainFolderAndItsTemplateFolder)
 
 // Children are kept by registered type, the newest first within a type: the creation order of the
 // configuration decides the order of the walk, the archive and the uninstall record.
-TEST_F(ProductConfiguration, ChildListsFollowTheCreationOrder)
+TEST_F(ProductConfiguration, childListsFollowTheCreationOrder)
 {
     BuildProductConfiguration(form());
     std::map<TInstallContainer*, std::vector<TInstallObject*>> created;

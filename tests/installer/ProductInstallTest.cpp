@@ -149,7 +149,7 @@ protected:
     fs::path mainFolder;
 };
 
-TEST_F(ProductInstall, RecordsTheFilesInTheWalksOrderThenBothLaunchers)
+TEST_F(ProductInstall, recordsTheFilesInTheWalksOrderThenBothLaunchers)
 {
     ASSERT_EQ(install(), 0);
     EXPECT_THAT(boxes(), IsEmpty());
@@ -173,7 +173,7 @@ TEST_F(ProductInstall, RecordsTheFilesInTheWalksOrderThenBothLaunchers)
     EXPECT_FALSE(hasRunRecord());
 }
 
-TEST_F(ProductInstall, CancelOnWelcomeInstallsNothing)
+TEST_F(ProductInstall, cancelOnWelcomeInstallsNothing)
 {
     auto script = std::make_unique<HeadlessInstallerView>();
     script->presses = {"CancelBtn"};
@@ -186,7 +186,7 @@ TEST_F(ProductInstall, CancelOnWelcomeInstallsNothing)
 }
 
 // Nothing is rolled back after a cancel: the files already written stay, and stay recorded.
-TEST_F(ProductInstall, CancelInTheProgressWindowKeepsTheFilesWritten)
+TEST_F(ProductInstall, cancelInTheProgressWindowKeepsTheFilesWritten)
 {
     auto script = std::make_unique<CancelAfterFiles>([this] { return installed().size(); }, 5);
     CancelAfterFiles& cancel = *script;
@@ -201,7 +201,7 @@ TEST_F(ProductInstall, CancelInTheProgressWindowKeepsTheFilesWritten)
 }
 
 // installdump plays the same install from the command line with the answers it is given.
-TEST_F(ProductInstall, InstalldumpInstallPlaysTheGivenAnswers)
+TEST_F(ProductInstall, installdumpInstallPlaysTheGivenAnswers)
 {
     const std::string env = "XDG_DATA_HOME=" + quoted(dir.path() / "data") +
                             " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") +
@@ -276,7 +276,7 @@ protected:
     ScopedEnv kitPath{"QUILINST_KIT_PATH", "D:\\D4\\Zuzivudu"};
 };
 
-TEST_F(ProductDiskSet, TheDiskSetOfTheBuiltDistributionInstallsEveryFile)
+TEST_F(ProductDiskSet, theDiskSetOfTheBuiltDistributionInstallsEveryFile)
 {
     // QuilInst -b beside its BUILD.INF.
     writeText(program, "the installer");

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(RegistryTest, RootsAreSixFilesInTheStoresFolder)
+TEST_F(RegistryTest, rootsAreSixFilesInTheStoresFolder)
 {
     std::set<fs::path> files;
     for (int i = 0; i < kRegistryRootCount; ++i) {
@@ -44,7 +44,7 @@ TEST_F(RegistryTest, RootsAreSixFilesInTheStoresFolder)
     EXPECT_EQ(reg.RootKey(), RegistryRoot::LocalMachine);
 }
 
-TEST_F(RegistryTest, KeyPathsAreAbsoluteOrRelativeToTheOpenKey)
+TEST_F(RegistryTest, keyPathsAreAbsoluteOrRelativeToTheOpenKey)
 {
     TysflRegistry reg;
     EXPECT_FALSE(reg.OpenKeyPath("\\Software\\Missing", false));
@@ -62,7 +62,7 @@ TEST_F(RegistryTest, KeyPathsAreAbsoluteOrRelativeToTheOpenKey)
     EXPECT_FALSE(reg.KeyPathExists("Nothing"));
 }
 
-TEST_F(RegistryTest, DeletingATreeRemovesEveryLevel)
+TEST_F(RegistryTest, deletingATreeRemovesEveryLevel)
 {
     for (const char* key : {"\\A\\B\\C", "\\A\\B\\D", "\\A\\E"}) {
         WriteRegString(kHKCU, key, "x", "1");
@@ -82,7 +82,7 @@ TEST_F(RegistryTest, DeletingATreeRemovesEveryLevel)
     DeleteRegKeyTree(kHKCU, "\\Missing"); // nothing happens, nothing fails
 }
 
-TEST_F(RegistryTest, ARefusedDeleteGivesFalseAndKeepsTheCurrentKey)
+TEST_F(RegistryTest, aRefusedDeleteGivesFalseAndKeepsTheCurrentKey)
 {
     WriteRegString(kHKCU, "\\A\\B\\C", "x", "1");
     WriteRegString(kHKCU, "\\A\\D", "x", "1");
@@ -96,7 +96,7 @@ TEST_F(RegistryTest, ARefusedDeleteGivesFalseAndKeepsTheCurrentKey)
     EXPECT_TRUE(reg.KeyPathExists("\\A\\B\\C"));
 }
 
-TEST_F(RegistryTest, TypedReadsGiveTheirDefaultsOnAnotherType)
+TEST_F(RegistryTest, typedReadsGiveTheirDefaultsOnAnotherType)
 {
     WriteRegInteger(kHKCU, "\\Software\\Brackwater", "Number", 42);
     WriteRegString(kHKCU, "\\Software\\Brackwater", "Abc", "text");
@@ -119,7 +119,7 @@ TEST_F(RegistryTest, TypedReadsGiveTheirDefaultsOnAnotherType)
     EXPECT_FALSE(reg.ValueExists("Abc"));
 }
 
-TEST_F(RegistryTest, RefusedWritesRaiseTheirTexts)
+TEST_F(RegistryTest, refusedWritesRaiseTheirTexts)
 {
     const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(file(RegistryRoot::LocalMachine), "Software\\K");
     try {
@@ -136,7 +136,7 @@ TEST_F(RegistryTest, RefusedWritesRaiseTheirTexts)
     }
 }
 
-TEST_F(RegistryTest, RunOnceValuesAreNumberedOrReplaced)
+TEST_F(RegistryTest, runOnceValuesAreNumberedOrReplaced)
 {
     EXPECT_TRUE(RegisterRunOnce("X", "first", false));
     EXPECT_TRUE(RegisterRunOnce("X", "second", true));
@@ -150,7 +150,7 @@ TEST_F(RegistryTest, RunOnceValuesAreNumberedOrReplaced)
     EXPECT_EQ(ReadRegString(kHKLM, std::string(kRunOnceKey), "Y", "none"), "none");
 }
 
-TEST_F(RegistryTest, ASecondProcessReadsItBack)
+TEST_F(RegistryTest, aSecondProcessReadsItBack)
 {
     WriteRegString(kHKLM, "\\Software\\Brackwater", "Name", "Quil \"99\"");
     WriteRegInteger(kHKLM, "\\Software\\Brackwater", "Count", -7);
@@ -165,7 +165,7 @@ TEST_F(RegistryTest, ASecondProcessReadsItBack)
     EXPECT_LT(out.find("\"A\""), out.find("\"b\"")) << out;
 }
 
-TEST_F(RegistryTest, AFailingSaveLeavesTheOldFileAndNoTemporary)
+TEST_F(RegistryTest, aFailingSaveLeavesTheOldFileAndNoTemporary)
 {
     WriteRegString(kHKCU, "\\K", "a", "1");
     const Bytes before = readBytes(file(RegistryRoot::CurrentUser));
@@ -179,7 +179,7 @@ TEST_F(RegistryTest, AFailingSaveLeavesTheOldFileAndNoTemporary)
     }
 }
 
-TEST_F(RegistryTest, TwoProcessesWritingAtOnceKeepBothSetsOfValues)
+TEST_F(RegistryTest, twoProcessesWritingAtOnceKeepBothSetsOfValues)
 {
     constexpr int kValues = 25;
     pid_t children[2];
@@ -201,7 +201,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceKeepBothSetsOfValues)
     EXPECT_EQ(SettingsStore::forRoot(RegistryRoot::LocalMachine).valueNames("Shared").size(), 2u * kValues);
 }
 
-TEST_F(RegistryTest, TheOwnerProgramsStoreIsRootTwo)
+TEST_F(RegistryTest, theOwnerProgramsStoreIsRootTwo)
 {
     SettingsStore owner = SettingsStore::forUser();
     owner.writeString("Software\\Brackwater Software\\Quillan1999\\QuillanMain", "LeagueDir", "/leagues/");
@@ -211,7 +211,7 @@ TEST_F(RegistryTest, TheOwnerProgramsStoreIsRootTwo)
     EXPECT_EQ(owner.readString("Software\\Brackwater Software\\Quillan1999\\QuillanMain", "Email"), "a@b.c");
 }
 
-TEST_F(RegistryTest, AnOlderFileReadsUnchangedAndRewritesToTheSameBytes)
+TEST_F(RegistryTest, anOlderFileReadsUnchangedAndRewritesToTheSameBytes)
 {
     // A registry.txt as the owner program has always written it: strings only.
     const std::string old = "# Quil registry, format 1\n"

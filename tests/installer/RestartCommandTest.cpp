@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(RestartCommandTest, CommandsArePiecedTogetherAsTheLoaderStartedTheInstaller)
+TEST_F(RestartCommandTest, commandsArePiecedTogetherAsTheLoaderStartedTheInstaller)
 {
     RestartStart selfExtract = start("tmp/QuilInst");
     selfExtract.selfExtractArchive = "Z:\\dl\\Setup.exe";
@@ -59,7 +59,7 @@ TEST_F(RestartCommandTest, CommandsArePiecedTogetherAsTheLoaderStartedTheInstall
               (std::vector<std::string>{native("tmp/QuilInst").string(), "-r", "-eSetup.exe", "-sZ:\\dl", "-c"}));
 }
 
-TEST_F(RestartCommandTest, TheAutostartEntryStartsTheSamePiecesWhateverThePathHolds)
+TEST_F(RestartCommandTest, theAutostartEntryStartsTheSamePiecesWhateverThePathHolds)
 {
     RestartStart s = start("odd dir/a \"q\" $HOME 100% b\\s/QuilInst");
     s.sourceFolder = "Z:\\my dist\\$x %y";
@@ -87,7 +87,7 @@ TEST_F(RestartCommandTest, TheAutostartEntryStartsTheSamePiecesWhateverThePathHo
     EXPECT_NE(parsed.find("\"Name\": \"ZELK Rosterkeep setup\""), std::string::npos) << parsed;
 }
 
-TEST_F(RestartCommandTest, ARefusedRunOnceKeyFailsWithItsText)
+TEST_F(RestartCommandTest, aRefusedRunOnceKeyFailsWithItsText)
 {
     const ScopedStoreFault fault =
         ScopedStoreFault::refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine),

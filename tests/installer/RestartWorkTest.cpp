@@ -44,7 +44,7 @@ protected:
     const int launchesBefore = launchCount();
 };
 
-TEST_F(RestartWorkTest, PendingReplacementsWaitWhileTheTargetIsHeld)
+TEST_F(RestartWorkTest, pendingReplacementsWaitWhileTheTargetIsHeld)
 {
     schedulePendingReplacement(newFile, target);
     schedulePendingReplacement(native("Q/gone.1"), native("Q/gone.exe"));
@@ -61,7 +61,7 @@ TEST_F(RestartWorkTest, PendingReplacementsWaitWhileTheTargetIsHeld)
     EXPECT_EQ(launchCount(), launchesBefore);
 }
 
-TEST_F(RestartWorkTest, WininitRenamesWithinOneFolderThenBecomesTheBackup)
+TEST_F(RestartWorkTest, wininitRenamesWithinOneFolderThenBecomesTheBackup)
 {
     writeText(native("keep/x"), "x");
     writeText(native("Q/y.1"), "y");
@@ -86,7 +86,7 @@ TEST_F(RestartWorkTest, WininitRenamesWithinOneFolderThenBecomesTheBackup)
     EXPECT_FALSE(fs::exists(tempFolder() / "old.1"));
 }
 
-TEST_F(RestartWorkTest, OnlyTheInstallersOwnBatchIsPerformedAndNothingIsRun)
+TEST_F(RestartWorkTest, onlyTheInstallersOwnBatchIsPerformedAndNothingIsRun)
 {
     const fs::path temp = tempFolder();
     const ReplacementPair pair{"C:\\Q\\Quil99.exe", "C:\\Q\\Quil99.1"};
@@ -121,7 +121,7 @@ TEST_F(RestartWorkTest, OnlyTheInstallersOwnBatchIsPerformedAndNothingIsRun)
     EXPECT_EQ(launchCount(), launchesBefore);
 }
 
-TEST(ReplacementBatch, ReadsBackOnlyItsOwnTwoLines)
+TEST(ReplacementBatch, readsBackOnlyItsOwnTwoLines)
 {
     const ReplacementPair pair{"C:\\Program Files\\Q\\Quil99.exe", "C:\\Program Files\\Q\\Quil99.1"};
     const std::string text = replacementBatchText(pair);
@@ -156,7 +156,7 @@ TEST(ReplacementBatch, ReadsBackOnlyItsOwnTwoLines)
 namespace quil::test {
 namespace {
 
-TEST_F(RestartWorkTest, InstalldumpShowsTheRecordsAndDoesTheWork)
+TEST_F(RestartWorkTest, installdumpShowsTheRecordsAndDoesTheWork)
 {
     schedulePendingReplacement(newFile, target);
     ASSERT_TRUE(RegisterRunOnce("ZuzivuduUnfinished", "\"C:\\Q\\QuilInst\" -r", false));

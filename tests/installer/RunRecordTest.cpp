@@ -48,7 +48,7 @@ protected:
     fs::path program = native("dist/QuilInst");
 };
 
-TEST_F(RunRecordTest, RecordsAreFoundByDateAndSize)
+TEST_F(RunRecordTest, recordsAreFoundByDateAndSize)
 {
     EXPECT_EQ(registerRunRecord(run(), false), "");
     EXPECT_EQ(machine().count("SOFTWARE\\Zuzivudu\\Install>"), 0u) << "a start-up creates nothing";
@@ -81,7 +81,7 @@ TEST_F(RunRecordTest, RecordsAreFoundByDateAndSize)
     EXPECT_EQ(machine()["SOFTWARE\\Zuzivudu\\Install\\Install1>SelfExtract"], "string:Z:\\dist\\Setup.exe");
 }
 
-TEST_F(RunRecordTest, NewRecordsTakeTheFirstFreeNumberAndPassOverBrokenOnes)
+TEST_F(RunRecordTest, newRecordsTakeTheFirstFreeNumberAndPassOverBrokenOnes)
 {
     // Install0 holds its size as a text (passed over), Install2 another build.
     WriteRegString(kHKLM, "\\SOFTWARE\\Zuzivudu\\Install\\Install0", "Path", "C:\\dist\\QuilInst");
@@ -95,14 +95,14 @@ TEST_F(RunRecordTest, NewRecordsTakeTheFirstFreeNumberAndPassOverBrokenOnes)
     EXPECT_EQ(registerRunRecord(run(), false), "\\SOFTWARE\\Zuzivudu\\Install\\Install1");
 }
 
-TEST_F(RunRecordTest, ARefusedWriteLeavesNoRunKey)
+TEST_F(RunRecordTest, aRefusedWriteLeavesNoRunKey)
 {
     const ScopedStoreFault fault =
         ScopedStoreFault::refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine), "SOFTWARE\\Zuzivudu");
     EXPECT_EQ(registerRunRecord(run(), true), "");
 }
 
-TEST_F(RunRecordTest, RemovingARecordDeletesOnlyTheInstallersOwnArchiveCopies)
+TEST_F(RunRecordTest, removingARecordDeletesOnlyTheInstallersOwnArchiveCopies)
 {
     const fs::path temp = tempFolder();
     const fs::path ownCopy = temp / "bat1A2B.1";
@@ -142,7 +142,7 @@ TEST_F(RunRecordTest, RemovingARecordDeletesOnlyTheInstallersOwnArchiveCopies)
     EXPECT_EQ(reg.count("SOFTWARE\\Zuzivudu>"), 0u);
 }
 
-TEST_F(RunRecordTest, RemovingARecordEndsThisProgramsContinuationOnly)
+TEST_F(RunRecordTest, removingARecordEndsThisProgramsContinuationOnly)
 {
     const std::string command = "\"C:\\dist\\QuilInst\" -r \"-sC:\\dist\"";
     const std::vector<std::string> argv{program.string(), "-r", "-sC:\\dist"};

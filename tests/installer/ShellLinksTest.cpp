@@ -242,7 +242,7 @@ protected:
     TInstallFile& exe;
 };
 
-TEST(WindowsCommandLine, SplitsAsTheCRuntimeDoes)
+TEST(WindowsCommandLine, splitsAsTheCRuntimeDoes)
 {
     const struct
     {
@@ -267,7 +267,7 @@ TEST(WindowsCommandLine, SplitsAsTheCRuntimeDoes)
     }
 }
 
-TEST_F(ShellLinkTest, ConveniencesOutsideLoadingAndStoredWhileLoading)
+TEST_F(ShellLinkTest, conveniencesOutsideLoadingAndStoredWhileLoading)
 {
     TMainLinkGroup& folder = makeMainFolder();
     using Step = std::function<void(TInstallShellLink&)>;
@@ -330,7 +330,7 @@ TEST_F(ShellLinkTest, ConveniencesOutsideLoadingAndStoredWhileLoading)
               "InstallFile1 must be a TCustomInstallShellLink to use the psObjectLink path specifier");
 }
 
-TEST_F(ShellLinkTest, ConstructionMessages)
+TEST_F(ShellLinkTest, constructionMessages)
 {
     EXPECT_EQ(messageOf([&] { form().create<TInstallMainLink>(); }),
               "To create a TInstallMainLink you must first have a TMainLinkGroup component in your project");
@@ -357,12 +357,12 @@ class ShellLinkWithoutInstall : public InstallTreeTest
 {
 };
 
-TEST_F(ShellLinkWithoutInstall, TheMainFolderIsNamedMainFolderName)
+TEST_F(ShellLinkWithoutInstall, theMainFolderIsNamedMainFolderName)
 {
     EXPECT_EQ(form().create<TMainLinkGroup>().DestDir(), "\\MainFolderName");
 }
 
-TEST_F(ShellLinkTest, TheMainFolderTakesTheProductNameAndGoesWithItsContainer)
+TEST_F(ShellLinkTest, theMainFolderTakesTheProductNameAndGoesWithItsContainer)
 {
     TInstallDirectory& other = makeDirectory("Other", &install);
     {
@@ -390,7 +390,7 @@ void setPlatform(int platform)
     windows.minorVersion = facts[platform].minorVersion;
 }
 
-TEST_F(ShellLinkTest, EveryRouteOfTheMethodTable)
+TEST_F(ShellLinkTest, everyRouteOfTheMethodTable)
 {
     markInstalled();
     TMainLinkGroup& folder = makeMainFolder();
@@ -458,7 +458,7 @@ TEST_F(ShellLinkTest, EveryRouteOfTheMethodTable)
     EXPECT_EQ(validationOf(written), "");
 }
 
-TEST_F(ShellLinkTest, TheProductsTwoLaunchers)
+TEST_F(ShellLinkTest, theProductsTwoLaunchers)
 {
     markInstalled();
     TMainLinkGroup& folder = makeMainFolder();
@@ -486,7 +486,7 @@ TEST_F(ShellLinkTest, TheProductsTwoLaunchers)
     EXPECT_EQ(launch(desktopLauncher()), started);
 }
 
-TEST_F(ShellLinkTest, GlibStartsTheTargetWithItsArgumentsAndFolder)
+TEST_F(ShellLinkTest, glibStartsTheTargetWithItsArgumentsAndFolder)
 {
     const fs::path probe = native("a b$c`d/probe");
     fs::create_directories(probe.parent_path());
@@ -513,7 +513,7 @@ TEST_F(ShellLinkTest, GlibStartsTheTargetWithItsArgumentsAndFolder)
     EXPECT_EQ(launch(launcher), "{\"argv\": " + expectedArgs + ", \"cwd\": \"" + native("Quil1999").string() + "\"}\n");
 }
 
-TEST_F(ShellLinkTest, ALinkAtTheLauncherPathIsReplacedNotFollowed)
+TEST_F(ShellLinkTest, aLinkAtTheLauncherPathIsReplacedNotFollowed)
 {
     markInstalled();
     const fs::path outside = dir.path() / "outside.txt";
@@ -526,7 +526,7 @@ TEST_F(ShellLinkTest, ALinkAtTheLauncherPathIsReplacedNotFollowed)
     EXPECT_EQ(validationOf({desktopLauncher()}), "");
 }
 
-TEST_F(ShellLinkTest, AnInternetShortcutIsALinkEntry)
+TEST_F(ShellLinkTest, anInternetShortcutIsALinkEntry)
 {
     auto& link = form().create<TInstallShellLink>();
     link.setName("Site");
@@ -542,7 +542,7 @@ TEST_F(ShellLinkTest, AnInternetShortcutIsALinkEntry)
     EXPECT_FALSE(link.ComReady());
 }
 
-TEST_F(ShellLinkTest, FailuresNameTheShortcut)
+TEST_F(ShellLinkTest, failuresNameTheShortcut)
 {
     markInstalled();
     auto& link = makeDesktopLink();
@@ -567,7 +567,7 @@ TEST_F(ShellLinkTest, FailuresNameTheShortcut)
               "Cannot expand the %c meta variable because the Container property is Nil");
 }
 
-TEST_F(ShellLinkTest, SkipsAndRecords)
+TEST_F(ShellLinkTest, skipsAndRecords)
 {
     markInstalled();
     auto& uninstaller = form().create<TUninstallEXE>();
@@ -614,7 +614,7 @@ TEST_F(ShellLinkTest, SkipsAndRecords)
     installer().install = &install;
 }
 
-TEST_F(ShellLinkTest, AFolderOfShortcutsAnnouncesItselfAndIsCreated)
+TEST_F(ShellLinkTest, aFolderOfShortcutsAnnouncesItselfAndIsCreated)
 {
     markInstalled();
     TMainLinkGroup& folder = makeMainFolder();
@@ -641,7 +641,7 @@ TEST_F(ShellLinkTest, AFolderOfShortcutsAnnouncesItselfAndIsCreated)
     EXPECT_EQ(validationOf({native("WINDOWS/Desktop/Folder.desktop")}), "");
 }
 
-TEST_F(ShellLinkTest, ProgramManagerItemsOnTheStandIn)
+TEST_F(ShellLinkTest, programManagerItemsOnTheStandIn)
 {
     markInstalled();
     setPlatform(3);
@@ -678,7 +678,7 @@ TEST_F(ShellLinkTest, ProgramManagerItemsOnTheStandIn)
     EXPECT_EQ(manager.FindItem("B"), 2);
 }
 
-TEST(ProgramManagerListing, CountsFieldsAndNames)
+TEST(ProgramManagerListing, countsFieldsAndNames)
 {
     const struct
     {
@@ -726,7 +726,7 @@ private:
     std::unique_ptr<TProgramManager> m_manager;
 };
 
-TEST_F(ProgramManagerFailures, EachStepsTextAndRefusalsBeforeSending)
+TEST_F(ProgramManagerFailures, eachStepsTextAndRefusalsBeforeSending)
 {
     manager();
     peer().failConnect = true;
@@ -822,7 +822,7 @@ protected:
     TInstallShellLink& desktopLink;
 };
 
-TEST_F(ShellLinkFileTest, AKeptFileGetsItsLaunchers)
+TEST_F(ShellLinkFileTest, aKeptFileGetsItsLaunchers)
 {
     exe.OverwriteMode = TOverwriteType::owNever;
     writeText(target("Quil99.exe"), "kept program");
@@ -833,7 +833,7 @@ TEST_F(ShellLinkFileTest, AKeptFileGetsItsLaunchers)
     EXPECT_EQ(validationOf(launchers()), "");
 }
 
-TEST_F(ShellLinkFileTest, AFileInUseKeepsItsNameInTheLaunchers)
+TEST_F(ShellLinkFileTest, aFileInUseKeepsItsNameInTheLaunchers)
 {
     writeText(target("Quil99.exe"), "old program");
     {
@@ -846,7 +846,7 @@ TEST_F(ShellLinkFileTest, AFileInUseKeepsItsNameInTheLaunchers)
     EXPECT_EQ(validationOf(launchers()), "");
 }
 
-TEST_F(ProgramManagerFailures, TheStandInKeepsToItsFolderAndItsFourCommands)
+TEST_F(ProgramManagerFailures, theStandInKeepsToItsFolderAndItsFourCommands)
 {
     ProgramManagerStandIn standIn(native("WINDOWS/Progman"));
     EXPECT_FALSE(standIn.connect("PROGMAN", "OTHER"));

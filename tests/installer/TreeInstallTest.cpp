@@ -15,7 +15,7 @@ namespace {
 
 using TreeInstall = FileInstallTest;
 
-TEST_F(TreeInstall, ProgressOfEveryLevelClimbsToAHundred)
+TEST_F(TreeInstall, progressOfEveryLevelClimbsToAHundred)
 {
     makeArchive({member("EMPTY.DAT", {}, 0), member("MIDDLE.DAT", randomBytes(70'000, 1), 1),
                  member("LARGE.DAT", randomBytes(200'000, 2), 2)});
@@ -39,7 +39,7 @@ TEST_F(TreeInstall, ProgressOfEveryLevelClimbsToAHundred)
     EXPECT_EQ(readBytes(target("LARGE.DAT")), randomBytes(200'000, 2));
 }
 
-TEST_F(TreeInstall, ASelfExtractingSetupGivesTheArchiveItsOffset)
+TEST_F(TreeInstall, aSelfExtractingSetupGivesTheArchiveItsOffset)
 {
     makeArchive({member("DATA.DAT", toBytes("inside the setup"), 0)});
     addFile("DATA.DAT", 0);

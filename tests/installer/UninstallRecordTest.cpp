@@ -20,7 +20,7 @@ protected:
     const std::string key = uninstallKey("ZELK Rosterkeep");
 };
 
-TEST_F(UninstallRecordTest, FilesAreCountedOnAcrossInstalls)
+TEST_F(UninstallRecordTest, filesAreCountedOnAcrossInstalls)
 {
     EXPECT_EQ(key, "\\" + kProductKey);
     for (int i = 1; i <= 8; ++i) {
@@ -37,7 +37,7 @@ TEST_F(UninstallRecordTest, FilesAreCountedOnAcrossInstalls)
     EXPECT_EQ(reg.count(kProductKey + "\\ActiveX>"), 0u);
 }
 
-TEST_F(UninstallRecordTest, AnEntryMovesOnToTheNextFilesKeyAndIsNeverLostQuietly)
+TEST_F(UninstallRecordTest, anEntryMovesOnToTheNextFilesKeyAndIsNeverLostQuietly)
 {
     const auto file = SettingsStore::defaultFile(RegistryRoot::LocalMachine);
     {
@@ -67,7 +67,7 @@ TEST_F(UninstallRecordTest, AnEntryMovesOnToTheNextFilesKeyAndIsNeverLostQuietly
     }
 }
 
-TEST_F(UninstallRecordTest, ActiveXServersAndTheUninstallProgram)
+TEST_F(UninstallRecordTest, activeXServersAndTheUninstallProgram)
 {
     addUninstallActiveXEntry(key, "C:\\Q\\Server.EXE", true);
     addUninstallActiveXEntry(key, "C:\\Q\\Lib.ocx", false);

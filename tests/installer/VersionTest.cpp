@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(VersionTest, EveryFixtureReadsAsPefileReadsIt)
+TEST_F(VersionTest, everyFixtureReadsAsPefileReadsIt)
 {
     for (const char* name : {"full64.dll", "full32.dll", "german64.dll", "german32.dll", "unicode64.dll",
                              "unicode32.dll", "rcdata64.dll", "norsrc64.dll"}) {
@@ -86,7 +86,7 @@ TEST_F(VersionTest, EveryFixtureReadsAsPefileReadsIt)
     }
 }
 
-TEST_F(VersionTest, ReadsTheDefaultTableOfPe32AndPe32Plus)
+TEST_F(VersionTest, readsTheDefaultTableOfPe32AndPe32Plus)
 {
     for (const char* name : {"full64.dll", "full32.dll"}) {
         versions.setFileName(onZ(pe(name)));
@@ -111,7 +111,7 @@ TEST_F(VersionTest, ReadsTheDefaultTableOfPe32AndPe32Plus)
     }
 }
 
-TEST_F(VersionTest, LanguageAndCharacterSetChooseTheTable)
+TEST_F(VersionTest, languageAndCharacterSetChooseTheTable)
 {
     versions.setFileName(onZ(pe("german64.dll")));
     EXPECT_EQ(versions.VersionInfo().ProductName, "Rosterkeep");
@@ -135,7 +135,7 @@ TEST_F(VersionTest, LanguageAndCharacterSetChooseTheTable)
     EXPECT_EQ(codePage(TCharacterSet::csArabic), 1256);
 }
 
-TEST_F(VersionTest, CodesOfTheFixedInformationBecomeTheirTexts)
+TEST_F(VersionTest, codesOfTheFixedInformationBecomeTheirTexts)
 {
     const struct
     {
@@ -171,7 +171,7 @@ TEST_F(VersionTest, CodesOfTheFixedInformationBecomeTheirTexts)
     EXPECT_EQ(fileSubTypeText(4, 1), "Raster");
 }
 
-TEST_F(VersionTest, FilesWithoutAResourceGiveEmptyStrings)
+TEST_F(VersionTest, filesWithoutAResourceGiveEmptyStrings)
 {
     writeText(dir.path() / "text.txt", "MZ but no program at all");
     writeText(dir.path() / "empty.dll", "");
@@ -187,7 +187,7 @@ TEST_F(VersionTest, FilesWithoutAResourceGiveEmptyStrings)
     EXPECT_FALSE(own.hasResource());
 }
 
-TEST_F(VersionTest, HostileFilesNeverCrashTheReader)
+TEST_F(VersionTest, hostileFilesNeverCrashTheReader)
 {
     // A sample of each kind of damage; the fuzz target covers the rest.
     const Bytes good = readBytes(pe("full32.dll"));
@@ -216,7 +216,7 @@ TEST_F(VersionTest, HostileFilesNeverCrashTheReader)
     }
 }
 
-TEST_F(VersionTest, ALargeFileIsReadWithoutItsPadding)
+TEST_F(VersionTest, aLargeFileIsReadWithoutItsPadding)
 {
     const fs::path big = dir.path() / "big.dll";
     runCommand(script("pewriter.py") + " pad " + quoted(pe("full64.dll")) + " " + quoted(big) + " 100000000");
@@ -225,7 +225,7 @@ TEST_F(VersionTest, ALargeFileIsReadWithoutItsPadding)
     EXPECT_EQ(versions.VersionInfo().FileVersion, "1.10.3.42");
 }
 
-TEST(CompareVersions, FieldByField)
+TEST(CompareVersions, fieldByField)
 {
     const struct
     {
@@ -255,7 +255,7 @@ protected:
     std::int64_t base = 946728000; // 2000-01-01 12:00:00 UTC
 };
 
-TEST_F(DecisionTest, ByInfoAndByNameFollowTheTable)
+TEST_F(DecisionTest, byInfoAndByNameFollowTheTable)
 {
     using T = TOverwriteType;
     using D = Decision;

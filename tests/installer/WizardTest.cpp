@@ -108,7 +108,7 @@ protected:
     TInstallStatusDlg& status;
 };
 
-TEST_F(Wizard, RegistersEachDialogWithItsManager)
+TEST_F(Wizard, registersEachDialogWithItsManager)
 {
     EXPECT_EQ(welcome.DialogManager(), &before);
     EXPECT_EQ(destination.DialogManager(), &before);
@@ -132,7 +132,7 @@ TEST_F(Wizard, RegistersEachDialogWithItsManager)
     EXPECT_EQ(welcome.DialogManager(), nullptr);
 }
 
-TEST_F(Wizard, BeforeInstallFlowEndsOnSetupComplete)
+TEST_F(Wizard, beforeInstallFlowEndsOnSetupComplete)
 {
     run();
     ASSERT_EQ(view().seen.size(), 3U);
@@ -156,7 +156,7 @@ TEST_F(Wizard, BeforeInstallFlowEndsOnSetupComplete)
     EXPECT_TRUE(recording->texts().empty());
 }
 
-TEST_F(Wizard, BackReturnsToWelcome)
+TEST_F(Wizard, backReturnsToWelcome)
 {
     view().presses = {"ProceedBtn", "BackBtn"};
     before.ShowWizard();
@@ -168,7 +168,7 @@ TEST_F(Wizard, BackReturnsToWelcome)
     EXPECT_THAT(view().calls, ::testing::Contains("refused BackBtn"));
 }
 
-TEST_F(Wizard, CancelTable)
+TEST_F(Wizard, cancelTable)
 {
     struct Row
     {
@@ -208,7 +208,7 @@ TEST_F(Wizard, CancelTable)
     EXPECT_THROW(before.ShowWizard(), EAIUserAbort);
 }
 
-TEST_F(Wizard, CancelOnWelcomeEndsTheInstallQuietly)
+TEST_F(Wizard, cancelOnWelcomeEndsTheInstallQuietly)
 {
     view().presses = {"CancelBtn"};
     run();
@@ -218,7 +218,7 @@ TEST_F(Wizard, CancelOnWelcomeEndsTheInstallQuietly)
     EXPECT_THAT(captions(), ElementsAre(kWelcome));
 }
 
-TEST_F(Wizard, ProgressCancelSetsBothAbortFlags)
+TEST_F(Wizard, progressCancelSetsBothAbortFlags)
 {
     for (const bool agree : {false, true}) {
         installer().archive->Abort = false;
@@ -233,7 +233,7 @@ TEST_F(Wizard, ProgressCancelSetsBothAbortFlags)
     }
 }
 
-TEST_F(Wizard, CloseRequestsAreRefusedUnlessFinishedOrCancelled)
+TEST_F(Wizard, closeRequestsAreRefusedUnlessFinishedOrCancelled)
 {
     view().presses = {"Close", "ProceedBtn", "Close"};
     before.ShowWizard();
@@ -247,7 +247,7 @@ TEST_F(Wizard, CloseRequestsAreRefusedUnlessFinishedOrCancelled)
     EXPECT_FALSE(TInstallStatusForm().CloseQuery());
 }
 
-TEST_F(Wizard, ManagersWithoutPagesShowNothing)
+TEST_F(Wizard, managersWithoutPagesShowNothing)
 {
     bad.ShowWizard();
     reboot.ShowWizard();
@@ -258,7 +258,7 @@ TEST_F(Wizard, ManagersWithoutPagesShowNothing)
     EXPECT_THAT(view().calls, IsEmpty());
 }
 
-TEST_F(Wizard, TypedDestinations)
+TEST_F(Wizard, typedDestinations)
 {
     const std::string homeFolder = std::getenv("HOME");
     struct Row
@@ -295,7 +295,7 @@ TEST_F(Wizard, TypedDestinations)
     EXPECT_EQ(install.DestDir(), "\\MyApplication");
 }
 
-TEST_F(Wizard, BlankDestinationHidesTheGroupBox)
+TEST_F(Wizard, blankDestinationHidesTheGroupBox)
 {
     install.SetDestDirType(nullptr);
     install.SetDestDir("");
@@ -321,7 +321,7 @@ private:
     fs::path m_watched;
 };
 
-TEST_F(Wizard, BrowseCreatesOnlyTheChosenFolder)
+TEST_F(Wizard, browseCreatesOnlyTheChosenFolder)
 {
     const std::string original = nativeDestination();
     installer().view = std::make_unique<WatchingView>(original);
@@ -351,7 +351,7 @@ TEST_F(Wizard, BrowseCreatesOnlyTheChosenFolder)
     EXPECT_EQ(view().seen.back().destDir, chosen);
 }
 
-TEST(FolderBrowser, StartsOnTheNearestExistingParent)
+TEST(FolderBrowser, startsOnTheNearestExistingParent)
 {
     TempDir dir;
     InstallerState& state = installer();
@@ -387,7 +387,7 @@ TEST(FolderBrowser, StartsOnTheNearestExistingParent)
     state.reset();
 }
 
-TEST_F(Wizard, SortTable)
+TEST_F(Wizard, sortTable)
 {
     struct Row
     {
@@ -426,7 +426,7 @@ TEST_F(Wizard, SortTable)
     }
 }
 
-TEST_F(Wizard, PagesWithoutDialogUseTheirOwnOrderAndManager)
+TEST_F(Wizard, pagesWithoutDialogUseTheirOwnOrderAndManager)
 {
     installer().WizardPageForms->Add(kGoodInstallFormKind, nullptr);
     installer().WizardPageForms->Add(kSelectDestinationFormKind, nullptr);
@@ -470,7 +470,7 @@ private:
     int m_language = 7;
 };
 
-TEST_F(Wizard, PagesTakeTheDialogsLanguageAndPicture)
+TEST_F(Wizard, pagesTakeTheDialogsLanguageAndPicture)
 {
     MarkingTranslator translator;
     installer().translator = &translator;
@@ -517,7 +517,7 @@ public:
     std::vector<std::array<int, 4>> places;
 };
 
-TEST_F(Wizard, WindowsArePlacedOnTheScreen)
+TEST_F(Wizard, windowsArePlacedOnTheScreen)
 {
     auto owned = std::make_unique<PlacingView>();
     PlacingView& placing = *owned;
@@ -529,7 +529,7 @@ TEST_F(Wizard, WindowsArePlacedOnTheScreen)
     EXPECT_THAT(placing.places, ElementsAre(std::array{273, 186, 478, 395}, std::array{277, 200, 470, 368}));
 }
 
-TEST(PositionOnScreen, Table)
+TEST(PositionOnScreen, table)
 {
     using enum TZuzivuduDialogPosition;
     const ScreenSize screen{1023, 767};
@@ -552,7 +552,7 @@ TEST(PositionOnScreen, Table)
     EXPECT_EQ(PositionOnScreen(ydpBottomCenter, 474, 146, 0, 30, {1024, 768}, 20), (ScreenPlace{275, 572}));
 }
 
-TEST_F(Wizard, ProgressWindowFollowsTheBroadcasts)
+TEST_F(Wizard, progressWindowFollowsTheBroadcasts)
 {
     TFileStatusParameter file;
     file.FileName = "QUIL99.EXE";
@@ -589,7 +589,7 @@ TEST_F(Wizard, ProgressWindowFollowsTheBroadcasts)
                 ElementsAre(show, refresh, refresh, refresh, "hide " + std::string(kCopying), show, refresh));
 }
 
-TEST_F(Wizard, StatusWindowShowsTheLastText)
+TEST_F(Wizard, statusWindowShowsTheLastText)
 {
     install.ShowStatusMessage("Reading file information...");
     TInstallStatusForm* window = status.statusForm();
@@ -632,7 +632,7 @@ TestDiskForm::TestDiskForm() : TBaseChangeDiskForm(kTestDiskKind, TManagerType::
 {
 }
 
-TEST_F(Wizard, MessageTable)
+TEST_F(Wizard, messageTable)
 {
     TMessageParameter text("x");
     TFileStatusParameter file;
@@ -686,7 +686,7 @@ TEST_F(Wizard, MessageTable)
     EXPECT_THAT(view().calls, IsEmpty());
 }
 
-TEST_F(Wizard, WelcomeWithoutManagerRunsAlone)
+TEST_F(Wizard, welcomeWithoutManagerRunsAlone)
 {
     welcome.SetDialogManager(nullptr);
     int beforeCount = 0;

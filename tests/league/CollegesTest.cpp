@@ -23,7 +23,7 @@ std::vector<std::string> names()
     return out;
 }
 
-TEST(Colleges, LoadSortsByNameAndLooksUpPairs)
+TEST(Colleges, loadSortsByNameAndLooksUpPairs)
 {
     InitializeCollegeUnit();
     const auto& table = colleges().Colleges;
@@ -48,7 +48,7 @@ TEST(Colleges, LoadSortsByNameAndLooksUpPairs)
     }
 }
 
-TEST(Colleges, SortingByIdRestoresTheBuiltOrder)
+TEST(Colleges, sortingByIdRestoresTheBuiltOrder)
 {
     InitializeCollegeUnit();
     SortColleges(0);
@@ -71,7 +71,7 @@ TEST(Colleges, SortingByIdRestoresTheBuiltOrder)
 }
 
 // The name order equals a byte-order stable sort by the system's own sort tool.
-TEST(Colleges, NameOrderMatchesAByteOrderStableSort)
+TEST(Colleges, nameOrderMatchesAByteOrderStableSort)
 {
     InitializeCollegeUnit();
     const std::vector<std::string> sorted = names();

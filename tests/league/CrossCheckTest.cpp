@@ -20,7 +20,7 @@ class CrossCheckTest : public LeagueTest
 {
 };
 
-TEST_F(CrossCheckTest, LeagueWrittenByPythonLoads)
+TEST_F(CrossCheckTest, leagueWrittenByPythonLoads)
 {
     const Bytes archive = readFile(std::filesystem::path(QUIL_TESTDATA_DIR) / "league" / "py_league.zz9", 1u << 20);
     const LoadOutcome out = loadArchive(archive);
@@ -57,7 +57,7 @@ TEST_F(CrossCheckTest, LeagueWrittenByPythonLoads)
     EXPECT_EQ(w.i32(TWebSettings::pageOffset(1)), 5);
 }
 
-TEST_F(CrossCheckTest, SampleArchivePassesPythonZipfile)
+TEST_F(CrossCheckTest, sampleArchivePassesPythonZipfile)
 {
     if (!std::filesystem::exists("/usr/bin/python3")) {
         GTEST_SKIP() << "no /usr/bin/python3";

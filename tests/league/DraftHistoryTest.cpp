@@ -29,7 +29,7 @@ protected:
 };
 
 // Hand-written DRA bytes: one record, every field.
-TEST_F(DraftTest, GoldenRecordBytes)
+TEST_F(DraftTest, goldenRecordBytes)
 {
     // clang-format off
     const unsigned char rec[20] = {
@@ -56,7 +56,7 @@ TEST_F(DraftTest, GoldenRecordBytes)
     EXPECT_EQ(draftRecord({1999, 2, 3, 4, 12, 1001, 1.5, 2, 0xBBAA}), bytes);
 }
 
-TEST_F(DraftTest, BoardCases)
+TEST_F(DraftTest, boardCases)
 {
     loadDraft({
         {1999, 1, 1, 1, 1, 1001, 2.0, 1},
@@ -89,7 +89,7 @@ TEST_F(DraftTest, BoardCases)
     EXPECT_EQ(draft().DraftBoard[1].picks[1].player, 0) << "the board is rebuilt from zero";
 }
 
-TEST_F(DraftTest, TimeLimitsDefaultsAndMember)
+TEST_F(DraftTest, timeLimitsDefaultsAndMember)
 {
     SetDraftDefaults();
     EXPECT_EQ(draft().DraftTimes[1], 300);
@@ -111,7 +111,7 @@ TEST_F(DraftTest, TimeLimitsDefaultsAndMember)
     }
 }
 
-TEST_F(DraftTest, AppendIsCheckedAndCounted)
+TEST_F(DraftTest, appendIsCheckedAndCounted)
 {
     loadDraft({{1999, 1, 1, 1, 1, 1001}});
     appendDraftRecord({1999, 1, 1, 2, 2, 1002});

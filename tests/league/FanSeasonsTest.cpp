@@ -12,7 +12,7 @@ class FanSeasonsTest : public LeagueTest
 {
 };
 
-TEST_F(FanSeasonsTest, DefaultsOfEverySeason)
+TEST_F(FanSeasonsTest, defaultsOfEverySeason)
 {
     const TFanSeason& fs = league().FanSeasons[1994];
     EXPECT_EQ(fs.season(), 1994);
@@ -41,7 +41,7 @@ TEST_F(FanSeasonsTest, DefaultsOfEverySeason)
     EXPECT_TRUE(league().CurrentFanSeason == f99);
 }
 
-TEST_F(FanSeasonsTest, OnlyThe1999RecordLeavesTheOthersAtTheirDefaults)
+TEST_F(FanSeasonsTest, onlyThe1999RecordLeavesTheOthersAtTheirDefaults)
 {
     FanSeasonDesc s;
     s.season = 1999;
@@ -70,7 +70,7 @@ TEST_F(FanSeasonsTest, OnlyThe1999RecordLeavesTheOthersAtTheirDefaults)
     EXPECT_EQ(cur.rosterStartDate(), dateOf(1999, 8, 30));
 }
 
-TEST_F(FanSeasonsTest, CurrentSeasonFollowsTheHeaderAlsoWithoutTheMember)
+TEST_F(FanSeasonsTest, currentSeasonFollowsTheHeaderAlsoWithoutTheMember)
 {
     LeagueHeaderDesc h;
     h.season = 1997;
@@ -89,7 +89,7 @@ struct DateRepair
     DayNumber expectedRosterStart;
 };
 
-TEST_F(FanSeasonsTest, DraftAndRosterDatesAreRepaired)
+TEST_F(FanSeasonsTest, draftAndRosterDatesAreRepaired)
 {
     const DayNumber fallback = dateOf(1999, 9, 5);
     const DateRepair cases[] = {
@@ -111,7 +111,7 @@ TEST_F(FanSeasonsTest, DraftAndRosterDatesAreRepaired)
     }
 }
 
-TEST_F(FanSeasonsTest, ShortRecordsKeepTheSeasonDefaultsPastThem)
+TEST_F(FanSeasonsTest, shortRecordsKeepTheSeasonDefaultsPastThem)
 {
     FanSeasonDesc s;
     s.season = 1996;
@@ -126,7 +126,7 @@ TEST_F(FanSeasonsTest, ShortRecordsKeepTheSeasonDefaultsPastThem)
     EXPECT_EQ(league().FanSeasons[1996].u8(TFanSeason::kRosterLimit), 16);
 }
 
-TEST_F(FanSeasonsTest, TeamsOfVersion1HaveTheUndefinedBytesCleared)
+TEST_F(FanSeasonsTest, teamsOfVersion1HaveTheUndefinedBytesCleared)
 {
     for (std::int32_t version : {1, 2}) {
         TeamDesc a = makeTeam(1, "Alpha");
@@ -151,7 +151,7 @@ TEST_F(FanSeasonsTest, TeamsOfVersion1HaveTheUndefinedBytesCleared)
     }
 }
 
-TEST_F(FanSeasonsTest, TeamsReadAsStoredWithZeroConferenceAndDivisionRepaired)
+TEST_F(FanSeasonsTest, teamsReadAsStoredWithZeroConferenceAndDivisionRepaired)
 {
     TeamDesc a = makeTeam(1, "Alpha", 4, 0, 0);
     a.owner1 = {"Mira Castellan", "12 Elm Row", "Port Elsey", "555-0100", "mira@example.invalid"};
@@ -177,7 +177,7 @@ TEST_F(FanSeasonsTest, TeamsReadAsStoredWithZeroConferenceAndDivisionRepaired)
 }
 
 // Hand-written TMS bytes: header and the first 48 bytes of one team.
-TEST_F(FanSeasonsTest, TeamGoldenBytes)
+TEST_F(FanSeasonsTest, teamGoldenBytes)
 {
     Bytes m(40);
     m[0] = std::byte{2};    // +0 version 2

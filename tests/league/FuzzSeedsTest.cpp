@@ -17,7 +17,7 @@ namespace {
 
 using Seeds = std::vector<std::pair<std::string, Bytes>>;
 
-TEST(FuzzSeeds, MatchTheFixtureWriters)
+TEST(FuzzSeeds, matchTheFixtureWriters)
 {
     const struct
     {

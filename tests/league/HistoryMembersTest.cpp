@@ -91,7 +91,7 @@ class HistoryMembersTest : public LeagueTest
 {
 };
 
-TEST_F(HistoryMembersTest, ReadingRuleOverEveryMember)
+TEST_F(HistoryMembersTest, readingRuleOverEveryMember)
 {
     for (const HistoryMember& m : historyMembers()) {
         // Predefined salaries need a whole salary in every record: shorter records are a corrupt member.
@@ -176,7 +176,7 @@ template <typename Rec> Rec recordFrom(const Bytes& bytes)
 }
 
 // clang-format off
-TEST_F(HistoryMembersTest, GoldenTransactionTradeStarterBytes)
+TEST_F(HistoryMembersTest, goldenTransactionTradeStarterBytes)
 {
     const Bytes tra = hexBytes({
         0x2A, 0x00, 0x00, 0x00,  // +0 id 42
@@ -232,7 +232,7 @@ TEST_F(HistoryMembersTest, GoldenTransactionTradeStarterBytes)
     EXPECT_EQ(s.player(), 1001);
 }
 
-TEST_F(HistoryMembersTest, GoldenMoneyAndPlayerBytes)
+TEST_F(HistoryMembersTest, goldenMoneyAndPlayerBytes)
 {
     Bytes kit = hexBytes({
         0x0C, 0x00, 0x00, 0x00,  // +0 id 12
@@ -295,7 +295,7 @@ TEST_F(HistoryMembersTest, GoldenMoneyAndPlayerBytes)
 }
 // clang-format on
 
-TEST_F(HistoryMembersTest, SampleHistoryLoadsWithoutMessages)
+TEST_F(HistoryMembersTest, sampleHistoryLoadsWithoutMessages)
 {
     LeagueArchiveBuilder archive;
     addSampleLeagueMembers(archive);
@@ -310,7 +310,7 @@ TEST_F(HistoryMembersTest, SampleHistoryLoadsWithoutMessages)
     EXPECT_EQ(players().PlayerFantasy[1001].predefinedSalary, 12.0);
 }
 
-TEST_F(HistoryMembersTest, UnusedBytesAreKeptAndLengthBytesClamped)
+TEST_F(HistoryMembersTest, unusedBytesAreKeptAndLengthBytesClamped)
 {
     LeagueHeaderDesc h;
     h.historyCounts = {{TLeagueHeader::kStarterCount, 1},

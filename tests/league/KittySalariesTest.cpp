@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(MoneyTest, KittyBalances)
+TEST_F(MoneyTest, kittyBalances)
 {
     const CivilDate d{1999, 9, 1};
     const KittyDesc isDue{1, 0, 1, 1, 0, d, 50, ""}, paid{2, 0, 1, 0, 1, d, 20, ""}, owes{3, 0, 1, 0, 0, d, 30, ""},
@@ -135,7 +135,7 @@ protected:
     }
 };
 
-TEST_F(SalaryTotalsTest, OneRowPerBranch)
+TEST_F(SalaryTotalsTest, oneRowPerBranch)
 {
     using P = std::pair<double, double>;
     EXPECT_EQ(totals({1990, 1, 1}, 0), P(0, 0));        // before the first salary season
@@ -150,7 +150,7 @@ TEST_F(SalaryTotalsTest, OneRowPerBranch)
     EXPECT_EQ(totals({1999, 9, 20}, 0), P(83, 76));
 }
 
-TEST_F(SalaryTotalsTest, AnotherSeasonStartsFromItsOwnCaps)
+TEST_F(SalaryTotalsTest, anotherSeasonStartsFromItsOwnCaps)
 {
     program().CurrentSeason = 1998;
     league().CurrentFanSeason = league().FanSeasons[1998];
@@ -158,7 +158,7 @@ TEST_F(SalaryTotalsTest, AnotherSeasonStartsFromItsOwnCaps)
     EXPECT_EQ(totals({1999, 9, 20}, 0), (std::pair<double, double>(70 - 5 - 10 - 2, 60 - 4 - 3 - 6 - 1)));
 }
 
-TEST_F(MoneyTest, PredefinedSalaries)
+TEST_F(MoneyTest, predefinedSalaries)
 {
     players().PlayerFantasy[1500].predefinedSalary = 9;
     players().PlayerFantasy[300].predefinedSalary = 9; // below 400: not cleared

@@ -18,7 +18,7 @@ class LeagueHeaderTest : public LeagueTest
 };
 
 // The date constants of these tests, checked against Python's datetime (day 0 = 1600-01-01).
-TEST(LeagueDateConstants, MatchAnIndependentCount)
+TEST(LeagueDateConstants, matchAnIndependentCount)
 {
     EXPECT_EQ(dateOf(1998, 10, 13), 145652);
     EXPECT_EQ(dateOf(1999, 9, 5), 145979);
@@ -28,7 +28,7 @@ TEST(LeagueDateConstants, MatchAnIndependentCount)
 }
 
 // Hand-written bytes: the LEG member header, then a record cut at 62 bytes.
-TEST_F(LeagueHeaderTest, GoldenBytesDecode)
+TEST_F(LeagueHeaderTest, goldenBytesDecode)
 {
     // clang-format off
     Bytes leg = {
@@ -58,7 +58,7 @@ TEST_F(LeagueHeaderTest, GoldenBytesDecode)
     EXPECT_TRUE(texts().empty());
 }
 
-TEST_F(LeagueHeaderTest, DefaultsFollowTheirTable)
+TEST_F(LeagueHeaderTest, defaultsFollowTheirTable)
 {
     const TLeagueHeader& h = league().LeagueHead;
     EXPECT_EQ(h.i32(0), 1999);
@@ -81,7 +81,7 @@ TEST_F(LeagueHeaderTest, DefaultsFollowTheirTable)
     EXPECT_EQ(program().LeagueDate, dateOf(1999, 9, 11) - 0); // set at program load, then left
 }
 
-TEST_F(LeagueHeaderTest, ProgramLoadSetsTheDayBeforeTheOpening)
+TEST_F(LeagueHeaderTest, programLoadSetsTheDayBeforeTheOpening)
 {
     program().LeagueDate = 0;
     InitializeLeagueUnit();
@@ -90,7 +90,7 @@ TEST_F(LeagueHeaderTest, ProgramLoadSetsTheDayBeforeTheOpening)
                                                       "Number and Name", "Number and Owner", "Number and Code"));
 }
 
-TEST_F(LeagueHeaderTest, ReadsTheStoredFields)
+TEST_F(LeagueHeaderTest, readsTheStoredFields)
 {
     LeagueHeaderDesc d;
     d.season = 1998;
@@ -152,7 +152,7 @@ class LeagueHeaderCases : public LeagueTest, public ::testing::WithParamInterfac
 {
 };
 
-TEST_P(LeagueHeaderCases, Apply)
+TEST_P(LeagueHeaderCases, apply)
 {
     const HeaderCase& c = GetParam();
     program().CurrentSeason = 1997;
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(All, LeagueHeaderCases, ::testing::Values(
     [](const auto& p) { return std::string(p.param.what); });
 // clang-format on
 
-TEST_F(LeagueHeaderTest, RecordSize100KeepsTheDefaultsPastIt)
+TEST_F(LeagueHeaderTest, recordSize100KeepsTheDefaultsPastIt)
 {
     LeagueHeaderDesc d;
     d.season = 1998;
@@ -220,7 +220,7 @@ TEST_F(LeagueHeaderTest, RecordSize100KeepsTheDefaultsPastIt)
     EXPECT_TRUE(texts().empty());
 }
 
-TEST_F(LeagueHeaderTest, ZeroOrNegativeRecordSizeReadsNothing)
+TEST_F(LeagueHeaderTest, zeroOrNegativeRecordSizeReadsNothing)
 {
     for (std::int32_t size : {0, -5}) {
         resetLeague();
@@ -237,7 +237,7 @@ TEST_F(LeagueHeaderTest, ZeroOrNegativeRecordSizeReadsNothing)
 
 // A date at +54 outside the seasons 1988..2002 is damage: one error, and the first day of the header's
 // week stands in for it, in the program and in the header.
-TEST_F(LeagueHeaderTest, ADateOutsideTheSeasonsIsCorruptAndTheWeeksFirstDayStandsIn)
+TEST_F(LeagueHeaderTest, aDateOutsideTheSeasonsIsCorruptAndTheWeeksFirstDayStandsIn)
 {
     const std::int32_t kMemberHeader = 40;
     for (const std::int32_t date :
@@ -270,7 +270,7 @@ TEST_F(LeagueHeaderTest, ADateOutsideTheSeasonsIsCorruptAndTheWeeksFirstDayStand
     EXPECT_EQ(program().LeagueDate, calendar().LeagueYearStart[kFirstSeason]);
 }
 
-TEST_F(LeagueHeaderTest, ShortMemberHeaderIsCorruptAndLoadingGoesOn)
+TEST_F(LeagueHeaderTest, shortMemberHeaderIsCorruptAndLoadingGoesOn)
 {
     LeagueArchiveBuilder archive;
     archive.member("ZELKDATA.LEG", Bytes(12, std::byte{1}));

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(ManualPlayersTest, CopyFillsTheDatabaseAndTheIndex)
+TEST_F(ManualPlayersTest, copyFillsTheDatabaseAndTheIndex)
 {
     players().PlayerData[1500].setNumber(1500);
     players().PlayerData[1500].setDraftYear(1995);
@@ -54,7 +54,7 @@ TEST_F(ManualPlayersTest, CopyFillsTheDatabaseAndTheIndex)
     EXPECT_EQ(players().PlayerData[850].number(), 0);
 }
 
-TEST_F(ManualPlayersTest, PositionChangesUpdateInPlaceUpToTheLimit)
+TEST_F(ManualPlayersTest, positionChangesUpdateInPlaceUpToTheLimit)
 {
     EXPECT_TRUE(SetChangedPlayerPosition(1001, 3));
     EXPECT_TRUE(SetChangedPlayerPosition(1002, 4));
@@ -72,7 +72,7 @@ TEST_F(ManualPlayersTest, PositionChangesUpdateInPlaceUpToTheLimit)
     EXPECT_TRUE(SetChangedPlayerPosition(1100, 7)); // still updates a player already listed
 }
 
-TEST_F(ManualPlayersTest, DeletingKeepsTheOrder)
+TEST_F(ManualPlayersTest, deletingKeepsTheOrder)
 {
     load({{800, "A", 1, 1}, {801, "B", 1, 1}, {802, "C", 1, 1}});
     DeleteManualPlayer(2);

@@ -39,7 +39,7 @@ class ReadingRuleMessages : public LeagueTest, public ::testing::WithParamInterf
 {
 };
 
-TEST_P(ReadingRuleMessages, ShowExactTextsFixTheCountAndGoOn)
+TEST_P(ReadingRuleMessages, showExactTextsFixTheCountAndGoOn)
 {
     const RuleCase& c = GetParam();
     LeagueHeaderDesc h;
@@ -129,7 +129,7 @@ class CapacityCases : public LeagueTest, public ::testing::WithParamInterface<Ov
 {
 };
 
-TEST_P(CapacityCases, EndLoadingOrSkipTheExtraRecords)
+TEST_P(CapacityCases, endLoadingOrSkipTheExtraRecords)
 {
     const OverflowCase& c = GetParam();
     LeagueArchiveBuilder archive;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Members, CapacityCases, ::testing::Values(
     [](const auto& p) { return std::string(p.param.member).substr(9) + std::to_string(p.index); });
 // clang-format on
 
-TEST_F(LeagueTest, SkippedDraftRecordsLeaveTheStoredCount)
+TEST_F(LeagueTest, skippedDraftRecordsLeaveTheStoredCount)
 {
     LeagueHeaderDesc h;
     h.draftCount = 7001;
@@ -183,7 +183,7 @@ TEST_F(LeagueTest, SkippedDraftRecordsLeaveTheStoredCount)
     EXPECT_EQ(draft().historyCount(), 7000);
 }
 
-TEST_F(LeagueTest, ZeroRecordSizeIsACorruptMemberNotALoop)
+TEST_F(LeagueTest, zeroRecordSizeIsACorruptMemberNotALoop)
 {
     LeagueArchiveBuilder archive;
     archive.member("ZELKDATA.TMS", MemberBuilder::withHeader(2, 0).zeros(100).bytes());

@@ -40,7 +40,7 @@ struct PackCase
 };
 
 // Hand-computed: "ABC" has codes 33 34 35: 100001 100010 100011 -> 10000110 00101000 11000000.
-TEST(PackedName, PacksAndUnpacksByTheTable)
+TEST(PackedName, packsAndUnpacksByTheTable)
 {
     const std::string blanks24(24, ' ');
     const std::vector<PackCase> cases = {
@@ -109,7 +109,7 @@ TEST(PackedName, PacksAndUnpacksByTheTable)
     }
 }
 
-TEST(PackedName, ClampsLengthsToTheField)
+TEST(PackedName, clampsLengthsToTheField)
 {
     // A stored length byte of 255 reads no further than the 18 bytes of the field.
     auto field = pack("SMITH,JOHN");
@@ -141,7 +141,7 @@ std::string capitalisedPadded(const std::string& s)
     return out;
 }
 
-TEST(PackedName, PackedBytesOrderAsCapitalisedTexts)
+TEST(PackedName, packedBytesOrderAsCapitalisedTexts)
 {
     std::mt19937 rng(4242);
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ,.-'";
@@ -163,7 +163,7 @@ TEST(PackedName, PackedBytesOrderAsCapitalisedTexts)
 }
 
 // The committed vectors come from an independent bit-string packer (pack_reference.py).
-TEST(PackedName, MatchesTheReferencePackerVectors)
+TEST(PackedName, matchesTheReferencePackerVectors)
 {
     std::ifstream in(std::string(QUIL_TESTDATA_DIR) + "/league/packed_name_vectors.txt");
     ASSERT_TRUE(in.good());
@@ -178,7 +178,7 @@ TEST(PackedName, MatchesTheReferencePackerVectors)
     EXPECT_GT(count, 0);
 }
 
-TEST(PackedName, ReferencePackerReproducesTheCommittedVectors)
+TEST(PackedName, referencePackerReproducesTheCommittedVectors)
 {
     const std::string dir = std::string(QUIL_TESTDATA_DIR) + "/league/";
     if (std::FILE* probe = std::fopen("/usr/bin/python3", "r")) {

@@ -21,7 +21,7 @@ struct FormatCase
     std::string expected;
 };
 
-TEST(FormatPlayerName, GivesEveryStyle)
+TEST(FormatPlayerName, givesEveryStyle)
 {
     const std::vector<FormatCase> cases = {
         {"MCDONALD-SMITH,JOHN", 5, "McDonald-Smith,J"},
@@ -67,7 +67,7 @@ TEST(FormatPlayerName, GivesEveryStyle)
     }
 }
 
-TEST(FormatPlayerName, ChecksThePlayerNumber)
+TEST(FormatPlayerName, checksThePlayerNumber)
 {
     EXPECT_THROW(FormatPlayerName(6001, 0, false), RangeError);
     EXPECT_THROW(FormatPlayerName(-1, 0, false), RangeError);

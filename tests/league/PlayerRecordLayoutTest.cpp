@@ -22,7 +22,7 @@ Bytes bytesOf(std::initializer_list<int> values)
     return out;
 }
 
-TEST(PlayerRecordLayout, PlayerRecordMatchesHandComputedBytes)
+TEST(PlayerRecordLayout, playerRecordMatchesHandComputedBytes)
 {
     Bytes high(42);
     high[0] = std::byte{0x5A};  // offset 44
@@ -88,7 +88,7 @@ TEST(PlayerRecordLayout, PlayerRecordMatchesHandComputedBytes)
     EXPECT_EQ(rec.draftPick(), 300);
 }
 
-TEST(PlayerRecordLayout, SmallRecordsMatchHandComputedBytes)
+TEST(PlayerRecordLayout, smallRecordsMatchHandComputedBytes)
 {
     // clang-format off
     EXPECT_EQ(injuryRecord({1001, 0x00015A2B, 3, 23}), bytesOf({
@@ -127,7 +127,7 @@ TEST(PlayerRecordLayout, SmallRecordsMatchHandComputedBytes)
     EXPECT_EQ(t.source(), 1);
 }
 
-TEST(PlayerRecordLayout, FilesStartWithAHeaderRecordOfTheirRecordSize)
+TEST(PlayerRecordLayout, filesStartWithAHeaderRecordOfTheirRecordSize)
 {
     const Bytes players = playersFile({}, 0x1234, 3);
     ASSERT_EQ(players.size(), 86u + 3u);

@@ -19,7 +19,7 @@ std::string nameOf(int player)
     return text;
 }
 
-TEST_F(PlayerTables, ProgramLoadNamesSlotZeroAndFillsTheNameTables)
+TEST_F(PlayerTables, programLoadNamesSlotZeroAndFillsTheNameTables)
 {
     writeMinimalFiles();
     InitializePlayerUnit();
@@ -40,7 +40,7 @@ TEST_F(PlayerTables, ProgramLoadNamesSlotZeroAndFillsTheNameTables)
     EXPECT_NO_THROW(players().PlayerFantasy[1000].owners(8, 8) = 2);
 }
 
-TEST_F(PlayerTables, TeamUnitsAreBuiltForEveryProTeam)
+TEST_F(PlayerTables, teamUnitsAreBuiltForEveryProTeam)
 {
     BuildTeamUnits();
     int count = 0;
@@ -75,7 +75,7 @@ TEST_F(PlayerTables, TeamUnitsAreBuiltForEveryProTeam)
     }
 }
 
-TEST_F(PlayerTables, GamesPlayedFlagsMarkPlayersAndTheTeamsThatPlay)
+TEST_F(PlayerTables, gamesPlayedFlagsMarkPlayersAndTheTeamsThatPlay)
 {
     write("GAMEPLAY.Z99", gamesPlayedFile({{1000, 1999, 4, 1},
                                            {1001, 1999, 5, 1},

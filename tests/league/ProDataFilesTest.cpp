@@ -25,7 +25,7 @@ std::string nameOf(int player)
     return text;
 }
 
-TEST_F(ProDataFiles, EachMissingFileGivesItsMessageAndTheOthersStillLoad)
+TEST_F(ProDataFiles, eachMissingFileGivesItsMessageAndTheOthersStillLoad)
 {
     struct Case
     {
@@ -57,7 +57,7 @@ TEST_F(ProDataFiles, EachMissingFileGivesItsMessageAndTheOthersStillLoad)
     }
 }
 
-TEST_F(ProDataFiles, MissingMainFileKeepsTheTableItHeld)
+TEST_F(ProDataFiles, missingMainFileKeepsTheTableItHeld)
 {
     writeMinimalFiles();
     LoadPlayerFiles();
@@ -69,7 +69,7 @@ TEST_F(ProDataFiles, MissingMainFileKeepsTheTableItHeld)
     EXPECT_EQ(players().Injuries[1].status(), 2);
 }
 
-TEST_F(ProDataFiles, SpareCopyTakesTheMainFilesNameAndUpdateSparesAreDeleted)
+TEST_F(ProDataFiles, spareCopyTakesTheMainFilesNameAndUpdateSparesAreDeleted)
 {
     writeMinimalFiles();
     fs::remove(dir / "PLAYERS.Z99");
@@ -94,7 +94,7 @@ TEST_F(ProDataFiles, SpareCopyTakesTheMainFilesNameAndUpdateSparesAreDeleted)
     EXPECT_FALSE(exists("TRANSAC!.~99"));
 }
 
-TEST_F(ProDataFiles, NamesAreFoundWithoutRegardToCaseAndTheExactSpellingWins)
+TEST_F(ProDataFiles, namesAreFoundWithoutRegardToCaseAndTheExactSpellingWins)
 {
     writeMinimalFiles();
     fs::remove(dir / "PLAYERS.Z99");
@@ -110,7 +110,7 @@ TEST_F(ProDataFiles, NamesAreFoundWithoutRegardToCaseAndTheExactSpellingWins)
     EXPECT_EQ(players().PlayerData[1300].number(), 0);
 }
 
-TEST_F(ProDataFiles, ZeroHeaderRejectsTheMainFileButAppliesTheUpdateAndKeepsTheSpare)
+TEST_F(ProDataFiles, zeroHeaderRejectsTheMainFileButAppliesTheUpdateAndKeepsTheSpare)
 {
     writeMinimalFiles();
     write("PLAYERS.Z99", playersFile({{.number = 1000, .name = "MAIN,RECORD"}}, 0));
@@ -125,7 +125,7 @@ TEST_F(ProDataFiles, ZeroHeaderRejectsTheMainFileButAppliesTheUpdateAndKeepsTheS
     EXPECT_TRUE(exists("PLAYERS.~99"));
 }
 
-TEST_F(ProDataFiles, PlayerRecordsReplaceByNumberAndKeepTheirUnusedBytes)
+TEST_F(ProDataFiles, playerRecordsReplaceByNumberAndKeepTheirUnusedBytes)
 {
     writeMinimalFiles();
     Bytes low = {std::byte{0xA1}, std::byte{0xA2}, std::byte{0xA3}, std::byte{0xA4}};
@@ -200,7 +200,7 @@ Bytes counted(const CountedKind& kind, const std::vector<Bytes>& records)
 }
 
 // The add-and-withdraw rule, over each counted file's reader.
-TEST_F(ProDataFiles, UpdateRecordsWithdrawEqualRecordsOrAreAppended)
+TEST_F(ProDataFiles, updateRecordsWithdrawEqualRecordsOrAreAppended)
 {
     for (const CountedKind& k : countedKinds()) {
         SCOPED_TRACE(k.name);
@@ -271,7 +271,7 @@ void expectMergeAsOneByOne(const CountedKind& k, const std::vector<Bytes>& main,
 
 // The indexed merge leaves each table exactly as the one-by-one rule does: random main and update files over
 // a few distinct records (so that most records repeat), some players out of range, tables filled to capacity.
-TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
+TEST_F(ProDataFiles, updateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
 {
     std::mt19937 random(20261217);
     for (const CountedKind& k : countedKinds()) {
@@ -304,7 +304,7 @@ TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnRandomFiles)
 // The same over many distinct records, so that the index holds long runs whose records move back when one
 // leaves, and withdrawals move records all over the table: main files with repeats, updates mixing
 // withdrawals of stored records, repeats and new records.
-TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnManyDistinctRecords)
+TEST_F(ProDataFiles, updateMergeMatchesTheRecordByRecordRuleOnManyDistinctRecords)
 {
     std::mt19937 random(20261218);
     for (const CountedKind& k : countedKinds()) {
@@ -338,7 +338,7 @@ TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnManyDistinctRecord
     }
 }
 
-TEST_F(ProDataFiles, MainInjuryOnInjuredReserveNeverReachesTheTable)
+TEST_F(ProDataFiles, mainInjuryOnInjuredReserveNeverReachesTheTable)
 {
     writeMinimalFiles();
     write("INJURY.Z99", injuryFile({{1000, dayNumber(1999, 9, 14), 5, 23}, {1001, dayNumber(1999, 9, 14), 4, 3}}));
@@ -349,7 +349,7 @@ TEST_F(ProDataFiles, MainInjuryOnInjuredReserveNeverReachesTheTable)
     EXPECT_EQ(players().Injuries[2].player(), 1002); // the update file keeps status 5
 }
 
-TEST_F(ProDataFiles, TablesSkipRecordsBeyondTheirCapacityWithOneWarning)
+TEST_F(ProDataFiles, tablesSkipRecordsBeyondTheirCapacityWithOneWarning)
 {
     writeMinimalFiles();
     std::vector<InjurySpec> many(5002, InjurySpec{1000, dayNumber(1999, 9, 14), 1, 2});
@@ -360,7 +360,7 @@ TEST_F(ProDataFiles, TablesSkipRecordsBeyondTheirCapacityWithOneWarning)
     EXPECT_EQ(texts(), std::vector<std::string>{"INJURY.Z99: 3 records outside the table limits were skipped."});
 }
 
-TEST_F(ProDataFiles, DerivedTransactionsNearCapacityAreSkippedWithOneWarning)
+TEST_F(ProDataFiles, derivedTransactionsNearCapacityAreSkippedWithOneWarning)
 {
     writeMinimalFiles();
     // 14900 file records leave room for 100 of the 248 team units' draft records.
@@ -395,7 +395,7 @@ std::vector<Derived> transactionsOf(int player)
     return out;
 }
 
-TEST_F(ProDataFiles, DraftAndRetirementGiveDerivedTransactions)
+TEST_F(ProDataFiles, draftAndRetirementGiveDerivedTransactions)
 {
     writeMinimalFiles();
     fs::remove(dir / "TRANSACT.Z99");
@@ -445,7 +445,7 @@ TEST_F(ProDataFiles, DraftAndRetirementGiveDerivedTransactions)
     }
 }
 
-TEST_F(ProDataFiles, FileTransactionsSortStablyByDateAmongDerivedOnes)
+TEST_F(ProDataFiles, fileTransactionsSortStablyByDateAmongDerivedOnes)
 {
     writeMinimalFiles();
     const DayNumber day = dayNumber(1999, 10, 5);
@@ -474,7 +474,7 @@ TEST_F(ProDataFiles, FileTransactionsSortStablyByDateAmongDerivedOnes)
 // The date sort against a stable comparison sort on random tables: dates over the whole range (every byte
 // varying, negative ones too) and dates crowded on a few days (most bytes equal), each record tagged by its
 // file position so that equal dates show their order.
-TEST_F(ProDataFiles, DateSortMatchesAStableSortOnRandomDates)
+TEST_F(ProDataFiles, dateSortMatchesAStableSortOnRandomDates)
 {
     std::mt19937 random(20261218);
     for (int round = 0; round < 6; ++round) {
@@ -505,7 +505,7 @@ TEST_F(ProDataFiles, DateSortMatchesAStableSortOnRandomDates)
     }
 }
 
-TEST_F(ProDataFiles, RankingsAreStoredAndCheckedAgainstTheirBounds)
+TEST_F(ProDataFiles, rankingsAreStoredAndCheckedAgainstTheirBounds)
 {
     writeMinimalFiles();
     players().PlayerFantasy[1500].ranking1 = 44; // not named: kept
@@ -520,7 +520,7 @@ TEST_F(ProDataFiles, RankingsAreStoredAndCheckedAgainstTheirBounds)
     EXPECT_EQ(f[1500].ranking1, 44);
 }
 
-TEST_F(ProDataFiles, EntriesThatAreNotFilesCountAsMissing)
+TEST_F(ProDataFiles, entriesThatAreNotFilesCountAsMissing)
 {
     writeMinimalFiles();
     fs::remove(dir / "HUDDLE.Z99");
@@ -534,7 +534,7 @@ TEST_F(ProDataFiles, EntriesThatAreNotFilesCountAsMissing)
     EXPECT_EQ(players().GamesPlayedCount, 1);
 }
 
-TEST_F(ProDataFiles, OversizeFileIsReportedUnreadAndLoadingGoesOn)
+TEST_F(ProDataFiles, oversizeFileIsReportedUnreadAndLoadingGoesOn)
 {
     writeMinimalFiles();
     players().PlayerFantasy[1000].ranking1 = 12;
@@ -549,7 +549,7 @@ TEST_F(ProDataFiles, OversizeFileIsReportedUnreadAndLoadingGoesOn)
     EXPECT_EQ(players().GamesPlayedCount, 1);
 }
 
-TEST_F(ProDataFiles, WithoutAProgramFolderNothingIsReadOrTouched)
+TEST_F(ProDataFiles, withoutAProgramFolderNothingIsReadOrTouched)
 {
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);
@@ -565,7 +565,7 @@ TEST_F(ProDataFiles, WithoutAProgramFolderNothingIsReadOrTouched)
     EXPECT_TRUE(exists("PLAYERS!.~99"));
 }
 
-TEST_F(ProDataFiles, SampleDatabaseLoadsTwiceWithTheSameTables)
+TEST_F(ProDataFiles, sampleDatabaseLoadsTwiceWithTheSameTables)
 {
     const ProData sample = sampleProData();
     sample.writeTo(dir);

@@ -17,7 +17,7 @@ class SampleLeagueTest : public LeagueTest
 {
 };
 
-TEST_F(SampleLeagueTest, OpensWithItsNameSeasonTeamsAndOwners)
+TEST_F(SampleLeagueTest, opensWithItsNameSeasonTeamsAndOwners)
 {
     LeagueArchiveBuilder archive;
     addSampleLeagueMembers(archive);
@@ -64,7 +64,7 @@ TEST_F(SampleLeagueTest, OpensWithItsNameSeasonTeamsAndOwners)
 // A seeded sample of damaged members (four per member: cut short or given a wrong record size): the
 // loading never crashes, and neither the messages nor any failure text shows a password. The fuzz target
 // league_open_fuzz sweeps damaged archives without bound.
-TEST_F(SampleLeagueTest, DamagedMembersNeverRevealPasswords)
+TEST_F(SampleLeagueTest, damagedMembersNeverRevealPasswords)
 {
     const std::string teamSentinel = "S3CRETpw";
     const std::string ftpSentinel = "FTP-S3CRET";

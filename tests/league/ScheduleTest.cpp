@@ -24,7 +24,7 @@ protected:
 };
 
 // Hand-written SCH bytes: one record, every field.
-TEST_F(ScheduleTest, GoldenRecordBytes)
+TEST_F(ScheduleTest, goldenRecordBytes)
 {
     // clang-format off
     const unsigned char rec[20] = {
@@ -59,7 +59,7 @@ TEST_F(ScheduleTest, GoldenRecordBytes)
     EXPECT_EQ(scheduleRecord({1999, 3, 5, 10, 11, 100.0f, 50.0f, 2, 0x1234}), bytes);
 }
 
-TEST_F(ScheduleTest, NoMemberGivesOneEmptyGameUntilASeasonIsSelected)
+TEST_F(ScheduleTest, noMemberGivesOneEmptyGameUntilASeasonIsSelected)
 {
     LeagueArchiveBuilder archive;
     loadMembers(archive);
@@ -72,7 +72,7 @@ TEST_F(ScheduleTest, NoMemberGivesOneEmptyGameUntilASeasonIsSelected)
     }
 }
 
-TEST_F(ScheduleTest, SparseGamesLeaveGaps)
+TEST_F(ScheduleTest, sparseGamesLeaveGaps)
 {
     loadSchedule({{1999, 3, 1, 1, 2}, {1999, 3, 2, 3, 4}, {1999, 3, 5, 9, 10, 80, 70, 1, 7}, {1998, 3, 9, 5, 6}});
     ExtractSeasonSchedule(1999);
@@ -84,7 +84,7 @@ TEST_F(ScheduleTest, SparseGamesLeaveGaps)
     EXPECT_EQ(schedule().CurrentSchedule[4].count, 0);
 }
 
-TEST_F(ScheduleTest, RecordsOutsideTheGridAreSkippedWithOneMessage)
+TEST_F(ScheduleTest, recordsOutsideTheGridAreSkippedWithOneMessage)
 {
     loadSchedule({{1999, 23, 1, 1, 2}, {1999, 2, 65, 3, 4}, {1999, 0, 1, 3, 4}, {1999, 2, 1, 5, 6}});
     ui.get().clear();
@@ -95,7 +95,7 @@ TEST_F(ScheduleTest, RecordsOutsideTheGridAreSkippedWithOneMessage)
     EXPECT_EQ(program().StatsSeason, 1999) << "the selection completes";
 }
 
-TEST_F(ScheduleTest, StoreSeasonScheduleStoresTheRegularWeeksOnly)
+TEST_F(ScheduleTest, storeSeasonScheduleStoresTheRegularWeeksOnly)
 {
     for (int season : {1993, 1999}) {
         resetLeague();
@@ -118,7 +118,7 @@ TEST_F(ScheduleTest, StoreSeasonScheduleStoresTheRegularWeeksOnly)
     }
 }
 
-TEST_F(ScheduleTest, DeleteMovesTheLastRecordIntoEachHoleAndZeroesTheFreedSlot)
+TEST_F(ScheduleTest, deleteMovesTheLastRecordIntoEachHoleAndZeroesTheFreedSlot)
 {
     loadSchedule({{1999, 1, 1, 1, 2}, {1998, 1, 1, 3, 4}, {1999, 1, 2, 5, 6}, {1997, 1, 1, 7, 8}, {1996, 1, 1, 9, 10}});
     DeleteSeasonSchedule(1999);
@@ -130,7 +130,7 @@ TEST_F(ScheduleTest, DeleteMovesTheLastRecordIntoEachHoleAndZeroesTheFreedSlot)
     EXPECT_EQ(h[4], TScheduleRec{});
 }
 
-TEST_F(ScheduleTest, LoadingOneSeasonReplacesItWithoutResults)
+TEST_F(ScheduleTest, loadingOneSeasonReplacesItWithoutResults)
 {
     loadSchedule({{1998, 1, 1, 1, 2, 50, 40}, {1999, 1, 1, 3, 4, 60, 70}});
     LeagueArchiveBuilder other;

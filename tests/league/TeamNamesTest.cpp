@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_F(TeamNamesTest, FormatsPaddedToTheLongestOfTheirKind)
+TEST_F(TeamNamesTest, formatsPaddedToTheLongestOfTheirKind)
 {
     TeamDesc a = makeTeam(1, "Lions", 7);
     a.abbreviation = "LIO";
@@ -71,7 +71,7 @@ TEST_F(TeamNamesTest, FormatsPaddedToTheLongestOfTheirKind)
     }
 }
 
-TEST_F(TeamNamesTest, WidthsAndPaddingCountCharactersNotBytes)
+TEST_F(TeamNamesTest, widthsAndPaddingCountCharactersNotBytes)
 {
     // Windows-1252 0xE9 and 0x80 become two- and three-byte UTF-8.
     Bytes member = teamsMember({makeTeam(1, "Caf__"), makeTeam(2, "Abc")});
@@ -90,7 +90,7 @@ TEST_F(TeamNamesTest, WidthsAndPaddingCountCharactersNotBytes)
     EXPECT_EQ(FormatTeamName(1, 1, true), "Caf\xC3\xA9\xE2\x82\xAC");
 }
 
-TEST_F(TeamNamesTest, SortByNumberIsStableAndKeepsHighNumbersOwnIds)
+TEST_F(TeamNamesTest, sortByNumberIsStableAndKeepsHighNumbersOwnIds)
 {
     setTeams({makeTeam(1, "A", 5), makeTeam(2, "B", 3), makeTeam(3, "C", 5), makeTeam(4, "D", 70)});
     SortTeams(1);
@@ -107,7 +107,7 @@ TEST_F(TeamNamesTest, SortByNumberIsStableAndKeepsHighNumbersOwnIds)
     EXPECT_EQ(league().FantasyTeams[4].name(), "D");
 }
 
-TEST_F(TeamNamesTest, TeamOrderByConferenceOnlyWhenSeparate)
+TEST_F(TeamNamesTest, teamOrderByConferenceOnlyWhenSeparate)
 {
     const std::vector<TeamDesc> teams = {makeTeam(1, "A", 4, 1), makeTeam(2, "B", 3, 2), makeTeam(3, "C", 2, 2),
                                          makeTeam(4, "D", 1, 1)};
@@ -129,14 +129,14 @@ TEST_F(TeamNamesTest, TeamOrderByConferenceOnlyWhenSeparate)
     }
 }
 
-TEST_F(TeamNamesTest, TeamOrderRefusesAnIdOutsideTheTable)
+TEST_F(TeamNamesTest, teamOrderRefusesAnIdOutsideTheTable)
 {
     setTeams({makeTeam(1, "A"), makeTeam(90, "Stray", 2)});
     EXPECT_THROW(BuildTeamOrder(0), RangeError);
     EXPECT_EQ(league().FantasyTeams[1].id(), 1);
 }
 
-TEST_F(TeamNamesTest, TeamCountOutsideTheTableIsClampedInLoops)
+TEST_F(TeamNamesTest, teamCountOutsideTheTableIsClampedInLoops)
 {
     setTeams({makeTeam(1, "A"), makeTeam(2, "B")});
     league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 1000);

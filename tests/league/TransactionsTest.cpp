@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(TransactionsTest, NextIdsAreRaisedToTheStoredIdsAndNeverLowered)
+TEST_F(TransactionsTest, nextIdsAreRaisedToTheStoredIdsAndNeverLowered)
 {
     struct Row
     {
@@ -113,7 +113,7 @@ TEST_F(TransactionsTest, NextIdsAreRaisedToTheStoredIdsAndNeverLowered)
     }
 }
 
-TEST_F(TransactionsTest, StarterChangesAreDatedTheFirstDayOfTheirWeek)
+TEST_F(TransactionsTest, starterChangesAreDatedTheFirstDayOfTheirWeek)
 {
     struct Row
     {
@@ -134,7 +134,7 @@ TEST_F(TransactionsTest, StarterChangesAreDatedTheFirstDayOfTheirWeek)
     }
 }
 
-TEST_F(TransactionsTest, FullTablesRefuseTheAddition)
+TEST_F(TransactionsTest, fullTablesRefuseTheAddition)
 {
     TLeagueHeader& head = league().LeagueHead;
     head.setCount(TLeagueHeader::kTransactionCount, kTransactionCapacity);
@@ -152,7 +152,7 @@ TEST_F(TransactionsTest, FullTablesRefuseTheAddition)
     EXPECT_EQ(head.count(TLeagueHeader::kNextStarter), 15000);
 }
 
-TEST_F(TransactionsTest, UsedUpIdentifiersRefuseTheAddition)
+TEST_F(TransactionsTest, usedUpIdentifiersRefuseTheAddition)
 {
     TLeagueHeader& head = league().LeagueHead;
     const std::int32_t last = std::numeric_limits<std::int32_t>::max();
@@ -197,7 +197,7 @@ protected:
     }
 };
 
-TEST_F(DeleteTest, TransactionTakesItsKittyAndSalaryEntries)
+TEST_F(DeleteTest, transactionTakesItsKittyAndSalaryEntries)
 {
     DeleteTransaction(2, false);
     EXPECT_EQ(transactionIds(), (std::vector<std::int32_t>{1, 3, 4}));
@@ -210,7 +210,7 @@ TEST_F(DeleteTest, TransactionTakesItsKittyAndSalaryEntries)
     EXPECT_EQ(messages()[0].type, MessageType::Information);
 }
 
-TEST_F(DeleteTest, QuietDeletionShowsNothingAndUnknownIdsChangeNothing)
+TEST_F(DeleteTest, quietDeletionShowsNothingAndUnknownIdsChangeNothing)
 {
     DeleteTransaction(99, false);
     EXPECT_EQ(transactionIds(), (std::vector<std::int32_t>{1, 2, 3, 4}));
@@ -220,7 +220,7 @@ TEST_F(DeleteTest, QuietDeletionShowsNothingAndUnknownIdsChangeNothing)
     EXPECT_THAT(texts(), IsEmpty());
 }
 
-TEST_F(DeleteTest, LastTradeRowTakesTheTradeTransactionEvenWhenQuiet)
+TEST_F(DeleteTest, lastTradeRowTakesTheTradeTransactionEvenWhenQuiet)
 {
     // Row 1: trade 4, kitty links 11 and 0. The kitty entry with id 0 belongs to no trade and stays.
     EXPECT_TRUE(DeleteTrade(1, true));
@@ -230,7 +230,7 @@ TEST_F(DeleteTest, LastTradeRowTakesTheTradeTransactionEvenWhenQuiet)
     EXPECT_THAT(texts(), IsEmpty()); // the trade transaction has no links of its own
 }
 
-TEST_F(DeleteTest, OneOfTwoRowsKeepsTheTransaction)
+TEST_F(DeleteTest, oneOfTwoRowsKeepsTheTransaction)
 {
     EXPECT_FALSE(DeleteTrade(2, false));
     EXPECT_EQ(tradeCount(), 2);
@@ -243,7 +243,7 @@ TEST_F(DeleteTest, OneOfTwoRowsKeepsTheTransaction)
     EXPECT_THROW(DeleteSalaryEntry(3), RangeError);
 }
 
-TEST_F(DeleteTest, TradeTransactionNoticesShowWhateverQuietSays)
+TEST_F(DeleteTest, tradeTransactionNoticesShowWhateverQuietSays)
 {
     // Give trade 4's transaction a kitty link of its own: its notice shows even on a quiet deletion.
     transactions().Transactions[3].setI32(TTransactionRec::kKittyLink, 5);
@@ -252,7 +252,7 @@ TEST_F(DeleteTest, TradeTransactionNoticesShowWhateverQuietSays)
     EXPECT_EQ(kittyIds(), (std::vector<std::int32_t>{12, 12, 0}));
 }
 
-TEST_F(TransactionsTest, KittyEntriesMoveDownWhenOneIsDeleted)
+TEST_F(TransactionsTest, kittyEntriesMoveDownWhenOneIsDeleted)
 {
     LeagueHeaderDesc h;
     h.historyCounts = {{TLeagueHeader::kKittyCount, 3}};
@@ -321,7 +321,7 @@ protected:
     }
 };
 
-TEST_F(PurgeTest, KeepsTheNewestChangePerTeamPlayerAndWeek)
+TEST_F(PurgeTest, keepsTheNewestChangePerTeamPlayerAndWeek)
 {
     const CivilDate w3{1999, 9, 21}, w3b{1999, 9, 24}, w4{1999, 9, 28};
     const CivilDate old{1999, 8, 1}; // before the season's opening
@@ -352,7 +352,7 @@ TEST_F(PurgeTest, KeepsTheNewestChangePerTeamPlayerAndWeek)
     }
 }
 
-TEST_F(PurgeTest, MatchesTheLiteralPassOnRandomTables)
+TEST_F(PurgeTest, matchesTheLiteralPassOnRandomTables)
 {
     std::mt19937 rng(7);
     const DayNumber from = calendar().SeasonOpenDates[1999];
@@ -379,7 +379,7 @@ TEST_F(PurgeTest, MatchesTheLiteralPassOnRandomTables)
     }
 }
 
-TEST_F(PurgeTest, SortKeepsEntryOrderForEqualDates)
+TEST_F(PurgeTest, sortKeepsEntryOrderForEqualDates)
 {
     setStarters({{1, {1999, 9, 28}, 1, 1, 1001},
                  {2, {1999, 9, 21}, 1, 1, 1002},
@@ -396,7 +396,7 @@ TEST_F(PurgeTest, SortKeepsEntryOrderForEqualDates)
     EXPECT_EQ(starterIds(), (std::vector<std::int32_t>{2, 4, 1, 3}));
 }
 
-TEST_F(PurgeTest, SortMatchesAStableSortOnRandomTables)
+TEST_F(PurgeTest, sortMatchesAStableSortOnRandomTables)
 {
     std::mt19937 rng(11);
     for (int n : {2, 3, 17, 64, 513}) {
@@ -415,7 +415,7 @@ TEST_F(PurgeTest, SortMatchesAStableSortOnRandomTables)
     }
 }
 
-TEST_F(TransactionsTest, RosterLimitChecks)
+TEST_F(TransactionsTest, rosterLimitChecks)
 {
     TFanSeason& fs = league().CurrentFanSeason;
     fs.setU8(TFanSeason::kRosterLimit, 16);
@@ -467,7 +467,7 @@ TEST_F(TransactionsTest, RosterLimitChecks)
     EXPECT_THROW(CheckRosterLimit(TRosterRec{}, 24), RangeError);
 }
 
-TEST_F(TransactionsTest, DraftPickYearsPast1999AreReadAsFourDigits)
+TEST_F(TransactionsTest, draftPickYearsPast1999AreReadAsFourDigits)
 {
     LeagueHeaderDesc h;
     h.historyCounts = {{TLeagueHeader::kTradeCount, 4}};
@@ -481,7 +481,7 @@ TEST_F(TransactionsTest, DraftPickYearsPast1999AreReadAsFourDigits)
     EXPECT_EQ(DraftPickText(4), "Yr: 106, Rd: 4, Pk: 8");
 }
 
-TEST_F(TransactionsTest, SnapshotRestoresTablesAndCountsButNotNextIds)
+TEST_F(TransactionsTest, snapshotRestoresTablesAndCountsButNotNextIds)
 {
     program().LeagueDate = dateOf(1999, 9, 14);
     ASSERT_TRUE(AddTransaction(pickup(1, 1001)));

@@ -47,7 +47,7 @@ WebDesc sampleWeb(std::int32_t at0)
     return d;
 }
 
-TEST_F(WebSettingsTest, DefaultsFollowTheirTable)
+TEST_F(WebSettingsTest, defaultsFollowTheirTable)
 {
     const TWebSettings& w = league().WebSettings;
     EXPECT_EQ(w.text(TWebSettings::kIndexFile, 60), "zelkindex.htm");
@@ -65,7 +65,7 @@ TEST_F(WebSettingsTest, DefaultsFollowTheirTable)
     EXPECT_EQ(w.pageFile(2), "");
 }
 
-TEST_F(WebSettingsTest, OutputFolderIsMadeOnlyInTheProgramFolder)
+TEST_F(WebSettingsTest, outputFolderIsMadeOnlyInTheProgramFolder)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("quilweb" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -87,7 +87,7 @@ class WebLayouts : public WebSettingsTest, public ::testing::WithParamInterface<
 {
 };
 
-TEST_P(WebLayouts, FieldsLandInTheCurrentPlaces)
+TEST_P(WebLayouts, fieldsLandInTheCurrentPlaces)
 {
     const WebCase c = GetParam();
     const TWebSettings& w = load(webMember(sampleWeb(c.at0)));
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(All, WebLayouts,
                          [](const auto& p) { return "at0_" + std::to_string(p.param.at0); });
 
 // Hand-written version 2 bytes: the moved fields at their old offsets.
-TEST_F(WebSettingsTest, Version2GoldenBytesMove)
+TEST_F(WebSettingsTest, version2GoldenBytesMove)
 {
     Bytes m(40 + 4008);
     m[0] = std::byte{2};    // header +0: layout 2
@@ -164,7 +164,7 @@ TEST_F(WebSettingsTest, Version2GoldenBytesMove)
     EXPECT_EQ(w.text(919, 30), "B");
 }
 
-TEST_F(WebSettingsTest, PageCountsOutsideTheTableBecomeOne)
+TEST_F(WebSettingsTest, pageCountsOutsideTheTableBecomeOne)
 {
     WebDesc v1 = sampleWeb(1);
     v1.pageCount = 51;
@@ -184,7 +184,7 @@ TEST_F(WebSettingsTest, PageCountsOutsideTheTableBecomeOne)
     }
 }
 
-TEST_F(WebSettingsTest, NewerVersionWarns)
+TEST_F(WebSettingsTest, newerVersionWarns)
 {
     WebDesc d = sampleWeb(4);
     d.version = 5;
@@ -194,7 +194,7 @@ TEST_F(WebSettingsTest, NewerVersionWarns)
     EXPECT_EQ(messages()[0].type, MessageType::Warning);
 }
 
-TEST_F(WebSettingsTest, ShortOldRecordMovesZerosAndACutMemberKeepsWhatWasRead)
+TEST_F(WebSettingsTest, shortOldRecordMovesZerosAndACutMemberKeepsWhatWasRead)
 {
     WebDesc v2 = sampleWeb(2);
     v2.recordSize = 400; // the FTP fields and the pages lie past it
@@ -218,7 +218,7 @@ class NotesTest : public LeagueTest
 {
 };
 
-TEST_F(NotesTest, LinesSplitOnEveryBreakAndDecode)
+TEST_F(NotesTest, linesSplitOnEveryBreakAndDecode)
 {
     EXPECT_THAT(splitNoteLines("a\r\nb\rc\nd\r\n"), ElementsAre("a", "b", "c", "d"));
     EXPECT_THAT(splitNoteLines("a\r\n\r\nb"), ElementsAre("a", "", "b"));
@@ -226,7 +226,7 @@ TEST_F(NotesTest, LinesSplitOnEveryBreakAndDecode)
     EXPECT_TRUE(splitNoteLines("").empty());
 }
 
-TEST_F(NotesTest, MemberLoadsAbsentIsEmptyShortIsCorrupt)
+TEST_F(NotesTest, memberLoadsAbsentIsEmptyShortIsCorrupt)
 {
     LeagueArchiveBuilder archive;
     archive.member("ZELKDATA.CNT", notesMember({"Welcome", "Week 3 trades \xE2\x82\xAC"}));

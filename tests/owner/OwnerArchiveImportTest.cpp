@@ -749,7 +749,8 @@ TEST_P(HostileArchive, writesOnlyPlainFilesIntoTheirFoldersOrNothing)
     EXPECT_EQ(ui->busyDepth, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostileArchive, ::testing::ValuesIn(hostileCases()));
+INSTANTIATE_TEST_SUITE_P(Table, HostileArchive, ::testing::ValuesIn(hostileCases()),
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(OwnerImport, anUnreadableArchiveChangesNothing)
 {

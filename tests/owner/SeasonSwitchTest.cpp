@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(SeasonSwitchTest, EditsToTheWorkingCopyAndTeamsTravelWithTheirSeason)
+TEST_F(SeasonSwitchTest, editsToTheWorkingCopyAndTeamsTravelWithTheirSeason)
 {
     league().CurrentFanSeason.setI32(TFanSeason::kWeek0Date, dateOf(1999, 5, 1));
     league().FantasyTeams[2].setText(TFantasyTeam::kName, 30, "Renamed");
@@ -83,7 +83,7 @@ TEST_F(SeasonSwitchTest, EditsToTheWorkingCopyAndTeamsTravelWithTheirSeason)
     EXPECT_EQ(schedule().CurrentSchedule[1].games[1].first, 3);
 }
 
-TEST_F(SeasonSwitchTest, StoringTwiceLeavesOneCopy)
+TEST_F(SeasonSwitchTest, storingTwiceLeavesOneCopy)
 {
     StoreSeason(1999);
     StoreSeason(1999);
@@ -92,7 +92,7 @@ TEST_F(SeasonSwitchTest, StoringTwiceLeavesOneCopy)
     EXPECT_EQ(league().teamHistoryCount(), 24);
 }
 
-TEST_F(SeasonSwitchTest, DateStatsSeasonAndMainWindowFollowTheSeason)
+TEST_F(SeasonSwitchTest, dateStatsSeasonAndMainWindowFollowTheSeason)
 {
     struct DateView : MainWindowView
     {
@@ -118,7 +118,7 @@ TEST_F(SeasonSwitchTest, DateStatsSeasonAndMainWindowFollowTheSeason)
     EXPECT_THAT(shown, ElementsAre(dateOf(1999, 11, 2), dateOf(1998, 10, 27), dateOf(1999, 11, 2)));
 }
 
-TEST_F(SeasonSwitchTest, Week23Of1993BecomesTheLastWeekOfTheNextSeason)
+TEST_F(SeasonSwitchTest, week23Of1993BecomesTheLastWeekOfTheNextSeason)
 {
     program().CurrentWeek = 23;
     SelectSeason(1994);
@@ -126,7 +126,7 @@ TEST_F(SeasonSwitchTest, Week23Of1993BecomesTheLastWeekOfTheNextSeason)
     EXPECT_EQ(program().LeagueDate, dateOf(1995, 1, 31));
 }
 
-TEST_F(SeasonSwitchTest, SeasonWithoutSettingsChangesNothing)
+TEST_F(SeasonSwitchTest, seasonWithoutSettingsChangesNothing)
 {
     const LeagueData before = league();
     const ProgramState p = program();
@@ -137,7 +137,7 @@ TEST_F(SeasonSwitchTest, SeasonWithoutSettingsChangesNothing)
     EXPECT_EQ(program().CurrentWeek, p.CurrentWeek);
 }
 
-TEST_F(SeasonSwitchTest, EveryUnitStoresAndSelectsWithTeamsRestoredBeforePlayerStatus)
+TEST_F(SeasonSwitchTest, everyUnitStoresAndSelectsWithTeamsRestoredBeforePlayerStatus)
 {
     ScoringDefinitions& d = scoringDefinitions();
     d.ScoringSettings.setU8(100, 7); // edited in 1999
@@ -154,7 +154,7 @@ TEST_F(SeasonSwitchTest, EveryUnitStoresAndSelectsWithTeamsRestoredBeforePlayerS
     EXPECT_EQ(rosterState().StatusAsOf, program().LeagueDate);
 }
 
-TEST_F(SeasonSwitchTest, RoomIsCheckedBeforeAnythingChanges)
+TEST_F(SeasonSwitchTest, roomIsCheckedBeforeAnythingChanges)
 {
     // Team history: 795 records, four of them 1999's; storing 12 teams would need 803.
     LeagueData& L = league();
@@ -199,7 +199,7 @@ TEST_F(SeasonSwitchTest, RoomIsCheckedBeforeAnythingChanges)
     EXPECT_EQ(S.historyCount(), 0);
 }
 
-TEST_F(LeagueTest, MissingTeamHistoryEmptiesEveryNameOnSelection)
+TEST_F(LeagueTest, missingTeamHistoryEmptiesEveryNameOnSelection)
 {
     LeagueHeaderDesc h;
     h.teamHistoryCount = 12;
@@ -230,7 +230,7 @@ void loadTeamHistory(const std::vector<TeamHistoryDesc>& records)
     loadMembers(archive);
 }
 
-TEST_F(LeagueTest, RestoreSkipsHistoryRecordsOfForeignTeamIds)
+TEST_F(LeagueTest, restoreSkipsHistoryRecordsOfForeignTeamIds)
 {
     TeamHistoryDesc bad{1999, 70, 1, 1, 1, "X", "Outside", "Nobody"};
     TeamHistoryDesc zero{1999, 0, 1, 1, 1, "Z", "Zero", "Nobody"};
@@ -244,7 +244,7 @@ TEST_F(LeagueTest, RestoreSkipsHistoryRecordsOfForeignTeamIds)
 
 // A team with two records of the season takes the later; a record of another season changes nothing; a
 // second restore of the same season reports no change.
-TEST_F(LeagueTest, RestoreTakesTheLastRecordOfATeamAndTellsAChange)
+TEST_F(LeagueTest, restoreTakesTheLastRecordOfATeamAndTellsAChange)
 {
     TeamHistoryDesc first{1999, 4, 9, 2, 2, "F", "First", "Owner"};
     TeamHistoryDesc other{1998, 4, 7, 1, 1, "O", "Other", "Owner"};

@@ -31,7 +31,7 @@ protected:
     DriveMap map;
 };
 
-TEST_F(DriveMapTest, WindowsPathsBecomeNativeOnesInsideTheirDrive)
+TEST_F(DriveMapTest, windowsPathsBecomeNativeOnesInsideTheirDrive)
 {
     fs::create_directories(c / "a");
     const struct
@@ -63,7 +63,7 @@ TEST_F(DriveMapTest, WindowsPathsBecomeNativeOnesInsideTheirDrive)
     EXPECT_EQ(map.absolute("..\\..\\y"), "D:\\y");
 }
 
-TEST_F(DriveMapTest, NamesInAnotherCaseAreFoundWithOrWithoutAListing)
+TEST_F(DriveMapTest, namesInAnotherCaseAreFoundWithOrWithoutAListing)
 {
     std::ofstream(c / "b.txt") << "b";
     std::ofstream(c / "B.txt") << "B";
@@ -96,7 +96,7 @@ TEST_F(DriveMapTest, NamesInAnotherCaseAreFoundWithOrWithoutAListing)
     EXPECT_EQ(map.toNative("C:\\NEW\\Y.TXT"), c / "new" / "y.txt"); // no listing: read afresh
 }
 
-TEST_F(DriveMapTest, NativePathsHaveTheirWindowsForm)
+TEST_F(DriveMapTest, nativePathsHaveTheirWindowsForm)
 {
     map.mount('Z', "/");
     EXPECT_EQ(map.toWindows(d / "x"), "D:\\x");
@@ -106,7 +106,7 @@ TEST_F(DriveMapTest, NativePathsHaveTheirWindowsForm)
     EXPECT_EQ(map.toWindows("/etc/passwd"), std::nullopt);
 }
 
-TEST_F(DriveMapTest, TheEnvironmentMountsDrives)
+TEST_F(DriveMapTest, theEnvironmentMountsDrives)
 {
     const char* old = std::getenv("QUILINST_DRIVE_D_DIR");
     const std::optional<std::string> saved = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
@@ -123,7 +123,7 @@ TEST_F(DriveMapTest, TheEnvironmentMountsDrives)
     }
 }
 
-TEST_F(DriveMapTest, AWriteQuotaMakesWritesShort)
+TEST_F(DriveMapTest, aWriteQuotaMakesWritesShort)
 {
     ScopedWriteQuota quota(d, 3000);
     OutputFile out = OutputFile::createNew(d / "f");
@@ -140,7 +140,7 @@ TEST_F(DriveMapTest, AWriteQuotaMakesWritesShort)
     EXPECT_EQ(elsewhere.write(bytes), bytes.size());
 }
 
-TEST_F(DriveMapTest, TemporaryFilesReplaceTheirTargetOrVanish)
+TEST_F(DriveMapTest, temporaryFilesReplaceTheirTargetOrVanish)
 {
     std::ofstream(d / "target") << "old";
     fs::create_symlink(d / "target", d / "link");

@@ -38,7 +38,7 @@ bool appendInPieces(HashingWriter& writer, ByteView bytes, const std::vector<std
     return taken;
 }
 
-TEST(HashingWriter, WritesAndHashesEveryByteInOrder)
+TEST(HashingWriter, writesAndHashesEveryByteInOrder)
 {
     struct Row
     {
@@ -65,7 +65,7 @@ TEST(HashingWriter, WritesAndHashesEveryByteInOrder)
     }
 }
 
-TEST(HashingWriter, AFailedWriteStopsTheWriterAndTheDroppedFileGoes)
+TEST(HashingWriter, aFailedWriteStopsTheWriterAndTheDroppedFileGoes)
 {
     test::TempDir dir;
     const Bytes bytes = someBytes(6 << 20);
@@ -90,7 +90,7 @@ TEST(HashingWriter, AFailedWriteStopsTheWriterAndTheDroppedFileGoes)
     }
 }
 
-TEST(HashingWriter, DroppedUnfinishedItStopsItsThreads)
+TEST(HashingWriter, droppedUnfinishedItStopsItsThreads)
 {
     test::TempDir dir;
     const Bytes bytes = someBytes(4 << 20);

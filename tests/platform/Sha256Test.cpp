@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kEmpty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 constexpr std::string_view kAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-TEST(Sha256, GivesTheStandardDigestsWholeOrInPieces)
+TEST(Sha256, givesTheStandardDigestsWholeOrInPieces)
 {
     EXPECT_EQ(sha256Hex({}), kEmpty);
     EXPECT_EQ(sha256Hex(toBytes("abc")), kAbc);
@@ -25,7 +25,7 @@ TEST(Sha256, GivesTheStandardDigestsWholeOrInPieces)
     EXPECT_EQ(hash.finishHex(), kEmpty);
 }
 
-TEST(Sha256, ReadsAFileInPieces)
+TEST(Sha256, readsAFileInPieces)
 {
     test::TempDir dir;
     const Bytes big(200000, std::byte{0x5A});

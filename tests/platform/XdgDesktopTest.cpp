@@ -53,7 +53,7 @@ protected:
     ScopedEnv cache{"XDG_CACHE_HOME", nullptr};
 };
 
-TEST_F(UserFolders, FollowTheVariablesOrTheirDefaults)
+TEST_F(UserFolders, followTheVariablesOrTheirDefaults)
 {
     EXPECT_EQ(xdgDataHome(), dir.path() / ".local" / "share");
     EXPECT_EQ(xdgConfigHome(), dir.path() / ".config");
@@ -82,7 +82,7 @@ TEST_F(UserFolders, FollowTheVariablesOrTheirDefaults)
     }
 }
 
-TEST_F(UserFolders, DesktopEntriesQuoteAndEscapeTheirValues)
+TEST_F(UserFolders, desktopEntriesQuoteAndEscapeTheirValues)
 {
     EXPECT_EQ(desktopExec({"/opt/my app/QuilInst", "-s", "a\"b`c$d\\e", "50%"}),
               "\"/opt/my app/QuilInst\" \"-s\" \"a\\\"b\\`c\\$d\\\\e\" \"50%%\"");
@@ -105,7 +105,7 @@ TEST_F(UserFolders, DesktopEntriesQuoteAndEscapeTheirValues)
     EXPECT_FALSE(removeAutostartEntry("quilinst-continue"));
 }
 
-TEST(FileInUse, RunningProgramsAndLockedFilesAreInUse)
+TEST(FileInUse, runningProgramsAndLockedFilesAreInUse)
 {
     test::TempDir dir;
     const fs::path program = dir.path() / "sleeper";
@@ -163,7 +163,7 @@ TEST(FileInUse, RunningProgramsAndLockedFilesAreInUse)
     EXPECT_FALSE(fileInUse(data));
 }
 
-TEST(PendingReplacements, ReplaceWhatIsFreeAndKeepWhatIsHeld)
+TEST(PendingReplacements, replaceWhatIsFreeAndKeepWhatIsHeld)
 {
     test::TempDir dir;
     const ScopedEnv registry("QUIL_REGISTRY_DIR", (dir.path() / "registry").c_str());
@@ -197,7 +197,7 @@ TEST(PendingReplacements, ReplaceWhatIsFreeAndKeepWhatIsHeld)
     EXPECT_TRUE(applyPendingReplacements().replaced.empty());
 }
 
-TEST(ProcessLaunch, StartsTheProgramWithItsArgumentsAndNoShell)
+TEST(ProcessLaunch, startsTheProgramWithItsArgumentsAndNoShell)
 {
     test::TempDir dir;
     // A name a shell would expand or split stays one literal argument.

@@ -30,7 +30,7 @@ protected:
     ScopedRecordingUi ui;
 };
 
-TEST_F(ManualScoresTest, GoldenRecordBytes)
+TEST_F(ManualScoresTest, goldenRecordBytes)
 {
     // clang-format off
     Bytes rec = {
@@ -53,7 +53,7 @@ TEST_F(ManualScoresTest, GoldenRecordBytes)
     EXPECT_EQ(s.points(), -2.0f);
 }
 
-TEST_F(ManualScoresTest, LeftoverBytesGiveTheSizeError)
+TEST_F(ManualScoresTest, leftoverBytesGiveTheSizeError)
 {
     const std::vector<ManualScoreDesc> three = {
         {1999, 1, 1001, "a", 1}, {1999, 2, 1002, "b", 2}, {1999, 3, 1003, "c", 3}};
@@ -70,7 +70,7 @@ TEST_F(ManualScoresTest, LeftoverBytesGiveTheSizeError)
         ElementsAre("Version Mismatch: This League File (Manual Scores) was created with a Newer version of ZELK."));
 }
 
-TEST_F(ManualScoresTest, LongDescriptionsAreClampedAndExtraRecordsDropped)
+TEST_F(ManualScoresTest, longDescriptionsAreClampedAndExtraRecordsDropped)
 {
     Bytes rec = manualScoreRecord({1999, 1, 1001, "x", 1});
     rec[5] = std::byte{200};
@@ -89,7 +89,7 @@ TEST_F(ManualScoresTest, LongDescriptionsAreClampedAndExtraRecordsDropped)
     EXPECT_TRUE(manualScores().ManualScores[0].isZero());
 }
 
-TEST_F(ManualScoresTest, AbsentMemberEmptiesTheTableAndCorrectsTheCount)
+TEST_F(ManualScoresTest, absentMemberEmptiesTheTableAndCorrectsTheCount)
 {
     manualScores().ManualScores[1].overlay(manualScoreRecord({1999, 1, 1001, "old", 1}));
     league().LeagueHead.setCount(TLeagueHeader::kManualScoreCount, 5);
@@ -104,7 +104,7 @@ TEST_F(ManualScoresTest, AbsentMemberEmptiesTheTableAndCorrectsTheCount)
     EXPECT_EQ(ui->messages[0].type, MessageType::Warning);
 }
 
-TEST_F(ManualScoresTest, TargetsAreChecked)
+TEST_F(ManualScoresTest, targetsAreChecked)
 {
     league().CurrentFanSeason.setI32(TFanSeason::kTeamCount, 12);
     struct Row

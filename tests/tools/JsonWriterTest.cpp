@@ -30,7 +30,7 @@ std::string written(void (*write)(tools::JsonWriter&), bool summary = false)
     return out.str();
 }
 
-TEST(JsonWriter, NumbersTakeTheirShortestExactSpelling)
+TEST(JsonWriter, numbersTakeTheirShortestExactSpelling)
 {
     const std::string text = written([](tools::JsonWriter& json) {
         json.beginArray();
@@ -46,7 +46,7 @@ TEST(JsonWriter, NumbersTakeTheirShortestExactSpelling)
                     "  0.10000000149011612,\n  null,\n  -9223372036854775808,\n  -42\n]");
 }
 
-TEST(JsonWriter, DatesStringsAndNestingAreWrittenAsBefore)
+TEST(JsonWriter, datesStringsAndNestingAreWrittenAsBefore)
 {
     const std::string text = written([](tools::JsonWriter& json) {
         json.beginObject();
@@ -89,7 +89,7 @@ std::string escapedOneByOne(std::string_view text)
     return out + "\"";
 }
 
-TEST(JsonWriter, StringsOfEveryLengthAreEscapedWherever)
+TEST(JsonWriter, stringsOfEveryLengthAreEscapedWherever)
 {
     // Each special byte at each place of texts from 0 to 40 bytes, and texts past the short-text limit.
     std::vector<std::string> texts;
@@ -123,7 +123,7 @@ TEST(JsonWriter, StringsOfEveryLengthAreEscapedWherever)
     EXPECT_EQ(out.str(), expected + "\n]");
 }
 
-TEST(JsonWriter, KeysMadeWhileRunningAreEscaped)
+TEST(JsonWriter, keysMadeWhileRunningAreEscaped)
 {
     std::ostringstream out;
     {
@@ -139,7 +139,7 @@ TEST(JsonWriter, KeysMadeWhileRunningAreEscaped)
     EXPECT_EQ(out.str(), "{\n  \"plain\": 1,\n  \"say \\\"hi\\\"\": 2,\n  \"" + std::string(5000, 'k') + "\": 3\n}\n");
 }
 
-TEST(JsonWriter, DeepNestingIndentsTwoBlanksALevel)
+TEST(JsonWriter, deepNestingIndentsTwoBlanksALevel)
 {
     std::ostringstream out;
     std::string expected;
@@ -160,7 +160,7 @@ TEST(JsonWriter, DeepNestingIndentsTwoBlanksALevel)
     EXPECT_EQ(out.str(), expected);
 }
 
-TEST(JsonWriter, WholeDoublesAndRepeatedDatesAreSpelledAsEver)
+TEST(JsonWriter, wholeDoublesAndRepeatedDatesAreSpelledAsEver)
 {
     const std::string text = written([](tools::JsonWriter& json) {
         json.beginArray();
@@ -177,7 +177,7 @@ TEST(JsonWriter, WholeDoublesAndRepeatedDatesAreSpelledAsEver)
                     "  \"09/07/1999\",\n  \"06/27/2002\",\n  \"09/07/1999\"\n]");
 }
 
-TEST(JsonWriter, DoublesAreSpelledAsToCharsSpellsThem)
+TEST(JsonWriter, doublesAreSpelledAsToCharsSpellsThem)
 {
     // Amounts of cents and tenths, whole numbers, points that were floats, and any bits at all.
     std::mt19937_64 random(20261217);
@@ -214,7 +214,7 @@ TEST(JsonWriter, DoublesAreSpelledAsToCharsSpellsThem)
     EXPECT_EQ(out.str(), expected + "\n]");
 }
 
-TEST(JsonWriter, LongOutputPassesThroughTheBufferWhole)
+TEST(JsonWriter, longOutputPassesThroughTheBufferWhole)
 {
     std::ostringstream out;
     std::string expected = "[";
@@ -231,7 +231,7 @@ TEST(JsonWriter, LongOutputPassesThroughTheBufferWhole)
     EXPECT_EQ(out.str(), expected + "\n]");
 }
 
-TEST(JsonWriter, SummaryCountsEachTableAndKeepsTheRest)
+TEST(JsonWriter, summaryCountsEachTableAndKeepsTheRest)
 {
     const std::string text = written(
         [](tools::JsonWriter& json) {
@@ -376,7 +376,7 @@ template <bool kHelpers> void tablesDocument(tools::JsonWriter& json)
     json.endObject();
 }
 
-TEST(JsonWriter, TableHelpersWriteAndCountAsTheCallsTheyStandFor)
+TEST(JsonWriter, tableHelpersWriteAndCountAsTheCallsTheyStandFor)
 {
     for (const bool summary : {false, true}) {
         EXPECT_EQ(written(&tablesDocument<true>, summary), written(&tablesDocument<false>, summary)) << summary;

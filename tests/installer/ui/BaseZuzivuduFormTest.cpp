@@ -41,7 +41,7 @@ bool isOpen(const TBaseZuzivuduForm* form)
     return std::find(forms.begin(), forms.end(), static_cast<const void*>(form)) != forms.end();
 }
 
-TEST(BaseZuzivuduForm, IsAnOpenKitFormWhileItLives)
+TEST(BaseZuzivuduForm, isAnOpenKitFormWhileItLives)
 {
     int argc = 1;
     char name[] = "installer_ui_tests";
@@ -55,7 +55,7 @@ TEST(BaseZuzivuduForm, IsAnOpenKitFormWhileItLives)
     EXPECT_FALSE(isOpen(seen));
 }
 
-TEST(BaseZuzivuduForm, PrepareTranslatesTextsAndSetsTheLanguageFont)
+TEST(BaseZuzivuduForm, prepareTranslatesTextsAndSetsTheLanguageFont)
 {
     int argc = 1;
     char name[] = "installer_ui_tests";

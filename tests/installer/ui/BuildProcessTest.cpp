@@ -84,7 +84,7 @@ public:
 
 // The build checked is the stand-in build staged with the test program's inputs: QuilInst -b over the
 // same tree as the sandbox's, run the same way, once per build of the programs rather than once per test.
-TEST_F(BuildProcess, BuildsTheSelfExtractingDistribution)
+TEST_F(BuildProcess, buildsTheSelfExtractingDistribution)
 {
     ASSERT_EQ(buildFailure("standin"), "");
     const fs::path built = processInput("standin/D");
@@ -162,7 +162,7 @@ class BuildFailure : public BuildProcess, public ::testing::WithParamInterface<F
 {
 };
 
-TEST_P(BuildFailure, EndsWithItsText)
+TEST_P(BuildFailure, endsWithItsText)
 {
     GetParam().arrange(*this);
     EXPECT_EQ(build(), 1);

@@ -27,7 +27,7 @@ namespace {
 
 using MainForm = InstallerUiTest;
 
-TEST_F(MainForm, ShowsTheProductOnAGradient)
+TEST_F(MainForm, showsTheProductOnAGradient)
 {
     TForm1 form;
     EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
@@ -67,7 +67,7 @@ TEST_F(MainForm, ShowsTheProductOnAGradient)
     }
 }
 
-TEST_F(MainForm, IsMaximizedAndStaysOpenWhileTheInstallRuns)
+TEST_F(MainForm, isMaximizedAndStaysOpenWhileTheInstallRuns)
 {
     auto port = std::make_unique<QtApplicationPort>();
     QtApplicationPort& application = *port;

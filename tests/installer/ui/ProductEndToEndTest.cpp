@@ -201,7 +201,7 @@ protected:
     TempDir dist{sandboxBase()};
 };
 
-TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
+TEST_F(ProductEndToEnd, setupInstallsTheProductWithLaunchersThatStartIt)
 {
     ASSERT_EQ(run(shellQuoted(installs.path() / "setup.exe")), 0) << output;
     for (const ProductFile& file : productFiles()) {
@@ -256,7 +256,7 @@ TEST_F(ProductEndToEnd, SetupInstallsTheProductWithLaunchersThatStartIt)
     EXPECT_EQ(output.find("Error"), std::string::npos) << output;
 }
 
-TEST_F(ProductReinstall, ASecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
+TEST_F(ProductReinstall, aSecondInstallContinuesTheRecordAndTheUninstallRemovesEverything)
 {
     // The first install played headless from the same folder (the end-to-end test runs it through
     // setup.exe), the second through setup.exe.

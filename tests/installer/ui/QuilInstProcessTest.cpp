@@ -92,7 +92,7 @@ protected:
 };
 
 // A small program stands for the product's: the installed Quil99 itself is started by the end-to-end test.
-TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
+TEST_F(QuilInstProcess, installsTheSampleDistribution)
 {
     const fs::path dist = sampleDistribution("sample", "dist");
     const fs::path setup = installerCopy("setup");
@@ -148,7 +148,7 @@ TEST_F(QuilInstProcess, InstallsTheSampleDistribution)
     EXPECT_FALSE(fs::exists(setup.parent_path()));
 }
 
-TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
+TEST_F(QuilInstProcess, aProgramInUseIsSwappedInAtTheNextLogin)
 {
     // A small program stands for the product's: the road is the same for any file in use.
     const fs::path first = sampleDistribution("sample", "dist1");
@@ -196,7 +196,7 @@ TEST_F(QuilInstProcess, AProgramInUseIsSwappedInAtTheNextLogin)
     EXPECT_FALSE(fs::exists(setup));
 }
 
-TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
+TEST_F(QuilInstProcess, commandLineFailuresEndWithTheirText)
 {
     const fs::path setup = installerCopy("setup");
     EXPECT_EQ(run(shellQuoted(setup)), 1);
@@ -208,7 +208,7 @@ TEST_F(QuilInstProcess, CommandLineFailuresEndWithTheirText)
 
 // A build started from a terminal without any display runs offscreen and says why it failed on standard
 // error, never waiting for a box nobody can see.
-TEST_F(QuilInstProcess, ABuildWithoutADisplayRunsOffscreen)
+TEST_F(QuilInstProcess, aBuildWithoutADisplayRunsOffscreen)
 {
     const fs::path setup = installerCopy("setup");
     EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUILINST_UNATTENDED " + shellQuoted(setup) +

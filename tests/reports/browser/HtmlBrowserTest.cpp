@@ -82,7 +82,8 @@ TEST_P(HtmlGoldenInBrowser, readsAsTheTablesOfTheStream)
 
 INSTANTIATE_TEST_SUITE_P(Pages, HtmlGoldenInBrowser,
                          ::testing::Values("worked_example", "nested_two_columns", "siblings", "three_levels",
-                                           "newspaper_columns", "text_lines", "unclosed_sections"));
+                                           "newspaper_columns", "text_lines", "unclosed_sections"),
+                         [](const auto& page) { return page.param; });
 
 class HtmlInBrowser : public ReportTest
 {
