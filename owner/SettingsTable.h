@@ -21,8 +21,8 @@ enum class SettingType {
 
 struct Setting
 {
-    std::string_view section; // empty: the section of the window the value belongs to
-    std::string_view name;    // for a per-league value, the ending after the league file's base name
+    std::string_view section{}; // empty: the section of the window the value belongs to
+    std::string_view name;      // for a per-league value, the ending after the league file's base name
     SettingType type;
     // The default: a text as it stands, a folder's path under the program folder ("" the folder itself),
     // a flag "0" or "1"; empty for a number (no value).
