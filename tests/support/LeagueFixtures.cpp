@@ -460,16 +460,17 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
     }
 
     // Draft: 16 rounds, snake order, and two players given without a pick.
+    const SampleDraft draft = sampleDraft();
     std::vector<DraftDesc> picks;
-    int player = 1001;
     for (int round = 1; round <= 16; ++round) {
         for (int pick = 1; pick <= 12; ++pick) {
             const int team = round % 2 == 1 ? pick : 13 - pick;
-            picks.push_back({1999, 1, round, pick, team, player++, 1.0 + (16 - round) * 0.5, 1 + round % 3});
+            const int player = draft.picks[static_cast<std::size_t>(team)][static_cast<std::size_t>(round)];
+            picks.push_back({1999, 1, round, pick, team, player, 1.0 + (16 - round) * 0.5, 1 + round % 3});
         }
     }
-    picks.push_back({1999, 1, 0, 0, 3, player++, 0.5, 1});
-    picks.push_back({1999, 1, 0, 0, 8, player++, 0.5, 1});
+    picks.push_back({1999, 1, 0, 0, 3, draft.secondKicker, 0.5, 1});
+    picks.push_back({1999, 1, 0, 0, 8, draft.thirdQuarterback, 0.5, 1});
 
     f.header.teamHistoryCount = static_cast<int>(history.size());
     f.header.scheduleCount = static_cast<int>(games.size());
@@ -489,7 +490,9 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
         s.draftDate = CivilDate{season, 9, 1};
         s.rosterStartDate = CivilDate{season, 9, 1};
         s.week0Date = CivilDate{season, 4, 20};
-        // QB, RB, WR, TE, K and team defense: in use, roster min and max, starters min and max.
+        // QB, RB, WR, TE, K and team defense: in use, roster min and max, starters min and max. Rosters
+        // hold up to 18, the draft's 16 and two more.
+        s.rosterLimit = 18;
         s.positions = {{2, 1, 3, 1, 1}, {3, 2, 4, 2, 2}, {4, 2, 5, 2, 3},
                        {5, 1, 2, 1, 1}, {6, 1, 2, 1, 1}, {10, 1, 2, 1, 1}};
         // Head to head; the standings by winning percentage, then head to head, then points for.
@@ -519,7 +522,45 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
     web.noAdText = "<noembed>";
 
     // The history: pickups, drops, a trade, line-up changes, money, a manual player and manual scores.
-    const SampleHistory historyTables = sampleHistory();
+    SampleHistory historyTables = sampleHistory();
+    // The commissioner's forfeit of week 4: the Forge Hammers (team 6) are awarded their game against
+    // team 2, so the game's winner takes a loss for its win and the loser a win for its loss (in the
+    // division and conference counts too when the two share them). A correction that swaps results keeps
+    // every team's wins, losses and ties adding up to its games.
+    for (const SampleGameScore& scored : results.games) {
+        const ScheduleDesc* game = nullptr;
+        for (const ScheduleDesc& g : games) {
+            if (g.season == 1999 && g.week == scored.week && g.game == scored.game) {
+                game = &g;
+            }
+        }
+        if (scored.week != 4 || game == nullptr || (game->first != 6 && game->second != 6)) {
+            continue;
+        }
+        const bool firstWon =
+            scored.score1 > scored.score2 || (scored.score1 == scored.score2 && scored.tieWinner == 1);
+        const TeamDesc& a = f.teams[static_cast<std::size_t>(game->first - 1)];
+        const TeamDesc& b = f.teams[static_cast<std::size_t>(game->second - 1)];
+        const int sameConference = a.conference == b.conference ? 1 : 0;
+        const int sameDivision = sameConference != 0 && a.division == b.division ? 1 : 0;
+        for (ManualStandingDesc& m : historyTables.manualStandings) {
+            if (m.season != 1999 || m.week != 4) {
+                continue;
+            }
+            const bool isFirst = (m.team == 6) == (game->first == 6);
+            const int swap = isFirst == firstWon ? -1 : 1; // +1: a loss becomes a win
+            m.team = isFirst ? game->first : game->second;
+            m.counts = {swap,
+                        -swap,
+                        0,
+                        swap * sameDivision,
+                        -swap * sameDivision,
+                        0,
+                        swap * sameConference,
+                        -swap * sameConference,
+                        0};
+        }
+    }
     for (const auto& [off, value] : historyHeaderCounts(historyTables)) {
         f.header.historyCounts[off] = value;
     }
