@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include <initializer_list>
+#include <array>
 
 namespace quil {
 namespace {
@@ -88,11 +88,11 @@ QIcon drawn(ToolbarIcon which)
 }
 
 // The freedesktop names for the command, the closest first.
-std::initializer_list<const char*> themeNames(ToolbarIcon which)
+std::array<const char*, 2> themeNames(ToolbarIcon which)
 {
     switch (which) {
     case ToolbarIcon::OpenLeague:
-        return {"document-open"};
+        return {"document-open", nullptr};
     case ToolbarIcon::ImportOwnerZip:
         return {"document-import", "archive-extract"};
     case ToolbarIcon::Starters:
@@ -110,6 +110,9 @@ std::initializer_list<const char*> themeNames(ToolbarIcon which)
 QIcon toolbarIcon(ToolbarIcon which)
 {
     for (const char* name : themeNames(which)) {
+        if (name == nullptr) {
+            continue;
+        }
         const QString themed = QString::fromLatin1(name);
         if (QIcon::hasThemeIcon(themed)) {
             return QIcon::fromTheme(themed);
