@@ -39,11 +39,11 @@ results = t["HistResults"]
 assert t["HistResultsCount"] == len(results) == 12 * 14 + 12 * (d["CurrentWeek"] - 1), t["HistResultsCount"]
 assert {(r["season"], r["week"]) for r in results if r["season"] == 1999} == {(1999, w) for w in range(1, d["CurrentWeek"])}
 assert all(1 <= r["team"] <= 12 and r["weekScore"] > 0 for r in results)
-# The week-4 forfeit swaps a win and a loss between team 6 and its opponent.
+# The week-4 forfeit swaps a win and a loss between team 6 and its opponent: the loser gains the win.
 forfeit = t["ManualStandings"][:2]
-assert [(m["season"], m["week"], m["team"]) for m in t["ManualStandings"]] == [
-    (1999, 4, 6), (1999, 4, 2), (1998, 12, 2)], t["ManualStandings"]
-assert all(m["wins"] == -m["losses"] != 0 for m in forfeit) and forfeit[0]["wins"] == -forfeit[1]["wins"], forfeit
+assert [(m["season"], m["week"]) for m in forfeit] == [(1999, 4), (1999, 4)], forfeit
+assert {m["team"] for m in forfeit} == {6, 2} and t["ManualStandings"][2]["season"] == 1998, t["ManualStandings"]
+assert [(m["wins"], m["losses"]) for m in forfeit] == [(1, -1), (-1, 1)], forfeit
 rs = t["ResultSettings"]
 assert rs["season"] == 1999 and rs["tieMode"] == 2 and rs["winWeight"] == 1, rs
 assert rs["categoryWeights"] == {"9": 1, "16": 2}, rs["categoryWeights"]

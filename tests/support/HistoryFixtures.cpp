@@ -401,9 +401,9 @@ SampleHistory sampleHistory()
         {1999, 5, -7, "Late line-up penalty", -2.0f},
         {1999, 7, 800, "Return TD not in stats", 6.0f},
     };
-    // The commissioner's corrections of the standings: a forfeit in week 4 (the Forge Hammers, team 6,
-    // awarded their game against team 2; the league's own results decide which way the records swap) and
-    // a 1998 game replayed as a tie.
+    // The commissioner's corrections of the standings: a forfeit in week 4 (the game of the Forge Hammers,
+    // team 6, against team 2 given to its loser; the sample league swaps the two records to fit the
+    // game's scores) and a 1998 game replayed as a tie.
     h.manualStandings = {
         {1999, 4, 6, {1, -1, 0, 0, 0, 0, 0, 0, 0}},
         {1999, 4, 2, {-1, 1, 0, 0, 0, 0, 0, 0, 0}},

@@ -9,6 +9,7 @@
 #include "core/Cp1252.h"
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -523,43 +524,29 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
 
     // The history: pickups, drops, a trade, line-up changes, money, a manual player and manual scores.
     SampleHistory historyTables = sampleHistory();
-    // The commissioner's forfeit of week 4: the Forge Hammers (team 6) are awarded their game against
-    // team 2, so the game's winner takes a loss for its win and the loser a win for its loss (in the
-    // division and conference counts too when the two share them). A correction that swaps results keeps
-    // every team's wins, losses and ties adding up to its games.
-    for (const SampleGameScore& scored : results.games) {
-        const ScheduleDesc* game = nullptr;
-        for (const ScheduleDesc& g : games) {
-            if (g.season == 1999 && g.week == scored.week && g.game == scored.game) {
-                game = &g;
-            }
-        }
-        if (scored.week != 4 || game == nullptr || (game->first != 6 && game->second != 6)) {
-            continue;
-        }
-        const bool firstWon =
-            scored.score1 > scored.score2 || (scored.score1 == scored.score2 && scored.tieWinner == 1);
-        const TeamDesc& a = f.teams[static_cast<std::size_t>(game->first - 1)];
-        const TeamDesc& b = f.teams[static_cast<std::size_t>(game->second - 1)];
-        const int sameConference = a.conference == b.conference ? 1 : 0;
-        const int sameDivision = sameConference != 0 && a.division == b.division ? 1 : 0;
-        for (ManualStandingDesc& m : historyTables.manualStandings) {
-            if (m.season != 1999 || m.week != 4) {
-                continue;
-            }
-            const bool isFirst = (m.team == 6) == (game->first == 6);
-            const int swap = isFirst == firstWon ? -1 : 1; // +1: a loss becomes a win
-            m.team = isFirst ? game->first : game->second;
-            m.counts = {swap,
-                        -swap,
-                        0,
-                        swap * sameDivision,
-                        -swap * sameDivision,
-                        0,
-                        swap * sameConference,
-                        -swap * sameConference,
-                        0};
-        }
+    // The commissioner's forfeit in week 4: the loser of the Forge Hammers' (team 6) game is awarded it,
+    // so the winner's win becomes a loss and the loser's loss a win (in the division and conference
+    // counts too where the two share them). A correction that swaps results keeps every team's wins,
+    // losses and ties adding up to its games. The game's scores are those of the results given.
+    const auto forfeited = std::find_if(games.begin(), games.end(), [](const ScheduleDesc& g) {
+        return g.season == 1999 && g.week == 4 && g.second != 0 && (g.first == 6 || g.second == 6);
+    });
+    if (forfeited != games.end()) {
+        const ScheduleDesc& g = *forfeited;
+        const bool firstWon = g.score1 > g.score2 || (g.score1 == g.score2 && g.tieWinner == 1);
+        const TeamDesc& first = f.teams[static_cast<std::size_t>(g.first - 1)];
+        const TeamDesc& second = f.teams[static_cast<std::size_t>(g.second - 1)];
+        const int conference = first.conference == second.conference ? 1 : 0;
+        const int division = conference != 0 && first.division == second.division ? 1 : 0;
+        const auto swapped = [&](int team, int change) {
+            return ManualStandingDesc{1999,
+                                      4,
+                                      team,
+                                      {change, -change, 0, change * division, -change * division, 0,
+                                       change * conference, -change * conference, 0}};
+        };
+        historyTables.manualStandings[0] = swapped(firstWon ? g.second : g.first, 1);
+        historyTables.manualStandings[1] = swapped(firstWon ? g.first : g.second, -1);
     }
     for (const auto& [off, value] : historyHeaderCounts(historyTables)) {
         f.header.historyCounts[off] = value;
