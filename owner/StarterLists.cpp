@@ -10,6 +10,7 @@
 #include "league/RosterState.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quil {
 namespace {
@@ -130,22 +131,72 @@ bool playerOnBye(int player)
            p.CurrentWeek != 0;
 }
 
+namespace {
+
+// What a grid's column shows.
+enum class CellKind { Number, Pos, Name, ProTeam, Health };
+
+std::optional<CellKind> cellKind(LineupGrid grid, int column)
+{
+    using enum CellKind;
+    static constexpr CellKind kStarterKinds[] = {Pos, Name, ProTeam, Health};
+    static constexpr CellKind kBackupKinds[] = {Number, Pos, Name, ProTeam};
+    if (column < 0 || column > 3) {
+        return std::nullopt;
+    }
+    return grid == LineupGrid::Backups ? kBackupKinds[column] : kStarterKinds[column];
+}
+
+} // namespace
+
+int lineupNameColumn(LineupGrid grid)
+{
+    return grid == LineupGrid::Backups ? 2 : 1;
+}
+
+std::vector<std::string> lineupColumnTexts(LineupGrid grid, int column)
+{
+    const std::optional<CellKind> kind = cellKind(grid, column);
+    if (!kind || *kind == CellKind::Name) {
+        return {};
+    }
+    std::vector<std::string> texts{lineupColumns(grid)[static_cast<std::size_t>(column)]};
+    switch (*kind) {
+    case CellKind::Number:
+        texts.push_back(std::to_string(kRosterSlots));
+        break;
+    case CellKind::Pos:
+        for (int position = 0; position < kPositionCount; ++position) {
+            texts.push_back(positionById(position).code);
+        }
+        break;
+    case CellKind::ProTeam:
+        for (int team = 0; team <= kMaxProTeamIndex; ++team) {
+            texts.push_back(ProTeamName(team, kFullName, false));
+        }
+        break;
+    case CellKind::Health:
+        for (int health = 0; health <= 5; ++health) {
+            texts.push_back(lineupHealthText(health));
+        }
+        break;
+    case CellKind::Name:
+        break;
+    }
+    return texts;
+}
+
 std::string lineupCell(LineupGrid grid, const LineupList& list, int row, int column)
 {
     const LineupEntry* entry = list.at(row);
-    if (entry == nullptr || entry->player > kMaxPlayer) {
+    const std::optional<CellKind> kind = cellKind(grid, column);
+    if (entry == nullptr || entry->player > kMaxPlayer || !kind) {
         return {};
     }
     const int player = entry->player;
-    enum Kind { Number, Pos, Name, ProTeam, Health };
-    static const Kind kStarterKinds[] = {Pos, Name, ProTeam, Health};
-    static const Kind kBackupKinds[] = {Number, Pos, Name, ProTeam};
-    if (column < 0 || column > 3) {
-        return {};
-    }
-    const Kind kind = grid == LineupGrid::Backups ? kBackupKinds[column] : kStarterKinds[column];
     const TPlayerFantasyRec& fantasy = players().PlayerFantasy[player];
-    switch (kind) {
+    using enum CellKind;
+    switch (*kind) {
     case Number:
         return std::to_string(row + 1);
     case Pos: {

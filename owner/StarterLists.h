@@ -78,6 +78,11 @@ enum class LineupRowLook { Plain, Marked, Bye };
 std::vector<std::string> lineupColumns(LineupGrid grid);
 // The text of a cell from the player tables; an empty list shows one row of empty cells.
 std::string lineupCell(LineupGrid grid, const LineupList& list, int row, int column);
+// The column of the players' names, which takes the width the other columns leave.
+int lineupNameColumn(LineupGrid grid);
+// Every text another column can show, its caption included, so that the column can be as wide as the
+// longest of them whatever the rows hold (the pro teams' full names, the position codes, ...).
+std::vector<std::string> lineupColumnTexts(LineupGrid grid, int column);
 LineupRowLook lineupRowLook(const LineupList& list, int row);
 // The grid's own health texts (0..5; empty otherwise).
 std::string lineupHealthText(int health);

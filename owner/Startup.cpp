@@ -15,6 +15,7 @@
 #include "scoring/StatsStore.h"
 
 #include <exception>
+#include <filesystem>
 
 namespace quil {
 namespace {
@@ -126,6 +127,7 @@ bool Startup::runOnce()
     removeLeftoverImportFiles(state.ProgramDir, state.Settings.LeagueDir);
 
     state.LeagueFileName = joinCommandLine(m_commandLine);
+    const std::string named = state.LeagueFileName;
     SystemSettings& s = state.Settings;
     if (state.LeagueFileName.empty() && s.AutoOpenFile) {
         state.LeagueFileName = s.AutoOpenLastLeague ? s.LastLeagueFileName : s.AutoOpenFileName;
@@ -136,6 +138,12 @@ bool Startup::runOnce()
     if (OpenLeagueAtStartup()) {
         readTeamIdentity(m_store, state.LeagueFileName, s);
     } else {
+        // Opening skips a path that is no file without a word; one the owner named on the command line
+        // gets the message File > Open gives for a file it cannot open, not just an empty window.
+        std::error_code ec;
+        if (!named.empty() && !std::filesystem::is_regular_file(named, ec)) {
+            showError(kNotALeagueText);
+        }
         state.LeagueFileName.clear();
         state.LeagueDate = calendar().SeasonWeekDates[state.CurrentSeason][1];
         view.createReportMenu();

@@ -106,10 +106,11 @@ void flushStaged(std::span<StagedEntry* const> entries)
         if (failed.contains(folder)) {
             const int fd = ::open(e->tempPath().c_str(), O_RDONLY | O_CLOEXEC);
             const bool ok = fd >= 0 && ::fsync(fd) == 0;
+            const std::string why = ok ? std::string() : errnoText(); // before close can change errno
             if (fd >= 0) {
                 ::close(fd);
             }
-            require(ok, ErrorCode::Io, "cannot write " + e->baseName() + ": " + errnoText());
+            require(ok, ErrorCode::Io, "cannot write " + e->baseName() + ": " + why);
         }
     }
 }
@@ -153,8 +154,10 @@ StagingFolder::StagingFolder(fs::path target, fs::path path, int lock)
 std::shared_ptr<StagingFolder> StagingFolder::create(const fs::path& target)
 {
     std::vector<char> name = pattern(target, kStagingPrefix);
-    require(::mkdtemp(name.data()) != nullptr, ErrorCode::Io,
-            "cannot create a folder in " + target.string() + ": " + errnoText());
+    // The reason is read after the call has failed: as an argument beside the call it could be read first.
+    if (::mkdtemp(name.data()) == nullptr) {
+        raise(ErrorCode::Io, "cannot create a folder in " + target.string() + ": " + errnoText());
+    }
     const fs::path path(name.data());
     // The lock tells removeLeftoverStaging that this folder is in use.
     const int lock = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

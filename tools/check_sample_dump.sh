@@ -39,8 +39,11 @@ results = t["HistResults"]
 assert t["HistResultsCount"] == len(results) == 12 * 14 + 12 * (d["CurrentWeek"] - 1), t["HistResultsCount"]
 assert {(r["season"], r["week"]) for r in results if r["season"] == 1999} == {(1999, w) for w in range(1, d["CurrentWeek"])}
 assert all(1 <= r["team"] <= 12 and r["weekScore"] > 0 for r in results)
-assert [(m["season"], m["week"], m["team"], m["wins"], m["losses"]) for m in t["ManualStandings"]] == [
-    (1999, 4, 6, 1, 0), (1999, 4, 5, 0, 1), (1998, 12, 2, 0, 0)], t["ManualStandings"]
+# The week-4 forfeit swaps a win and a loss between team 6 and its opponent: the loser gains the win.
+forfeit = t["ManualStandings"][:2]
+assert [(m["season"], m["week"]) for m in forfeit] == [(1999, 4), (1999, 4)], forfeit
+assert {m["team"] for m in forfeit} == {6, 2} and t["ManualStandings"][2]["season"] == 1998, t["ManualStandings"]
+assert [(m["wins"], m["losses"]) for m in forfeit] == [(1, -1), (-1, 1)], forfeit
 rs = t["ResultSettings"]
 assert rs["season"] == 1999 and rs["tieMode"] == 2 and rs["winWeight"] == 1, rs
 assert rs["categoryWeights"] == {"9": 1, "16": 2}, rs["categoryWeights"]
@@ -180,3 +183,25 @@ assert page.count("<table") == page.count("</table>") and p.rows > 12, p.rows
 assert len(p.cells) > 50, len(p.cells)
 print("leaguedump sample html: ok")
 ' "$dir/page.htm"
+
+# The sample looks like a league played by its rules: every team's line-up of the current week is valid,
+# its roster keeps to the league's roster limit, and its starters score points.
+"$leaguedump" --points "$dir/SAMPLE.ZZ9" >"$dir/points.json"
+for team in $(seq 1 12); do
+    "$leaguedump" --lineup "$team" "$dir/SAMPLE.ZZ9" >"$dir/lineup-$team.json"
+done
+/usr/bin/python3 - "$dir" <<'PY'
+import json, sys
+folder = sys.argv[1]
+points = json.load(open(folder + "/points.json"))
+limit = 18
+for r in points["tables"]["Rosters"]:
+    assert r["count"] <= limit, (r["team"] if "team" in r else r, r["count"])
+scores = {r["team"]: r["weekScore"] for r in points["points"]["WeekResults"]}
+for team in range(1, 13):
+    lineup = json.load(open("%s/lineup-%d.json" % (folder, team)))["lineup"]
+    assert lineup["invalid"] is False, (team, lineup)
+    assert len(lineup["starters"]) == 8, (team, len(lineup["starters"]))
+    assert scores[team] >= 20, (team, scores[team])
+print("leaguedump sample line-ups: every team valid")
+PY

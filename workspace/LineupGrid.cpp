@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPalette>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace quil {
 
@@ -97,11 +100,11 @@ QVariant LineupTableModel::headerData(int section, Qt::Orientation orientation, 
 
 Qt::ItemFlags LineupTableModel::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && m_model.list(m_grid).at(index.row()) != nullptr) {
-        f |= Qt::ItemIsDragEnabled;
+    // The one row of an empty list holds no player: it can be neither current nor selected.
+    if (!index.isValid() || m_model.list(m_grid).at(index.row()) == nullptr) {
+        return Qt::NoItemFlags;
     }
-    return f;
+    return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
 }
 
 QStringList LineupTableModel::mimeTypes() const
@@ -145,22 +148,24 @@ LineupGridView::LineupGridView(LineupGrid grid, QWidget* parent) : QTableView(pa
 void LineupGridView::setModel(QAbstractItemModel* model)
 {
     QTableView::setModel(model);
-    // The name takes what is left; the other columns keep a width for their usual content.
-    const QFontMetrics fm = fontMetrics();
-    const auto width = [&fm](const char* sample) { return fm.horizontalAdvance(QString::fromLatin1(sample)) + 12; };
-    const int name = m_grid == LineupGrid::Backups ? 2 : 1;
+    // Each column is as wide as the longest text it can show (so it never changes as players move); the
+    // name takes what is left.
+    const QFontMetrics cells = fontMetrics();
+    const QFontMetrics captions = horizontalHeader()->fontMetrics();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 12;
+    const int name = lineupNameColumn(m_grid);
     QHeaderView* header = horizontalHeader();
     for (int column = 0; column < 4; ++column) {
         header->setSectionResizeMode(column, column == name ? QHeaderView::Stretch : QHeaderView::Interactive);
-    }
-    if (m_grid == LineupGrid::Backups) {
-        setColumnWidth(0, width("  ##"));
-        setColumnWidth(1, width("Pos"));
-        setColumnWidth(3, width("San Francisco"));
-    } else {
-        setColumnWidth(0, width("Pos"));
-        setColumnWidth(2, width("San Francisco"));
-        setColumnWidth(3, width("Questionable"));
+        if (column == name) {
+            continue;
+        }
+        int widest = 0;
+        for (const std::string& text : lineupColumnTexts(m_grid, column)) {
+            const QString shown = QString::fromStdString(text);
+            widest = std::max({widest, cells.horizontalAdvance(shown), captions.horizontalAdvance(shown)});
+        }
+        setColumnWidth(column, widest + margin);
     }
 }
 

@@ -81,7 +81,10 @@ int runQuil99(int argc, char** argv)
     qtUi.setSharedDialogs(&appData);
 
     // A logout or a kill closes the window as File > Exit does, so the shut-down saves the owner's work.
+    // Nobody is there to answer a message box then: messages go to standard error and the shut-down
+    // goes on, since a session manager kills a program that waits.
     ShutdownSignals shutdownSignals(&wMain);
+    QObject::connect(&shutdownSignals, &ShutdownSignals::shuttingDown, &wMain, [&qtUi] { qtUi.setUnattended(true); });
 
     wMain.show();
     QTimer::singleShot(0, &wMain, [&wMain, unattended] {

@@ -71,7 +71,11 @@ void ShutdownSignals::onReadable()
     while (::read(g_pipe[0], &byte, 1) == 1) {
         m_received = byte;
     }
-    if (m_received != 0 && m_window != nullptr) {
+    if (m_received == 0) {
+        return;
+    }
+    emit shuttingDown(m_received);
+    if (m_window != nullptr) {
         m_window->close(); // the shut-down of File > Exit; the last window closed ends the loop
     }
 }

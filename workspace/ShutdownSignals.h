@@ -12,7 +12,8 @@ namespace quil {
 // through the event loop, as File > Exit does, so the shut-down saves what it saves. The handler does
 // no work: it writes the signal's number to a pipe whose other end a socket notifier watches. The first
 // signal puts the default actions back, so a second one during the shut-down ends the program at once.
-// One at a time; the default actions come back when it goes away.
+// One at a time; the default actions come back when it goes away. Before the window closes it emits
+// `shuttingDown`, so that the program can stop waiting for the person at the screen.
 class ShutdownSignals : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,10 @@ public:
     {
         return m_received;
     }
+
+signals:
+    // A signal arrived; the window closes next.
+    void shuttingDown(int signal);
 
 private:
     void onReadable();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/TwMain.h"
+#include "workspace/ToolbarIcons.h"
 
 #include "core/Clock.h"
 #include "core/CommonTexts.h"
@@ -322,19 +323,27 @@ void TwMain::buildToolbar()
     sfToolbar->setObjectName(QStringLiteral("sfToolbar"));
     sfToolbar->setMovable(false);
     sfToolbar->setFloatable(false);
-    sfToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A picture on every button tells the two "Open" buttons apart; the caption stays under it.
+    sfToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     sfToolbar->toggleViewAction()->setEnabled(false);
 
     const auto later = [this](QAction* a) { connect(a, &QAction::triggered, this, &TwMain::notAvailable); };
     const auto bind = [this](QAction* a, auto method) {
         connect(a, &QAction::triggered, this, [this, method] { (m_model.*method)(); });
     };
-    bind(addButton("mFileOpenBtn", "Open", "Open League"), &MainWindowModel::openLeague);
-    bind(addButton("mFileOpenZipBtn", "Open", "Open Weekly Owner ZIP file"), &MainWindowModel::importOwnerZip);
+    const auto pictured = [](QAction* a, ToolbarIcon icon) {
+        a->setIcon(toolbarIcon(icon));
+        return a;
+    };
+    bind(pictured(addButton("mFileOpenBtn", "Open", "Open League"), ToolbarIcon::OpenLeague),
+         &MainWindowModel::openLeague);
+    bind(pictured(addButton("mFileOpenZipBtn", "Open", "Open Weekly Owner ZIP file"), ToolbarIcon::ImportOwnerZip),
+         &MainWindowModel::importOwnerZip);
     sfToolbar->addSeparator();
-    bind(addButton("mTransBtn", "Starters", "Select Starters"), &MainWindowModel::starters);
-    later(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"));
-    later(addButton("mBrowsePlayersBtn", "Players", "Browse Players"));
+    bind(pictured(addButton("mTransBtn", "Starters", "Select Starters"), ToolbarIcon::Starters),
+         &MainWindowModel::starters);
+    later(pictured(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"), ToolbarIcon::StatsChecker));
+    later(pictured(addButton("mBrowsePlayersBtn", "Players", "Browse Players"), ToolbarIcon::BrowsePlayers));
     sfToolbar->addSeparator();
     for (const auto& [name, caption] :
          {std::pair{"mSalaryBtn", "Salary"}, std::pair{"mKittyBtn", "Kitty"}, std::pair{"mSetupReportsBtn", "Setup"}}) {

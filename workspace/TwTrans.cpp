@@ -257,8 +257,13 @@ void TwTrans::refresh()
     for (LineupTableModel* m : {m_benchModel, m_starterModel, m_backupModel}) {
         m->reload();
     }
-    for (LineupGridView* v : {sfBenchGrid, sfStarterGrid, sfBackupGrid}) {
-        v->setCurrentIndex(v->model()->index(0, 0));
+    for (const LineupGrid grid : {LineupGrid::Bench, LineupGrid::Starters, LineupGrid::Backups}) {
+        LineupGridView* v = view(grid);
+        if (m_model.list(grid).count > 0) {
+            v->setCurrentIndex(v->model()->index(0, 0));
+        } else {
+            v->selectionModel()->clear(); // an empty list has no current row
+        }
     }
     const LineupCommandStates s = m_model.states();
     sfStart->setEnabled(s.start);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/ui/QtUi.h"
 
+#include "core/CommonTexts.h"
+
 #include "core/ui/FileFilter.h"
 #include "core/ui/SharedFileDialogs.h"
 
@@ -273,7 +275,8 @@ void QtUi::setBusy(bool busy)
 
 void QtUi::showHelp(int)
 {
-    // The program ships no help file; asking for a topic does nothing.
+    // The program ships no help file yet: Help says so, as a command not built yet does.
+    messageBox(MessageType::Information, kNotAvailableText, Buttons::Ok);
 }
 
 void QtUi::setMainCaption(std::string_view caption)

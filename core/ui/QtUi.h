@@ -22,8 +22,9 @@ public:
     // The shared open and save dialogs the requests use (made on the first request); without them each
     // request gets its own. A QObject keeper is dropped when it is destroyed.
     void setSharedDialogs(SharedFileDialogs* dialogs);
-    // Test tool: boxes are written to standard error and answered with their cautious default
-    // (OK, No or Cancel); input boxes and file dialogs are cancelled. Nothing waits for a person.
+    // For a run with nobody at the screen (a test tool, a shut-down by signal): boxes are written to
+    // standard error and answered with their cautious default (OK, No or Cancel); input boxes and file
+    // dialogs are cancelled. Nothing waits for a person.
     void setUnattended(bool unattended);
 
     Button messageBox(MessageType type, std::string_view text, Buttons buttons) override;

@@ -276,6 +276,8 @@ TEST_F(StartupTest, failedOrThrowingOpenLeavesNoLeagueAndWeekOneOf1999)
     EXPECT_EQ(program().LeagueFileName, "");
     EXPECT_EQ(program().LeagueDate, kWeekOne1999);
     EXPECT_EQ(program().Settings.TeamID, 0);
+    EXPECT_EQ(ui->texts(), Calls{kNotALeagueText}) << "the league named is no file";
+    ui->clear();
 
     SetUp();
     calls.clear();
@@ -287,6 +289,38 @@ TEST_F(StartupTest, failedOrThrowingOpenLeavesNoLeagueAndWeekOneOf1999)
     EXPECT_EQ(program().LeagueDate, kWeekOne1999);
     EXPECT_EQ(ui->texts(), Calls{kNotALeagueText});
     EXPECT_EQ(calls, (Calls{"reportMenu", "ownerInfo", "refresh"}));
+}
+
+// A league named on the command line that is missing or no file gets the message of File > Open for a
+// file it cannot open, then the empty window; a league opened by the auto-open setting stays silent.
+TEST_F(StartupTest, aCommandLineLeagueThatIsNoFileIsTold)
+{
+    std::filesystem::create_directories(dir.path() / "FOLDER.ZZ9");
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> args;
+        Calls messages;
+    };
+    const Case cases[] = {
+        {"missing", {(dir.path() / "MISSING.ZZ9").string()}, {kNotALeagueText}},
+        {"a folder", {(dir.path() / "FOLDER.ZZ9").string()}, {kNotALeagueText}},
+        {"not a regular file", {"/dev/null"}, {kNotALeagueText}},
+        {"auto-open of a league gone", {}, {}},
+    };
+    set("AutoOpenFile", "1");
+    set("AutoOpenLastLeague", "1");
+    set("LastLeagueFileName", (dir.path() / "GONE.ZZ9").string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ui->clear();
+        calls.clear();
+        make(c.args).runOnce();
+        EXPECT_EQ(ui->texts(), c.messages);
+        EXPECT_FALSE(program().LeagueLoaded);
+        EXPECT_EQ(calls, (Calls{"reportMenu", "ownerInfo", "refresh"}));
+    }
 }
 
 TEST_F(StartupTest, runsOnceOnly)

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace quil {
@@ -202,6 +204,22 @@ TEST_F(SafeExtract, aFolderInTheWayFailsTheCommitCleanly)
     EXPECT_THROW(extractEntrySafely(zip, 0, target, kCap), QuilError);
     EXPECT_THAT(listing(), ElementsAre("PLAYERS.Z99"));
     EXPECT_TRUE(fs::is_directory(target / "PLAYERS.Z99"));
+}
+
+// The message names the reason of the call that failed, never an errno left over from before it.
+TEST_F(SafeExtract, aFailureGivesTheReasonOfTheCallThatFailed)
+{
+    std::ofstream(root / "file") << "not a folder";
+    ZipReader zip = archiveOf({{"PLAYERS.Z99", "new"}});
+    for (const fs::path& where : {root / "file", root / "file" / "below"}) {
+        errno = ENOENT;
+        try {
+            extractEntrySafely(zip, 0, where, kCap);
+            ADD_FAILURE() << where << " took the entry";
+        } catch (const QuilError& e) {
+            EXPECT_THAT(e.what(), ::testing::EndsWith(std::strerror(ENOTDIR))) << where;
+        }
+    }
 }
 
 TEST_F(SafeExtract, commitsSeveralEntriesAllOrNothing)

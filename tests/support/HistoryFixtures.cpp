@@ -33,13 +33,6 @@ Bytes member(const std::vector<Desc>& records, const MemberShape& shape, std::in
     return m.bytes();
 }
 
-// Team t's pick in a round of the sample draft: 16 rounds, snake order, players from 1001.
-int draftedPlayer(int team, int round)
-{
-    const int pick = round % 2 == 1 ? team : 13 - team;
-    return 1001 + (round - 1) * 12 + (pick - 1);
-}
-
 CivilDate weekStart1999(int week)
 {
     // Week 1 begins on Saturday 11 September, week 2 on Tuesday 14 September, then weekly.
@@ -48,6 +41,55 @@ CivilDate weekStart1999(int week)
 }
 
 } // namespace
+
+SampleDraft sampleDraft()
+{
+    // Positions of the sample's pro players: twelve a pro team from 1000, in the order QB, QB, RB, RB, WR,
+    // WR, WR, TE, K, P, FB, LB; the first of each is the regular. Team defenses are 500 + the pro team.
+    enum Position : std::size_t { QB, RB, WR, TE, K, DEF, kPositions };
+    constexpr int kProTeams = 31;
+    const auto proPlayer = [](int proTeam, int slot) { return 1000 + (proTeam - 1) * 12 + slot; };
+    // Each position's players from best to worst: the starters of every pro team, then the second
+    // string; the pro teams in an order that spreads each fantasy team's players over the league.
+    std::array<std::vector<int>, kPositions> pool;
+    const auto addRegulars = [&](Position position, int slot) {
+        for (int k = 0; k < kProTeams; ++k) {
+            const int proTeam = k * 11 % kProTeams + 1;
+            pool[position].push_back(position == DEF ? 500 + proTeam : proPlayer(proTeam, slot));
+        }
+    };
+    addRegulars(QB, 0);
+    addRegulars(RB, 2);
+    addRegulars(RB, 3);
+    addRegulars(WR, 4);
+    addRegulars(WR, 5);
+    addRegulars(WR, 6);
+    addRegulars(TE, 7);
+    addRegulars(K, 8);
+    addRegulars(DEF, 0);
+    std::array<std::size_t, kPositions> taken{};
+    const auto best = [&](Position position) { return pool[position].at(taken[position]++); };
+
+    // Rounds 1..8 make a line-up; round 9 backs up the defense and round 10 the first running back (the
+    // history starts them in place of rounds 8 and 1).
+    constexpr std::array<Position, 16> kRounds = {RB, WR, QB, RB, WR, TE, K, DEF, DEF, RB, WR, QB, WR, TE, RB, WR};
+    SampleDraft draft;
+    for (int round = 1; round <= 16; ++round) {
+        for (int pick = 1; pick <= 12; ++pick) {
+            const int team = round % 2 == 1 ? pick : 13 - pick;
+            draft.picks[static_cast<std::size_t>(team)][static_cast<std::size_t>(round)] =
+                best(kRounds[static_cast<std::size_t>(round - 1)]);
+        }
+    }
+    draft.secondKicker = best(K);
+    draft.thirdQuarterback = best(QB);
+    return draft;
+}
+
+int draftedPlayer(int team, int round)
+{
+    return sampleDraft().picks.at(static_cast<std::size_t>(team)).at(static_cast<std::size_t>(round));
+}
 
 MemberShape shapeOf(std::int32_t version, std::optional<std::int32_t> recordSize, std::optional<std::int32_t> headerAt8,
                     std::size_t trailingBytes)
@@ -276,10 +318,12 @@ SampleHistory sampleHistory()
                            "Week " + std::to_string(week) + " high score"});
     }
 
-    // Salaries of the free agents picked up.
+    // Salaries of the free agents picked up: wide receivers for teams 2 and 5, a running back for team 11,
+    // each in place of a player of his position dropped.
+    constexpr int kPickup2 = 1198, kPickup5 = 1210, kPickup11 = 1219;
     h.salaries = {
-        {1, 1201, 2, w2, 1.0, 1, "Free agent pickup"},
-        {2, 1220, 11, w8, 1.5, 1, "Free agent pickup"},
+        {1, kPickup2, 2, w2, 1.0, 1, "Free agent pickup"},
+        {2, kPickup11, 11, w8, 1.5, 1, "Free agent pickup"},
         {3, 800, 3, w8, 0.5, 1, "Free agent pickup"},
     };
     for (int i = 0; i < 24; ++i) {
@@ -289,15 +333,15 @@ SampleHistory sampleHistory()
     // Transactions, in date order: pickups and drops, a trade, injured reserve and protection moves.
     h.transactions = {
         {1, w2, 2, 2, draftedPlayer(2, 16)},
-        {2, w2, 2, 1, 1201, 0, 1},
+        {2, w2, 2, 1, kPickup2, 0, 1},
         {3, w3, 5, 2, draftedPlayer(5, 16)},
-        {4, w3, 5, 1, 1210, waiverFee, 0},
+        {4, w3, 5, 1, kPickup5, waiverFee, 0},
         {5, w5, 1, 7, 1},
         {6, w6, 7, 3, draftedPlayer(7, 1)},
         {7, w7, 9, 5, draftedPlayer(9, 2)},
         {8, w8, 7, 4, draftedPlayer(7, 1)},
         {9, w8, 11, 2, draftedPlayer(11, 15)},
-        {10, w8, 11, 1, 1220, 0, 2},
+        {10, w8, 11, 1, kPickup11, 0, 2},
         {11, w8, 3, 2, draftedPlayer(3, 14)},
         {12, w8, 3, 1, 800, 0, 3},
         // The current week, after its first day: team 6 protects a player and releases him again.
@@ -343,23 +387,26 @@ SampleHistory sampleHistory()
     h.starters.push_back({++starterId, w6, 7, 1, draftedPlayer(7, 10)});
     h.starters.push_back({++starterId, w8, 7, 1, draftedPlayer(7, 1)});
     h.starters.push_back({++starterId, w8, 7, 0, draftedPlayer(7, 10)});
-    // Team 2 starts its pickup from week 3, and team 3 its manual player in week 9.
-    h.starters.push_back({++starterId, w3, 2, 1, 1201});
-    h.starters.push_back({++starterId, w3, 2, 0, draftedPlayer(2, 8)});
+    // Team 2 starts its pickup from week 3 in place of its second receiver, and team 3 its manual player
+    // in week 9 in place of its tight end.
+    h.starters.push_back({++starterId, w3, 2, 1, kPickup2});
+    h.starters.push_back({++starterId, w3, 2, 0, draftedPlayer(2, 5)});
     h.starters.push_back({++starterId, weekStart1999(9), 3, 1, 800});
+    h.starters.push_back({++starterId, weekStart1999(9), 3, 0, draftedPlayer(3, 6)});
 
-    h.manualPlayers = {{800, "RIVERS,OTTO", 5, 14}, {801, "QUILL,BARNABY", 12, 3}};
+    h.manualPlayers = {{800, "RIVERS,OTTO", 5, 5}, {801, "QUILL,BARNABY", 12, 3}};
     h.changedPlayers = {{draftedPlayer(6, 4), 3}, {draftedPlayer(10, 5), 4}};
     h.manualScores = {
         {1999, 3, draftedPlayer(2, 1), "Stat correction: TD pass", 6.0f},
         {1999, 5, -7, "Late line-up penalty", -2.0f},
         {1999, 7, 800, "Return TD not in stats", 6.0f},
     };
-    // The commissioner's corrections of the standings: a forfeit in week 4 (Forge Hammers awarded the win
-    // over the Tidewater Otters, a division game) and a 1998 game replayed as a tie.
+    // The commissioner's corrections of the standings: a forfeit in week 4 (the game of the Forge Hammers,
+    // team 6, against team 2 given to its loser; the sample league swaps the two records to fit the
+    // game's scores) and a 1998 game replayed as a tie.
     h.manualStandings = {
-        {1999, 4, 6, {1, 0, 0, 1, 0, 0, 1, 0, 0}},
-        {1999, 4, 5, {0, 1, 0, 0, 1, 0, 0, 1, 0}},
+        {1999, 4, 6, {1, -1, 0, 0, 0, 0, 0, 0, 0}},
+        {1999, 4, 2, {-1, 1, 0, 0, 0, 0, 0, 0, 0}},
         {1998, 12, 2, {0, 0, 1, 0, 0, 0, 0, 0, 1}},
     };
     return h;

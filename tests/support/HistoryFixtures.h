@@ -160,7 +160,20 @@ struct ManualStandingDesc
 Bytes manualStandingRecord(const ManualStandingDesc& d);
 Bytes manualStandingsMember(const std::vector<ManualStandingDesc>& records, const MemberShape& shape = {});
 
-// The sample league's history, consistent with its draft (players 1001..1194, 12 teams, week 9 of 1999).
+// The sample league's draft: 16 rounds in snake order. Every team takes the same position in a round, the
+// eight of a line-up first (RB, WR, QB, RB, WR, TE, K, team defense), then the depth, and each pick is the
+// best player left at that position: the pro teams' regulars, whom the sample's statistics credit.
+struct SampleDraft
+{
+    std::array<std::array<int, 17>, 13> picks{}; // [team 1..12][round 1..16]
+    int secondKicker = 0;                        // given to team 3 without a pick
+    int thirdQuarterback = 0;                    // given to team 8 without a pick
+};
+SampleDraft sampleDraft();
+// Team t's pick in a round of the sample draft.
+int draftedPlayer(int team, int round);
+
+// The sample league's history, consistent with its draft (12 teams, week 9 of 1999).
 struct SampleHistory
 {
     std::vector<TransactionDesc> transactions;

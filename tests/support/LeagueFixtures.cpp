@@ -9,6 +9,7 @@
 #include "core/Cp1252.h"
 #include "platform/ZipArchive.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -460,16 +461,17 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
     }
 
     // Draft: 16 rounds, snake order, and two players given without a pick.
+    const SampleDraft draft = sampleDraft();
     std::vector<DraftDesc> picks;
-    int player = 1001;
     for (int round = 1; round <= 16; ++round) {
         for (int pick = 1; pick <= 12; ++pick) {
             const int team = round % 2 == 1 ? pick : 13 - pick;
-            picks.push_back({1999, 1, round, pick, team, player++, 1.0 + (16 - round) * 0.5, 1 + round % 3});
+            const int player = draft.picks[static_cast<std::size_t>(team)][static_cast<std::size_t>(round)];
+            picks.push_back({1999, 1, round, pick, team, player, 1.0 + (16 - round) * 0.5, 1 + round % 3});
         }
     }
-    picks.push_back({1999, 1, 0, 0, 3, player++, 0.5, 1});
-    picks.push_back({1999, 1, 0, 0, 8, player++, 0.5, 1});
+    picks.push_back({1999, 1, 0, 0, 3, draft.secondKicker, 0.5, 1});
+    picks.push_back({1999, 1, 0, 0, 8, draft.thirdQuarterback, 0.5, 1});
 
     f.header.teamHistoryCount = static_cast<int>(history.size());
     f.header.scheduleCount = static_cast<int>(games.size());
@@ -489,7 +491,9 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
         s.draftDate = CivilDate{season, 9, 1};
         s.rosterStartDate = CivilDate{season, 9, 1};
         s.week0Date = CivilDate{season, 4, 20};
-        // QB, RB, WR, TE, K and team defense: in use, roster min and max, starters min and max.
+        // QB, RB, WR, TE, K and team defense: in use, roster min and max, starters min and max. Rosters
+        // hold up to 18, the draft's 16 and two more.
+        s.rosterLimit = 18;
         s.positions = {{2, 1, 3, 1, 1}, {3, 2, 4, 2, 2}, {4, 2, 5, 2, 3},
                        {5, 1, 2, 1, 1}, {6, 1, 2, 1, 1}, {10, 1, 2, 1, 1}};
         // Head to head; the standings by winning percentage, then head to head, then points for.
@@ -519,7 +523,31 @@ void addSampleLeagueMembers(LeagueArchiveBuilder& archive, int scoringRuleCount,
     web.noAdText = "<noembed>";
 
     // The history: pickups, drops, a trade, line-up changes, money, a manual player and manual scores.
-    const SampleHistory historyTables = sampleHistory();
+    SampleHistory historyTables = sampleHistory();
+    // The commissioner's forfeit in week 4: the loser of the Forge Hammers' (team 6) game is awarded it,
+    // so the winner's win becomes a loss and the loser's loss a win (in the division and conference
+    // counts too where the two share them). A correction that swaps results keeps every team's wins,
+    // losses and ties adding up to its games. The game's scores are those of the results given.
+    const auto forfeited = std::find_if(games.begin(), games.end(), [](const ScheduleDesc& g) {
+        return g.season == 1999 && g.week == 4 && g.second != 0 && (g.first == 6 || g.second == 6);
+    });
+    if (forfeited != games.end()) {
+        const ScheduleDesc& g = *forfeited;
+        const bool firstWon = g.score1 > g.score2 || (g.score1 == g.score2 && g.tieWinner == 1);
+        const TeamDesc& first = f.teams[static_cast<std::size_t>(g.first - 1)];
+        const TeamDesc& second = f.teams[static_cast<std::size_t>(g.second - 1)];
+        const int conference = first.conference == second.conference ? 1 : 0;
+        const int division = conference != 0 && first.division == second.division ? 1 : 0;
+        const auto swapped = [&](int team, int change) {
+            return ManualStandingDesc{1999,
+                                      4,
+                                      team,
+                                      {change, -change, 0, change * division, -change * division, 0,
+                                       change * conference, -change * conference, 0}};
+        };
+        historyTables.manualStandings[0] = swapped(firstWon ? g.second : g.first, 1);
+        historyTables.manualStandings[1] = swapped(firstWon ? g.first : g.second, -1);
+    }
     for (const auto& [off, value] : historyHeaderCounts(historyTables)) {
         f.header.historyCounts[off] = value;
     }

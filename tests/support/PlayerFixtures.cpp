@@ -279,9 +279,10 @@ ProData sampleProData()
     undrafted.finalSeason = 9999;
     d.players.push_back(undrafted);
 
-    // Updates: one rookie and one player moved to another position.
+    // Updates: one rookie and one player moved to another position (a backup quarterback no fantasy team
+    // drafted, so that no line-up changes).
     d.playerUpdates.push_back(makePlayer(12, 3));
-    PlayerSpec moved = d.players[5];
+    PlayerSpec moved = d.players[1];
     moved.position = 14;
     d.playerUpdates.push_back(moved);
 

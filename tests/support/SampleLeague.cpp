@@ -7,6 +7,7 @@
 #include "league/LeagueRecords.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
+#include "scoring/StatsFiles.h"
 #include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/PlayerFixtures.h"
@@ -20,23 +21,28 @@
 #include <vector>
 
 namespace quil::test {
+namespace {
+
+// The sample league's archive with the given results of the 1999 weeks already played.
+Bytes sampleLeagueArchive(const std::filesystem::path& folder, const SampleResults& results)
+{
+    LeagueArchiveBuilder league;
+    addSampleLeagueMembers(league, static_cast<int>(sampleScoringSystem().rules.size()), results);
+    addSampleScoringAndStats(league, folder);
+    // The commissioner's report definitions and batch reports.
+    for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
+        league.text(name, text);
+    }
+    league.member("ZELKDATA.BRP", sampleBatchReportsMember());
+    return league.bytes();
+}
+
+} // namespace
 
 void writeSampleLeague(const std::filesystem::path& folder)
 {
     std::filesystem::create_directories(folder);
     BuildCalendar();
-    const int ruleCount = static_cast<int>(sampleScoringSystem().rules.size());
-    const auto writeLeague = [&](const SampleResults& results) {
-        LeagueArchiveBuilder league;
-        addSampleLeagueMembers(league, ruleCount, results);
-        addSampleScoringAndStats(league, folder);
-        // The commissioner's report definitions and batch reports.
-        for (const auto& [name, text] : sampleCommishDefinitionMembers()) {
-            league.text(name, text);
-        }
-        league.member("ZELKDATA.BRP", sampleBatchReportsMember());
-        league.writeTo((folder / "SAMPLE.ZZ9").string());
-    };
 
     // The pro schedule of the sample season: the calendar gives the week dates.
     const auto games = sampleSeasonGames(kSampleSeason, kSampleCurrentWeek);
@@ -44,8 +50,9 @@ void writeSampleLeague(const std::filesystem::path& folder)
     writeSampleProData(folder);
 
     // The weeks already played are scored by the program itself from the league written without them.
-    writeLeague({});
-    writeLeague(computeSampleResults(folder));
+    writeFileAtomic(folder / "SAMPLE.ZZ9", sampleLeagueArchive(folder, {}));
+    writeFileAtomic(folder / "SAMPLE.ZZ9",
+                    sampleLeagueArchive(folder, computeSampleResults(folder, kSampleCurrentWeek - 1)));
     // The owner's own report definitions beside the league.
     writeFileAtomic(folder / "SAMPLE.RK9", samplePersonalReportArchive());
 
@@ -68,9 +75,11 @@ void writeSampleOwnerArchive(const std::filesystem::path& folder)
     const int nextWeek = kSampleCurrentWeek + 1;
     BuildCalendar();
 
-    // The league of the next week: the same members, the header's week and date moved on.
+    // The league of the next week, as the commissioner sends it once the sample's week is over: that
+    // week's game scores and results stored with the earlier ones, the header's week and date moved on.
+    Bytes league = sampleLeagueArchive(folder, computeSampleResults(folder, kSampleCurrentWeek));
     ZipReader current;
-    current.open(readFile(folder / "SAMPLE.ZZ9", kCap));
+    current.open(std::move(league));
     ZipWriter next;
     for (std::size_t i = 0; i < current.names().size(); ++i) {
         Bytes member = current.extractAt(i, kCap);
@@ -83,14 +92,19 @@ void writeSampleOwnerArchive(const std::filesystem::path& folder)
         next.add(current.names()[i], member);
     }
 
+    // The pro data files of the folder, with the pro schedule scored and the statistics kept one week
+    // further.
     ZipWriter owner;
     const auto games = sampleSeasonGames(kSampleSeason, nextWeek);
     owner.add(kProScheduleFileName, writeProSchedule(games, static_cast<std::int16_t>(games.size())));
+    const std::string indStats = IndStatsFileName(kSampleStatsSeason),
+                      teamStats = TeamStatsFileName(kSampleStatsSeason);
     std::vector<fs::path> proFiles;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
         if (e.is_regular_file() && upperAscii(e.path().extension().string()) == ".Z99" &&
-            !equalsNoCase(name, kProScheduleFileName)) {
+            !equalsNoCase(name, kProScheduleFileName) && !equalsNoCase(name, indStats) &&
+            !equalsNoCase(name, teamStats)) {
             proFiles.push_back(e.path());
         }
     }
@@ -98,6 +112,8 @@ void writeSampleOwnerArchive(const std::filesystem::path& folder)
     for (const fs::path& file : proFiles) {
         owner.add(file.filename().string(), readFile(file, kCap));
     }
+    owner.add(indStats, buildIndStatsFile(sampleIndStats(kSampleWeeksPlayed + 1)));
+    owner.add(teamStats, buildTeamStatsFile(sampleTeamStats(kSampleWeeksPlayed + 1)));
     owner.add("SAMPLE.ZZ9", next.finish());
     writeFileAtomic(folder / "OWNER.ZIP", owner.finish());
 }

@@ -62,7 +62,7 @@ private:
 
 } // namespace
 
-SampleResults computeSampleResults(const std::filesystem::path& folder)
+SampleResults computeSampleResults(const std::filesystem::path& folder, int lastWeek)
 {
     // A new league's web settings make a "WebPage" folder in the program's folder: none is left behind.
     const std::filesystem::path webFolder = folder / "WebPage";
@@ -105,16 +105,17 @@ SampleResults computeSampleResults(const std::filesystem::path& folder)
 
     SampleResults out;
     const int season = p.CurrentSeason;
-    const int currentWeek = p.CurrentWeek;
-    for (int week = 1; week < currentWeek; ++week) {
+    for (int week = 1; week <= lastWeek; ++week) {
         p.CurrentWeek = static_cast<std::uint8_t>(week);
         p.LeagueDate = calendar().SeasonWeekDates[season][week];
         ComputeWeekResults(week);
         const ScheduleWeek& games = schedule().CurrentSchedule[week];
         for (int g = 1; g <= std::clamp(games.count, 0, kGamesPerWeek); ++g) {
             const TScheduleGame& game = games.games[g];
-            // The commissioner gives a game decided by less than the league's tolerance to the home team.
-            const bool tied = std::abs(static_cast<double>(game.score1) - game.score2) <= ResultTolerance();
+            // The commissioner gives a game decided by less than the league's tolerance to the home team;
+            // a team without a visitor has no game to decide.
+            const bool tied =
+                game.second != 0 && std::abs(static_cast<double>(game.score1) - game.score2) <= ResultTolerance();
             out.games.push_back({week, g, game.score1, game.score2, static_cast<std::uint8_t>(tied ? 1 : 0)});
         }
         for (int team = 1; team <= league().CurrentFanSeason.teamsInUse(); ++team) {

@@ -7,12 +7,14 @@
 #include "tests/support/LineupFixture.h"
 
 #include "core/UiPort.h"
+#include "league/ProTeams.h"
 #include "platform/SettingsStore.h"
 #include "workspace/DialogRunner.h"
 #include "workspace/LineupGrid.h"
 #include "workspace/TwTrans.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -151,6 +153,67 @@ TEST_F(LineupWindowTest, buttonsRunTheCommandsAndSelectTheMovedPlayer)
     });
     EXPECT_TRUE(program().LeagueChanged);
     EXPECT_EQ(statusOf(3, 1003), 1);
+}
+
+// After Start All the bench is empty, after Bench All the starters are: the one row an empty list shows
+// is neither current nor selected, and a click on it selects nothing.
+TEST_F(LineupWindowTest, anEmptyListHasNoCurrentRow)
+{
+    show([this](TwTrans& w) {
+        w.show();
+        for (const auto& [command, grid] : {std::pair{"sfStartAll", "sfBenchGrid"}, {"sfBenchAll", "sfStarterGrid"}}) {
+            SCOPED_TRACE(command);
+            click(w, command);
+            auto* view = child<LineupGridView>(w, grid);
+            EXPECT_EQ(column(w, grid, 1), (std::vector<std::string>{""}));
+            EXPECT_FALSE(view->currentIndex().isValid());
+            EXPECT_FALSE(view->selectionModel()->hasSelection());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(0, 1)).center());
+            EXPECT_FALSE(view->selectionModel()->hasSelection());
+        }
+        // A list with players has its first row current again.
+        click(w, "sfStartAll");
+        EXPECT_EQ(child<LineupGridView>(w, "sfStarterGrid")->currentIndex().row(), 0);
+        return int(QDialog::Rejected);
+    });
+}
+
+// The columns are as wide as the longest text they can show (every pro team's full name, every health
+// text), whatever the window's width; the player's name takes what is left.
+TEST_F(LineupWindowTest, columnsFitTheirLongestTextAndTheNameTakesTheRest)
+{
+    show([this](TwTrans& w) {
+        w.show();
+        const struct
+        {
+            const char* grid;
+            int proTeam;
+            int name;
+        } grids[] = {{"sfBenchGrid", 2, 1}, {"sfStarterGrid", 2, 1}, {"sfBackupGrid", 3, 2}};
+        for (const int width : {900, 1250}) {
+            w.resize(width, 560);
+            QApplication::processEvents();
+            for (const auto& g : grids) {
+                SCOPED_TRACE(std::string(g.grid) + " at " + std::to_string(width));
+                auto* view = child<LineupGridView>(w, g.grid);
+                const QFontMetrics fm = view->fontMetrics();
+                for (int team = 1; team <= 31; ++team) {
+                    const QString name = QString::fromStdString(ProTeamName(team, kFullName, false));
+                    EXPECT_LT(fm.horizontalAdvance(name), view->columnWidth(g.proTeam)) << str(name);
+                }
+                if (g.proTeam == 2) {
+                    EXPECT_LT(fm.horizontalAdvance(QStringLiteral("Questionable")), view->columnWidth(3));
+                }
+                int others = 0;
+                for (int c = 0; c < 4; ++c) {
+                    others += c == g.name ? 0 : view->columnWidth(c);
+                }
+                EXPECT_EQ(others + view->columnWidth(g.name), view->viewport()->width());
+            }
+        }
+        return int(QDialog::Rejected);
+    });
 }
 
 TEST_F(LineupWindowTest, doubleClicksAndDropsRunTheCommandsOfTheirGrids)

@@ -97,6 +97,23 @@ TEST(QtUi, messageBoxShowsLineBreaksAsPlainTextAndReturnsTheButton)
     EXPECT_EQ(ui.messageBox(MessageType::Error, "Disk?", Buttons::AbortRetryIgnore), Button::Retry);
 }
 
+// The Help buttons of the line-up window and the e-mail dialog ask for a topic; until a help text exists
+// the answer is the message of a command not built yet, never nothing at all.
+TEST(QtUi, helpSaysThatItIsNotAvailableYet)
+{
+    QtUi ui;
+    QString shown;
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->objectName(), QStringLiteral("messageBox"));
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ui.showHelp(4100);
+    EXPECT_EQ(shown, QStringLiteral("This command is not available yet."));
+}
+
 TEST(QtUi, inputBoxMasksWhenAskedAndCancelGivesNothing)
 {
     QtUi ui;

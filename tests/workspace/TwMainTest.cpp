@@ -5,6 +5,7 @@
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
 #include "owner/MainWindowView.h"
 #include "owner/ProgramUnits.h"
 #include "owner/RegistryKeys.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -181,6 +185,29 @@ TEST_F(TwMainTest, frameHasTheCaptionMenusAndToolbar)
     EXPECT_EQ(str(league->text()), "(none)");
 }
 
+// Every visible toolbar button has a picture of its own (the theme's or one drawn by the program), so the
+// two "Open" buttons are told apart at a glance; the caption stays with the picture.
+TEST_F(TwMainTest, toolbarButtonsShowPicturesThatDiffer)
+{
+    TwMain w;
+    const auto all = commands(w);
+    std::vector<QImage> pictures;
+    for (const char* name : {"mFileOpenBtn", "mFileOpenZipBtn", "mTransBtn", "mStatsCheckerBtn", "mBrowsePlayersBtn"}) {
+        const QIcon icon = all.at(name)->icon();
+        ASSERT_FALSE(icon.isNull()) << name;
+        pictures.push_back(icon.pixmap(24, 24).toImage());
+        EXPECT_FALSE(all.at(name)->text().isEmpty()) << name;
+    }
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        for (std::size_t k = i + 1; k < pictures.size(); ++k) {
+            EXPECT_NE(pictures[i], pictures[k]) << i << " and " << k;
+        }
+    }
+    const auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("sfToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
 TEST_F(TwMainTest, formCreateDisablesExactlyTheCommandsThatNeedALeague)
 {
     TwMain w;
@@ -231,6 +258,18 @@ TEST_F(TwMainTest, firstActivationRunsOnceAndExitRunsTheShutdown)
     EXPECT_EQ(store.readValue(main, "LeagueDir"), "/prog/");
     EXPECT_EQ(store.readValue(main, "UseLastSeason"), "0");
     EXPECT_TRUE(readWindowPlacement(store, kMainSection).has_value());
+}
+
+// A league named on the command line that is a folder: the message of File > Open, then the empty window.
+TEST_F(TwMainTest, aCommandLineLeagueThatIsAFolderIsToldBeforeTheEmptyWindow)
+{
+    std::filesystem::create_directories(dir.path() / "LEAGUE.ZZ9");
+    TwMain w({(dir.path() / "LEAGUE.ZZ9").string()});
+    w.show();
+    w.FormActivate();
+    EXPECT_EQ(ui->texts(), std::vector<std::string>{kNotALeagueText});
+    EXPECT_EQ(str(w.findChild<QLabel*>(QStringLiteral("slLeague"))->text()), "(none)");
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("mTransBtn"))->isEnabled());
 }
 
 TEST_F(TwMainTest, placementComesBackFromTheMainSection)
