@@ -152,7 +152,7 @@ void BM_ProduceReportOutput(benchmark::State& state)
 {
     test::TempDir root;
     RecordingUi recording;
-    setUi(&recording);
+    const ScopedPort<UiPort> installedUi(recording);
     program().Settings.ReportDir = root.dirWithSlash();
     useReportWorkDir(std::make_unique<ReportWorkDir>(root.path()));
     RegisterReportBuilder(1, hundredKilobytes);
@@ -165,7 +165,6 @@ void BM_ProduceReportOutput(benchmark::State& state)
     }
     RegisterReportBuilder(1, nullptr);
     useReportWorkDir(nullptr);
-    setUi(nullptr);
 }
 BENCHMARK(BM_ProduceReportOutput)->Unit(benchmark::kMillisecond);
 

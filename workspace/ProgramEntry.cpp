@@ -33,21 +33,6 @@ bool quitAfterStartup()
     return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
 }
 
-// Restores the default UI port when the program's own goes away.
-struct InstalledUi
-{
-    explicit InstalledUi(UiPort* port)
-    {
-        setUi(port);
-    }
-    ~InstalledUi()
-    {
-        setUi(nullptr);
-    }
-    InstalledUi(const InstalledUi&) = delete;
-    InstalledUi& operator=(const InstalledUi&) = delete;
-};
-
 } // namespace
 
 int runQuil99(int argc, char** argv)
@@ -63,7 +48,7 @@ int runQuil99(int argc, char** argv)
     const bool unattended = quitAfterStartup();
     QtUi qtUi;
     qtUi.setUnattended(unattended);
-    InstalledUi installed(&qtUi);
+    const ScopedPort<UiPort> installedUi(qtUi);
     QtReportDelivery reportWindows;
     ScopedReportDelivery installedDelivery(reportWindows);
 
