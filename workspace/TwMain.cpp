@@ -98,7 +98,7 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildClient();
-    setMainWindowView(this);
+    m_installedView.emplace(*this);
 
     restoreFormState(*this, wRegistryStore, kMainSection);
     FormCreate();
@@ -106,9 +106,7 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
 
 TwMain::~TwMain()
 {
-    if (&mainWindowView() == this) {
-        setMainWindowView(nullptr);
-    }
+    m_installedView.reset();
 }
 
 void TwMain::refresh()

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ private:
     QLabel* slVersion = nullptr;
     QLabel* slLeague = nullptr;
     QTextEdit* sfText = nullptr;
+    // The window is the main-window view while it exists.
+    std::optional<ScopedPort<MainWindowView>> m_installedView;
 };
 
 } // namespace quil

@@ -184,7 +184,7 @@ protected:
     MainWindowModel model{store};
     Calls calls;
     RecordingView view{calls};
-    ScopedMainWindowView installed{view};
+    ScopedPort<MainWindowView> installed{view};
 };
 
 // ---- Command states ------------------------------------------------------------------------------
