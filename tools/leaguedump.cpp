@@ -158,7 +158,7 @@ std::string readWorkFile(std::string_view name)
 int runReport(const ReportRequest& request, RecordingUi& recording)
 {
     ReportDelivery headless;
-    ScopedReportDelivery installed(headless);
+    const ScopedPort<ReportDelivery> installed(headless);
     ReportState& s = reportState();
     int slot = 0;
     for (int n = 1; n <= reportCount() && slot == 0; ++n) {

@@ -50,7 +50,7 @@ int runQuil99(int argc, char** argv)
     qtUi.setUnattended(unattended);
     const ScopedPort<UiPort> installedUi(qtUi);
     QtReportDelivery reportWindows;
-    ScopedReportDelivery installedDelivery(reportWindows);
+    const ScopedPort<ReportDelivery> installedDelivery(reportWindows);
 
     program().ProgramDir = programDir();
     try {

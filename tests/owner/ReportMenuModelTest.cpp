@@ -210,7 +210,7 @@ TEST_F(ReportMenus, modifyGoesToTheSetupDialogOfTheItem)
     EXPECT_EQ(delivery.edits, (std::vector<std::pair<int, bool>>{{7, false}}));
     // Without a dialog the command says so.
     ReportDelivery none;
-    ScopedReportDelivery installed(none);
+    ScopedPort<ReportDelivery> installed(none);
     EXPECT_FALSE(model.modifyReport(7));
     EXPECT_EQ(ui->texts(), std::vector<std::string>{std::string(kNotAvailableText)});
 }

@@ -318,7 +318,7 @@ TEST_F(TwMainLeagueTest, scoresAndStandingsRunsFromTheReportsAndViewMenus)
 {
     const auto w = started();
     ViewerText viewer;
-    const ScopedReportDelivery delivery(viewer);
+    const ScopedPort<ReportDelivery> delivery(viewer);
     reportState().ReportList[1].ShowOptions = false;
     // The sample's personal list holds two Scores and Standings definitions, so the first item is a submenu.
     QAction* reportsItem = action(*w, "mReports")->menu<QMenu*>()->actions()[0];
