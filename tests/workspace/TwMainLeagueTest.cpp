@@ -17,8 +17,8 @@
 #include "reports/ReportState.h"
 #include "reports/ReportStream.h"
 #include "tests/support/SampleLeague.h"
+#include "tests/workspace/ScriptedDialogRunner.h"
 #include "workspace/AppData.h"
-#include "workspace/DialogRunner.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/TwMain.h"
 
@@ -354,7 +354,7 @@ TEST_F(TwMainLeagueTest, startersOpensTheLineupWindow)
         SCOPED_TRACE(name);
         ui->clear();
         std::vector<std::string> opened;
-        const ScopedDialogRunner runner([&opened](QDialog& d) {
+        test::ScriptedDialogRunner runner([&opened](QDialog& d) {
             opened.push_back(str(d.objectName()) + ": " + str(d.windowTitle()));
             return int(QDialog::Rejected);
         });
