@@ -62,7 +62,7 @@ int runQuil99(int argc, char** argv)
     TwMain wMain(commandLine);
     qtUi.setMainWindow(&wMain);
     TAppData appData(&wMain);
-    AppData = &appData;
+    wMain.setAppData(&appData);
     qtUi.setSharedDialogs(&appData);
 
     // A logout or a kill closes the window as File > Exit does, so the shut-down saves the owner's work.
@@ -79,7 +79,7 @@ int runQuil99(int argc, char** argv)
         }
     });
     const int rc = QApplication::exec();
-    AppData = nullptr;
+    wMain.setAppData(nullptr);
     FinalizeReportUnit();
     return rc;
 }

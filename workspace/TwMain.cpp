@@ -131,7 +131,7 @@ void TwMain::showOwnerInfo()
 
 void TwMain::showTransactions()
 {
-    ShowTransactions(AppData != nullptr ? AppData->ProgramStorage : wRegistryStore, this);
+    ShowTransactions(m_appData != nullptr ? m_appData->ProgramStorage : wRegistryStore, this);
 }
 
 double TwMain::logicalDpi() const

@@ -24,6 +24,7 @@ class QToolBar;
 namespace quil {
 
 class LeagueDateField;
+class TAppData;
 
 inline constexpr std::string_view kMainCaption = "ZELK Rosterkeep 1999";
 
@@ -38,6 +39,13 @@ public:
     // `commandLine`: the program's parameters (the league to open).
     explicit TwMain(std::vector<std::string> commandLine = {}, QWidget* parent = nullptr);
     ~TwMain() override;
+
+    // The program's data module, made after the window (null: none). The windows other than the main one
+    // keep their settings in its store.
+    void setAppData(TAppData* appData)
+    {
+        m_appData = appData;
+    }
 
     // The first activation's start-up work; the program calls it once the window is shown. Later calls
     // do nothing.
@@ -134,6 +142,7 @@ private:
     QTextEdit* sfText = nullptr;
     // The window is the main-window view while it exists.
     std::optional<ScopedPort<MainWindowView>> m_installedView;
+    TAppData* m_appData = nullptr;
 };
 
 } // namespace quil
