@@ -4,7 +4,6 @@
 #include "platform/ReportWorkDir.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportState.h"
-#include "reports/builders/ReportBuilders.h"
 
 namespace quil {
 
@@ -12,7 +11,6 @@ void InitializeReportUnit()
 {
     ReportState& s = reportState();
     s = ReportState{};
-    RegisterReportBuilders();
     // The work folder is made by the first report that needs it: most runs make none.
 }
 

@@ -179,7 +179,7 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
         s.CurrentReport = s.ReportList[slot];
         ResolveReportTimeFrame();
         try {
-            text = BuildReportOutput(request.kind, RunMode::View);
+            text = BuildReportOutput(reportBuilder(s.CurrentReport.Type), request.kind, RunMode::View);
             if (request.kind == OutputKind::PreHtml) {
                 std::ostringstream page;
                 WritePreHtml(text, page);

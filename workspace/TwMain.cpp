@@ -86,9 +86,9 @@ constexpr int kWeekPointsOutside = 12;
 
 } // namespace
 
-TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
+TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent, const ReportBuilderTable& builders)
     : QMainWindow(parent), wRegistryStore(SettingsStore::defaultFile()),
-      m_startup(wRegistryStore, std::move(commandLine)), m_model(wRegistryStore)
+      m_startup(wRegistryStore, std::move(commandLine)), m_model(wRegistryStore), m_reportMenus(builders)
 {
     setObjectName(QStringLiteral("wMain"));
     setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));

@@ -37,7 +37,9 @@ class TwMain : public QMainWindow, public MainWindowView
 
 public:
     // `commandLine`: the program's parameters (the league to open).
-    explicit TwMain(std::vector<std::string> commandLine = {}, QWidget* parent = nullptr);
+    // The report menus run the reports with the builders of the table, which must outlive the window.
+    explicit TwMain(std::vector<std::string> commandLine = {}, QWidget* parent = nullptr,
+                    const ReportBuilderTable& builders = reportBuilders());
     ~TwMain() override;
 
     // The program's data module, made after the window (null: none). The windows other than the main one

@@ -36,7 +36,9 @@ protected:
     {
         makeReportList(idAndType);
     }
-    ReportMenuModel model;
+    // The builders of the runs: the program's, and the tests put theirs in.
+    ReportBuilderTable builders = reportBuilders();
+    ReportMenuModel model{builders};
 };
 
 std::vector<Kind> kinds(const std::vector<ReportMenuEntry>& menu)
@@ -118,8 +120,8 @@ TEST(ReportMenuCaption, insertsTheAcceleratorByCharacters)
 
 TEST_F(ReportMenus, thePreseasonRefusesByType)
 {
-    RegisterReportBuilder(2, countingBuilder);
-    RegisterReportBuilder(3, countingBuilder);
+    builders[2] = countingBuilder;
+    builders[3] = countingBuilder;
     makeList({{9, 2}, {4, 3}});
     reportState().ReportList[1].ShowOptions = false;
     reportState().ReportList[2].ShowOptions = false;
@@ -141,7 +143,7 @@ TEST_F(ReportMenus, thePreseasonRefusesByType)
 
 TEST_F(ReportMenus, viewShowsTheTextWithTheDefinitionsMarginsAndFont)
 {
-    RegisterReportBuilder(3, countingBuilder);
+    builders[3] = countingBuilder;
     makeList({{4, 3}});
     reportState().ReportList[1].FontSize = 11;
     reportState().ReportList[1].LeftMargin = 0.5;

@@ -84,9 +84,6 @@ protected:
     {
         installedDelivery.reset();
         useReportWorkDir(nullptr);
-        for (int type = 1; type <= 20; ++type) {
-            RegisterReportBuilder(type, nullptr);
-        }
     }
 
     std::filesystem::path workFile(std::string_view name) const

@@ -73,7 +73,7 @@ protected:
         if (leagueFile.empty()) {
             leagueFile = program().ProgramDir + "SAMPLE.ZZ9";
         }
-        auto w = std::make_unique<TwMain>(std::vector<std::string>{leagueFile});
+        auto w = std::make_unique<TwMain>(std::vector<std::string>{leagueFile}, nullptr, builders);
         w->show();
         w->FormActivate();
         return w;
@@ -91,6 +91,8 @@ protected:
     test::TempDir dir;
     test::ScopedEnv env{"QUIL_REGISTRY_DIR", (dir.path() / "registry").string()};
     ScopedRecordingUi ui;
+    // The builders the window runs: the program's, and a test puts its own in.
+    ReportBuilderTable builders = reportBuilders();
 };
 
 TEST_F(TwMainLeagueTest, startupShowsTheLeagueItsWeekAndTheInformationText)
@@ -263,10 +265,10 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     }
 
     // View: the report text as plain UTF-8 with the definition's margins and font.
-    RegisterReportBuilder(3, viewBuilder);
+    builders[3] = viewBuilder;
     auto* text = w->findChild<QTextEdit*>(QStringLiteral("sfText"));
     action(*w, "mView")->menu<QMenu*>()->actions()[2]->trigger();
-    RegisterReportBuilder(3, nullptr);
+    builders[3] = nullptr;
     EXPECT_EQ(ui->texts(), std::vector<std::string>{});
     EXPECT_EQ(str(text->toPlainText()), "\n{\\rtf1 Scoring History\nJos\xC3\xA9\n\n\n\n\n\n\n\n\n");
     const QTextFrameFormat frame = text->document()->rootFrame()->frameFormat();
