@@ -92,8 +92,6 @@ bool fileExistsNoCase(const fs::path& folder, std::string_view name)
 
 namespace {
 
-int g_stepsBeforeFailure = -1; // below zero: no fault injected
-
 // A descriptor closed at the end of its scope.
 class Descriptor
 {
@@ -230,27 +228,25 @@ Bytes readFilePrefix(const fs::path& path, std::uint64_t limit)
     return out;
 }
 
-FileFaultInjection::FileFaultInjection(int stepsBeforeFailure)
+long FileWriteSteps::write(int fd, const void* data, std::size_t size)
 {
-    g_stepsBeforeFailure = stepsBeforeFailure;
+    return ::write(fd, data, size);
 }
 
-FileFaultInjection::~FileFaultInjection()
+int FileWriteSteps::link(const char* from, const char* to)
 {
-    g_stepsBeforeFailure = -1;
+    return ::link(from, to);
 }
 
-bool fileWriteStepAllowed()
+int FileWriteSteps::rename(const char* from, const char* to)
 {
-    if (g_stepsBeforeFailure < 0) {
-        return true;
-    }
-    if (g_stepsBeforeFailure == 0) {
-        errno = ENOSPC;
-        return false;
-    }
-    --g_stepsBeforeFailure;
-    return true;
+    return ::rename(from, to);
+}
+
+FileWriteSteps& systemWriteSteps()
+{
+    static FileWriteSteps system;
+    return system;
 }
 
 namespace {

@@ -96,18 +96,20 @@ void writeFileAtomic(const std::filesystem::path& path, ByteView data,
 // does not exist or cannot be examined.
 std::optional<std::int64_t> lastWriteTime(const std::filesystem::path& path);
 
-// A test seam of the file layer: while one exists, the extraction's write steps (each chunk written to
-// a staged file, each link or rename that puts a file in place) succeed `stepsBeforeFailure` times, then every
-// further one fails as on a full disk (ENOSPC). Tests use it to stop a write or a commit half way.
-class FileFaultInjection
+// The write steps of an extraction (each chunk written to a staged file, each link or rename that puts a
+// file in place), as the system calls they are: each returns what the call returns and sets errno. The
+// extraction takes the layer as a parameter, the system's by default; a test passes one whose steps fail
+// to stop a write or a commit half way.
+class FileWriteSteps
 {
 public:
-    explicit FileFaultInjection(int stepsBeforeFailure);
-    ~FileFaultInjection();
-    FileFaultInjection(const FileFaultInjection&) = delete;
-    FileFaultInjection& operator=(const FileFaultInjection&) = delete;
+    virtual ~FileWriteSteps() = default;
+    virtual long write(int fd, const void* data, std::size_t size);
+    virtual int link(const char* from, const char* to);
+    virtual int rename(const char* from, const char* to);
 };
-// The layer asks before each write step: false (with errno set to ENOSPC) when the step must fail.
-bool fileWriteStepAllowed();
+
+// The system's steps.
+FileWriteSteps& systemWriteSteps();
 
 } // namespace quil

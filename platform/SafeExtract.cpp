@@ -32,11 +32,11 @@ std::string errnoText()
 }
 
 // Writes all of `data`, retrying short writes.
-bool writeAll(int fd, ByteView data)
+bool writeAll(FileWriteSteps& steps, int fd, ByteView data)
 {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = fileWriteStepAllowed() ? ::write(fd, data.data() + done, data.size() - done) : -1;
+        const long n = steps.write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -284,13 +284,13 @@ fs::path StagedEntry::targetPath() const
     return FolderIndex(folder()).target(folder(), m_baseName);
 }
 
-fs::path StagedEntry::commit()
+fs::path StagedEntry::commit(FileWriteSteps& steps)
 {
     StagedEntry* self = this;
-    return commitStaged(std::span<StagedEntry* const>(&self, 1)).front();
+    return commitStaged(std::span<StagedEntry* const>(&self, 1), steps).front();
 }
 
-std::vector<fs::path> commitStaged(std::span<StagedEntry* const> entries)
+std::vector<fs::path> commitStaged(std::span<StagedEntry* const> entries, FileWriteSteps& steps)
 {
     // Whatever happens, every entry is done with at the end: its temporary file removed or in place.
     struct Finish
@@ -353,12 +353,12 @@ std::vector<fs::path> commitStaged(std::span<StagedEntry* const> entries)
             if (::lstat(target.c_str(), &st) == 0) {
                 step.saved = e.m_staging->path() / ("replaced-" + std::to_string(k));
                 // A link keeps the old file in place until the rename; where links fail, it moves aside.
-                const bool linked = fileWriteStepAllowed() && ::link(target.c_str(), step.saved.c_str()) == 0;
-                if (!linked && (!fileWriteStepAllowed() || ::rename(target.c_str(), step.saved.c_str()) != 0)) {
+                const bool linked = steps.link(target.c_str(), step.saved.c_str()) == 0;
+                if (!linked && steps.rename(target.c_str(), step.saved.c_str()) != 0) {
                     raise(ErrorCode::Io, e.m_baseName + ": cannot keep " + target.string() + ": " + errnoText());
                 }
             }
-            if (!fileWriteStepAllowed() || ::rename(e.m_temp.c_str(), target.c_str()) != 0) {
+            if (steps.rename(e.m_temp.c_str(), target.c_str()) != 0) {
                 const std::string why = errnoText();
                 if (!step.saved.empty()) {
                     ::rename(step.saved.c_str(), target.c_str()); // it may have moved aside
@@ -388,7 +388,7 @@ std::vector<fs::path> commitStaged(std::span<StagedEntry* const> entries)
 }
 
 StagedEntry stageEntry(const ZipReader& zip, std::size_t index, std::shared_ptr<StagingFolder> staging,
-                       std::uint64_t cap)
+                       std::uint64_t cap, FileWriteSteps& steps)
 {
     const ZipEntryInfo info = zip.entryInfo(index);
     const std::optional<std::string> base = safeBaseName(info.name);
@@ -408,7 +408,7 @@ StagedEntry stageEntry(const ZipReader& zip, std::size_t index, std::shared_ptr<
     std::uint64_t size = 0;
     try {
         zip.streamAt(index, cap, [&](ByteView chunk) {
-            if (!writeAll(fd, chunk)) {
+            if (!writeAll(steps, fd, chunk)) {
                 raise(ErrorCode::Io, "cannot write " + staged.tempPath().string() + ": " + errnoText());
             }
             size += chunk.size();
@@ -426,9 +426,10 @@ StagedEntry stageEntry(const ZipReader& zip, std::size_t index, std::shared_ptr<
     return staged;
 }
 
-StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const fs::path& folder, std::uint64_t cap)
+StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const fs::path& folder, std::uint64_t cap,
+                       FileWriteSteps& steps)
 {
-    return stageEntry(zip, index, StagingFolder::create(folder), cap);
+    return stageEntry(zip, index, StagingFolder::create(folder), cap, steps);
 }
 
 fs::path extractEntrySafely(const ZipReader& zip, std::size_t index, const fs::path& folder, std::uint64_t cap)

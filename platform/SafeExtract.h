@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -98,13 +100,14 @@ public:
     // followed), else folder/base name.
     std::filesystem::path targetPath() const;
     // commitStaged of this entry alone.
-    std::filesystem::path commit();
+    std::filesystem::path commit(FileWriteSteps& steps = systemWriteSteps());
     void discard() noexcept;
 
 private:
     friend StagedEntry stageEntry(const ZipReader& zip, std::size_t index, std::shared_ptr<StagingFolder> staging,
-                                  std::uint64_t cap);
-    friend std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries);
+                                  std::uint64_t cap, FileWriteSteps& steps);
+    friend std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries,
+                                                           FileWriteSteps& steps);
 
     std::shared_ptr<StagingFolder> m_staging;
     std::string m_baseName;
@@ -116,11 +119,12 @@ private:
 // league archive), checking its CRC and capping its size while streaming. Throws QuilError: BadValue for
 // an unsafe name, a name longer than the file system takes or an entry that is no plain file, TooLarge
 // above the cap, Corrupt for a damaged, encrypted or unknown-method entry, Io when the file system
-// refuses. On any failure no temporary file is left.
+// refuses. On any failure no temporary file is left. The writes go through `steps`.
 StagedEntry stageEntry(const ZipReader& zip, std::size_t index, std::shared_ptr<StagingFolder> staging,
-                       std::uint64_t cap);
+                       std::uint64_t cap, FileWriteSteps& steps = systemWriteSteps());
 // The same into a staging folder of its own in `folder`.
-StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const std::filesystem::path& folder, std::uint64_t cap);
+StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const std::filesystem::path& folder, std::uint64_t cap,
+                       FileWriteSteps& steps = systemWriteSteps());
 
 // Puts every staged entry in place of its target, all or nothing. Before the first rename each folder
 // is listed once, every target is checked (a base name within the file system's limit, nothing, a
@@ -128,8 +132,10 @@ StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const std::files
 // as one batch. Each file being replaced is first linked (or, where links fail, moved) into its staging
 // folder; when any later step fails, the files already put in place are taken out again in reverse
 // order and the old ones put back, so every target is as it was, and QuilError(Io) names the entry.
-// Returns the paths written, in the entries' order. Every entry is done with afterwards.
-std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries);
+// Returns the paths written, in the entries' order. Every entry is done with afterwards. The links and
+// renames go through `steps`.
+std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries,
+                                                FileWriteSteps& steps = systemWriteSteps());
 
 // stageEntry, then commit: returns the path written.
 std::filesystem::path extractEntrySafely(const ZipReader& zip, std::size_t index, const std::filesystem::path& folder,

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
+#include "tests/support/FullDiskSteps.h"
 #include "tests/support/MemberBuilder.h"
 
 #include <gmock/gmock.h>
@@ -250,9 +251,9 @@ TEST_F(SafeExtract, aWriteThatFailsHalfWayLeavesNothing)
     // Three chunks of 64 KB: the second write fails.
     ZipReader zip = archiveOf({{"PLAYERS.Z99", std::string(3 * 65536, 'p')}});
     {
-        FileFaultInjection fault(1);
+        test::FullDiskSteps fullDisk(1);
         try {
-            stageEntry(zip, 0, target, kCap);
+            stageEntry(zip, 0, target, kCap, fullDisk);
             ADD_FAILURE() << "staged on a full disk";
         } catch (const QuilError& e) {
             EXPECT_EQ(e.code(), ErrorCode::Io);
