@@ -243,7 +243,7 @@ void BM_ReadRemoteFileList(benchmark::State& state)
 {
     constexpr int kFiles = 2000;
     RecordingUi quiet;
-    setUi(&quiet);
+    const ScopedPort<UiPort> installedUi(quiet);
     // The staged distribution's configuration gives way for the time of this benchmark.
     const bool staged = installer().configuration != nullptr;
     installer().configuration.reset();
@@ -286,7 +286,6 @@ void BM_ReadRemoteFileList(benchmark::State& state)
     if (staged) {
         Staged::configure();
     }
-    setUi(nullptr);
 }
 BENCHMARK(BM_ReadRemoteFileList)->Unit(benchmark::kMicrosecond);
 

@@ -64,6 +64,7 @@ struct TreeCorpus
 {
     fs::path root;
     RecordingUi quiet;
+    std::optional<ScopedPort<UiPort>> installedUi;
 
     TreeCorpus()
     {
@@ -73,7 +74,7 @@ struct TreeCorpus
         fs::remove_all(root, ec);
         fs::create_directories(root);
         ::setenv("QUIL_REGISTRY_DIR", (root / "registry").c_str(), 1);
-        setUi(&quiet);
+        installedUi.emplace(quiet);
         installer().reset();
         installer().drives.mount('C', root);
         std::mt19937 gen(7);

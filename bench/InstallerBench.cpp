@@ -28,6 +28,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -58,6 +59,7 @@ struct Corpus
 {
     fs::path root;
     RecordingUi quiet;
+    std::optional<ScopedPort<UiPort>> installedUi;
 
     Corpus()
     {
@@ -66,7 +68,7 @@ struct Corpus
         std::error_code ec;
         fs::remove_all(root, ec);
         fs::create_directories(root / "src" / "small");
-        setUi(&quiet);
+        installedUi.emplace(quiet);
         installer().drives.mount('C', root);
         std::mt19937 gen(1);
         std::string random(kLarge, '\0');
@@ -105,7 +107,7 @@ struct Corpus
         if (std::getenv("QUIL_BENCH_KEEP_CORPUS") == nullptr) {
             fs::remove_all(root, ec);
         }
-        setUi(nullptr);
+        installedUi.reset();
     }
 };
 

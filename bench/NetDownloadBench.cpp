@@ -113,7 +113,7 @@ void runDownload(benchmark::State& state, TInternetProtocol protocol)
 {
     NetCorpus& net = corpus();
     RecordingUi ui;
-    setUi(&ui);
+    const ScopedPort<UiPort> installedUi(ui);
     installer().reset();
     TLoginInformation login;
     login.Protocol = protocol;
@@ -145,7 +145,6 @@ void runDownload(benchmark::State& state, TInternetProtocol protocol)
     state.counters["sha256_ms"] = hashing * 1000 / static_cast<double>(state.iterations());
     state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations()) / 2;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
-    setUi(nullptr);
 }
 
 void BM_NetDownloadHttp64MiB(benchmark::State& state)

@@ -152,20 +152,17 @@ void BM_ProduceReportOutput(benchmark::State& state)
 {
     test::TempDir root;
     RecordingUi recording;
-    setUi(&recording);
+    const ScopedPort<UiPort> installedUi(recording);
     program().Settings.ReportDir = root.dirWithSlash();
     useReportWorkDir(std::make_unique<ReportWorkDir>(root.path()));
-    RegisterReportBuilder(1, hundredKilobytes);
     ReportOptions& current = reportState().CurrentReport;
     current = DefaultReportOptions(1, 1);
     current.Standard = false;
     current.StandardFile = true;
     for (auto _ : state) {
-        ProduceReportOutput(OutputKind::PlainText, RunMode::Run);
+        ProduceReportOutput(hundredKilobytes, OutputKind::PlainText, RunMode::Run);
     }
-    RegisterReportBuilder(1, nullptr);
     useReportWorkDir(nullptr);
-    setUi(nullptr);
 }
 BENCHMARK(BM_ProduceReportOutput)->Unit(benchmark::kMillisecond);
 

@@ -52,13 +52,12 @@ struct Lists
 void BM_LoadReportDefinitionLists(benchmark::State& state)
 {
     RecordingUi ui;
-    setUi(&ui);
+    const ScopedPort<UiPort> installedUi(ui);
     Lists lists;
     for (auto _ : state) {
         LoadReportDefinitionLists(lists.league, lists.leaguePath);
         benchmark::DoNotOptimize(reportState().PersonalReportCount);
     }
-    setUi(nullptr);
 }
 BENCHMARK(BM_LoadReportDefinitionLists)->Unit(benchmark::kMillisecond);
 
@@ -84,7 +83,7 @@ BENCHMARK(BM_InflateDefinitionMembers)->Unit(benchmark::kMillisecond);
 void BM_SaveReportSettings(benchmark::State& state)
 {
     RecordingUi ui;
-    setUi(&ui);
+    const ScopedPort<UiPort> installedUi(ui);
     test::TempDir dir;
     const std::string leaguePath = (dir.path() / "LARGEST.ZZ9").string();
     ReportState& s = reportState();
@@ -96,7 +95,6 @@ void BM_SaveReportSettings(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(SaveReportSettings(true, leaguePath));
     }
-    setUi(nullptr);
 }
 BENCHMARK(BM_SaveReportSettings)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace quil {
 namespace {
@@ -30,7 +31,7 @@ struct FullSeason
         fs::create_directories(dir);
         program().ProgramDir = dir.string() + "/";
         program().CurrentSeason = 1999;
-        setUi(&recorder);
+        installedUi.emplace(recorder);
         ResetScoringDefinitions();
         std::vector<test::IndStatLine> lines;
         for (int week = 1; week <= kStatsWeeks; ++week) {
@@ -55,12 +56,13 @@ struct FullSeason
     }
     ~FullSeason()
     {
-        setUi(nullptr);
+        installedUi.reset();
         fs::remove_all(dir);
     }
 
     fs::path dir;
     RecordingUi recorder;
+    std::optional<ScopedPort<UiPort>> installedUi;
 };
 
 FullSeason& season()

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ struct StagedDistribution
     std::filesystem::path root;
     std::filesystem::path d;
     RecordingUi quiet;
+    std::optional<ScopedPort<UiPort>> installedUi;
     std::vector<std::string> sources; // the 19 files' Windows paths, in the build's order
 
     explicit StagedDistribution(const std::string& name)
@@ -55,7 +57,7 @@ struct StagedDistribution
         root = base / name;
         removeAll(root);
         d = root / "D";
-        setUi(&quiet);
+        installedUi.emplace(quiet);
         if (std::system((std::string(QUIL_MAKE_DISTRIBUTION) + " --sources '" + d.string() + "'").c_str()) != 0) {
             std::abort();
         }

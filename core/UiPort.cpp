@@ -4,14 +4,6 @@
 namespace quil {
 namespace {
 
-RecordingUi& defaultUi()
-{
-    static RecordingUi port;
-    return port;
-}
-
-UiPort* g_port = nullptr;
-
 Button defaultAnswer(Buttons buttons)
 {
     switch (buttons) {
@@ -39,16 +31,58 @@ template <typename T> std::optional<T> next(std::vector<T>& script)
     return answer;
 }
 
+// Shows nothing, keeps nothing and gives every question its default answer.
+class HeadlessUi : public UiPort
+{
+public:
+    Button messageBox(MessageType, std::string_view, Buttons buttons) override
+    {
+        return defaultAnswer(buttons);
+    }
+    std::optional<std::string> inputBox(std::string_view, std::string_view, std::string_view, bool) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> openFileDialog(const FileDialogRequest&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFileDialog(const FileDialogRequest&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> folderDialog(std::string_view, std::string_view) override
+    {
+        return std::nullopt;
+    }
+    void setBusy(bool) override
+    {
+    }
+    void showHelp(int) override
+    {
+    }
+    void setMainCaption(std::string_view) override
+    {
+    }
+    void processEvents() override
+    {
+    }
+    void beep() override
+    {
+    }
+};
+
 } // namespace
+
+template <> UiPort& defaultPort<UiPort>()
+{
+    static HeadlessUi headless;
+    return headless;
+}
 
 UiPort& ui()
 {
-    return g_port != nullptr ? *g_port : defaultUi();
-}
-
-void setUi(UiPort* port)
-{
-    g_port = port;
+    return port<UiPort>();
 }
 
 void showError(std::string_view text)
@@ -152,16 +186,6 @@ void RecordingUi::beep()
 void RecordingUi::clear()
 {
     *this = RecordingUi{};
-}
-
-ScopedRecordingUi::ScopedRecordingUi() : m_previous(g_port)
-{
-    setUi(&m_ui);
-}
-
-ScopedRecordingUi::~ScopedRecordingUi()
-{
-    setUi(m_previous);
 }
 
 } // namespace quil

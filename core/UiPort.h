@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/ScopedPort.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,10 +51,12 @@ public:
     virtual void beep() = 0;
 };
 
-// The program-wide port. There is always one: before any is installed, a RecordingUi that answers
-// every question with its default (Ok, Yes, cancel for dialogs).
+// The port's default is headless: it shows nothing and answers every question with its default (Ok,
+// Yes, cancel for dialogs). A program installs its own with ScopedPort<UiPort>.
+template <> UiPort& defaultPort<UiPort>();
+
+// The port in use.
 UiPort& ui();
-void setUi(UiPort* port); // null restores the default
 
 // Shorthands for the common boxes.
 void showError(std::string_view text);
@@ -115,8 +119,9 @@ public:
 class ScopedRecordingUi
 {
 public:
-    ScopedRecordingUi();
-    ~ScopedRecordingUi();
+    ScopedRecordingUi() : m_scope(m_ui)
+    {
+    }
     RecordingUi* operator->()
     {
         return &m_ui;
@@ -128,7 +133,7 @@ public:
 
 private:
     RecordingUi m_ui;
-    UiPort* m_previous;
+    ScopedPort<UiPort> m_scope;
 };
 
 } // namespace quil

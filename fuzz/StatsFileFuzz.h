@@ -28,11 +28,10 @@ inline void loadSeasonWithStatsFile(const std::string& fileName, const std::uint
         return d;
     }();
     RecordingUi ui;
-    setUi(&ui);
+    const ScopedPort<UiPort> installedUi(ui);
     std::ofstream(dir / fileName, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     ReloadSeasonStats(1999);
-    setUi(nullptr);
 }
 
 } // namespace quil::fuzz

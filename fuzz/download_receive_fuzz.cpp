@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static quil::RecordingUi quiet;
     static quil::fuzz::ScratchFolder scratch("download-receive");
-    quil::setUi(&quiet);
+    static const quil::ScopedPort<quil::UiPort> installedUi(quiet);
     quil::installer().UserAbortRequested = false;
 
     std::string_view script(reinterpret_cast<const char*>(data), size);

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } scratch;
     static quil::RecordingUi quiet;
-    quil::setUi(&quiet);
+    static const quil::ScopedPort<quil::UiPort> installedUi(quiet);
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     // As arguments.

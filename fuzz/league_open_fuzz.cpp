@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace quil;
     static RecordingUi recording;
-    setUi(&recording);
+    static const ScopedPort<UiPort> installedUi(recording);
     recording.clear();
     const auto* first = reinterpret_cast<const std::byte*>(data);
     Bytes archive(first, first + size);

@@ -9,10 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     quil::RecordingUi ui;
-    quil::setUi(&ui);
+    const quil::ScopedPort<quil::UiPort> installedUi(ui);
     quil::SetScoringRuleCount(3);
     quil::ReadScoringMember(quil::ByteView(reinterpret_cast<const std::byte*>(data), size));
     quil::SelectSeasonScoring(1999);
-    quil::setUi(nullptr);
     return 0;
 }

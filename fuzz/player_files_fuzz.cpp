@@ -54,11 +54,7 @@ void readSegment(unsigned selector, quil::ByteView bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool once = [] {
-        quil::setUi(&g_ui);
-        return true;
-    }();
-    (void)once;
+    static const quil::ScopedPort<quil::UiPort> installedUi(g_ui);
     g_ui.messages.clear();
 
     quil::PlayerUnitState& s = quil::players();

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static quil::RecordingUi ui;
     static Sandbox sandbox;
-    quil::setUi(&ui);
+    static const quil::ScopedPort<quil::UiPort> installedUi(ui);
     if (size == 0) {
         return 0;
     }

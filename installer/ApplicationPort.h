@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/ScopedPort.h"
+
 #include <filesystem>
 
 namespace quil {
@@ -26,5 +28,9 @@ public:
     // Opens a document with the desktop's default handler.
     virtual void openDocument(const std::filesystem::path& file) = 0;
 };
+
+// The default is the run's headless application (InstallerState::application); QuilInst installs its own
+// with ScopedPort<ApplicationPort>.
+template <> ApplicationPort& defaultPort<ApplicationPort>();
 
 } // namespace quil

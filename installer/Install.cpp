@@ -90,7 +90,7 @@ TCustomInstall::TCustomInstall(ConfigurationForm* owner) : TFileContainer(owner,
 TCustomInstall::~TCustomInstall()
 {
     if (m_hooked) {
-        installer().application->unhookMainForm();
+        port<ApplicationPort>().unhookMainForm();
     }
     runCleanupPlan();
     if (installer().install == this) {
@@ -211,7 +211,7 @@ void TCustomInstall::startUp()
     }
     RegisterRun(false);
     FindLocalArchive();
-    ApplicationPort& application = *installer().application;
+    ApplicationPort& application = port<ApplicationPort>();
     const bool onForm = owner() != nullptr && owner()->kind() == ConfigurationForm::Kind::Form;
     const bool mainForm = application.hasMainForm() || onForm;
     if (!mainForm && RunAutomatic) {
@@ -252,7 +252,7 @@ void TCustomInstall::HookMainForm()
         return;
     }
     m_activated = true;
-    ApplicationPort& application = *installer().application;
+    ApplicationPort& application = port<ApplicationPort>();
     if (m_autoMaximizeWindow) {
         application.maximizeMainForm();
     }
@@ -337,12 +337,12 @@ void TCustomInstall::installSteps()
     }
     if (Reboot) {
         RebootWindows();
-        installer().application->terminate(exitCode);
+        port<ApplicationPort>().terminate(exitCode);
         return;
     }
     if (rebootWanted) {
         // The restart was declined: the run record and the continuation stay for the next login.
-        installer().application->terminate(exitCode);
+        port<ApplicationPort>().terminate(exitCode);
         return;
     }
     finishGoodInstall();
@@ -394,7 +394,7 @@ void TCustomInstall::HandleException(std::exception_ptr error)
             return "Unknown error";
         }
     };
-    ApplicationPort& application = *installer().application;
+    ApplicationPort& application = port<ApplicationPort>();
     try {
         if (!Installing) {
             ui().messageBox(MessageType::Error, textOf(error), Buttons::Ok);
@@ -469,7 +469,7 @@ void TCustomInstall::RunAfterInstallFiles()
         if (::stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(native->c_str(), X_OK) == 0) {
             launchDetached({native->string()}, native->parent_path());
         } else {
-            installer().application->openDocument(*native);
+            port<ApplicationPort>().openDocument(*native);
         }
     }
 }
@@ -490,7 +490,7 @@ void TCustomInstall::Shutdown()
         OnBeforeShutdown(*this, quitOut);
     }
     if (quitOut) {
-        installer().application->terminate(exitCode);
+        port<ApplicationPort>().terminate(exitCode);
     }
 }
 

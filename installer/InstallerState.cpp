@@ -76,6 +76,11 @@ InstallerState& installer()
     return state;
 }
 
+template <> ApplicationPort& defaultPort<ApplicationPort>()
+{
+    return *installer().application;
+}
+
 void addInstallContainer(TInstallContainer* container)
 {
     if (container == nullptr) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "installer/ApplicationPort.h"
 #include "installer/DialogRegistry.h"
-#include "installer/InstallerView.h"
+#include "installer/HeadlessApplication.h"
+#include "installer/HeadlessInstallerView.h"
 #include "installer/PathSpecifierList.h"
 #include "installer/VersionInfo.h"
 #include "installer/WindowsFacts.h"
@@ -81,7 +81,8 @@ struct InstallerState
     std::filesystem::path installerProgram;
     // The run's translator, or null.
     Translator* translator = nullptr;
-    std::unique_ptr<ApplicationPort> application;
+    // The application port's default for this run (tests drive it); QuilInst installs its own.
+    std::unique_ptr<HeadlessApplication> application;
     // The running number of renames that clear a name for a file container's specifier.
     int nameClashCount = 0;
     // Shortcuts: every shortcut, the program-menu folder's, the shortcut folders (each in creation
@@ -91,8 +92,9 @@ struct InstallerState
     std::vector<TCustomShellLinkGroup*> ShellLinkGroups;
     std::unique_ptr<TProgramManager> programManager;
 
-    // The wizard: the screen's view, the form registries and the manager whose wizard runs now.
-    std::unique_ptr<InstallerView> view;
+    // The wizard: the view's default for this run (headless; QuilInst installs its windows), the form
+    // registries and the manager whose wizard runs now.
+    std::unique_ptr<HeadlessInstallerView> view;
     std::unique_ptr<TBIFList> WizardPageForms;
     std::unique_ptr<TDCFList> ProgressForms;
     std::unique_ptr<TBIFList> ChangeDiskForms;

@@ -5,9 +5,14 @@
 
 namespace quil {
 
-InstallerView& installerView()
+template <> InstallerView& defaultPort<InstallerView>()
 {
     return *installer().view;
+}
+
+InstallerView& installerView()
+{
+    return port<InstallerView>();
 }
 
 } // namespace quil

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/ScopedPort.h"
 #include "installer/KitForm.h"
 #include "installer/ScreenPosition.h"
 
@@ -40,7 +41,11 @@ public:
     virtual int lineHeight(const FormFont& font) const = 0;
 };
 
-// The run's view (InstallerState holds it).
+// The default is the run's headless view (InstallerState::view); QuilInst installs its windows with
+// ScopedPort<InstallerView>.
+template <> InstallerView& defaultPort<InstallerView>();
+
+// The view in use.
 InstallerView& installerView();
 
 } // namespace quil

@@ -13,8 +13,9 @@ TKitForm::TKitForm(const FormKind& kind) : m_kind(kind)
 
 TKitForm::~TKitForm()
 {
+    // While the state is being made or torn down there is no default view to tell.
     if (installer().view) {
-        installer().view->release(*this);
+        installerView().release(*this);
     }
 }
 

@@ -12,20 +12,16 @@ namespace quil {
 class KitProgramSession
 {
 public:
-    KitProgramSession()
+    KitProgramSession() : m_installedUi(m_quiet)
     {
-        setUi(&m_quiet);
         installer().drives = DriveMap::fromEnvironment();
-    }
-    ~KitProgramSession()
-    {
-        setUi(nullptr);
     }
     KitProgramSession(const KitProgramSession&) = delete;
     KitProgramSession& operator=(const KitProgramSession&) = delete;
 
 private:
     RecordingUi m_quiet;
+    ScopedPort<UiPort> m_installedUi;
 };
 
 } // namespace quil

@@ -134,7 +134,7 @@ std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const 
     return staged;
 }
 
-std::vector<fs::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLeague)
+std::vector<fs::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLeague, FileWriteSteps& steps)
 {
     std::vector<StagedEntry*> entries;
     entries.reserve(staged.proFiles.size() + 1);
@@ -144,7 +144,7 @@ std::vector<fs::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLe
     if (withLeague && staged.league) {
         entries.push_back(&*staged.league);
     }
-    std::vector<fs::path> written = commitStaged(entries);
+    std::vector<fs::path> written = commitStaged(entries, steps);
     if (staged.league && !withLeague) {
         staged.league->discard();
     }

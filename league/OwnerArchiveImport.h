@@ -128,7 +128,9 @@ std::optional<StagedOwnerArchive> stageOwnerArchive(const ZipReader& zip, const 
 
 // Puts the staged pro data files, and the league entry when `withLeague`, in place all or nothing
 // (commitStaged): after a failure every file is as it was, and QuilError names the entry. Returns the
-// paths written, the pro data files in their order, then the league. The staged archive is used up.
-std::vector<std::filesystem::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLeague);
+// paths written, the pro data files in their order, then the league. The staged archive is used up. The
+// links and renames go through `steps`.
+std::vector<std::filesystem::path> commitOwnerArchive(StagedOwnerArchive& staged, bool withLeague,
+                                                      FileWriteSteps& steps = systemWriteSteps());
 
 } // namespace quil

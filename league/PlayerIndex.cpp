@@ -143,7 +143,7 @@ void sortPlayerNameKeys(std::vector<PlayerNameKey>& keys)
     if (std::is_sorted(keys.begin(), keys.end(), nameKeyLess)) {
         return; // an index sorted by name again: one look at every key
     }
-    static std::vector<PlayerNameKey> scratch;
+    std::vector<PlayerNameKey> scratch;
     scratch.resize(keys.size());
     sortNameKeysFrom(keys.data(), scratch.data(), keys.size(), 0);
 }
@@ -288,8 +288,7 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
     auto end = begin + R.PlayerIndexCount;
     if (kind == static_cast<int>(PlayerSort::Name)) {
         // The name alone (every build of the index sorts so): three words a key, compared in turn.
-        static std::vector<PlayerNameKey> names;
-        names.clear();
+        std::vector<PlayerNameKey> names;
         names.reserve(kPlayerIndexCapacity);
         for (auto it = begin; it != end; ++it) {
             const PackedNameWords name = packedNameWords(data[*it].packedName().first<kPackedNameField>());
@@ -318,8 +317,7 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
             std::uint64_t nameRest; // name bytes 17 and 18, then the player number
             std::uint16_t player;
         };
-        static std::vector<Key> keys;
-        keys.clear();
+        std::vector<Key> keys;
         keys.reserve(kPlayerIndexCapacity);
         const bool byName = kind <= 4;
         for (auto it = begin; it != end; ++it) {

@@ -5,11 +5,6 @@
 #include "owner/MainWindowModel.h"
 
 namespace quil {
-namespace {
-
-MainWindowView* g_view = nullptr;
-
-} // namespace
 
 bool MainWindowView::showPreferences()
 {
@@ -22,17 +17,15 @@ void MainWindowView::showTransactions()
     showInformation(kNotAvailableText);
 }
 
-MainWindowView& mainWindowView()
+template <> MainWindowView& defaultPort<MainWindowView>()
 {
     static MainWindowView headless;
-    return g_view != nullptr ? *g_view : headless;
+    return headless;
 }
 
-MainWindowView* setMainWindowView(MainWindowView* view)
+MainWindowView& mainWindowView()
 {
-    MainWindowView* previous = g_view;
-    g_view = view;
-    return previous;
+    return port<MainWindowView>();
 }
 
 } // namespace quil

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/DayNumber.h"
+#include "core/ScopedPort.h"
 
 #include <optional>
 
@@ -63,27 +64,10 @@ public:
     }
 };
 
-// The installed view, or the default one.
+// The default is this class as it stands. The window installs itself with ScopedPort<MainWindowView>.
+template <> MainWindowView& defaultPort<MainWindowView>();
+
+// The view in use.
 MainWindowView& mainWindowView();
-// Installs `view` (null: the default) and returns the one installed before.
-MainWindowView* setMainWindowView(MainWindowView* view);
-
-// Installs a view for a scope and puts the previous one back.
-class ScopedMainWindowView
-{
-public:
-    explicit ScopedMainWindowView(MainWindowView& view) : m_previous(setMainWindowView(&view))
-    {
-    }
-    ~ScopedMainWindowView()
-    {
-        setMainWindowView(m_previous);
-    }
-    ScopedMainWindowView(const ScopedMainWindowView&) = delete;
-    ScopedMainWindowView& operator=(const ScopedMainWindowView&) = delete;
-
-private:
-    MainWindowView* m_previous;
-};
 
 } // namespace quil

@@ -2,6 +2,7 @@
 #include "owner/ProgramUnits.h"
 
 #include "core/ResetInPlace.h"
+#include "reports/ReportUnit.h"
 
 namespace quil {
 
@@ -15,6 +16,7 @@ void ResetProgramState()
 {
     ResetLeagueUnits();
     ResetScoringUnits();
+    ResetReportUnit();
     resetInPlace(ownerUnits());
 }
 

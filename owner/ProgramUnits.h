@@ -18,9 +18,10 @@ struct OwnerUnits
 
 OwnerUnits& ownerUnits();
 
-// The program's whole state is made of three parts, one per layer, each one object: the league-level
-// units (leagueUnits()), the scoring units (scoringUnits()) and the owner program's (ownerUnits()).
-// This puts every unit back to its state before program load: the one reset of tests and tools.
+// The program's whole state is made of four parts, one per layer, each one object: the league-level
+// units (leagueUnits()), the scoring units (scoringUnits()), the reports' (reportState() and the report
+// work folder) and the owner program's (ownerUnits()). This puts every unit back to its state before
+// program load: the one reset of tests and tools.
 void ResetProgramState();
 
 } // namespace quil

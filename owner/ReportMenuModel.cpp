@@ -158,14 +158,14 @@ bool ReportMenuModel::runReport(int tag)
         return false;
     }
     const std::string before = findDefinition(tag)->Description;
-    RunReport(tag, RunMode::Run, 1);
+    RunReport(tag, RunMode::Run, 1, m_builders);
     const ReportOptions* after = findDefinition(tag);
     return after == nullptr || after->Description != before;
 }
 
 std::optional<ReportViewRequest> ReportMenuModel::viewReport(int tag)
 {
-    if (!allowedToRun(tag) || RunReport(tag, RunMode::View, 1) != RunOutcome::Produced) {
+    if (!allowedToRun(tag) || RunReport(tag, RunMode::View, 1, m_builders) != RunOutcome::Produced) {
         return std::nullopt;
     }
     const ReportOptions& o = reportState().CurrentReport;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "reports/ReportRun.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,6 +61,11 @@ std::string reportMenuCaption(std::string_view name, int hotKey);
 class ReportMenuModel
 {
 public:
+    // Runs the reports with the builders of the table (the program's by default), which must outlive it.
+    explicit ReportMenuModel(const ReportBuilderTable& builders = reportBuilders()) : m_builders(builders)
+    {
+    }
+
     // The menus from the active list, in the catalog's menu order.
     static ReportMenus menus();
     // "Ne&w Report": every report type of the catalog in menu order, tagged with its type, in the groups of
@@ -84,6 +91,7 @@ public:
 private:
     // The definition of the tag in the active list, refused in the preseason by its type.
     bool allowedToRun(int tag) const;
+    const ReportBuilderTable& m_builders;
 };
 
 } // namespace quil

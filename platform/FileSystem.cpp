@@ -93,8 +93,6 @@ bool fileExistsNoCase(const fs::path& folder, std::string_view name)
 
 namespace {
 
-int g_stepsBeforeFailure = -1; // below zero: no fault injected
-
 // A descriptor closed at the end of its scope.
 class Descriptor
 {
@@ -231,27 +229,20 @@ Bytes readFilePrefix(const fs::path& path, std::uint64_t limit)
     return out;
 }
 
-FileFaultInjection::FileFaultInjection(int stepsBeforeFailure)
+int FileWriteSteps::link(const char* from, const char* to)
 {
-    g_stepsBeforeFailure = stepsBeforeFailure;
+    return ::link(from, to);
 }
 
-FileFaultInjection::~FileFaultInjection()
+int FileWriteSteps::rename(const char* from, const char* to)
 {
-    g_stepsBeforeFailure = -1;
+    return ::rename(from, to);
 }
 
-bool fileWriteStepAllowed()
+FileWriteSteps& systemWriteSteps()
 {
-    if (g_stepsBeforeFailure < 0) {
-        return true;
-    }
-    if (g_stepsBeforeFailure == 0) {
-        errno = ENOSPC;
-        return false;
-    }
-    --g_stepsBeforeFailure;
-    return true;
+    static FileWriteSteps system;
+    return system;
 }
 
 namespace {

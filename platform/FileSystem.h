@@ -96,19 +96,19 @@ void writeFileAtomic(const std::filesystem::path& path, ByteView data,
 // does not exist or cannot be examined.
 std::optional<std::int64_t> lastWriteTime(const std::filesystem::path& path);
 
-// A test seam of the file layer: while one exists, the extraction's commit steps (each link or rename that
-// puts a file in place) succeed `stepsBeforeFailure` times, then every further one fails as on a full disk
-// (ENOSPC). Tests use it to stop a commit half way; a staged file's writes go through OutputFile, which
-// ScopedWriteQuota stops.
-class FileFaultInjection
+// The commit steps of an extraction (each link or rename that puts a file in place), as the system calls
+// they are: each returns what the call returns and sets errno. The commit takes the layer as a parameter,
+// the system's by default; a test passes one whose steps fail to stop a commit half way. (A staged file's
+// writes go through OutputFile.)
+class FileWriteSteps
 {
 public:
-    explicit FileFaultInjection(int stepsBeforeFailure);
-    ~FileFaultInjection();
-    FileFaultInjection(const FileFaultInjection&) = delete;
-    FileFaultInjection& operator=(const FileFaultInjection&) = delete;
+    virtual ~FileWriteSteps() = default;
+    virtual int link(const char* from, const char* to);
+    virtual int rename(const char* from, const char* to);
 };
-// The layer asks before each write step: false (with errno set to ENOSPC) when the step must fail.
-bool fileWriteStepAllowed();
+
+// The system's steps.
+FileWriteSteps& systemWriteSteps();
 
 } // namespace quil

@@ -277,13 +277,13 @@ fs::path StagedEntry::targetPath() const
     return FolderIndex(folder()).target(folder(), m_baseName);
 }
 
-fs::path StagedEntry::commit()
+fs::path StagedEntry::commit(FileWriteSteps& steps)
 {
     StagedEntry* self = this;
-    return commitStaged(std::span<StagedEntry* const>(&self, 1)).front();
+    return commitStaged(std::span<StagedEntry* const>(&self, 1), steps).front();
 }
 
-std::vector<fs::path> commitStaged(std::span<StagedEntry* const> entries)
+std::vector<fs::path> commitStaged(std::span<StagedEntry* const> entries, FileWriteSteps& steps)
 {
     // Whatever happens, every entry is done with at the end: its temporary file removed or in place.
     struct Finish
@@ -346,12 +346,12 @@ std::vector<fs::path> commitStaged(std::span<StagedEntry* const> entries)
             if (::lstat(target.c_str(), &st) == 0) {
                 step.saved = e.m_staging->path() / ("replaced-" + std::to_string(k));
                 // A link keeps the old file in place until the rename; where links fail, it moves aside.
-                const bool linked = fileWriteStepAllowed() && ::link(target.c_str(), step.saved.c_str()) == 0;
-                if (!linked && (!fileWriteStepAllowed() || ::rename(target.c_str(), step.saved.c_str()) != 0)) {
+                const bool linked = steps.link(target.c_str(), step.saved.c_str()) == 0;
+                if (!linked && steps.rename(target.c_str(), step.saved.c_str()) != 0) {
                     raise(ErrorCode::Io, e.m_baseName + ": cannot keep " + target.string() + ": " + errnoText());
                 }
             }
-            if (!fileWriteStepAllowed() || ::rename(e.m_temp.c_str(), target.c_str()) != 0) {
+            if (steps.rename(e.m_temp.c_str(), target.c_str()) != 0) {
                 const std::string why = errnoText();
                 if (!step.saved.empty()) {
                     ::rename(step.saved.c_str(), target.c_str()); // it may have moved aside

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -101,13 +103,14 @@ public:
     // followed), else folder/base name.
     std::filesystem::path targetPath() const;
     // commitStaged of this entry alone.
-    std::filesystem::path commit();
+    std::filesystem::path commit(FileWriteSteps& steps = systemWriteSteps());
     void discard() noexcept;
 
 private:
     friend StagedEntry stageEntry(const ZipReader& zip, std::size_t index, std::shared_ptr<StagingFolder> staging,
                                   std::uint64_t cap);
-    friend std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries);
+    friend std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries,
+                                                           FileWriteSteps& steps);
 
     std::shared_ptr<StagingFolder> m_staging;
     std::string m_baseName;
@@ -131,8 +134,10 @@ StagedEntry stageEntry(const ZipReader& zip, std::size_t index, const std::files
 // as one batch. Each file being replaced is first linked (or, where links fail, moved) into its staging
 // folder; when any later step fails, the files already put in place are taken out again in reverse
 // order and the old ones put back, so every target is as it was, and QuilError(Io) names the entry.
-// Returns the paths written, in the entries' order. Every entry is done with afterwards.
-std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries);
+// Returns the paths written, in the entries' order. Every entry is done with afterwards. The links and
+// renames go through `steps`.
+std::vector<std::filesystem::path> commitStaged(std::span<StagedEntry* const> entries,
+                                                FileWriteSteps& steps = systemWriteSteps());
 
 // stageEntry, then commit: returns the path written.
 std::filesystem::path extractEntrySafely(const ZipReader& zip, std::size_t index, const std::filesystem::path& folder,

@@ -516,47 +516,11 @@ fs::path keepDamagedCopy(const fs::path& file)
     raise(ErrorCode::Io, "cannot keep a copy of the damaged " + file.string());
 }
 
-// The faults a test has set (ScopedStoreFault).
-struct Fault
-{
-    int id;
-    fs::path file;
-    std::string keyPrefix; // normalised; refuses changes at or below it
-    bool failNextSave;
-};
-
-std::vector<Fault>& faults()
-{
-    static std::vector<Fault> list;
-    return list;
-}
-
-// `wholeTree`: the change removes the key's subkeys too, so a refused key below it refuses it.
-void checkFault(const fs::path& file, std::string_view normalisedKey, bool wholeTree)
-{
-    for (const Fault& f : faults()) {
-        if (!f.failNextSave && f.file == file &&
-            (equalsNoCase(normalisedKey, f.keyPrefix) || isBelow(normalisedKey, f.keyPrefix) ||
-             (wholeTree && isBelow(f.keyPrefix, normalisedKey)))) {
-            raise(ErrorCode::Io, "the registry refuses to change " + std::string(normalisedKey));
-        }
-    }
-}
-
 // Replaces the file; the stamp of the new file when it is the one written, for keeping its parse.
 std::optional<FileStamp> save(const fs::path& file, const Registry& reg)
 {
-    for (Fault& f : faults()) {
-        if (f.failNextSave && f.file == file) {
-            f.failNextSave = false;
-            f.file.clear();
-            raise(ErrorCode::Io, "cannot write " + file.string() + ": refused");
-        }
-    }
-    const std::string text = serialise(reg);
     std::optional<FileStamp> placed;
-    writeFileAtomic(file, {reinterpret_cast<const std::byte*>(text.data()), text.size()},
-                    fs::perms::owner_read | fs::perms::owner_write, &placed);
+    port<RegistryFiles>().save(file, serialise(reg), &placed);
     return placed;
 }
 
@@ -601,7 +565,7 @@ private:
 template <typename Change>
 bool modify(const fs::path& file, std::string_view normalisedKey, Change change, bool wholeTree = false)
 {
-    checkFault(file, normalisedKey, wholeTree);
+    port<RegistryFiles>().beforeChange(file, normalisedKey, wholeTree);
     ensureFolder(file);
     const FileLock lock(file);
     Snapshot current = load(file);
@@ -886,35 +850,30 @@ bool SettingsStore::deleteKey(std::string_view key)
         true);
 }
 
-namespace {
-int g_nextFaultId = 1;
-}
-
-ScopedStoreFault::ScopedStoreFault(int id) : m_id(id)
+void RegistryFiles::beforeChange(const fs::path&, std::string_view, bool)
 {
 }
 
-ScopedStoreFault ScopedStoreFault::refuseBelow(const fs::path& file, std::string_view keyPrefix)
+void RegistryFiles::save(const fs::path& file, std::string_view text, std::optional<FileStamp>* placed)
 {
-    const int id = g_nextFaultId++;
-    faults().push_back({id, file, normaliseKey(keyPrefix), false});
-    return ScopedStoreFault(id);
+    writeFileAtomic(file, {reinterpret_cast<const std::byte*>(text.data()), text.size()},
+                    fs::perms::owner_read | fs::perms::owner_write, placed);
 }
 
-ScopedStoreFault ScopedStoreFault::failNextSave(const fs::path& file)
+template <> RegistryFiles& defaultPort<RegistryFiles>()
 {
-    const int id = g_nextFaultId++;
-    faults().push_back({id, file, {}, true});
-    return ScopedStoreFault(id);
+    static RegistryFiles files;
+    return files;
 }
 
-ScopedStoreFault::ScopedStoreFault(ScopedStoreFault&& other) noexcept : m_id(std::exchange(other.m_id, 0))
+std::string normaliseRegistryKey(std::string_view key)
 {
+    return normaliseKey(key);
 }
 
-ScopedStoreFault::~ScopedStoreFault()
+bool registryKeyAtOrBelow(std::string_view path, std::string_view parent)
 {
-    std::erase_if(faults(), [&](const Fault& f) { return f.id == m_id; });
+    return equalsNoCase(path, parent) || isBelow(path, parent);
 }
 
 } // namespace quil

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/ScopedPort.h"
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -134,22 +137,24 @@ private:
     std::filesystem::path m_file;
 };
 
-// Test hook: while it lives, the store refuses (QuilError(Io)) creates, writes and deletes at or below
-// a key of one registry file, or fails the next save of that file.
-class ScopedStoreFault
+// Where the store's changes meet the file system: each change is announced with its key before the file
+// is touched, and each new text of a registry file is written through it. The default lets every change
+// through and replaces the file atomically (mode 0600); a test installs one that refuses (QuilError(Io)).
+class RegistryFiles
 {
 public:
-    static ScopedStoreFault refuseBelow(const std::filesystem::path& file, std::string_view keyPrefix);
-    static ScopedStoreFault failNextSave(const std::filesystem::path& file);
-    ScopedStoreFault(ScopedStoreFault&& other) noexcept;
-    ScopedStoreFault(const ScopedStoreFault&) = delete;
-    ScopedStoreFault& operator=(const ScopedStoreFault&) = delete;
-    ScopedStoreFault& operator=(ScopedStoreFault&&) = delete;
-    ~ScopedStoreFault();
-
-private:
-    explicit ScopedStoreFault(int id);
-    int m_id = 0;
+    virtual ~RegistryFiles() = default;
+    // Before a change of `file` at the normalised key (with its subkeys when `wholeTree`).
+    virtual void beforeChange(const std::filesystem::path& file, std::string_view normalisedKey, bool wholeTree);
+    // Replaces `file` with `text`; `placed` receives the stamp of the file written.
+    virtual void save(const std::filesystem::path& file, std::string_view text, std::optional<FileStamp>* placed);
 };
+
+template <> RegistryFiles& defaultPort<RegistryFiles>();
+
+// A key path in the store's form: no empty parts ("A\\B\" is "A\B").
+std::string normaliseRegistryKey(std::string_view key);
+// `path` is `parent` or lies below it (both normalised; compared without regard to case).
+bool registryKeyAtOrBelow(std::string_view path, std::string_view parent);
 
 } // namespace quil

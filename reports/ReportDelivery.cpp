@@ -5,12 +5,6 @@
 #include "core/UiPort.h"
 
 namespace quil {
-namespace {
-
-ReportDelivery g_default;
-ReportDelivery* g_installed = &g_default;
-
-} // namespace
 
 SetupResult ReportDelivery::EditReportSettings(int, bool)
 {
@@ -35,16 +29,15 @@ void ReportDelivery::OpenDesktopFile(const std::filesystem::path&)
 {
 }
 
-ReportDelivery& reportDelivery()
+template <> ReportDelivery& defaultPort<ReportDelivery>()
 {
-    return *g_installed;
+    static ReportDelivery headless;
+    return headless;
 }
 
-ReportDelivery* setReportDelivery(ReportDelivery* delivery)
+ReportDelivery& reportDelivery()
 {
-    ReportDelivery* previous = g_installed == &g_default ? nullptr : g_installed;
-    g_installed = delivery != nullptr ? delivery : &g_default;
-    return previous;
+    return port<ReportDelivery>();
 }
 
 } // namespace quil

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/ScopedPort.h"
+
 #include <filesystem>
 
 namespace quil {
@@ -31,27 +33,10 @@ public:
     virtual void OpenDesktopFile(const std::filesystem::path& file);
 };
 
-// The installed delivery; the default one until the program installs its own.
+// The default is this class as it stands. The windows install theirs with ScopedPort<ReportDelivery>.
+template <> ReportDelivery& defaultPort<ReportDelivery>();
+
+// The delivery in use.
 ReportDelivery& reportDelivery();
-// Installs `delivery` (null: the default) and returns the one installed before.
-ReportDelivery* setReportDelivery(ReportDelivery* delivery);
-
-// Installs a delivery for a scope and puts the previous one back.
-class ScopedReportDelivery
-{
-public:
-    explicit ScopedReportDelivery(ReportDelivery& delivery) : m_previous(setReportDelivery(&delivery))
-    {
-    }
-    ~ScopedReportDelivery()
-    {
-        setReportDelivery(m_previous);
-    }
-    ScopedReportDelivery(const ScopedReportDelivery&) = delete;
-    ScopedReportDelivery& operator=(const ScopedReportDelivery&) = delete;
-
-private:
-    ReportDelivery* m_previous;
-};
 
 } // namespace quil

@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kPlayerPerformanceType = 15;
 
-std::array<ReportBuilder, kReportTypeCount + 1> g_builders{};
-
 std::ofstream openTruncated(const fs::path& path)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -130,17 +128,9 @@ void deliver(OutputKind kind, const std::string& text, const fs::path& textPath)
 
 } // namespace
 
-void RegisterReportBuilder(int type, ReportBuilder builder)
+ReportBuilder reportBuilder(int type, const ReportBuilderTable& builders)
 {
-    if (type < 1 || type > kReportTypeCount) {
-        throw RangeError("report type " + std::to_string(type) + " outside 1..20");
-    }
-    g_builders[static_cast<std::size_t>(type)] = builder;
-}
-
-ReportBuilder reportBuilder(int type)
-{
-    return type >= 1 && type <= kReportTypeCount ? g_builders[static_cast<std::size_t>(type)] : nullptr;
+    return type >= 1 && type <= kReportTypeCount ? builders[static_cast<std::size_t>(type)] : nullptr;
 }
 
 void ResolveReportTimeFrame()
@@ -175,9 +165,8 @@ void ResolveReportTimeFrame()
     }
 }
 
-std::string BuildReportOutput(OutputKind kind, RunMode mode)
+std::string BuildReportOutput(ReportBuilder builder, OutputKind kind, RunMode mode)
 {
-    const ReportBuilder builder = reportBuilder(reportState().CurrentReport.Type);
     if (builder == nullptr) {
         throw RangeError("report type " + std::to_string(reportState().CurrentReport.Type) + " has no builder");
     }
@@ -188,16 +177,16 @@ std::string BuildReportOutput(OutputKind kind, RunMode mode)
     return text;
 }
 
-void ProduceReportOutput(OutputKind kind, RunMode mode)
+void ProduceReportOutput(ReportBuilder builder, OutputKind kind, RunMode mode)
 {
     BusyCursor busy;
-    const std::string text = BuildReportOutput(kind, mode);
+    const std::string text = BuildReportOutput(builder, kind, mode);
     if (mode == RunMode::Run) {
         deliver(kind, text, reportWorkFile(kReportTextFileName));
     }
 }
 
-RunOutcome RunReport(int reportId, RunMode mode, int /*batchEntry*/)
+RunOutcome RunReport(int reportId, RunMode mode, int /*batchEntry*/, const ReportBuilderTable& builders)
 {
     ReportState& s = reportState();
     int slot = 0;
@@ -215,7 +204,8 @@ RunOutcome RunReport(int reportId, RunMode mode, int /*batchEntry*/)
         if (type == kPlayerPerformanceType) {
             return RunPlayerPerformance(mode);
         }
-        if (reportBuilder(type) == nullptr) {
+        const ReportBuilder builder = reportBuilder(type, builders);
+        if (builder == nullptr) {
             showInformation(kNotAvailableText);
             return RunOutcome::Refused;
         }
@@ -227,7 +217,7 @@ RunOutcome RunReport(int reportId, RunMode mode, int /*batchEntry*/)
         ResolveReportTimeFrame();
         const ReportOptions& o = s.CurrentReport;
         if (mode == RunMode::View) {
-            ProduceReportOutput(OutputKind::PlainText, mode);
+            ProduceReportOutput(builder, OutputKind::PlainText, mode);
             return RunOutcome::Produced;
         }
         const std::pair<bool, OutputKind> outputs[] = {
@@ -239,7 +229,7 @@ RunOutcome RunReport(int reportId, RunMode mode, int /*batchEntry*/)
         };
         for (const auto& [wanted, kind] : outputs) {
             if (wanted) {
-                ProduceReportOutput(kind, mode);
+                ProduceReportOutput(builder, kind, mode);
             }
         }
         return RunOutcome::Produced;

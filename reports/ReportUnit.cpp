@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "reports/ReportUnit.h"
 
+#include "core/ResetInPlace.h"
 #include "platform/ReportWorkDir.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportState.h"
-#include "reports/builders/ReportBuilders.h"
 
 namespace quil {
 
@@ -12,8 +12,13 @@ void InitializeReportUnit()
 {
     ReportState& s = reportState();
     s = ReportState{};
-    RegisterReportBuilders();
     // The work folder is made by the first report that needs it: most runs make none.
+}
+
+void ResetReportUnit()
+{
+    resetInPlace(reportState());
+    useReportWorkDir(nullptr);
 }
 
 void FinalizeReportUnit()

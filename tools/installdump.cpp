@@ -472,7 +472,7 @@ int main(int argc, char** argv)
 {
     using namespace quil;
     RecordingUi recording; // nothing is shown
-    setUi(&recording);
+    const ScopedPort<UiPort> installedUi(recording);
     // The document is kept until the command has succeeded, so a failure prints only the error.
     std::ostringstream document;
     try {

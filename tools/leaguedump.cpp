@@ -158,7 +158,7 @@ std::string readWorkFile(std::string_view name)
 int runReport(const ReportRequest& request, RecordingUi& recording)
 {
     ReportDelivery headless;
-    ScopedReportDelivery installed(headless);
+    const ScopedPort<ReportDelivery> installed(headless);
     ReportState& s = reportState();
     int slot = 0;
     for (int n = 1; n <= reportCount() && slot == 0; ++n) {
@@ -179,7 +179,7 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
         s.CurrentReport = s.ReportList[slot];
         ResolveReportTimeFrame();
         try {
-            text = BuildReportOutput(request.kind, RunMode::View);
+            text = BuildReportOutput(reportBuilder(s.CurrentReport.Type), request.kind, RunMode::View);
             if (request.kind == OutputKind::PreHtml) {
                 std::ostringstream page;
                 WritePreHtml(text, page);
@@ -430,7 +430,7 @@ int main(int argc, char** argv)
         p.Settings.TemplateDir = givenDir + "Template/";
 
         RecordingUi recording;
-        setUi(&recording);
+        std::optional<ScopedPort<UiPort>> installedUi(std::in_place, recording);
         InitializeProgramUnits();
         std::optional<ImportOutcome> outcome;
         if (importPath.empty()) {
@@ -446,7 +446,7 @@ int main(int argc, char** argv)
             }
         }
         if (reportIni) {
-            setUi(nullptr);
+            installedUi.reset();
             if (!p.LeagueLoaded) {
                 std::fprintf(stderr, "leaguedump: the league did not open\n");
                 return 1;
@@ -455,12 +455,12 @@ int main(int argc, char** argv)
         }
         if (report) {
             if (!p.LeagueLoaded) {
-                setUi(nullptr);
+                installedUi.reset();
                 std::fprintf(stderr, "leaguedump: the league did not open\n");
                 return 1;
             }
             const int rc = runReport(*report, recording);
-            setUi(nullptr);
+            installedUi.reset();
             return rc;
         }
         // Computed before the messages are printed, so that a range error shows among them.
@@ -475,7 +475,7 @@ int main(int argc, char** argv)
         if ((stats || points) && p.LeagueLoaded) {
             LoadSeasonStats(p.StatsSeason, false);
         }
-        setUi(nullptr);
+        installedUi.reset();
         if (lineupRequest) {
             if (!p.LeagueLoaded) {
                 std::fprintf(stderr, "leaguedump: the league did not open\n");

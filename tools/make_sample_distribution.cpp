@@ -169,7 +169,7 @@ int run(const fs::path& out, const fs::path& program, bool fast)
 int main(int argc, char** argv)
 {
     quil::RecordingUi quiet;
-    quil::setUi(&quiet);
+    const quil::ScopedPort<quil::UiPort> installedUi(quiet);
     fs::path out;
     fs::path program;
     bool fast = false;

@@ -5,8 +5,6 @@
 
 namespace quil {
 
-TAppData* AppData = nullptr;
-
 TAppData::TAppData(QWidget* dialogParent) : ProgramStorage(SettingsStore::defaultFile()), m_dialogParent(dialogParent)
 {
     setObjectName(QStringLiteral("AppData"));

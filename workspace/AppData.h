@@ -34,7 +34,4 @@ private:
     QPointer<QFileDialog> m_saveDialog;
 };
 
-// The program's one data module; null until it is created.
-extern TAppData* AppData;
-
 } // namespace quil

@@ -3,40 +3,22 @@
 
 #include <QDialog>
 
-#include <utility>
-
 namespace quil {
-namespace {
 
-DialogRunner& runner()
+int DialogRunner::runDialog(QDialog& dialog)
 {
-    static DialogRunner current;
-    return current;
-}
-
-} // namespace
-
-int runDialog(QDialog& dialog)
-{
-    if (runner()) {
-        return runner()(dialog);
-    }
     return dialog.exec();
 }
 
-void setDialogRunner(DialogRunner next)
+template <> DialogRunner& defaultPort<DialogRunner>()
 {
-    runner() = std::move(next);
+    static DialogRunner modal;
+    return modal;
 }
 
-ScopedDialogRunner::ScopedDialogRunner(DialogRunner next) : m_previous(std::move(runner()))
+int runDialog(QDialog& dialog)
 {
-    runner() = std::move(next);
-}
-
-ScopedDialogRunner::~ScopedDialogRunner()
-{
-    runner() = std::move(m_previous);
+    return port<DialogRunner>().runDialog(dialog);
 }
 
 } // namespace quil

@@ -33,21 +33,6 @@ bool quitAfterStartup()
     return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
 }
 
-// Restores the default UI port when the program's own goes away.
-struct InstalledUi
-{
-    explicit InstalledUi(UiPort* port)
-    {
-        setUi(port);
-    }
-    ~InstalledUi()
-    {
-        setUi(nullptr);
-    }
-    InstalledUi(const InstalledUi&) = delete;
-    InstalledUi& operator=(const InstalledUi&) = delete;
-};
-
 } // namespace
 
 int runQuil99(int argc, char** argv)
@@ -63,9 +48,9 @@ int runQuil99(int argc, char** argv)
     const bool unattended = quitAfterStartup();
     QtUi qtUi;
     qtUi.setUnattended(unattended);
-    InstalledUi installed(&qtUi);
+    const ScopedPort<UiPort> installedUi(qtUi);
     QtReportDelivery reportWindows;
-    ScopedReportDelivery installedDelivery(reportWindows);
+    const ScopedPort<ReportDelivery> installedDelivery(reportWindows);
 
     program().ProgramDir = programDir();
     try {
@@ -77,7 +62,7 @@ int runQuil99(int argc, char** argv)
     TwMain wMain(commandLine);
     qtUi.setMainWindow(&wMain);
     TAppData appData(&wMain);
-    AppData = &appData;
+    wMain.setAppData(&appData);
     qtUi.setSharedDialogs(&appData);
 
     // A logout or a kill closes the window as File > Exit does, so the shut-down saves the owner's work.
@@ -97,7 +82,7 @@ int runQuil99(int argc, char** argv)
         }
     });
     const int rc = QApplication::exec();
-    AppData = nullptr;
+    wMain.setAppData(nullptr);
     FinalizeReportUnit();
     return rc;
 }

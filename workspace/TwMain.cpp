@@ -87,9 +87,9 @@ constexpr int kWeekPointsOutside = 12;
 
 } // namespace
 
-TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
+TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent, const ReportBuilderTable& builders)
     : QMainWindow(parent), wRegistryStore(SettingsStore::defaultFile()),
-      m_startup(wRegistryStore, std::move(commandLine)), m_model(wRegistryStore)
+      m_startup(wRegistryStore, std::move(commandLine)), m_model(wRegistryStore), m_reportMenus(builders)
 {
     setObjectName(QStringLiteral("wMain"));
     setWindowTitle(QString::fromUtf8(kMainCaption.data(), static_cast<qsizetype>(kMainCaption.size())));
@@ -99,7 +99,7 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildClient();
-    setMainWindowView(this);
+    m_installedView.emplace(*this);
 
     restoreFormState(*this, wRegistryStore, kMainSection);
     FormCreate();
@@ -107,9 +107,7 @@ TwMain::TwMain(std::vector<std::string> commandLine, QWidget* parent)
 
 TwMain::~TwMain()
 {
-    if (&mainWindowView() == this) {
-        setMainWindowView(nullptr);
-    }
+    m_installedView.reset();
 }
 
 void TwMain::showLeagueDate(DayNumber day)
@@ -124,7 +122,7 @@ void TwMain::showOwnerInfo()
 
 void TwMain::showTransactions()
 {
-    ShowTransactions(AppData != nullptr ? AppData->ProgramStorage : wRegistryStore, this);
+    ShowTransactions(m_appData != nullptr ? m_appData->ProgramStorage : wRegistryStore, this);
 }
 
 double TwMain::logicalDpi() const

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class QToolBar;
 namespace quil {
 
 class LeagueDateField;
+class TAppData;
 
 inline constexpr std::string_view kMainCaption = "ZELK Rosterkeep 1999";
 
@@ -35,8 +37,17 @@ class TwMain : public QMainWindow, public MainWindowView
 
 public:
     // `commandLine`: the program's parameters (the league to open).
-    explicit TwMain(std::vector<std::string> commandLine = {}, QWidget* parent = nullptr);
+    // The report menus run the reports with the builders of the table, which must outlive the window.
+    explicit TwMain(std::vector<std::string> commandLine = {}, QWidget* parent = nullptr,
+                    const ReportBuilderTable& builders = reportBuilders());
     ~TwMain() override;
+
+    // The program's data module, made after the window (null: none). The windows other than the main one
+    // keep their settings in its store.
+    void setAppData(TAppData* appData)
+    {
+        m_appData = appData;
+    }
 
     // The first activation's start-up work; the program calls it once the window is shown. Later calls
     // do nothing.
@@ -127,6 +138,9 @@ private:
     QLabel* slVersion = nullptr;
     QLabel* slLeague = nullptr;
     QTextEdit* sfText = nullptr;
+    // The window is the main-window view while it exists.
+    std::optional<ScopedPort<MainWindowView>> m_installedView;
+    TAppData* m_appData = nullptr;
 };
 
 } // namespace quil

@@ -119,7 +119,7 @@ int exitCode()
 std::optional<long> installHeadless()
 {
     RecordingUi quiet;
-    setUi(&quiet);
+    const ScopedPort<UiPort> installedUi(quiet);
     auto* application = dynamic_cast<HeadlessApplication*>(installer().application.get());
     auto* view = dynamic_cast<HeadlessInstallerView*>(installer().view.get());
     installer().configuration = std::make_unique<ConfigurationForm>();
@@ -128,7 +128,6 @@ std::optional<long> installHeadless()
     const long steps = std::count(view->calls.begin(), view->calls.end(), "refresh " + std::string(kProgressCaption));
     const int code = exitCode();
     installer().configuration.reset();
-    setUi(nullptr);
     return code == 0 ? std::optional<long>(steps) : std::nullopt;
 }
 
@@ -137,22 +136,19 @@ bool installOnScreen()
 {
     QtUi qtUi;
     qtUi.setUnattended(true);
-    setUi(&qtUi);
-    auto owned = std::make_unique<QtApplicationPort>();
-    QtApplicationPort& port = *owned;
-    installer().application = std::move(owned);
-    qtUi.setMainWindow(&port.mainForm());
-    installer().view = std::make_unique<QtInstallerView>(true);
+    const ScopedPort<UiPort> installedUi(qtUi);
+    QtApplicationPort application;
+    const ScopedPort<ApplicationPort> installedApplication(application);
+    qtUi.setMainWindow(&application.mainForm());
+    QtInstallerView windows(true);
+    const ScopedPort<InstallerView> installedView(windows);
     installer().configuration = std::make_unique<ConfigurationForm>();
     BuildProductConfiguration(*installer().configuration);
-    port.showMainForm();
+    application.showMainForm();
     QApplication::exec();
     // The install's end, as the program has it: the windows go before the application port.
     const int code = exitCode();
     installer().configuration.reset();
-    installer().view = std::make_unique<HeadlessInstallerView>();
-    installer().application = std::make_unique<HeadlessApplication>();
-    setUi(nullptr);
     return code == 0;
 }
 

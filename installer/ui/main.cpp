@@ -5,8 +5,6 @@
 #include "core/UiPort.h"
 #include "core/ui/QtUi.h"
 #include "installer/Component.h"
-#include "installer/HeadlessApplication.h"
-#include "installer/HeadlessInstallerView.h"
 #include "installer/Install.h"
 #include "installer/InstallerState.h"
 #include "installer/ProductConfiguration.h"
@@ -77,13 +75,13 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     QtUi qtUi;
     qtUi.setUnattended(unattended() || headlessBuild);
-    setUi(&qtUi);
-    auto port = std::make_unique<QtApplicationPort>();
-    QtApplicationPort& application = *port;
-    state.application = std::move(port);
+    const ScopedPort<UiPort> installedUi(qtUi);
+    QtApplicationPort application;
+    const ScopedPort<ApplicationPort> installedApplication(application);
     qtUi.setMainWindow(&application.mainForm());
     // The wizard's windows; unattended, every page is answered with Next or Finish.
-    state.view = std::make_unique<QtInstallerView>(unattended());
+    QtInstallerView wizardWindows(unattended());
+    const ScopedPort<InstallerView> installedView(wizardWindows);
 
     int exitCode = 0;
     state.configuration = std::make_unique<ConfigurationForm>();
@@ -114,8 +112,5 @@ int main(int argc, char** argv)
 
     // The install's end carries out its clean-up plan.
     state.configuration.reset();
-    state.application = std::make_unique<HeadlessApplication>();
-    state.view = std::make_unique<HeadlessInstallerView>();
-    setUi(nullptr);
     return exitCode;
 }

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include "reports/builders/ReportBuilders.h"
-
 #include "reports/ReportRun.h"
+
 #include "reports/builders/ScoresStandingsReport.h"
 
 namespace quil {
+namespace {
 
-void RegisterReportBuilders()
+// The builder of every report type built so far, by type.
+constexpr ReportBuilderTable kReportBuilders = [] {
+    ReportBuilderTable table{};
+    table[1] = BuildScoresStandingsReport;
+    return table;
+}();
+
+} // namespace
+
+const ReportBuilderTable& reportBuilders()
 {
-    RegisterReportBuilder(1, BuildScoresStandingsReport);
+    return kReportBuilders;
 }
 
 } // namespace quil

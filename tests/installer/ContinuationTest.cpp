@@ -7,6 +7,7 @@
 #include "installer/RunRecord.h"
 #include "installer/ScheduleReplacement.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/RefusingRegistry.h"
 
 #include <gmock/gmock.h>
 
@@ -34,8 +35,8 @@ protected:
 TEST_F(Continuation, aRefusedQueueFallsBackToRegisteredBatches)
 {
     {
-        const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(
-            SettingsStore::defaultFile(RegistryRoot::LocalMachine), "SYSTEM\\Quil\\PendingReplacements");
+        test::RefusingRegistry fault;
+        fault.refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine), "SYSTEM\\Quil\\PendingReplacements");
         ScheduleReplacement("C:\\Q\\a.exe", "C:\\Q\\a.1", "InstallFile1");
         ScheduleReplacement("C:\\Q\\b.exe", "C:\\Q\\b.1", "InstallFile2");
     }

@@ -412,7 +412,8 @@ TEST_F(InstallDriver, loaderWithoutSourceFailsTheInstall)
 
 TEST_F(InstallDriver, startUpFailuresEndTheProgram)
 {
-    installer().application = std::make_unique<HeadlessApplication>(false);
+    HeadlessApplication withoutMainForm(false);
+    const ScopedPort<ApplicationPort> installedApplication(withoutMainForm);
     auto module = std::make_unique<ConfigurationForm>(ConfigurationForm::Kind::DataModule, "DataModule1");
     installer().configuration.reset();
     installer().configuration = std::move(module);
@@ -421,7 +422,7 @@ TEST_F(InstallDriver, startUpFailuresEndTheProgram)
     form().endLoading();
     EXPECT_THAT(boxes(), ElementsAre("Application.MainForm is undefined and the TInstall is not on a form. Therefore, "
                                      "therefore the TInstall can't run the installation automatically"));
-    EXPECT_EQ(dynamic_cast<HeadlessApplication&>(*installer().application).exitCode, 1);
+    EXPECT_EQ(withoutMainForm.exitCode, 1);
     EXPECT_EQ(messageOf([&] { form().create<TInstall>(); }),
               "The TInstall component does not currently support the use of 2 TInstall components in the same project");
 }

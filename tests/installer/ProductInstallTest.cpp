@@ -89,7 +89,9 @@ protected:
         installer().commandLine = std::move(commandLine);
         publishShellFolders();
         if (view != nullptr) {
-            installer().view = std::move(view);
+            m_installedView.reset();
+            m_view = std::move(view);
+            m_installedView.emplace(*m_view);
         }
         BuildProductConfiguration(form());
         dynamic_cast<HeadlessApplication&>(*installer().application).activate();
@@ -97,7 +99,7 @@ protected:
     }
     HeadlessInstallerView& view()
     {
-        return dynamic_cast<HeadlessInstallerView&>(*installer().view);
+        return dynamic_cast<HeadlessInstallerView&>(installerView());
     }
     // The install files in the order of the walk: each container's children in list order.
     std::vector<std::string> walkOrder()
@@ -147,6 +149,11 @@ protected:
     ScopedEnv dataHome;
     ScopedEnv cacheHome;
     fs::path mainFolder;
+
+private:
+    // The view a run was given, installed until the next one or the end of the test.
+    std::unique_ptr<HeadlessInstallerView> m_view;
+    std::optional<ScopedPort<InstallerView>> m_installedView;
 };
 
 TEST_F(ProductInstall, recordsTheFilesInTheWalksOrderThenBothLaunchers)

@@ -4,6 +4,7 @@
 #include "installer/Exceptions.h"
 #include "installer/Registry.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/RefusingRegistry.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +87,8 @@ TEST_F(RegistryTest, aRefusedDeleteGivesFalseAndKeepsTheCurrentKey)
 {
     WriteRegString(kHKCU, "\\A\\B\\C", "x", "1");
     WriteRegString(kHKCU, "\\A\\D", "x", "1");
-    const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(file(RegistryRoot::CurrentUser), "A\\B");
+    test::RefusingRegistry fault;
+    fault.refuseBelow(file(RegistryRoot::CurrentUser), "A\\B");
     TysflRegistry reg;
     ASSERT_TRUE(reg.OpenKeyPath("\\A\\D", false));
     EXPECT_FALSE(reg.DeleteKeyPath("\\A"));
@@ -121,7 +123,8 @@ TEST_F(RegistryTest, typedReadsGiveTheirDefaultsOnAnotherType)
 
 TEST_F(RegistryTest, refusedWritesRaiseTheirTexts)
 {
-    const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(file(RegistryRoot::LocalMachine), "Software\\K");
+    test::RefusingRegistry fault;
+    fault.refuseBelow(file(RegistryRoot::LocalMachine), "Software\\K");
     try {
         WriteRegString(kHKLM, "\\Software\\K", "I", "V");
         FAIL();
@@ -145,7 +148,8 @@ TEST_F(RegistryTest, runOnceValuesAreNumberedOrReplaced)
     EXPECT_EQ(ReadRegString(kHKLM, std::string(kRunOnceKey), "X2", ""), "third");
     EXPECT_TRUE(RegisterRunOnce("X", "replaced", false));
     EXPECT_EQ(ReadRegString(kHKLM, std::string(kRunOnceKey), "X", ""), "replaced");
-    const ScopedStoreFault fault = ScopedStoreFault::failNextSave(file(RegistryRoot::LocalMachine));
+    test::RefusingRegistry fault;
+    fault.failNextSave(file(RegistryRoot::LocalMachine));
     EXPECT_FALSE(RegisterRunOnce("Y", "refused", false));
     EXPECT_EQ(ReadRegString(kHKLM, std::string(kRunOnceKey), "Y", "none"), "none");
 }
@@ -170,7 +174,8 @@ TEST_F(RegistryTest, aFailingSaveLeavesTheOldFileAndNoTemporary)
     WriteRegString(kHKCU, "\\K", "a", "1");
     const Bytes before = readBytes(file(RegistryRoot::CurrentUser));
     {
-        const ScopedStoreFault fault = ScopedStoreFault::failNextSave(file(RegistryRoot::CurrentUser));
+        test::RefusingRegistry fault;
+        fault.failNextSave(file(RegistryRoot::CurrentUser));
         EXPECT_THROW(WriteRegString(kHKCU, "\\K", "b", "2"), EIRCannotWriteValue);
     }
     EXPECT_EQ(readBytes(file(RegistryRoot::CurrentUser)), before);

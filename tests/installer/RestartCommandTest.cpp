@@ -4,6 +4,7 @@
 #include "installer/Exceptions.h"
 #include "installer/RestartCommand.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/RefusingRegistry.h"
 
 #include <sys/stat.h>
 
@@ -89,9 +90,9 @@ TEST_F(RestartCommandTest, theAutostartEntryStartsTheSamePiecesWhateverThePathHo
 
 TEST_F(RestartCommandTest, aRefusedRunOnceKeyFailsWithItsText)
 {
-    const ScopedStoreFault fault =
-        ScopedStoreFault::refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine),
-                                      "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
+    test::RefusingRegistry fault;
+    fault.refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine),
+                      "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
     try {
         registerRestart(start("tmp/QuilInst"), "P");
         ADD_FAILURE();

@@ -6,6 +6,7 @@
 #include "installer/RunRecord.h"
 #include "platform/Autostart.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/RefusingRegistry.h"
 
 #include <cmath>
 
@@ -97,8 +98,8 @@ TEST_F(RunRecordTest, newRecordsTakeTheFirstFreeNumberAndPassOverBrokenOnes)
 
 TEST_F(RunRecordTest, aRefusedWriteLeavesNoRunKey)
 {
-    const ScopedStoreFault fault =
-        ScopedStoreFault::refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine), "SOFTWARE\\Zuzivudu");
+    test::RefusingRegistry fault;
+    fault.refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine), "SOFTWARE\\Zuzivudu");
     EXPECT_EQ(registerRunRecord(run(), true), "");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ProgramManagerStandIn.h"
 #include "platform/SettingsStore.h"
 #include "tests/installer/FileInstallFixture.h"
+#include "tests/support/RefusingRegistry.h"
 
 #include <gmock/gmock.h>
 
@@ -600,8 +601,8 @@ TEST_F(ShellLinkTest, skipsAndRecords)
     // "Files" refusing the entry: it goes to "Files1".
     exe.Processed = true;
     {
-        const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(
-            SettingsStore::defaultFile(RegistryRoot::LocalMachine), kProductKey + "\\Files");
+        test::RefusingRegistry fault;
+        fault.refuseBelow(SettingsStore::defaultFile(RegistryRoot::LocalMachine), kProductKey + "\\Files");
         skipped.Install();
     }
     EXPECT_EQ(recorded().at("Files1>File1"), "C:\\WINDOWS\\Desktop\\ZELK 99 Owner.desktop");

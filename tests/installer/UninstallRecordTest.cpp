@@ -5,8 +5,7 @@
 #include "installer/Registry.h"
 #include "installer/UninstallRecord.h"
 #include "platform/SettingsStore.h"
-
-#include <deque>
+#include "tests/support/RefusingRegistry.h"
 
 namespace quil::test {
 namespace {
@@ -41,7 +40,8 @@ TEST_F(UninstallRecordTest, anEntryMovesOnToTheNextFilesKeyAndIsNeverLostQuietly
 {
     const auto file = SettingsStore::defaultFile(RegistryRoot::LocalMachine);
     {
-        const ScopedStoreFault fault = ScopedStoreFault::refuseBelow(file, kProductKey + "\\Files");
+        test::RefusingRegistry fault;
+        fault.refuseBelow(file, kProductKey + "\\Files");
         addUninstallFileEntry(key, "C:\\a");
     }
     WriteRegString(kHKLM, key + "\\Files2", "Entries", "x");
@@ -53,10 +53,10 @@ TEST_F(UninstallRecordTest, anEntryMovesOnToTheNextFilesKeyAndIsNeverLostQuietly
     EXPECT_EQ(reg.at(kProductKey + "\\Files1>Entries"), "string:2");
 
     // Every one of the 16 keys refused: the last failure is raised.
-    std::deque<ScopedStoreFault> faults;
-    faults.push_back(ScopedStoreFault::refuseBelow(file, kProductKey + "\\Files"));
+    test::RefusingRegistry faults;
+    faults.refuseBelow(file, kProductKey + "\\Files");
     for (int i = 1; i < kUninstallFileKeys; ++i) {
-        faults.push_back(ScopedStoreFault::refuseBelow(file, kProductKey + "\\Files" + std::to_string(i)));
+        faults.refuseBelow(file, kProductKey + "\\Files" + std::to_string(i));
     }
     try {
         addUninstallFileEntry(key, "C:\\c");

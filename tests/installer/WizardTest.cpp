@@ -324,7 +324,9 @@ private:
 TEST_F(Wizard, browseCreatesOnlyTheChosenFolder)
 {
     const std::string original = nativeDestination();
-    installer().view = std::make_unique<WatchingView>(original);
+    WatchingView watching(original);
+    HeadlessInstallerView headless;
+    std::optional<ScopedPort<InstallerView>> installedView(std::in_place, watching);
     // Cancel: nothing changes, nothing is made.
     view().presses = {"ProceedBtn", "BrowseBtn"};
     view().folderAnswers = {std::nullopt};
@@ -338,7 +340,7 @@ TEST_F(Wizard, browseCreatesOnlyTheChosenFolder)
     writeText(native("file"), "x");
     const std::string refused = native("file/sub").string();
     const std::string chosen = native("X/Y/Z").string();
-    installer().view = std::make_unique<HeadlessInstallerView>();
+    installedView.emplace(headless);
     view().presses = {"ProceedBtn", "BrowseBtn"};
     view().folderAnswers = {refused, chosen};
     before.ShowWizard();
@@ -519,9 +521,8 @@ public:
 
 TEST_F(Wizard, windowsArePlacedOnTheScreen)
 {
-    auto owned = std::make_unique<PlacingView>();
-    PlacingView& placing = *owned;
-    installer().view = std::move(owned);
+    PlacingView placing;
+    const ScopedPort<InstallerView> installedView(placing);
     before.ShowWizard();
     welcome.SetDialogManager(nullptr);
     welcome.Execute();

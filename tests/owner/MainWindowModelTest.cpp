@@ -137,12 +137,12 @@ protected:
     {
         ResetProgramState();
         BuildCalendar();
-        setUi(&ui);
+        installedUi.emplace(ui);
         Clock::setFixedToday(dayNumber(1999, 10, 5));
     }
     void TearDown() override
     {
-        setUi(nullptr);
+        installedUi.reset();
         Clock::useSystemTime();
         ResetProgramState();
     }
@@ -180,10 +180,11 @@ protected:
     test::ScopedEnv env{"QUIL_REGISTRY_DIR", dir.path().string()};
     SettingsStore store{SettingsStore::defaultFile()};
     GateUi ui;
+    std::optional<ScopedPort<UiPort>> installedUi;
     MainWindowModel model{store};
     Calls calls;
     RecordingView view{calls};
-    ScopedMainWindowView installed{view};
+    ScopedPort<MainWindowView> installed{view};
 };
 
 // ---- Command states ------------------------------------------------------------------------------

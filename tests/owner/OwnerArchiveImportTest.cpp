@@ -14,6 +14,7 @@
 #include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
 #include "scoring/StatsStore.h"
+#include "tests/support/FullDiskSteps.h"
 #include "tests/support/OwnerArchiveFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
 #include "tests/support/SampleLeague.h"
@@ -424,12 +425,12 @@ TEST_F(OwnerImport, aCommitThatFailsAtAnyStepPutsEveryFileBack)
         std::optional<StagedOwnerArchive> staged =
             stageOwnerArchive(zip, planOwnerArchive(zip), prog, leagueDir, error);
         ASSERT_TRUE(staged.has_value()) << error.reason;
-        FileFaultInjection fault(steps);
+        test::FullDiskSteps fullDisk(steps);
         if (steps < 7) {
-            EXPECT_THROW(commitOwnerArchive(*staged, true), QuilError) << steps;
+            EXPECT_THROW(commitOwnerArchive(*staged, true, fullDisk), QuilError) << steps;
             EXPECT_EQ(snapshot(sandbox), before) << steps;
         } else {
-            const std::vector<fs::path> written = commitOwnerArchive(*staged, true);
+            const std::vector<fs::path> written = commitOwnerArchive(*staged, true, fullDisk);
             EXPECT_EQ(written.size(), 4u);
         }
         staged.reset();

@@ -36,7 +36,9 @@ protected:
     {
         makeReportList(idAndType);
     }
-    ReportMenuModel model;
+    // The builders of the runs: the program's, and the tests put theirs in.
+    ReportBuilderTable builders = reportBuilders();
+    ReportMenuModel model{builders};
 };
 
 std::vector<Kind> kinds(const std::vector<ReportMenuEntry>& menu)
@@ -141,8 +143,8 @@ TEST(ReportMenuCaption, insertsTheAcceleratorByCharacters)
 
 TEST_F(ReportMenus, thePreseasonRefusesByType)
 {
-    RegisterReportBuilder(2, countingBuilder);
-    RegisterReportBuilder(3, countingBuilder);
+    builders[2] = countingBuilder;
+    builders[3] = countingBuilder;
     makeList({{9, 2}, {4, 3}});
     reportState().ReportList[1].ShowOptions = false;
     reportState().ReportList[2].ShowOptions = false;
@@ -164,7 +166,7 @@ TEST_F(ReportMenus, thePreseasonRefusesByType)
 
 TEST_F(ReportMenus, viewShowsTheTextWithTheDefinitionsMarginsAndFont)
 {
-    RegisterReportBuilder(3, countingBuilder);
+    builders[3] = countingBuilder;
     makeList({{4, 3}});
     reportState().ReportList[1].FontSize = 11;
     reportState().ReportList[1].LeftMargin = 0.5;
@@ -233,7 +235,7 @@ TEST_F(ReportMenus, modifyGoesToTheSetupDialogOfTheItem)
     EXPECT_EQ(delivery.edits, (std::vector<std::pair<int, bool>>{{7, false}}));
     // Without a dialog the command says so.
     ReportDelivery none;
-    ScopedReportDelivery installed(none);
+    ScopedPort<ReportDelivery> installed(none);
     EXPECT_FALSE(model.modifyReport(7));
     EXPECT_EQ(ui->texts(), std::vector<std::string>{std::string(kNotAvailableText)});
 }

@@ -102,7 +102,7 @@ TEST_F(SeasonSwitchTest, dateStatsSeasonAndMainWindowFollowTheSeason)
         }
         std::vector<DayNumber> shown;
     } view;
-    ScopedMainWindowView installed(view);
+    ScopedPort<MainWindowView> installed(view);
     const std::vector<DayNumber>& shown = view.shown;
     program().Settings.UseLastSeason = true;
     SelectSeason(1999);

@@ -110,7 +110,7 @@ protected:
     ScopedRecordingUi ui;
     Calls calls;
     RecordingView view{calls};
-    ScopedMainWindowView installed{view};
+    ScopedPort<MainWindowView> installed{view};
     double& dpi = view.dpi;
 };
 

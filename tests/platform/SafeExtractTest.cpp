@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 #include "platform/ZipArchive.h"
+#include "tests/support/FullDiskSteps.h"
 #include "tests/support/MemberBuilder.h"
 
 #include <gmock/gmock.h>

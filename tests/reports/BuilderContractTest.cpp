@@ -5,7 +5,7 @@
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
 #include "league/RosterState.h"
-#include "reports/builders/ReportBuilders.h"
+#include "reports/ReportRun.h"
 #include "reports/builders/ReportScopes.h"
 #include "tests/reports/ReportFixtureTest.h"
 
@@ -26,7 +26,6 @@ struct Case
 
 std::vector<Case> registeredCases()
 {
-    RegisterReportBuilders();
     std::vector<Case> cases;
     for (int type = 1; type <= 20; ++type) {
         if (reportBuilder(type) != nullptr) {

@@ -255,14 +255,15 @@ TEST_F(HtmlTest, malformedStreamsAreRangeErrors)
 TEST_F(HtmlTest, aMalformedStreamIsOneErrorBoxThroughARun)
 {
     installShippedTemplates();
-    RegisterReportBuilder(1, [](ReportStreamWriter& w, OutputKind) {
+    ReportBuilderTable builders{};
+    builders[1] = [](ReportStreamWriter& w, OutputKind) {
         w.ReportLine = "row|";
         w.WriteRow(1, 0);
-    });
+    };
     ReportOptions& d = reportState().ReportList[1];
     d.HTMLFile = true;
     d.ShowOptions = false;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Failed);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Failed);
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].type, MessageType::Error);
     EXPECT_THAT(delivery.notes, IsEmpty());
@@ -559,19 +560,21 @@ protected:
     {
         HtmlTest::SetUp();
         installShippedTemplates();
-        RegisterReportBuilder(1, smallStandingsBuilder);
+        builders[1] = smallStandingsBuilder;
         definition().ShowOptions = false;
     }
     ReportOptions& definition()
     {
         return reportState().ReportList[1];
     }
+    // The builders of the runs: a small standings report as type 1.
+    ReportBuilderTable builders{};
 };
 
 TEST_F(HtmlDeliveryTest, anHtmlFileIsThePageOfTheTemplate)
 {
     definition().HTMLFile = true;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(ui->texts(), IsEmpty());
     const fs::path target = root / "reports" / "Standings.htm";
     EXPECT_THAT(delivery.notes, ElementsAre(target));
@@ -586,14 +589,14 @@ TEST_F(HtmlDeliveryTest, anHtmlFileIsThePageOfTheTemplate)
 TEST_F(HtmlDeliveryTest, anHtmlReportOpensInTheBrowser)
 {
     definition().HTML = true;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(delivery.opened, ElementsAre(workFile("Report.htm")));
     EXPECT_EQ(readTestFile(workFile("Report.htm")), readTestFile(workFile("TEMPTEXT.$$$")));
     EXPECT_THAT(delivery.notes, IsEmpty());
 
     delivery.opened.clear();
     league().WebSettings.setU8(TWebSettings::kLongExtension, 1);
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(delivery.opened, ElementsAre(workFile("Report.html")));
 }
 
@@ -601,7 +604,7 @@ TEST_F(HtmlDeliveryTest, aMissingTemplateDeliversNothing)
 {
     // An earlier run's output stays exactly as it was.
     definition().Standard = true;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     const fs::path text = workFile("TEMPTEXT.$$$");
     const std::string before = readTestFile(text);
     const auto written = fs::last_write_time(text);
@@ -612,7 +615,7 @@ TEST_F(HtmlDeliveryTest, aMissingTemplateDeliversNothing)
     definition().HTMLFile = true;
     definition().CSVFile = true;
     definition().Template = "gone.htm";
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Failed);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Failed);
     const std::string path = (root / "program" / "Template" / "gone.htm").string();
     EXPECT_EQ(ui->texts(), std::vector<std::string>{"Unable to find Template File:\r" + path});
     EXPECT_THAT(delivery.notes, IsEmpty());

@@ -18,7 +18,7 @@ protected:
     }
     void TearDown() override
     {
-        setReportDelivery(nullptr);
+        installedDelivery.reset();
         useReportWorkDir(nullptr);
     }
     void open(const ReportFixtureLeague& fixture)
@@ -27,7 +27,7 @@ protected:
         std::filesystem::create_directories(root / "reports");
         program().Settings.ReportDir = (root / "reports").string() + "/";
         useReportWorkDir(std::make_unique<ReportWorkDir>(root / "runtime"));
-        setReportDelivery(&delivery);
+        installedDelivery.emplace(delivery);
         ui->clear();
     }
     // The report stream of the last output.
@@ -44,6 +44,7 @@ protected:
     TempDir root;
     ScopedRecordingUi ui;
     ScriptedDelivery delivery;
+    std::optional<ScopedPort<ReportDelivery>> installedDelivery;
 };
 
 } // namespace quil::test

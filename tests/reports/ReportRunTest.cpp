@@ -50,7 +50,7 @@ protected:
         ReportTest::SetUp();
         g_kinds.clear();
         g_throwOnKind = -1;
-        RegisterReportBuilder(1, testBuilder);
+        builders[1] = testBuilder;
         installShippedTemplates();
         ReportOptions& o = reportState().ReportList[1];
         o.ShowOptions = false;
@@ -59,6 +59,8 @@ protected:
     {
         return reportState().ReportList[1];
     }
+    // The builders of the runs: the test builder as type 1.
+    ReportBuilderTable builders{};
     fs::path reports() const
     {
         return root / "reports";
@@ -81,7 +83,7 @@ TEST_F(RunTest, timeFramesResolveFromTheCalendar)
         program().StatsSeason = static_cast<std::int16_t>(r.statsSeason);
         definition().TimeFrameType = static_cast<std::uint8_t>(r.type);
         definition().PastWeeks = static_cast<std::uint16_t>(r.pastWeeks);
-        ASSERT_EQ(RunReport(1, RunMode::View, 1), RunOutcome::Produced);
+        ASSERT_EQ(RunReport(1, RunMode::View, 1, builders), RunOutcome::Produced);
         const ReportOptions& c = reportState().CurrentReport;
         EXPECT_EQ((std::array<int, 4>{c.FromSeason, c.FromWeek, c.ToSeason, c.ToWeek}), r.frame) << r.type;
     }
@@ -91,7 +93,7 @@ TEST_F(RunTest, eachRequestedOutputRunsTheBuilderAgain)
 {
     definition().Standard = true;
     definition().HTMLFile = true;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(g_kinds, ElementsAre(OutputKind::PlainText, OutputKind::Html));
     EXPECT_THAT(ui->texts(), IsEmpty());
     EXPECT_THAT(delivery.viewed, ElementsAre(workFile("TEMPTEXT.$$$")));
@@ -102,7 +104,7 @@ TEST_F(RunTest, eachRequestedOutputRunsTheBuilderAgain)
     ui->clear();
     delivery.viewed.clear();
     definition().ShowOptions = true;
-    EXPECT_EQ(RunReport(1, RunMode::View, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::View, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(g_kinds, ElementsAre(OutputKind::PlainText));
     EXPECT_THAT(delivery.edits, IsEmpty());
     EXPECT_THAT(delivery.viewed, IsEmpty());
@@ -113,7 +115,7 @@ TEST_F(RunTest, eachRequestedOutputRunsTheBuilderAgain)
     definition() = DefaultReportOptions(1, 1);
     definition().Standard = false;
     definition().ShowOptions = false;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(g_kinds, IsEmpty());
 }
 
@@ -122,7 +124,7 @@ TEST_F(RunTest, cancelledSetupTouchesNothing)
     definition().ShowOptions = true;
     definition().StandardFile = true;
     delivery.editAnswer = SetupResult::Cancelled;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Cancelled);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Cancelled);
     EXPECT_THAT(delivery.edits, ElementsAre(std::pair(1, false)));
     EXPECT_THAT(g_kinds, IsEmpty());
     EXPECT_FALSE(fs::exists(workFile("TEMPTEXT.$$$")));
@@ -135,7 +137,7 @@ TEST_F(RunTest, aFailingBuilderIsOneErrorAndEarlierOutputsStay)
     definition().Standard = false;
     definition().CSVFile = true;
     g_throwOnKind = static_cast<int>(OutputKind::Csv);
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Failed);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Failed);
     EXPECT_EQ(ui->texts(), std::vector<std::string>{"the builder failed"});
     EXPECT_EQ(ui->messages[0].type, MessageType::Error);
     EXPECT_TRUE(fs::exists(reports() / "Standings.txt"));
@@ -144,23 +146,23 @@ TEST_F(RunTest, aFailingBuilderIsOneErrorAndEarlierOutputsStay)
     // The next run starts with a fresh stream.
     g_throwOnKind = -1;
     ui->clear();
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(ui->texts(), IsEmpty());
     EXPECT_EQ(readTestFile(reports() / "Standings.csv"), "<b>&\r\n\"Bud,S\",12\r\nJos\xC3\xA9,7\r\n");
 }
 
 TEST_F(RunTest, typesWithoutABuilderAndUnknownIdsAreRefused)
 {
-    EXPECT_EQ(RunReport(2, RunMode::Run, 1), RunOutcome::Refused);
+    EXPECT_EQ(RunReport(2, RunMode::Run, 1, builders), RunOutcome::Refused);
     EXPECT_EQ(ui->texts(), std::vector<std::string>{std::string(kNotAvailableText)});
     ui->clear();
-    EXPECT_EQ(RunReport(15, RunMode::View, 1), RunOutcome::Refused);
+    EXPECT_EQ(RunReport(15, RunMode::View, 1, builders), RunOutcome::Refused);
     EXPECT_EQ(ui->texts(), std::vector<std::string>{std::string(kNotAvailableText)});
     ui->clear();
     // Entries beyond the count are no definitions.
     reportState().ReportList[21] = DefaultReportOptions(1, 21);
-    EXPECT_EQ(RunReport(21, RunMode::Run, 1), RunOutcome::Refused);
-    EXPECT_EQ(RunReport(0, RunMode::Run, 1), RunOutcome::Refused);
+    EXPECT_EQ(RunReport(21, RunMode::Run, 1, builders), RunOutcome::Refused);
+    EXPECT_EQ(RunReport(0, RunMode::Run, 1, builders), RunOutcome::Refused);
     EXPECT_THAT(ui->texts(), IsEmpty());
     EXPECT_THAT(g_kinds, IsEmpty());
 }
@@ -202,7 +204,7 @@ TEST_F(RunTest, aFailingStreamIsAnErrorNeverAReport)
     // Through a run: the stream cannot be made.
     fs::create_directory(workFile("TEMPxREP.$$$"));
     definition().Standard = true;
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Failed);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Failed);
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].type, MessageType::Error);
     EXPECT_THAT(ui->messages[0].text, HasSubstr("TEMPxREP.$$$"));
@@ -281,7 +283,7 @@ TEST_F(RunTest, filesAreDeliveredWithOneNoteEach)
     definition().CSVFile = true;
     definition().PREFile = true;
     definition().PREFileName = "C:\\Web\\Page.html";
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_THAT(ui->texts(), IsEmpty());
     EXPECT_THAT(delivery.notes,
                 ElementsAre(reports() / "Standings.txt", reports() / "Standings.csv", reports() / "Page.html"));
@@ -299,7 +301,7 @@ TEST_F(RunTest, aFailedWriteIsReportedAndKeepsWhatWasThere)
     definition().StandardFile = true;
     definition().Standard = false;
     fs::create_directory(reports() / "Standings.txt"); // a folder by that name: fails even as root
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Failed);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Failed);
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_THAT(ui->messages[0].text, ::testing::StartsWith("Unable to Create Report File:\r" +
                                                             (reports() / "Standings.txt").string() + "\r"));
@@ -311,7 +313,7 @@ TEST_F(RunTest, aFailedWriteIsReportedAndKeepsWhatWasThere)
     writeFileAtomic(root / "victim", toBytes("precious"));
     fs::create_symlink(root / "victim", reports() / "Standings.txt");
     ui->clear();
-    EXPECT_EQ(RunReport(1, RunMode::Run, 1), RunOutcome::Produced);
+    EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
     EXPECT_FALSE(fs::is_symlink(reports() / "Standings.txt"));
     EXPECT_EQ(readTestFile(root / "victim"), "precious");
 }

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,15 +78,12 @@ protected:
         p.Settings.TemplateDir = p.ProgramDir + "Template/";
         useReportWorkDir(std::make_unique<ReportWorkDir>(root / "runtime"));
         CreateDefaultReports();
-        setReportDelivery(&delivery);
+        installedDelivery.emplace(delivery);
     }
     void TearDown() override
     {
-        setReportDelivery(nullptr);
+        installedDelivery.reset();
         useReportWorkDir(nullptr);
-        for (int type = 1; type <= 20; ++type) {
-            RegisterReportBuilder(type, nullptr);
-        }
     }
 
     std::filesystem::path workFile(std::string_view name) const
@@ -96,6 +94,7 @@ protected:
     TempDir root;
     ScopedRecordingUi ui;
     ScriptedDelivery delivery;
+    std::optional<ScopedPort<ReportDelivery>> installedDelivery;
 };
 
 // The active list := definitions of (id, type) with their types' defaults, in that order.

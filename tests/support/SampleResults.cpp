@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace quil::test {
@@ -33,15 +34,15 @@ public:
         : m_league(std::make_unique<LeagueUnits>(std::move(leagueUnits()))),
           m_scoring(std::make_unique<ScoringUnits>(std::move(scoringUnits()))),
           m_owner(std::make_unique<OwnerUnits>(std::move(ownerUnits()))),
-          m_reports(std::make_unique<ReportState>(std::move(reportState()))), m_ui(&ui())
+          m_reports(std::make_unique<ReportState>(std::move(reportState())))
     {
         ResetProgramState();
         reportState() = ReportState{};
-        setUi(&recording);
+        m_installedUi.emplace(recording);
     }
     ~ProgramStateAside()
     {
-        setUi(m_ui);
+        m_installedUi.reset();
         leagueUnits() = std::move(*m_league);
         scoringUnits() = std::move(*m_scoring);
         ownerUnits() = std::move(*m_owner);
@@ -57,7 +58,7 @@ private:
     std::unique_ptr<ScoringUnits> m_scoring;
     std::unique_ptr<OwnerUnits> m_owner;
     std::unique_ptr<ReportState> m_reports;
-    UiPort* m_ui;
+    std::optional<ScopedPort<UiPort>> m_installedUi;
 };
 
 } // namespace

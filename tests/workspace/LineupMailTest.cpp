@@ -9,7 +9,7 @@
 #include "core/Clock.h"
 #include "core/UiPort.h"
 #include "owner/LineupMessage.h"
-#include "workspace/DialogRunner.h"
+#include "tests/workspace/ScriptedDialogRunner.h"
 #include "workspace/TwMail.h"
 
 #include <QCheckBox>
@@ -249,7 +249,7 @@ protected:
     // Opens the dialog through ShowSendLineup; `script` drives it and gives the result.
     void run(const std::function<int(TwMail&)>& script, SmtpTimeouts timeouts = {})
     {
-        const ScopedDialogRunner runner([&script](QDialog& d) { return script(dynamic_cast<TwMail&>(d)); });
+        ScriptedDialogRunner runner([&script](QDialog& d) { return script(dynamic_cast<TwMail&>(d)); });
         ShowSendLineup(nullptr, timeouts);
     }
     // After every exchange: normal cursor, Send and OK usable again.

@@ -9,7 +9,7 @@
 #include "core/UiPort.h"
 #include "league/ProTeams.h"
 #include "platform/SettingsStore.h"
-#include "workspace/DialogRunner.h"
+#include "tests/workspace/ScriptedDialogRunner.h"
 #include "workspace/LineupGrid.h"
 #include "workspace/TwTrans.h"
 
@@ -67,7 +67,7 @@ protected:
     // Opens the window through ShowTransactions; `script` drives it and gives the result.
     void show(const std::function<int(TwTrans&)>& script)
     {
-        const ScopedDialogRunner runner([&script](QDialog& d) { return script(dynamic_cast<TwTrans&>(d)); });
+        ScriptedDialogRunner runner([&script](QDialog& d) { return script(dynamic_cast<TwTrans&>(d)); });
         ShowTransactions(store);
     }
 
@@ -335,7 +335,7 @@ TEST_F(LineupWindowTest, remindersOncePerOpeningAndTheOtherSeasonLook)
 TEST_F(LineupWindowTest, sendLineupOpensTheMailForTheOwnersTeamOnly)
 {
     std::vector<std::string> opened;
-    const ScopedDialogRunner runner([&](QDialog& d) {
+    ScriptedDialogRunner runner([&](QDialog& d) {
         opened.push_back(str(d.windowTitle()));
         if (auto* w = dynamic_cast<TwTrans*>(&d)) {
             click(*w, "sfBenchAllTeams");
@@ -347,7 +347,7 @@ TEST_F(LineupWindowTest, sendLineupOpensTheMailForTheOwnersTeamOnly)
 
     program().Settings.TeamID = 0;
     opened.clear();
-    const ScopedDialogRunner noOwner([&](QDialog& d) {
+    ScriptedDialogRunner noOwner([&](QDialog& d) {
         opened.push_back(str(d.windowTitle()));
         EXPECT_FALSE(child<QPushButton>(d, "sfBenchAllTeams")->isEnabled());
         EXPECT_EQ(str(child<QComboBox>(d, "sfStarterTeam")->currentText()), " 2. Hawks");

@@ -18,8 +18,8 @@
 #include "reports/ReportState.h"
 #include "reports/ReportStream.h"
 #include "tests/support/SampleLeague.h"
+#include "tests/workspace/ScriptedDialogRunner.h"
 #include "workspace/AppData.h"
-#include "workspace/DialogRunner.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/TwMain.h"
 
@@ -74,7 +74,7 @@ protected:
         if (leagueFile.empty()) {
             leagueFile = program().ProgramDir + "SAMPLE.ZZ9";
         }
-        auto w = std::make_unique<TwMain>(std::vector<std::string>{leagueFile});
+        auto w = std::make_unique<TwMain>(std::vector<std::string>{leagueFile}, nullptr, builders);
         w->show();
         w->FormActivate();
         return w;
@@ -92,6 +92,8 @@ protected:
     test::TempDir dir;
     test::ScopedEnv env{"QUIL_REGISTRY_DIR", (dir.path() / "registry").string()};
     ScopedRecordingUi ui;
+    // The builders the window runs: the program's, and a test puts its own in.
+    ReportBuilderTable builders = reportBuilders();
 };
 
 TEST_F(TwMainLeagueTest, startupShowsTheLeagueItsWeekAndTheInformationText)
@@ -264,10 +266,10 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     }
 
     // View: the report text as plain UTF-8 with the definition's margins and font.
-    RegisterReportBuilder(3, viewBuilder);
+    builders[3] = viewBuilder;
     auto* text = w->findChild<QTextEdit*>(QStringLiteral("sfText"));
     action(*w, "mView")->menu<QMenu*>()->actions()[2]->trigger();
-    RegisterReportBuilder(3, nullptr);
+    builders[3] = nullptr;
     EXPECT_EQ(ui->texts(), std::vector<std::string>{});
     EXPECT_EQ(str(text->toPlainText()), "\n{\\rtf1 Scoring History\nJos\xC3\xA9\n\n\n\n\n\n\n\n\n");
     const QTextFrameFormat frame = text->document()->rootFrame()->frameFormat();
@@ -319,7 +321,7 @@ TEST_F(TwMainLeagueTest, scoresAndStandingsRunsFromTheReportsAndViewMenus)
 {
     const auto w = started();
     ViewerText viewer;
-    const ScopedReportDelivery delivery(viewer);
+    const ScopedPort<ReportDelivery> delivery(viewer);
     reportState().ReportList[1].ShowOptions = false;
     // The sample's personal list holds two Scores and Standings definitions, so the first item is a submenu.
     QAction* reportsItem = action(*w, "mReports")->menu<QMenu*>()->actions()[0];
@@ -355,7 +357,7 @@ TEST_F(TwMainLeagueTest, startersOpensTheLineupWindow)
         SCOPED_TRACE(name);
         ui->clear();
         std::vector<std::string> opened;
-        const ScopedDialogRunner runner([&opened](QDialog& d) {
+        test::ScriptedDialogRunner runner([&opened](QDialog& d) {
             opened.push_back(str(d.objectName()) + ": " + str(d.windowTitle()));
             return int(QDialog::Rejected);
         });

@@ -69,9 +69,8 @@ TEST_F(MainForm, showsTheProductOnAGradient)
 
 TEST_F(MainForm, isMaximizedAndStaysOpenWhileTheInstallRuns)
 {
-    auto port = std::make_unique<QtApplicationPort>();
-    QtApplicationPort& application = *port;
-    installer().application = std::move(port);
+    QtApplicationPort application;
+    const ScopedPort<ApplicationPort> installedApplication(application);
     const fs::path setupProgram = dir.path() / "setup" / "QuilInst";
     fs::create_directories(setupProgram.parent_path());
     std::ofstream{setupProgram} << "installer";
@@ -99,6 +98,8 @@ TEST_F(MainForm, isMaximizedAndStaysOpenWhileTheInstallRuns)
     EXPECT_EQ(install.exitCode, 0) << ::testing::PrintToString(recording->texts());
     // Once the install is over the form closes as any other.
     EXPECT_TRUE(application.mainForm().close());
+    // The install goes before the window that hosts it.
+    installer().configuration.reset();
 }
 
 } // namespace

@@ -134,9 +134,6 @@ class WizardWindows : public InstallerUiTest
 protected:
     WizardWindows()
     {
-        auto qtView = std::make_unique<QtInstallerView>();
-        view = qtView.get();
-        installer().view = std::move(qtView);
         installer().configuration = std::make_unique<ConfigurationForm>();
         install = &make<TInstall>("Install1");
         install->SetDestDirType(nullptr);
@@ -188,7 +185,15 @@ protected:
         return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     }
 
-    QtInstallerView* view = nullptr;
+    ~WizardWindows() override
+    {
+        // The wizard's models go before the windows that show them.
+        installer().configuration.reset();
+    }
+
+    QtInstallerView qtView;
+    ScopedPort<InstallerView> installedView{qtView};
+    QtInstallerView* view = &qtView;
     TInstall* install = nullptr;
     TDialogManager* before = nullptr;
     TDialogManager* good = nullptr;
@@ -328,8 +333,8 @@ TEST_F(WizardWindows, aHandlerThatThrowsComesOutAfterTheModalRun)
 
 TEST_F(WizardWindows, unattendedPressesNextAndFinish)
 {
-    auto unattended = std::make_unique<QtInstallerView>(true);
-    installer().view = std::move(unattended);
+    QtInstallerView unattended(true);
+    const ScopedPort<InstallerView> installedUnattended(unattended);
     before->ShowWizard();
     good->ShowWizard();
     EXPECT_EQ(install->DestDir(), "C:\\Apps\\Quil");
