@@ -604,7 +604,8 @@ HtmlPageContext CurrentHtmlPageContext()
 
 void FormatReportHTML(ReportStreamReader& reader, RunMode /*mode*/, int /*pageIndex*/, std::ostream& out)
 {
-    const std::string templateText = ReadTemplateText(ResolveTemplatePath(reportState().CurrentReport.Template));
+    const std::string templateText = ReadTemplateText(ResolveTemplatePath(
+        reportState().CurrentReport.Template, (reportState().CurrentReport.OwnerFolders & kOwnerTemplateFolder) != 0));
     FormatReportHtml(templateText, reader, CurrentHtmlPageContext(), out);
 }
 
