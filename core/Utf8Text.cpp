@@ -101,4 +101,22 @@ std::string replaceInvalidUtf8(std::string_view text, char replacement)
     return out;
 }
 
+void blankControlCharacters(std::string& utf8, std::size_t from)
+{
+    std::size_t out = from;
+    for (std::size_t i = from; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 || c == 0x7F) {
+            utf8[out++] = ' ';
+        } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F &&
+                   static_cast<unsigned char>(utf8[i + 1]) >= 0x80) {
+            utf8[out++] = ' ';
+            ++i;
+        } else {
+            utf8[out++] = utf8[i];
+        }
+    }
+    utf8.resize(out);
+}
+
 } // namespace quil

@@ -19,4 +19,8 @@ bool isValidUtf8(std::string_view text);
 // The text with every byte that starts no well-formed sequence replaced by `replacement`.
 std::string replaceInvalidUtf8(std::string_view text, char replacement);
 
+// From byte `from` on, every control character (C0, DEL and the C1 range U+0080..U+009F) becomes one
+// blank, so that no terminal or viewer acts on it and columns keep their width.
+void blankControlCharacters(std::string& utf8, std::size_t from = 0);
+
 } // namespace quil

@@ -39,8 +39,29 @@ std::string cut(std::string line)
 
 void header(std::string& out, std::string_view name, std::string_view utf8Value)
 {
-    out += cut(std::string(name) + ": " + utf8ToCp1252(withoutControls(utf8Value)));
+    const std::string line = cut(std::string(name) + ": " + utf8ToCp1252(withoutControls(utf8Value)));
+    out += line.substr(0, name.size() + 2);
+    out += encodedHeaderText(std::string_view(line).substr(name.size() + 2));
     out += kCrLf;
+}
+
+bool isEightBit(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isAsciiAlnum(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A dot-separated run of parts, each of one or more characters that `allowed` takes.
+template <typename Allowed> bool isDotSeparated(std::string_view text, Allowed allowed)
+{
+    if (text.empty() || text.front() == '.' || text.back() == '.' || text.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(), [&](char c) { return c == '.' || allowed(c); });
 }
 
 } // namespace
@@ -157,6 +178,66 @@ std::string rfc5322Date(std::int64_t secondsUtc)
 std::string mailAddress(std::string_view utf8)
 {
     return utf8ToCp1252(withoutControls(utf8));
+}
+
+bool isMailbox(std::string_view address)
+{
+    constexpr std::size_t kMaxAddress = 254;
+    constexpr std::string_view kLocalSigns = "!#$%&'*+-/=?^_`{|}~";
+    const std::size_t at = address.find('@');
+    if (address.size() > kMaxAddress || at == std::string_view::npos || address.find('@', at + 1) != address.npos) {
+        return false;
+    }
+    const bool local = isDotSeparated(address.substr(0, at), [&](char c) {
+        return isAsciiAlnum(c) || kLocalSigns.find(c) != std::string_view::npos;
+    });
+    const bool domain = isDotSeparated(address.substr(at + 1), [](char c) { return isAsciiAlnum(c) || c == '-'; });
+    return local && domain;
+}
+
+std::string encodedHeaderText(std::string_view cp1252)
+{
+    const auto first = std::find_if(cp1252.begin(), cp1252.end(), isEightBit);
+    if (first == cp1252.end()) {
+        return std::string(cp1252);
+    }
+    const std::size_t firstAt = static_cast<std::size_t>(first - cp1252.begin());
+    const std::size_t lastAt =
+        static_cast<std::size_t>(std::find_if(cp1252.rbegin(), cp1252.rend(), isEightBit) - cp1252.rbegin());
+    const std::size_t lastEightBit = cp1252.size() - 1 - lastAt;
+    const std::size_t space = cp1252.rfind(' ', firstAt);
+    const std::size_t begin = space == std::string_view::npos ? 0 : space + 1;
+    const std::size_t end = std::min(cp1252.find(' ', lastEightBit), cp1252.size());
+
+    constexpr std::string_view kOpen = "=?windows-1252?Q?";
+    constexpr std::string_view kClose = "?=";
+    constexpr std::size_t kMaxWord = 75;
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out(cp1252.substr(0, begin));
+    std::string word(kOpen);
+    for (const char c : cp1252.substr(begin, end - begin)) {
+        char encoded[4] = {c, 0, 0, 0};
+        if (c == ' ') {
+            encoded[0] = '_';
+        } else if (!isAsciiAlnum(c) && std::string_view("!*+-/").find(c) == std::string_view::npos) {
+            const auto u = static_cast<unsigned char>(c);
+            encoded[0] = '=';
+            encoded[1] = kHex[u >> 4];
+            encoded[2] = kHex[u & 0xF];
+        }
+        const std::string_view piece(encoded);
+        if (word.size() + piece.size() + kClose.size() > kMaxWord) {
+            out += word;
+            out += kClose;
+            out += "\r\n ";
+            word = kOpen;
+        }
+        word += piece;
+    }
+    out += word;
+    out += kClose;
+    out += cp1252.substr(end);
+    return out;
 }
 
 std::string composeLineupMessage(const LineupMail& mail, std::int64_t nowUtc)

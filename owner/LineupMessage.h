@@ -20,6 +20,8 @@ inline constexpr std::string_view kCopiedToClipboardText =
     "The LineUp was Copied to the Clipboard.\rNow you can Paste it into your own Email program\rand send it to "
     "the commissioner...";
 inline constexpr std::string_view kStatusFirstLine = "Status/Error Messages...";
+inline constexpr std::string_view kCommishAddressInvalidText = "The Commissioner's Email Address is not Valid:\r";
+inline constexpr std::string_view kFromAddressInvalidText = "Your Email Address (From:) is not Valid:\r";
 // The longest line of a message or header, in bytes without CR LF.
 inline constexpr std::size_t kMaxMailLine = 998;
 
@@ -50,6 +52,16 @@ struct LineupMail
 
 // The envelope values as they go on the wire: Windows-1252 without control characters.
 std::string mailAddress(std::string_view utf8);
+
+// One mailbox as the envelope and the To header take it: a local part and a domain around one "@", in
+// ASCII letters, digits, dots and the signs an address may carry; no blank, comma, angle bracket, quote,
+// control character or other character that could add a recipient or a parameter.
+bool isMailbox(std::string_view address);
+
+// The text of a header in Windows-1252 as it goes on the wire: ASCII as it stands; from the first to the
+// last word holding other bytes, Q-encoded words (RFC 2047, at most 75 characters each, folded onto lines
+// of their own), so that no 8-bit byte stands in a header.
+std::string encodedHeaderText(std::string_view cp1252);
 
 // The message as sent after DATA's 354: the header lines, an empty line, the body lines encoded,
 // cut and dot-stuffed, each ending CR LF, then ".\r\n".

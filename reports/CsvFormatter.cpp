@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The CSV formatter: rows and split text lines as comma-separated fields.
+#include "core/Utf8Text.h"
 #include "reports/HtmlText.h"
 #include "reports/ReportFormatters.h"
 #include "reports/ReportStream.h"
@@ -11,14 +12,53 @@
 namespace quil {
 namespace {
 
-void writeField(std::string& line, std::string_view field)
+// A cell that reads as a number: blanks, an optional sign, digits with at most one point, blanks.
+bool isNumberCell(std::string_view text)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-        line += field;
+    const std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos) {
+        return false;
+    }
+    text = text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+    if (text.front() == '-' || text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    bool digit = false;
+    bool point = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+bool isFormulaStart(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@';
+}
+
+// One field: control characters as blanks (as in the text output); a text cell that a spreadsheet would
+// take for a formula (its first non-blank character "=", "+", "-" or "@") after an apostrophe, which keeps
+// it text; quoted as RFC 4180 asks when it holds a comma or a quote. Number cells stay as they are.
+void writeField(std::string& line, std::string_view field, std::string& clean)
+{
+    clean.assign(field);
+    blankControlCharacters(clean);
+    const std::size_t first = clean.find_first_not_of(' ');
+    if (first != std::string::npos && isFormulaStart(clean[first]) && !isNumberCell(clean)) {
+        clean.insert(clean.begin(), '\'');
+    }
+    if (clean.find_first_of(",\"") == std::string::npos) {
+        line += clean;
         return;
     }
     line += '"';
-    for (char c : field) {
+    for (const char c : clean) {
         if (c == '"') {
             line += '"';
         }
@@ -29,22 +69,13 @@ void writeField(std::string& line, std::string_view field)
 
 } // namespace
 
-std::string_view nextReportCell(std::string_view text, std::size_t& pos)
-{
-    const std::size_t bar = text.find('|', pos);
-    if (bar == std::string_view::npos) {
-        return {};
-    }
-    const std::string_view cell = text.substr(pos, bar - pos);
-    pos = bar + 1;
-    return cell;
-}
-
 void FormatReportCSV(ReportStreamReader& reader, std::ostream& out)
 {
     std::array<ReportLayout, kMaxReportTables + 1> layouts{};
     ReportStreamRecord rec;
     std::string line;
+    std::string cell;  // an unescaped cell
+    std::string clean; // a field as written
     while (reader.next(rec)) {
         // Tables are checked by the reader for the kinds that carry one.
         const bool hasTable = rec.kind == StreamRecordKind::TextLine || rec.kind == StreamRecordKind::Row;
@@ -57,10 +88,10 @@ void FormatReportCSV(ReportStreamReader& reader, std::ostream& out)
             continue;
         case StreamRecordKind::TextLine:
             if (rec.whole) {
-                writeField(line, rec.text);
+                writeField(line, rec.text, clean);
             } else {
                 for (int i = 1; i <= layout.count; ++i) {
-                    writeField(line, nextReportCell(rec.text, pos));
+                    writeField(line, nextReportCell(rec.text, pos, cell), clean);
                     if (i < layout.count) {
                         line += ',';
                     }
@@ -69,7 +100,7 @@ void FormatReportCSV(ReportStreamReader& reader, std::ostream& out)
             break;
         case StreamRecordKind::Row:
             for (int i = 1; i <= layout.count; ++i) {
-                writeField(line, nextReportCell(rec.text, pos));
+                writeField(line, nextReportCell(rec.text, pos, cell), clean);
                 if (i < layout.count) {
                     line += ',';
                 }

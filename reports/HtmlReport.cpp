@@ -398,9 +398,7 @@ private:
         m_out += "\" colspan=\"";
         appendNumber(m_out, columns);
         m_out += "\">";
-        const std::size_t bar = rec.text.find('|');
-        appendHtmlText(m_out, bar == std::string::npos ? std::string_view(rec.text)
-                                                       : std::string_view(rec.text).substr(0, bar));
+        appendHtmlText(m_out, firstReportCell(rec.text, m_cell));
         line("</th>");
         line("  </tr>");
     }
@@ -427,7 +425,7 @@ private:
             if (emphasised) {
                 m_out += "<strong><i>";
             }
-            appendHtmlText(m_out, nextReportCell(rec.text, pos));
+            appendHtmlText(m_out, nextReportCell(rec.text, pos, m_cell));
             if (emphasised) {
                 m_out += "</i></strong>";
             }
@@ -508,6 +506,7 @@ private:
     bool m_alternate = false;
     std::array<int, kMaxReportTables + 1> m_columnCounts{};
     std::array<TablePlan, kMaxReportTables + 1> m_plans;
+    std::string m_cell; // an unescaped cell
 };
 
 void appendTime(std::string& out, int minutes)
@@ -605,7 +604,8 @@ HtmlPageContext CurrentHtmlPageContext()
 
 void FormatReportHTML(ReportStreamReader& reader, RunMode /*mode*/, int /*pageIndex*/, std::ostream& out)
 {
-    const std::string templateText = ReadTemplateText(ResolveTemplatePath(reportState().CurrentReport.Template));
+    const std::string templateText = ReadTemplateText(ResolveTemplatePath(
+        reportState().CurrentReport.Template, (reportState().CurrentReport.OwnerFolders & kOwnerTemplateFolder) != 0));
     FormatReportHtml(templateText, reader, CurrentHtmlPageContext(), out);
 }
 

@@ -48,7 +48,7 @@ const char* entityFor(unsigned char c, bool attribute)
 }
 
 // Whether a character is written other than as it is, by kind: 1 in text and attributes, 2 in
-// attributes only.
+// attributes only, 3 the lead byte of the C1 controls (U+0080..U+009F, a blank like the others).
 constexpr std::array<std::uint8_t, 256> kEscapeKind = [] {
     std::array<std::uint8_t, 256> kinds{};
     for (int c = 0; c < 0x20; ++c) {
@@ -57,6 +57,7 @@ constexpr std::array<std::uint8_t, 256> kEscapeKind = [] {
     kinds['\t'] = kinds['\n'] = kinds['\r'] = 0;
     kinds[0x7F] = kinds['&'] = kinds['<'] = kinds['>'] = 1;
     kinds['"'] = kinds['\''] = 2;
+    kinds[0xC2] = 3;
     return kinds;
 }();
 
@@ -66,6 +67,15 @@ void appendEscaped(std::string& out, std::string_view text, bool attribute)
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint8_t kind = kEscapeKind[static_cast<unsigned char>(text[i])];
+        if (kind == 3) {
+            const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if (next >= 0x80 && next <= 0x9F) {
+                out.append(text, start, i - start);
+                out += ' ';
+                start = ++i + 1;
+            }
+            continue;
+        }
         if (kind == 0 || kind > limit) {
             continue;
         }

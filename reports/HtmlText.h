@@ -8,8 +8,8 @@
 
 namespace quil {
 
-// Text for an element's content: "&", "<" and ">" as entities, every control character but TAB, LF and
-// CR as a blank. Appends to `out`, which allocates only when `out` must grow.
+// Text for an element's content: "&", "<" and ">" as entities, every control character (C1 too) but
+// TAB, LF and CR as a blank. Appends to `out`, which allocates only when `out` must grow.
 void appendHtmlText(std::string& out, std::string_view text);
 // The same for an attribute value between double quotes: also '"' and "'" as entities.
 void appendHtmlAttribute(std::string& out, std::string_view text);

@@ -60,6 +60,7 @@ const ReportField kFields[] = {
     QUIL_FIELD(RTFFileName, "DELIVERY", "RTFFileName", K::Text, 0, 0, S::FileName),
     QUIL_FIELD(HTMLFileName, "DELIVERY", "HTMLFileName", K::Text, 0, 0, S::FileName),
     QUIL_FIELD(PREFileName, "DELIVERY", "PREFileName", K::Text, 0, 0, S::FileName),
+    QUIL_FIELD(OwnerFolders, "DELIVERY", "OwnerFolders", K::Byte, 0, kAllOwnerFolders, S::Common),
     QUIL_FIELD(NumColumns, "FORMAT", "NumColumns", K::Int, 1, 8, S::Common),
     QUIL_FIELD(ColumnSpace, "FORMAT", "ColumnSpace", K::Int, 0, 255, S::Common),
     QUIL_FIELD(PageHeight, "FORMAT", "PageHeight", K::Double, 0, kMaxMeasure, S::Common),

@@ -7,9 +7,11 @@
 #include "platform/FileSystem.h"
 #include "platform/ReportWorkDir.h"
 #include "platform/SafeExtract.h"
+#include "platform/ZipArchive.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportState.h"
+#include "reports/ReportTemplate.h"
 
 #include <algorithm>
 #include <array>
@@ -93,6 +95,16 @@ bool isSystemFolder(const fs::path& canonical)
     return false;
 }
 
+// Files of the program in its own folder that a report's name could match: never replaced by a report.
+constexpr std::array<std::string_view, 1> kProgramReportNamedFiles = {"OwnerInf.RTF"};
+
+// Whether two folders are the same one, links resolved; false when either cannot be resolved.
+bool sameFolder(const fs::path& resolved, const fs::path& other)
+{
+    std::error_code ec;
+    return !other.empty() && fs::equivalent(resolved, other, ec) && !ec;
+}
+
 std::string twoDigits(int value)
 {
     value = ((value % 100) + 100) % 100;
@@ -133,6 +145,43 @@ fs::path reportWorkFile(std::string_view name)
     return reportWorkFolder() / std::string(name);
 }
 
+fs::path reportOutputFolder()
+{
+    const ProgramState& p = program();
+    return p.Settings.ReportDir.empty() ? fs::path(p.ProgramDir) : fs::path(p.Settings.ReportDir);
+}
+
+std::uint8_t ownerFolderBit(OutputKind kind)
+{
+    switch (kind) {
+    case OutputKind::PlainText:
+        return kOwnerStandardFolder;
+    case OutputKind::Html:
+        return kOwnerHTMLFolder;
+    case OutputKind::Csv:
+        return kOwnerCSVFolder;
+    case OutputKind::PreHtml:
+        return kOwnerPREFolder;
+    case OutputKind::Rtf:
+        return kOwnerRTFFolder;
+    }
+    return 0;
+}
+
+void ChooseReportPath(ReportOptions& options, OutputKind kind, std::string path)
+{
+    std::string* const names[] = {&options.StandardFileName, &options.HTMLFileName, &options.CSVFileName,
+                                  &options.PREFileName, &options.RTFFileName};
+    *names[static_cast<std::size_t>(kind)] = std::move(path);
+    options.OwnerFolders |= ownerFolderBit(kind);
+}
+
+void ChooseReportTemplate(ReportOptions& options, std::string path)
+{
+    options.Template = std::move(path);
+    options.OwnerFolders |= kOwnerTemplateFolder;
+}
+
 fs::path ResolveReportTarget(std::string_view storedName, bool seasonPrefix, bool weekPrefix, OutputKind kind)
 {
     const ReportOptions& current = reportState().CurrentReport;
@@ -147,12 +196,12 @@ fs::path ResolveReportTarget(std::string_view storedName, bool seasonPrefix, boo
         raise(ErrorCode::BadValue, std::string(kFileNameNotAllowedText) + name);
     }
 
+    const bool ownerFolder = (current.OwnerFolders & ownerFolderBit(kind)) != 0 && !current.UseReportDir;
     fs::path folder;
-    if (std::optional<fs::path> stored = current.UseReportDir ? std::nullopt : usableReportFolder(folderPart)) {
+    if (std::optional<fs::path> stored = ownerFolder ? usableReportFolder(folderPart) : std::nullopt) {
         folder = *stored;
     } else {
-        const ProgramState& p = program();
-        folder = p.Settings.ReportDir.empty() ? fs::path(p.ProgramDir) : fs::path(p.Settings.ReportDir);
+        folder = reportOutputFolder();
     }
 
     if (seasonPrefix || weekPrefix) {
@@ -163,8 +212,43 @@ fs::path ResolveReportTarget(std::string_view storedName, bool seasonPrefix, boo
     return folder / name;
 }
 
+void CheckReportTarget(const fs::path& target)
+{
+    const auto refuse = [&target](std::string_view reason) {
+        raise(ErrorCode::Io, std::string(kUnableToCreateText) + target.string() + "\r" + std::string(reason));
+    };
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(target.parent_path(), ec);
+    if (!ec) {
+        for (const fs::path& templates : {reportTemplateFolder(), fs::path(program().ProgramDir) / "Template"}) {
+            if (sameFolder(folder, templates)) {
+                refuse("it is in the template folder");
+            }
+        }
+        if (sameFolder(folder, fs::path(program().ProgramDir))) {
+            const std::string name = target.filename().string();
+            for (std::string_view own : kProgramReportNamedFiles) {
+                if (equalsNoCase(name, own)) {
+                    refuse("it is a file of the program");
+                }
+            }
+        }
+    }
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (ec || status.type() == fs::file_type::not_found) {
+        return;
+    }
+    if (status.type() != fs::file_type::regular) {
+        refuse("it is not a regular file");
+    }
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        refuse("it is read-only");
+    }
+}
+
 void DeliverReportFile(const fs::path& target, std::string_view data)
 {
+    CheckReportTarget(target);
     try {
         writeFileAtomic(target, toBytes(data));
     } catch (const QuilError& e) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "reports/ReportKinds.h"
+#include "reports/ReportOptions.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,16 +32,34 @@ std::filesystem::path reportWorkFile(std::string_view name);
 // resolved path, or null.
 std::optional<std::filesystem::path> usableReportFolder(std::string_view folder);
 
+// The report folder of the settings, or the program folder when that is empty.
+std::filesystem::path reportOutputFolder();
+
+// The mark of the output kind's stored file name in ReportOptions::OwnerFolders.
+std::uint8_t ownerFolderBit(OutputKind kind);
+
+// Stores a path the owner chose in this program (a file-name button, a save dialog) for the output
+// kind, with the mark that lets its folder be used.
+void ChooseReportPath(ReportOptions& options, OutputKind kind, std::string path);
+// The same for the HTML template.
+void ChooseReportTemplate(ReportOptions& options, std::string path);
+
 // Where an output of CurrentReport goes: the stored name's file part (the type's default name when it
-// is empty), which must be a plain file name with an extension allowed for the kind, in the stored
-// folder only when that is an absolute, existing folder outside the system's folders and the definition
-// does not ask for the report folder; otherwise in the report folder of the settings, or the program
-// folder when that is empty. The season's last two digits and the two-digit week go before an "_" and
-// the name when asked for. Throws QuilError(BadValue) "Report File Name not Allowed:\r" + file part.
+// is empty), which must be a plain file name with an extension allowed for the kind. Its folder is used
+// only when the owner chose it (the kind's OwnerFolders mark), it is an absolute, existing folder outside
+// the system's folders and the definition does not ask for the report folder; otherwise the file goes
+// to the report folder of the settings, or the program folder when that is empty. The season's last two
+// digits and the two-digit week go before an "_" and the name when asked for. Throws QuilError(BadValue)
+// "Report File Name not Allowed:\r" + file part.
 std::filesystem::path ResolveReportTarget(std::string_view storedName, bool seasonPrefix, bool weekPrefix,
                                           OutputKind kind);
 
-// Writes a report file atomically and shows the note; a failure is QuilError(Io)
+// Refuses a target no report may write, as QuilError(Io) "Unable to Create Report File:\r" + path + "\r" +
+// reason: one in the template folder, a file of the program in its folder, or an existing entry that is
+// not a regular file (a link among them) or is read-only.
+void CheckReportTarget(const std::filesystem::path& target);
+
+// Writes a report file atomically after CheckReportTarget and shows the note; a failure is QuilError(Io)
 // "Unable to Create Report File:\r" + path + "\r" + reason, and the file that was there stays.
 void DeliverReportFile(const std::filesystem::path& target, std::string_view data);
 

@@ -12,16 +12,13 @@ struct ReportOptions;
 
 inline constexpr std::string_view kTooMuchDataText = "** Too Much Data for this Column **";
 
-// The next cell of a row or split text line: the text up to the next "|", which is consumed. Without a
-// following "|" the cell is empty and nothing is consumed.
-std::string_view nextReportCell(std::string_view text, std::size_t& pos);
-
 // Plain text in a fixed-width layout with up to 8 newspaper columns, lines ending in "\n". Reads the
 // options only for TrimSpaces. Raises RangeError (from the reader) for a malformed stream.
 void FormatReportText(ReportStreamReader& reader, const ReportOptions& options, std::ostream& out);
 
-// Comma-separated values, lines ending in "\r\n", every field quoted as RFC 4180 asks when it holds a
-// comma, a quote, CR or LF.
+// Comma-separated values, lines ending in "\r\n": control characters as blanks, a text field that would
+// start a spreadsheet formula after an apostrophe, every field quoted as RFC 4180 asks when it holds a
+// comma or a quote.
 void FormatReportCSV(ReportStreamReader& reader, std::ostream& out);
 
 // The preformatted HTML page around the text's lines, with "&", "<" and ">" escaped in each line.

@@ -113,7 +113,7 @@ constexpr ReportIniRow kLayout[] = {
     QUIL_ROW("DELIVERY", CSVFile), QUIL_ROW("DELIVERY", CSVSeason), QUIL_ROW("DELIVERY", CSVWeek),
     QUIL_ROW("DELIVERY", RTFFile), QUIL_ROW("DELIVERY", RTFSeason), QUIL_ROW("DELIVERY", RTFWeek),
     QUIL_ROW("DELIVERY", StandardFileName), QUIL_ROW("DELIVERY", HTMLFileName), QUIL_ROW("DELIVERY", PREFileName),
-    QUIL_ROW("DELIVERY", CSVFileName), QUIL_ROW("DELIVERY", RTFFileName),
+    QUIL_ROW("DELIVERY", CSVFileName), QUIL_ROW("DELIVERY", RTFFileName), QUIL_ROW("DELIVERY", OwnerFolders),
 };
 // clang-format on
 
@@ -1374,6 +1374,10 @@ std::string WriteReportDefinition(const ReportOptions& entry)
     for (const ResolvedRow& resolved : resolvedLayout()) {
         const ReportIniRow& row = *resolved.row;
         if (!reportIniSectionWritten(row.section, entry.Type)) {
+            continue;
+        }
+        // Only the owner's archive carries the mark, and only where a folder was chosen.
+        if (resolved.field->ref == ReportFieldRef(&ReportOptions::OwnerFolders) && entry.OwnerFolders == 0) {
             continue;
         }
         if (row.section != section) {

@@ -16,6 +16,19 @@ inline constexpr std::size_t kDescriptionLength = 64; // characters
 inline constexpr std::size_t kFontTypeLength = 30;    // characters
 inline constexpr std::size_t kFontNameLength = 64;    // characters
 
+// Bits of ReportOptions::OwnerFolders: the stored paths whose folder the owner chose in this program (a
+// file-name button, a save dialog). Only such a folder is used; a definition from the league archive has
+// none, and its outputs and template are found by file name in the program's own folders.
+enum OwnerFolder : std::uint8_t {
+    kOwnerStandardFolder = 1,
+    kOwnerHTMLFolder = 2,
+    kOwnerPREFolder = 4,
+    kOwnerCSVFolder = 8,
+    kOwnerRTFFolder = 16,
+    kOwnerTemplateFolder = 32,
+};
+inline constexpr std::uint8_t kAllOwnerFolders = 63;
+
 struct ReportPositionOption
 {
     bool Use = false;
@@ -70,6 +83,7 @@ struct ReportOptions
     std::string RTFFileName;
     std::string HTMLFileName;
     std::string PREFileName;
+    std::uint8_t OwnerFolders = 0; // OwnerFolder bits
     std::int32_t NumColumns = 0;
     std::int32_t ColumnSpace = 0;
     double PageHeight = 0;

@@ -118,6 +118,7 @@ void deliver(OutputKind kind, const std::string& text, const fs::path& textPath)
     }
     case OutputKind::Rtf: {
         const fs::path target = ResolveReportTarget(o.RTFFileName, o.RTFSeason, o.RTFWeek, kind);
+        CheckReportTarget(target);
         if (reportDelivery().SaveReportAs(textPath, target)) {
             reportDelivery().ShowReportFileCreated(target);
         }

@@ -192,6 +192,10 @@ void LoadReportSettings(bool fromOwnerArchive, const ZipReader& leagueZip, const
         if (read.failed > 0) {
             showError(kReportSettingsCorruptText);
         }
+        // The league archive comes from outside: none of its folders is the owner's choice.
+        for (ReportOptions& entry : s.ReportList) {
+            entry.OwnerFolders = 0;
+        }
         setReportCount(read.count);
         giveRepeatedIdsUnusedOnes(s.ReportList, read.count);
         finishReportList(false);

@@ -30,6 +30,55 @@ void appendText(std::string& text, const ReportStreamRec& rec, std::size_t offse
 
 } // namespace
 
+void appendReportCell(std::string& line, std::string_view text)
+{
+    for (const char c : text) {
+        if (c == '|' || c == kCellEscape) {
+            line += kCellEscape;
+        }
+        line += c;
+    }
+    line += '|';
+}
+
+std::string_view nextReportCell(std::string_view text, std::size_t& pos, std::string& scratch)
+{
+    bool escaped = false;
+    std::size_t end = pos;
+    for (; end < text.size() && text[end] != '|'; ++end) {
+        if (text[end] == kCellEscape) {
+            escaped = true;
+            ++end; // the byte after the escape is text, whatever it is
+            if (end == text.size()) {
+                break;
+            }
+        }
+    }
+    if (end >= text.size()) {
+        return {};
+    }
+    const std::string_view cell = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!escaped) {
+        return cell;
+    }
+    scratch.clear();
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == kCellEscape && i + 1 < cell.size()) {
+            ++i;
+        }
+        scratch += cell[i];
+    }
+    return scratch;
+}
+
+std::string_view firstReportCell(std::string_view text, std::string& scratch)
+{
+    std::size_t pos = 0;
+    const std::string_view cell = nextReportCell(text, pos, scratch);
+    return pos == 0 ? text : cell;
+}
+
 ReportStreamWriter::ReportStreamWriter(std::ostream& out, std::string name) : m_out(out), m_name(std::move(name))
 {
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 namespace quil {
 
@@ -51,6 +52,20 @@ enum class StreamRecordKind : std::uint8_t {
 };
 
 inline constexpr int kMaxReportTables = 10;
+
+// Cells of a row or split text line each end in "|". Inside a cell's text a "|" or this byte stands
+// after this byte, so that no text a league carries can end a cell early or forge one.
+inline constexpr char kCellEscape = '\x10';
+
+// Appends the text as one cell: escaped, then "|".
+void appendReportCell(std::string& line, std::string_view text);
+
+// The next cell of a row or split text line from `pos`: the text up to the next "|" that is not
+// escaped, which is consumed, with its escapes taken out. Without a following "|" the cell is empty and
+// nothing is consumed. The result views `text`, or `scratch` when the cell held an escape.
+std::string_view nextReportCell(std::string_view text, std::size_t& pos, std::string& scratch);
+// The text of a line up to its first cell's end, or the whole text when it holds no cell.
+std::string_view firstReportCell(std::string_view text, std::string& scratch);
 inline constexpr int kMaxLayoutColumns = 30;
 inline constexpr int kMaxNewspaperColumns = 8;
 

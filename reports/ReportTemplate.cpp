@@ -32,15 +32,15 @@ bool isTemplateName(std::string_view name)
     return false;
 }
 
-fs::path templateFolder()
+} // namespace
+
+fs::path reportTemplateFolder()
 {
     const ProgramState& p = program();
     return p.Settings.TemplateDir.empty() ? fs::path(p.ProgramDir) / "Template" : fs::path(p.Settings.TemplateDir);
 }
 
-} // namespace
-
-fs::path ResolveTemplatePath(std::string_view storedTemplate)
+fs::path ResolveTemplatePath(std::string_view storedTemplate, bool ownerFolder)
 {
     const std::size_t cut = storedTemplate.find_last_of("/\\");
     const std::string_view folderPart =
@@ -52,8 +52,16 @@ fs::path ResolveTemplatePath(std::string_view storedTemplate)
     if (!safeBaseName(name) || !isTemplateName(name)) {
         raise(ErrorCode::BadValue, std::string(kTemplateNotAllowedText) + std::string(storedTemplate));
     }
-    const std::optional<fs::path> stored = usableReportFolder(folderPart);
-    return findFileNoCase(stored ? *stored : templateFolder(), name);
+    if (const std::optional<fs::path> stored = ownerFolder ? usableReportFolder(folderPart) : std::nullopt) {
+        return findFileNoCase(*stored, name);
+    }
+    const fs::path inTemplates = findFileNoCase(reportTemplateFolder(), name);
+    std::error_code ec;
+    if (fs::exists(inTemplates, ec)) {
+        return inTemplates;
+    }
+    const fs::path inReports = findFileNoCase(reportOutputFolder(), name);
+    return fs::exists(inReports, ec) ? inReports : inTemplates;
 }
 
 std::string ReadTemplateText(const fs::path& path)

@@ -21,12 +21,7 @@ constexpr std::size_t kMaxLineWidth = 255;
 std::string cleanText(std::string_view text)
 {
     std::string clean(text);
-    for (char& c : clean) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            c = ' ';
-        }
-    }
+    blankControlCharacters(clean);
     return clean;
 }
 
@@ -59,12 +54,7 @@ void appendFitted(std::string& out, std::string_view text, std::size_t width, in
     out.append(before, ' ');
     const std::size_t start = out.size();
     out += text;
-    for (std::size_t i = start; i < out.size(); ++i) {
-        const auto u = static_cast<unsigned char>(out[i]);
-        if (u < 0x20 || u == 0x7F) {
-            out[i] = ' ';
-        }
-    }
+    blankControlCharacters(out, start);
     out.append(after, ' ');
 }
 
@@ -151,9 +141,7 @@ private:
             ruleBelow(rec.rule, characterCount(text), false);
             return;
         }
-        std::size_t pos = 0;
-        const std::string_view first =
-            rec.text.find('|') == std::string::npos ? std::string_view(rec.text) : nextReportCell(rec.text, pos);
+        const std::string_view first = firstReportCell(rec.text, m_cell);
         const std::string line = fit(first, tableWidth(rec.table), rec.align, false);
         place(line, false);
         ruleBelow(rec.rule, characterCount(line), true);
@@ -167,7 +155,7 @@ private:
         for (int j = 0; j < layout.count; ++j) {
             const ReportColumn& c = layout.columns[static_cast<std::size_t>(j)];
             text.append(c.gap, ' ');
-            appendFitted(text, nextReportCell(rec.text, pos), c.width, c.align, true);
+            appendFitted(text, nextReportCell(rec.text, pos, m_cell), c.width, c.align, true);
         }
         if (rec.rule == 4) {
             place(std::string(characterCount(text), '-'), true);
@@ -300,6 +288,7 @@ private:
     int m_currentLines = 0;
     bool m_pending = false;
     std::array<Column, kMaxNewspaperColumns> m_columns;
+    std::string m_cell; // an unescaped cell
 };
 
 } // namespace

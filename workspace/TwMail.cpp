@@ -162,13 +162,25 @@ void TwMail::sfSendClick()
     if (m_client->busy()) {
         return;
     }
+    // Each address goes into the envelope as it stands: one that is not a single mailbox could add a
+    // recipient or a parameter there, so nothing is sent.
+    const std::string to = utf8(sfTo->text());
+    const std::string from = utf8(sfFrom->text());
+    if (!isMailbox(to)) {
+        showError(std::string(kCommishAddressInvalidText) + to);
+        return;
+    }
+    if (!isMailbox(from)) {
+        showError(std::string(kFromAddressInvalidText) + from);
+        return;
+    }
     sfMessage->setVisible(false);
     sfStatus->setVisible(true);
     sfStatus->setPlainText(qtext(kStatusFirstLine));
 
     LineupMail mail;
-    mail.from = utf8(sfFrom->text());
-    mail.to = utf8(sfTo->text());
+    mail.from = from;
+    mail.to = to;
     mail.subject = utf8(sfSubject->text());
     mail.body = utf8(sfMessage->toPlainText());
     SmtpMessage message;

@@ -8,8 +8,7 @@ namespace quil {
 ReportRow& ReportRow::cell(std::string_view text, bool when)
 {
     if (when) {
-        m_writer.ReportLine += text;
-        m_writer.ReportLine += '|';
+        appendReportCell(m_writer.ReportLine, text);
     }
     return *this;
 }

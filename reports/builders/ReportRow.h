@@ -18,7 +18,7 @@ public:
     explicit ReportRow(ReportStreamWriter& writer) : m_writer(writer)
     {
     }
-    // Appends text + "|" when `when`.
+    // Appends the text as one cell (escaped, then "|") when `when`.
     ReportRow& cell(std::string_view text, bool when = true);
     // The line as a table row.
     void row(int table, int rule = 0);
@@ -32,7 +32,7 @@ private:
     ReportStreamWriter& m_writer;
 };
 
-// Two names to a row (name + "|" + "|" + name + "|"); an odd last name alone (name + "|" + "|").
+// Two names to a row (name, an empty cell, name); an odd last name alone (name, an empty cell).
 void WriteNamePairs(ReportStreamWriter& writer, int table, const std::vector<std::string>& names);
 
 } // namespace quil

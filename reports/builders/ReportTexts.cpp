@@ -66,7 +66,7 @@ std::string TradeText(int fanTeamFmt, const TTradeRec& trade)
 {
     requireFantasyTeam(trade.fromTeam(), "a trade");
     requireFantasyTeam(trade.toTeam(), "a trade");
-    std::string text = FormatTeamName(trade.fromTeam(), fanTeamFmt, false) + "|";
+    std::string text;
     if (trade.player() != 0) {
         text += " Traded " + PlayerPartText(trade.player());
     } else {

@@ -18,7 +18,7 @@ std::string KittyAmountsText(std::initializer_list<std::int32_t> kittyIds);
 // a team unit) the position code before and the pro team's abbreviation after the name, when switched on.
 std::string PlayerPartText(int player);
 
-// The giving team's name, "|", then what was traded, to whom, and the trade's kitty amounts.
+// What was traded, to whom, and the trade's kitty amounts (the giving team's name is a cell of its own).
 std::string TradeText(int fanTeamFmt, const TTradeRec& trade);
 
 // What a transaction other than a trade did, and its kitty amounts.

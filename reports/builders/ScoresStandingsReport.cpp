@@ -394,7 +394,9 @@ void WriteWeekTransactions(ReportStreamWriter& writer, OutputKind kind)
             if (move.type() == static_cast<std::uint8_t>(TransactionType::Trade)) {
                 for (int r = 1; r <= tradeCount(); ++r) {
                     if (t.Trades[r].tradeNumber() == move.player()) {
-                        row.cell(TradeText(c.fanTeamFmt, t.Trades[r])).row(1);
+                        const TTradeRec& trade = t.Trades[r];
+                        const std::string text = TradeText(c.fanTeamFmt, trade);
+                        row.cell(c.TeamName(trade.fromTeam())).cell(text).row(1);
                     }
                 }
             } else {

@@ -108,10 +108,83 @@ TEST(LineupMailTest, headersCarryNoControlCharacters)
         kGoldenNow);
     EXPECT_THAT(data, HasSubstr("To: commish@example.orgBcc: x@example.com\r\n"));
     EXPECT_THAT(data, Not(HasSubstr("\r\nBcc:")));
-    EXPECT_THAT(data, HasSubstr("Subject: [ZELK] Wk#5 Lineup for \xc9quipe\r\n"));
+    EXPECT_THAT(data, HasSubstr("Subject: [ZELK] Wk#5 Lineup for =?windows-1252?Q?=C9quipe?=\r\n"));
     const std::string longSubject = composeLineupMessage({"a@b", "c@d", std::string(2000, 's'), ""}, kGoldenNow);
     EXPECT_THAT(longSubject, HasSubstr("Subject: [ZELK] " + std::string(998 - 16, 's') + "\r\n"));
     EXPECT_EQ(mailAddress("a\r\n@b\x7f"), "a@b");
+}
+
+// The commissioner's address goes into RCPT TO and the To header as it stands: only one mailbox passes.
+TEST(LineupMailTest, onlyASingleMailboxIsAnAddress)
+{
+    for (const char* good : {"commish@x.example", "a.b+c@mail-1.x.example", "o'brien@x.example", "A@B"}) {
+        EXPECT_TRUE(isMailbox(good)) << good;
+    }
+    for (const char* bad : {"",
+                            "commish",
+                            "@x.example",
+                            "commish@",
+                            "commish@x.example> NOTIFY=SUCCESS",
+                            "commish@x.example>,<evil@attacker.example",
+                            "a@b@c",
+                            "a b@x.example",
+                            "a@x.example,b@y.example",
+                            "<a@x.example>",
+                            "Pat <a@x.example>",
+                            "\"a\"@x.example",
+                            "a@x.example\r\nBcc: e@y",
+                            "a@x\x01.example",
+                            "a@x..example",
+                            ".a@x.example",
+                            "a.@x.example",
+                            "caf\xc3\xa9@x.example",
+                            "a@x_y.example",
+                            "a@[127.0.0.1]",
+                            "a@x;y",
+                            "a@x.example\x7f"}) {
+        EXPECT_FALSE(isMailbox(bad)) << bad;
+    }
+    EXPECT_FALSE(isMailbox(std::string(250, 'a') + "@x.ex"));
+}
+
+// Header text outside ASCII goes out as encoded words; the ASCII words around it stay as they are.
+TEST(LineupMailTest, eightBitHeaderTextIsEncodedWords)
+{
+    // An encoded word of n "é": 75 characters at most, so 18 of them.
+    const auto word = [](int n) {
+        std::string text = "=?windows-1252?Q?";
+        for (int i = 0; i < n; ++i) {
+            text += "=E9";
+        }
+        return text + "?=";
+    };
+    const struct
+    {
+        std::string cp1252;
+        std::string wire;
+    } cases[] = {
+        {"[ZELK] Wk#5 Lineup for Caf\xe9", "[ZELK] Wk#5 Lineup for =?windows-1252?Q?Caf=E9?="},
+        {"\xc9quipe du Caf\xe9 2", "=?windows-1252?Q?=C9quipe_du_Caf=E9?= 2"},
+        {"a=b ?_ \x80", "a=b ?_ =?windows-1252?Q?=80?="},
+        {"x \xe9=?_", "x =?windows-1252?Q?=E9=3D=3F=5F?="},
+        {"plain ASCII", "plain ASCII"},
+        {std::string(40, '\xe9'), word(18) + "\r\n " + word(18) + "\r\n " + word(4)},
+    };
+    for (const auto& c : cases) {
+        const std::string& expected = c.wire;
+        const std::string wire = encodedHeaderText(c.cp1252);
+        EXPECT_EQ(wire, expected) << c.cp1252;
+        EXPECT_TRUE(
+            std::none_of(wire.begin(), wire.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }));
+        std::size_t lineStart = 0;
+        for (std::size_t end = wire.find("\r\n");; end = wire.find("\r\n", lineStart)) {
+            EXPECT_LE(std::min(end, wire.size()) - lineStart, 76u) << c.cp1252;
+            if (end == std::string::npos) {
+                break;
+            }
+            lineStart = end + 2;
+        }
+    }
 }
 
 TEST(LineupMailTest, datesInRfc5322Form)

@@ -502,37 +502,47 @@ TEST_F(HtmlTest, templatesResolveInsideTheirFolders)
     writeFileAtomic(templates / "other.htm", toBytes("other"));
     writeFileAtomic(own / "mine.html", toBytes("mine"));
     writeFileAtomic(hidden / "other.htm", toBytes("hidden"));
+    writeFileAtomic(root / "reports" / "Page.htm", toBytes("in the report folder"));
+    fs::create_symlink(own, root / "reports" / "link");
 
+    // A folder counts only when the owner chose it; any other path is looked up by its file name in the
+    // template folder, then the report folder.
     struct Case
     {
         std::string stored;
+        bool owner;
         fs::path resolved; // empty: not allowed
     };
     const Case cases[] = {
-        {"C:\\ZELK\\Template\\template.htm", templates / "TEMPLATE.HTM"},
-        {"template.htm", templates / "TEMPLATE.HTM"},
-        {"", templates / "TEMPLATE.HTM"},
-        {"sub\\other.htm", templates / "other.htm"},
-        {(own / "mine.html").string(), own / "mine.html"},
-        {"/etc/other.htm", templates / "other.htm"},
-        {(hidden / "other.htm").string(), templates / "other.htm"},
-        {"/etc/passwd.htm", templates / "passwd.htm"},
-        {"notes.txt", {}},
-        {"..", {}},
-        {"x.htm:y", {}},
-        {"C:\\x\\.htm", {}},
+        {"C:\\ZELK\\Template\\template.htm", false, templates / "TEMPLATE.HTM"},
+        {"template.htm", false, templates / "TEMPLATE.HTM"},
+        {"", false, templates / "TEMPLATE.HTM"},
+        {"sub\\other.htm", false, templates / "other.htm"},
+        {(own / "mine.html").string(), true, own / "mine.html"},
+        {(own / "mine.html").string(), false, templates / "mine.html"},
+        {(root / "reports" / "link" / "mine.html").string(), false, templates / "mine.html"},
+        {(root / "reports" / ".." / "own" / "mine.html").string(), false, templates / "mine.html"},
+        {(own / "page.htm").string(), false, root / "reports" / "Page.htm"},
+        {(own / "page.htm").string(), true, own / "page.htm"},
+        {"/etc/other.htm", true, templates / "other.htm"},
+        {(hidden / "other.htm").string(), true, templates / "other.htm"},
+        {"/etc/passwd.htm", false, templates / "passwd.htm"},
+        {"notes.txt", false, {}},
+        {"..", true, {}},
+        {"x.htm:y", false, {}},
+        {"C:\\x\\.htm", false, {}},
     };
     for (const Case& c : cases) {
         if (c.resolved.empty()) {
             try {
-                ResolveTemplatePath(c.stored);
+                ResolveTemplatePath(c.stored, c.owner);
                 ADD_FAILURE() << c.stored;
             } catch (const QuilError& e) {
                 EXPECT_EQ(e.what(), "Template File not Allowed:\r" + c.stored);
             }
             continue;
         }
-        EXPECT_EQ(ResolveTemplatePath(c.stored), c.resolved) << c.stored;
+        EXPECT_EQ(ResolveTemplatePath(c.stored, c.owner), c.resolved) << c.stored << " owner " << c.owner;
     }
     EXPECT_EQ(ReadTemplateText(templates / "TEMPLATE.HTM"), "shipped");
 
@@ -541,7 +551,7 @@ TEST_F(HtmlTest, templatesResolveInsideTheirFolders)
     fs::create_directories(templates / "dir.htm");
     writeFileAtomic(templates / "big.htm", Bytes((2u << 20), std::byte{'x'}));
     for (const char* name : {"passwd.htm", "t.htm", "dir.htm", "big.htm"}) {
-        const fs::path path = ResolveTemplatePath(name);
+        const fs::path path = ResolveTemplatePath(name, false);
         try {
             ReadTemplateText(path);
             ADD_FAILURE() << name;

@@ -212,11 +212,54 @@ TEST(CsvFormatter, pythonReadsBackTheCells)
     TempDir dir;
     writeFileAtomic(dir / "out.csv", toBytes(csv));
     EXPECT_EQ(runStreamTool("csv", dir / "out.csv"), "[\"x,y\", \"\\\"Bud\\\" Smith\"]\n"
-                                                     "[\"line1\\r\\nline2\", \"z\"]\n"
+                                                     "[\"line1  line2\", \"z\"]\n"
                                                      "[\"p\", \"\", \"\", \"q\"]\n"
                                                      "[\"only\", \"\"]\n"
                                                      "[\"a\", \"\"]\n"
                                                      "[\"Whole, line\"]\n");
+}
+
+// Text cells a spreadsheet would run as a formula keep an apostrophe in front; numbers stay numbers;
+// control characters (C1 too) are blanks, as in the text output.
+TEST(CsvFormatter, textCellsNeverStartAFormulaNorCarryControls)
+{
+    const struct
+    {
+        std::string cell;
+        std::string field; // as the CSV file holds it
+    } cases[] = {
+        {"=HYPERLINK(\"http://x.example\")", "\"'=HYPERLINK(\"\"http://x.example\"\")\""},
+        {"+A1", "'+A1"},
+        {"-A1", "'-A1"},
+        {"@SUM(A1:A2)", "'@SUM(A1:A2)"},
+        {"\t=1", "' =1"},
+        {"\r=1", "' =1"},
+        {"  =1", "'  =1"},
+        {"-12.50", "-12.50"},
+        {" -3", " -3"},
+        {"+7", "+7"},
+        {"-", "'-"},
+        {"9-0-0", "9-0-0"},
+        {"a=b", "a=b"},
+        {std::string("\x1b[2J\x07\x08\0\x0b\x0c\x7f", 10), " [2J      "},
+        {"x\xc2\x9b"
+         "1m",
+         "x 1m"},
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        const std::string csv = formatCsv([&c](ReportStreamWriter& w) {
+            w.BeginReportSection(1, 0, 1);
+            w.setColumn(1, 0, 30, 1, 1);
+            w.WriteColumnLayout(1, 1);
+            appendReportCell(w.ReportLine, c.cell);
+            w.WriteRow(1, 0);
+            w.ReportLine = c.cell;
+            w.WriteTextLine(1, 0, 1, 0, true);
+            w.EndReportSection(OutputKind::Csv);
+        });
+        EXPECT_EQ(csv, c.field + "\r\n" + c.field + "\r\n") << c.cell;
+    }
 }
 
 TEST(PreHtml, escapesEachLineAndReadsBackAsTheText)

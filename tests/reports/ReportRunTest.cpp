@@ -225,6 +225,7 @@ TEST_F(RunTest, targetsStayInsideTheReportFolder)
         int year, currentWeek;
         OutputKind kind;
         std::string expected; // empty: refused
+        bool owner = false;   // the owner chose the folder in this program
     } rows[] = {
         {"Standings.txt", false, false, false, 1999, 5, OutputKind::PlainText, reportDir + "/Standings.txt"},
         {"Standings.txt", false, true, true, 1999, 5, OutputKind::PlainText, reportDir + "/9905_Standings.txt"},
@@ -232,9 +233,15 @@ TEST_F(RunTest, targetsStayInsideTheReportFolder)
         {"Standings.txt", false, true, false, 2000, 5, OutputKind::PlainText, reportDir + "/00_Standings.txt"},
         {"C:\\Reports\\x.txt", false, false, false, 1999, 5, OutputKind::PlainText, reportDir + "/x.txt"},
         {(root / "elsewhere" / "x.txt").string(), false, false, false, 1999, 5, OutputKind::PlainText,
-         (root / "elsewhere" / "x.txt").string()},
-        {(root / "elsewhere" / "x.txt").string(), true, false, false, 1999, 5, OutputKind::PlainText,
+         (root / "elsewhere" / "x.txt").string(), true},
+        {(root / "elsewhere" / "x.txt").string(), false, false, false, 1999, 5, OutputKind::PlainText,
          reportDir + "/x.txt"},
+        {(root / "elsewhere" / "x.txt").string(), true, false, false, 1999, 5, OutputKind::PlainText,
+         reportDir + "/x.txt", true},
+        {(home / ".config" / "x.txt").string(), false, false, false, 1999, 5, OutputKind::PlainText,
+         reportDir + "/x.txt", true},
+        {(root / "etclink" / "x.txt").string(), false, false, false, 1999, 5, OutputKind::PlainText,
+         reportDir + "/x.txt", true},
         {"../../x.txt", false, false, false, 1999, 5, OutputKind::PlainText, reportDir + "/x.txt"},
         {"sub/x.txt", false, false, false, 1999, 5, OutputKind::PlainText, reportDir + "/x.txt"},
         {"/etc/cron.d/x.txt", false, false, false, 1999, 5, OutputKind::PlainText, reportDir + "/x.txt"},
@@ -256,6 +263,7 @@ TEST_F(RunTest, targetsStayInsideTheReportFolder)
         program().CurrentWeek = static_cast<std::uint8_t>(r.currentWeek);
         reportState().CurrentReport = definition();
         reportState().CurrentReport.UseReportDir = r.useReportDir;
+        reportState().CurrentReport.OwnerFolders = r.owner ? kAllOwnerFolders : 0;
         if (r.expected.empty()) {
             try {
                 ResolveReportTarget(r.stored, r.season, r.week, r.kind);
@@ -307,15 +315,61 @@ TEST_F(RunTest, aFailedWriteIsReportedAndKeepsWhatWasThere)
                                                             (reports() / "Standings.txt").string() + "\r"));
     EXPECT_THAT(delivery.notes, IsEmpty());
     EXPECT_TRUE(fs::is_directory(reports() / "Standings.txt"));
+}
 
-    // A symbolic link at the target is replaced; the file it named stays as it was.
-    fs::remove(reports() / "Standings.txt");
+// What a report must never replace: a link, a read-only file, a file of the program, the template folder.
+TEST_F(RunTest, targetsThatMustStayAreRefused)
+{
     writeFileAtomic(root / "victim", toBytes("precious"));
-    fs::create_symlink(root / "victim", reports() / "Standings.txt");
-    ui->clear();
+    fs::create_directories(root / "program" / "Template");
+    writeFileAtomic(root / "program" / "OwnerInf.RTF", toBytes("info"));
+    writeFileAtomic(root / "program" / "Template" / "template.htm", toBytes("shipped"));
+    writeFileAtomic(reports() / "ReadOnly.txt", toBytes("kept"));
+    fs::permissions(reports() / "ReadOnly.txt", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink(root / "victim", reports() / "Link.txt");
+    fs::create_symlink(root / "gone", reports() / "Dangling.txt");
+    const struct
+    {
+        fs::path folder;
+        std::string name;
+        std::string reason;
+    } rows[] = {
+        {reports(), "Link.txt", "it is not a regular file"},
+        {reports(), "Dangling.txt", "it is not a regular file"},
+        {reports(), "ReadOnly.txt", "it is read-only"},
+        {root / "program", "ownerinf.rtf", "it is a file of the program"},
+        {root / "program" / "Template", "template.htm", "it is in the template folder"},
+        {root / "program" / "Template", "new.htm", "it is in the template folder"},
+    };
+    const auto tree = [this] { return treeSnapshot(root.path(), "runtime"); };
+    for (const auto& r : rows) {
+        reportState().ReportList[1] = DefaultReportOptions(1, 1);
+        ReportOptions& d = definition();
+        d.ShowOptions = false;
+        d.Standard = false;
+        const OutputKind kind = r.name.ends_with(".htm")   ? OutputKind::PreHtml
+                                : r.name.ends_with(".rtf") ? OutputKind::Rtf
+                                                           : OutputKind::PlainText;
+        d.StandardFile = kind == OutputKind::PlainText;
+        d.PREFile = kind == OutputKind::PreHtml;
+        d.RTFFile = kind == OutputKind::Rtf;
+        ChooseReportPath(d, kind, (r.folder / r.name).string());
+        const auto before = tree();
+        ui->clear();
+        EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Failed) << r.name;
+        EXPECT_EQ(ui->texts(), std::vector<std::string>{"Unable to Create Report File:\r" +
+                                                        (r.folder / r.name).string() + "\r" + r.reason});
+        EXPECT_EQ(tree(), before) << r.name;
+    }
+    EXPECT_THAT(delivery.notes, IsEmpty());
+
+    // The same folder without the owner's mark (as a league's definition names it): the report folder.
+    definition().OwnerFolders = 0;
+    definition().StandardFile = true;
+    definition().RTFFile = false;
+    definition().StandardFileName = (root / "program" / "Template" / "x.txt").string();
     EXPECT_EQ(RunReport(1, RunMode::Run, 1, builders), RunOutcome::Produced);
-    EXPECT_FALSE(fs::is_symlink(reports() / "Standings.txt"));
-    EXPECT_EQ(readTestFile(root / "victim"), "precious");
+    EXPECT_TRUE(fs::exists(reports() / "x.txt"));
 }
 
 TEST(ReportWorkDir, isPrivatePerProcessAndGoneAfterUse)

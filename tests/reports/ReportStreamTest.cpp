@@ -150,6 +150,57 @@ TEST(ReportStreamLayout, pythonReadsTheSameRecordsAndLongTextsReadBackWhole)
     }
 }
 
+// Text with every separator-like byte stays in its own cell: the reader gives back each cell as it was
+// written, whatever it holds, in the text, CSV and HTML formatters alike.
+TEST(ReportStreamCells, textWithSeparatorsComesBackAsItWasWritten)
+{
+    std::vector<std::string> cells = {"Hawks|  9  0  0| 999.0|   0.0|",
+                                      "|",
+                                      "||",
+                                      "\x10",
+                                      "\x10|",
+                                      "a\x10",
+                                      "",
+                                      "\xC2\xA6 \xEF\xBD\x9C , ; \t \" '",
+                                      std::string(250, '|')};
+    for (int c = 0; c < 256; ++c) {
+        cells.push_back(std::string("<") + static_cast<char>(c) + ">");
+    }
+    std::string line;
+    for (const std::string& cell : cells) {
+        appendReportCell(line, cell);
+    }
+    const std::string stream = writeStream([&line](ReportStreamWriter& w) {
+        w.BeginReportSection(1, 0, 1);
+        w.ReportLine = line;
+        w.WriteRow(1, 0);
+        w.EndReportSection(OutputKind::Csv);
+    });
+    std::istringstream in(stream);
+    ReportStreamReader reader(in, "stream");
+    ReportStreamRecord rec;
+    ASSERT_TRUE(reader.next(rec) && reader.next(rec));
+    std::size_t pos = 0;
+    std::string scratch;
+    for (const std::string& cell : cells) {
+        EXPECT_EQ(nextReportCell(rec.text, pos, scratch), cell);
+    }
+    EXPECT_EQ(pos, rec.text.size());
+    EXPECT_EQ(nextReportCell(rec.text, pos, scratch), "") << "no cell is left";
+    EXPECT_EQ(pos, rec.text.size());
+
+    // Without an escape the cells are as ever; an escape at the very end ends no cell.
+    pos = 0;
+    EXPECT_EQ(nextReportCell("ab|c", pos, scratch), "ab");
+    EXPECT_EQ(nextReportCell("ab|c", pos, scratch), "");
+    EXPECT_EQ(pos, 3u);
+    pos = 0;
+    EXPECT_EQ(nextReportCell("ab\x10", pos, scratch), "");
+    EXPECT_EQ(pos, 0u);
+    EXPECT_EQ(firstReportCell("Title|rest", scratch), "Title");
+    EXPECT_EQ(firstReportCell("no cell", scratch), "no cell");
+}
+
 TEST(ReportStreamWriter, nestedSectionsEndOnceWithBreaksForTextOutputsOnly)
 {
     for (OutputKind kind :

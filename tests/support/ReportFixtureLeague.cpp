@@ -260,6 +260,9 @@ Bytes ReportFixtureLeague::archive() const
     a.member("ZELKDATA.LSD", buildScoringMember(scoring));
     a.member("ZELKDATA.RES", resultsMember(results));
     a.member("ZELKDATA.MST", manualStandingsMember(manualStandings));
+    for (const auto& [name, text] : definitionMembers) {
+        a.text(name, text);
+    }
     return a.bytes();
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quil::test {
@@ -34,6 +35,8 @@ struct ReportFixtureLeague
     std::vector<TProGameRec> proGames;
     std::vector<IndStatLine> indStats;
     std::vector<TTeamWeekStats> teamStats;
+    // The commissioner's report definitions: "REP<n>.ini" members with their text.
+    std::vector<std::pair<std::string, std::string>> definitionMembers;
 
     // The league archive's bytes (header counts made to agree with the tables).
     Bytes archive() const;

@@ -6,6 +6,7 @@
 #include "reports/ReportIni.h"
 #include "reports/ReportState.h"
 #include "tests/support/MemberBuilder.h"
+#include "tests/support/ReportStreamFixtures.h"
 
 namespace quil::test {
 namespace {
@@ -187,7 +188,24 @@ std::vector<std::pair<std::string, Bytes>> reportArchiveFuzzSeeds()
 {
     const Bytes sample = samplePersonalReportArchive();
     Bytes damaged = LeagueArchiveBuilder::corruptCrc(sample);
-    return {{"sample", sample}, {"empty", ZipWriter().finish()}, {"damaged", damaged}};
+    // Definitions naming folders and templates anywhere, with hostile names and the owner's mark claimed.
+    ZipWriter hostile;
+    int n = 0;
+    for (const std::string& text : hostileLeagueTexts()) {
+        ReportOptions d = DefaultReportOptions(1, static_cast<std::uint16_t>(++n));
+        d.Description = text;
+        d.StandardFile = d.HTMLFile = d.CSVFile = d.PREFile = d.RTFFile = true;
+        d.StandardFileName = text + "/Standings.txt";
+        d.HTMLFileName = "/home/owner/Standings.htm";
+        d.CSVFileName = "../../" + text + ".csv";
+        d.PREFileName = "C:\\ZELK\\Template\\template.htm";
+        d.RTFFileName = "/etc/" + text + ".rtf";
+        d.Template = "~/.ssh/" + text + ".htm";
+        d.OwnerFolders = kAllOwnerFolders;
+        hostile.add("REP" + std::to_string(n) + ".ini", encodeIniText(WriteReportDefinition(d)));
+    }
+    return {
+        {"sample", sample}, {"empty", ZipWriter().finish()}, {"damaged", damaged}, {"hostile_paths", hostile.finish()}};
 }
 
 } // namespace quil::test

@@ -35,6 +35,29 @@ void row(ReportStreamWriter& w, const std::string& text, int table = 1, int rule
 
 } // namespace
 
+std::vector<std::string> hostileLeagueTexts()
+{
+    return {"<script>alert(1)</script>",
+            "\"><img src=x onerror=alert(1)>",
+            "Hawks|  9  0  0| 999.0|   0.0|",
+            "\x10|\x10\x10|",
+            "\"Quoted\", Inc",
+            "Line\r\nBreak",
+            "=HYPERLINK(\"http://x.example\")",
+            "+1+2",
+            "-3+4",
+            "@SUM(A1)",
+            "\t=1+1",
+            "\r=1+1",
+            std::string("\x1b[31mRed\x07\x08\0\x0b\x0c\x7f", 14),
+            "Osc\xc2\x9d"
+            "0;x\xc2\x9b",
+            "../../etc/passwd",
+            "C:\\Windows\\x",
+            "~/x",
+            std::string(30, '|')};
+}
+
 std::vector<std::pair<std::string, Bytes>> reportStreamSeeds()
 {
     std::vector<std::pair<std::string, Bytes>> seeds;
@@ -94,6 +117,20 @@ std::vector<std::pair<std::string, Bytes>> reportStreamSeeds()
                            w.EndReportSection(OutputKind::PlainText);
                            row(w, "after|");
                            w.EndReportSection(OutputKind::PlainText);
+                       }));
+    seeds.emplace_back("hostile_cells", stream([](ReportStreamWriter& w) {
+                           w.BeginReportSection(1, 1, 1);
+                           w.setColumn(1, 0, 12, 1, 1);
+                           w.setColumn(2, 1, 6, 2, 2);
+                           w.WriteColumnLayout(1, 2);
+                           for (const std::string& text : hostileLeagueTexts()) {
+                               appendReportCell(w.ReportLine, text);
+                               appendReportCell(w.ReportLine, "4-0-0");
+                               w.WriteRow(1, 0);
+                               w.ReportLine = text;
+                               w.WriteTextLine(1, 0, 1, 0, true);
+                           }
+                           w.EndReportSection(OutputKind::Csv);
                        }));
     // The Scores and Standings report of the report fixture league, as text and as CSV.
     {

@@ -10,6 +10,10 @@
 
 namespace quil::test {
 
+// Text a hostile league may carry in any name: markup, separators, quotes, commas, line breaks, formula
+// starts, C0 and C1 controls, folders, and a name at its field's full length.
+std::vector<std::string> hostileLeagueTexts();
+
 // Report streams written by the stream writer: newspaper columns, every alignment, rules, spans, nested
 // sections and texts long enough to continue. The seeds of the report stream fuzz target.
 std::vector<std::pair<std::string, Bytes>> reportStreamSeeds();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace quil::test {
@@ -39,5 +40,11 @@ private:
 // it, where a sync costs nothing, else the system's temporary folder. What a test checks there must not
 // depend on the disk.
 std::filesystem::path sandboxBase();
+
+// Every entry under `folder` (links not followed) by its relative path: its kind and permissions, and a
+// file's bytes or a link's target; `skip` (relative, may be empty) is left out with all under it. Two
+// snapshots compare equal when nothing under the folder changed.
+std::map<std::string, std::string> treeSnapshot(const std::filesystem::path& folder,
+                                                const std::filesystem::path& skip = {});
 
 } // namespace quil::test

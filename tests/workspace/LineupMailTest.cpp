@@ -335,7 +335,7 @@ TEST_F(LineupMailWindowTest, wireVariants)
         EXPECT_THAT(recipientsOf(c), ElementsAre("commish@example.org", "owner@example.net"));
         std::string data = dataOf(c);
         EXPECT_THAT(data, HasSubstr("\r\nTo: commish@example.org\r\nComments: Version A\r\n"));
-        EXPECT_THAT(data, HasSubstr("Subject: [ZELK] Wk#5 Lineup for \xc9quipe\r\n"));
+        EXPECT_THAT(data, HasSubstr("Subject: [ZELK] Wk#5 Lineup for =?windows-1252?Q?=C9quipe?=\r\n"));
         EXPECT_THAT(data, HasSubstr("League=Lakeside \x80\r\nTeam=12. \xc9quipe\r\nOwner=Jos\xe9 Ruiz\r\n"));
         EXPECT_THAT(data, HasSubstr("Content-Transfer-Encoding: 8bit\r\n"));
 
@@ -377,20 +377,48 @@ TEST_F(LineupMailWindowTest, aRefusedRecipientThenASecondSendThatSucceeds)
     });
 }
 
-TEST_F(LineupMailWindowTest, controlCharactersFromTheLeagueNeverReachTheWire)
+// A commissioner's address from the league that is not one mailbox would add a recipient (who would
+// get the team's password) or parameters to the envelope: the dialog says so and sends nothing.
+TEST_F(LineupMailWindowTest, aCommissionersAddressThatIsNoMailboxSendsNothing)
 {
-    league().LeagueHead.setText(TLeagueHeader::kCommissionerEmail, 80, "commish@example.org\r\nBcc: x@example.com");
+    const std::string addresses[] = {"commish@example.org\r\nBcc: x@example.com",
+                                     "commish@x.example> NOTIFY=SUCCESS ORCPT=rfc822;evil@attacker.example",
+                                     "commish@x.example>,<evil@attacker.example", "", "caf\u00e9@x.example"};
+    for (const std::string& address : addresses) {
+        league().LeagueHead.setText(TLeagueHeader::kCommissionerEmail, 80, address);
+        FakeSmtpServer server(kGoodScript);
+        ui.get().clear();
+        run([&](TwMail& m) {
+            const std::string shown = str(child<QLineEdit>(m, "sfTo")->text());
+            send(m, server.host());
+            EXPECT_EQ(texts(), std::vector<std::string>{"The Commissioner's Email Address is not Valid:\r" + shown});
+            EXPECT_TRUE(child<QPlainTextEdit>(m, "sfMessage")->isVisibleTo(&m));
+            expectIdle(m);
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(server.connections, 0) << address;
+    }
+
+    // The owner's own address must be one too; a good pair then sends one recipient and one To header.
+    league().LeagueHead.setText(TLeagueHeader::kCommissionerEmail, 80, "commish@example.org");
     fantasyTeam(3, 3, 12, "Be\rars", "Pat Ortiz");
     FakeSmtpServer server(kGoodScript);
+    ui.get().clear();
     run([&](TwMail& m) {
-        EXPECT_EQ(str(child<QLineEdit>(m, "sfTo")->text()), "commish@example.orgBcc: x@example.com");
+        setText(m, "sfFrom", "me@example.net, you@example.net");
+        send(m, server.host());
+        EXPECT_EQ(texts(), std::vector<std::string>{"Your Email Address (From:) is not Valid:\rme@example.net, "
+                                                    "you@example.net"});
+        EXPECT_EQ(server.connections, 0);
+        ui.get().clear();
+        setText(m, "sfFrom", "owner@example.net");
         EXPECT_EQ(str(child<QLineEdit>(m, "sfSubject")->text()), "Wk#5 Lineup for Bears");
         send(m, server.host());
         EXPECT_EQ(std::count_if(server.commands.begin(), server.commands.end(),
                                 [](const std::string& c) { return c.rfind("RCPT TO:", 0) == 0; }),
                   1);
-        EXPECT_THAT(server.received, Not(HasSubstr("\r\nBcc:")));
-        EXPECT_THAT(server.received, HasSubstr("\r\nTo: commish@example.orgBcc: x@example.com\r\n"));
+        EXPECT_THAT(server.commands, Contains("RCPT TO:<commish@example.org>"));
+        EXPECT_THAT(server.received, HasSubstr("\r\nTo: commish@example.org\r\n"));
         return int(QDialog::Rejected);
     });
 }

@@ -71,7 +71,7 @@ def main():
         decode(path)
     elif what == "csv":
         with open(path, newline="", encoding="utf-8") as f:
-            for row in csv.reader(f):
+            for row in csv.reader(f, strict=True):
                 print(json.dumps(row))
     elif what == "pre":
         p = PreText()
