@@ -70,6 +70,31 @@ constexpr const char* kTooLarge          = "The file %s is too large for the com
     throw EDizaCompress(formatMessage(text, args));
 }
 
+// A file of this machine as the person finds it: its native path where the drive map gives one.
+std::string shownPath(const std::string& windowsPath)
+{
+    const std::optional<fs::path> native = installer().drives.toNative(windowsPath);
+    return native ? native->string() : windowsPath;
+}
+
+// The system's reason a file layer gave for a failed call: the text after its last ": ".
+std::string reasonOf(const QuilError& error)
+{
+    const std::string_view text = error.what();
+    const std::size_t colon = text.rfind(": ");
+    return colon == std::string_view::npos ? std::string() : std::string(text.substr(colon + 2));
+}
+
+// "Cannot create the file" naming the native path, and the system's reason when there is one.
+[[noreturn]] void failCreate(const std::string& windowsPath, const std::string& reason)
+{
+    std::string message = formatMessage(kCannotCreate, {shownPath(windowsPath)});
+    if (!reason.empty()) {
+        message += ": " + reason;
+    }
+    throw EDizaCompress(message);
+}
+
 std::uint8_t percentOf(std::int64_t part, std::int64_t whole, bool done)
 {
     if (whole <= 0) {
@@ -121,7 +146,9 @@ Target composeTarget(const std::string& directory, const std::string& targetName
     const std::optional<fs::path> native =
         safe && *safe == name ? installer().drives.toNative(path) : std::optional<fs::path>();
     if (!native) {
-        fail(kCannotCreate, {path});
+        // The refused name shown in the folder it was meant for.
+        const std::optional<fs::path> folder = installer().drives.toNative(directory);
+        throw EDizaCompress(formatMessage(kCannotCreate, {folder ? folder->string() + "/" + name : path}));
     }
     return {path, *native};
 }
@@ -136,7 +163,7 @@ void makeFolder(const Target& target)
     }
     fs::create_directories(target.native.parent_path(), ec);
     if (ec) {
-        fail(kCannotCreate, {target.path});
+        failCreate(target.path, ec.message());
     }
     for (const fs::path& folder : missing) {
         installer().drives.noteCreated(folder);
@@ -200,8 +227,8 @@ OutputFile temporaryFor(const Target& target)
     try {
         return OutputFile::temporaryBeside(target.native, ".quil-extract-",
                                            permissionsOrDefault(target.native, OutputFile::kDefaultPerms));
-    } catch (const QuilError&) {
-        fail(kCannotCreate, {target.path});
+    } catch (const QuilError& e) {
+        failCreate(target.path, reasonOf(e));
     }
 }
 
@@ -538,6 +565,9 @@ std::string TDizaCompress::diskPath(int disk) const
 void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& sink, bool progress)
 {
     const std::string source = header.SourcePath();
+    // The member's source path names a file of the build machine: the corrupt data is shown as the archive
+    // of this machine that holds it, and the member's name.
+    const std::string corrupt = shownPath(m_compressedFile) + " (" + fileNamePart(source) + ")";
     const std::int64_t declared = header.UncompressedSize();
     const bool disks = m_headers.layout == archive::kDisks;
     const int first = disks ? std::max<int>(1, header.FirstDisk()) : 0;
@@ -545,7 +575,7 @@ void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& s
 
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
-        fail(kCorruptData, {source});
+        fail(kCorruptData, {corrupt});
     }
     struct End
     {
@@ -594,7 +624,7 @@ void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& s
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(kInflateIn, stop - pos));
             const std::size_t got = file.readAt(static_cast<std::uint64_t>(pos), std::span(in.data(), want));
             if (got != want) {
-                fail(kCorruptData, {source});
+                fail(kCorruptData, {corrupt});
             }
             pos += static_cast<std::int64_t>(got);
             zs.next_in = reinterpret_cast<Bytef*>(in.data());
@@ -610,7 +640,7 @@ void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& s
                 zs.avail_out = static_cast<uInt>(room);
                 const int rc = inflate(&zs, Z_NO_FLUSH);
                 if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-                    fail(kCorruptData, {source});
+                    fail(kCorruptData, {corrupt});
                 }
                 finished = rc == Z_STREAM_END;
                 const std::size_t have = room - zs.avail_out;
@@ -630,7 +660,7 @@ void TDizaCompress::inflateMember(const TFileHeader& header, const MemberSink& s
         }
     }
     if (!finished) {
-        fail(kCorruptData, {source});
+        fail(kCorruptData, {corrupt});
     }
     flush();
     if (progress) {
@@ -700,8 +730,8 @@ void TDizaCompress::extractOne(const std::string& entry)
     temp.setPermissions(modeFor(modeSource(ModeFrom, ExtractDirectory, target), start));
     try {
         temp.commit(target.native);
-    } catch (const QuilError&) {
-        fail(kCannotCreate, {target.path});
+    } catch (const QuilError& e) {
+        failCreate(target.path, reasonOf(e));
     }
     installer().drives.noteCreated(target.native);
     m_totalDoneBefore += m_fileTotal;
@@ -749,7 +779,7 @@ void TDizaCompress::Compress(bool append, int uniqueID)
         Offset = 0;
         const std::optional<fs::path> native = installer().drives.toNative(m_compressedFile);
         if (!native) {
-            fail(kCannotCreate, {m_compressedFile});
+            failCreate(m_compressedFile, {});
         }
         std::error_code ec;
         fs::create_directories(native->parent_path(), ec);
@@ -799,8 +829,8 @@ void TDizaCompress::Compress(bool append, int uniqueID)
             }
             try {
                 out = OutputFile::openForUpdate(*native);
-            } catch (const QuilError&) {
-                fail(kCannotCreate, {m_compressedFile});
+            } catch (const QuilError& e) {
+                failCreate(m_compressedFile, reasonOf(e));
             }
             oldLength = out->size();
         } else {
@@ -808,8 +838,8 @@ void TDizaCompress::Compress(bool append, int uniqueID)
             m_uniqueIDs.reset();
             try {
                 out = OutputFile::temporaryBeside(*native, ".quil-archive-");
-            } catch (const QuilError&) {
-                fail(kCannotCreate, {m_compressedFile});
+            } catch (const QuilError& e) {
+                failCreate(m_compressedFile, reasonOf(e));
             }
             const std::array<std::byte, archive::kFirstHeader> head{};
             writeChecked(*out, head);
@@ -851,7 +881,7 @@ void TDizaCompress::Compress(bool append, int uniqueID)
             }
             z_stream zs{};
             if (deflateInit(&zs, zlibLevel(CompressionLevel)) != Z_OK) {
-                fail(kCannotCreate, {m_compressedFile});
+                failCreate(m_compressedFile, {});
             }
             struct End
             {
@@ -923,8 +953,8 @@ void TDizaCompress::Compress(bool append, int uniqueID)
             } else {
                 out->commit(*native);
             }
-        } catch (const QuilError&) {
-            fail(kCannotCreate, {m_compressedFile});
+        } catch (const QuilError& e) {
+            failCreate(m_compressedFile, reasonOf(e));
         }
         cutBack.armed = false;
     });
@@ -993,8 +1023,8 @@ void TDizaCompress::CopyFile(const std::string& source, const std::string& targe
         temp.setPermissions(modeFor(modeSource(ModeFrom, ExtractDirectory, dest), start));
         try {
             temp.commit(dest.native);
-        } catch (const QuilError&) {
-            fail(kCannotCreate, {dest.path});
+        } catch (const QuilError& e) {
+            failCreate(dest.path, reasonOf(e));
         }
         TargetName.clear();
         ModeFrom.clear();
@@ -1022,14 +1052,14 @@ void TDizaCompress::SpreadToDisks(const std::string& folder, const std::string& 
             const std::string path = AddBackslash(diskFolder) + diskName(disk);
             const std::optional<fs::path> target = installer().drives.toNative(path);
             if (!target) {
-                fail(kCannotCreate, {path});
+                failCreate(path, {});
             }
             std::error_code ec;
             fs::create_directories(target->parent_path(), ec);
             try {
                 return OutputFile::temporaryBeside(*target, ".quil-disk-");
-            } catch (const QuilError&) {
-                fail(kCannotCreate, {path});
+            } catch (const QuilError& e) {
+                failCreate(path, reasonOf(e));
             }
         };
 
@@ -1092,8 +1122,8 @@ void TDizaCompress::SpreadToDisks(const std::string& folder, const std::string& 
                 if (placed < want) {
                     try {
                         disk.commit();
-                    } catch (const QuilError&) {
-                        fail(kCannotCreate, {diskFile});
+                    } catch (const QuilError& e) {
+                        failCreate(diskFile, reasonOf(e));
                     }
                     if (m_currentDisk >= 255) {
                         fail(kTooLittleSpace);
@@ -1119,8 +1149,8 @@ void TDizaCompress::SpreadToDisks(const std::string& folder, const std::string& 
         }
         try {
             disk.commit();
-        } catch (const QuilError&) {
-            fail(kCannotCreate, {diskFile});
+        } catch (const QuilError& e) {
+            failCreate(diskFile, reasonOf(e));
         }
 
         // Disk 1 again, for the header block with the positions now known.

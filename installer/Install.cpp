@@ -10,6 +10,7 @@
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/InstallFile.h"
+#include "installer/InstallerCopy.h"
 #include "installer/InstallerState.h"
 #include "installer/NetChecksums.h"
 #include "installer/Registry.h"
@@ -22,6 +23,7 @@
 #include "installer/Strings.h"
 #include "installer/Translation.h"
 #include "platform/FileSystem.h"
+#include "platform/PendingReplacements.h"
 #include "platform/ProcessLaunch.h"
 #include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
@@ -285,7 +287,10 @@ void TCustomInstall::Install()
                         "built the distributables. Example: -d \"-sC:\\My Build\".");
     }
     RegisterRun(true);
-    ClearUnfinished();
+    // A continuation of another copy still pending owns the record's work list; this run adds to it.
+    if (!otherContinuationPending(installer().installerProgram)) {
+        ClearUnfinished();
+    }
     if (hasSwitch(InstallSwitch::SelfExtract)) {
         installer().archive->Offset = ReadSelfExtractInfo(GetArchivePath()).filesStart;
     }
@@ -600,7 +605,10 @@ void TCustomInstall::RegisterRun(bool create)
 
 void TCustomInstall::RemoveRunRecord()
 {
-    removeRunRecord(installer().RunKey, installer().installerProgram);
+    // The record stays for a continuation of another copy still pending: it is the one that start finds.
+    if (!otherContinuationPending(installer().installerProgram)) {
+        removeRunRecord(installer().RunKey, installer().installerProgram);
+    }
     installer().RunKey.clear();
 }
 
@@ -633,11 +641,25 @@ void TCustomInstall::RegisterRestart()
         start.secondParameter = installer().commandLine[1];
     }
     start.cleanup = hasSwitch(InstallSwitch::Cleanup);
+    const std::optional<fs::path> earlier = continuationProgram();
     registerRestart(start, Information.ProductName);
+    // The new continuation takes over the queue and the record; the copy the earlier one started is left
+    // to nobody.
+    std::error_code ec;
+    if (earlier && !fs::equivalent(*earlier, installer().installerProgram, ec) && loaderFolderOf(*earlier)) {
+        removeInstallerCopy(*earlier);
+    }
 }
 
 void TCustomInstall::ContinueAfterReboot()
 {
+    // A replacement whose target is still in use stays queued, and with it the continuation, its record
+    // and this copy, until a start finds the target free.
+    if (pendingReplacementsQueued()) {
+        RebootWindows();
+        installer().application->terminate(exitCode);
+        return;
+    }
     // As the system removes a RunOnce value before it runs it.
     removeContinuation(installer().installerProgram);
     Installing = true;

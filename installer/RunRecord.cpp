@@ -244,6 +244,29 @@ void removeRunRecord(std::string_view runKey, const fs::path& program)
     removeContinuation(program);
 }
 
+std::optional<fs::path> continuationProgram()
+{
+    try {
+        TysflRegistry reg;
+        reg.setRootKey(RegistryRoot::LocalMachine);
+        if (reg.OpenKeyPath(kRunOnceKey, false) && reg.ValueExists(kContinuationValue)) {
+            const std::string program = commandProgram(reg.ReadString(kContinuationValue));
+            if (!program.empty()) {
+                return installer().drives.toNative(program);
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+bool otherContinuationPending(const fs::path& program)
+{
+    const std::optional<fs::path> other = continuationProgram();
+    std::error_code ec;
+    return other && !equalsNoCase(windowsForm(*other), windowsForm(program)) && fs::is_regular_file(*other, ec);
+}
+
 void removeContinuation(const fs::path& program)
 {
     try {

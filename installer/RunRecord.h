@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ void removeRunRecord(std::string_view runKey, const std::filesystem::path& progr
 
 // Removes the RunOnce continuation value and the autostart entry when they start this program.
 void removeContinuation(const std::filesystem::path& program);
+
+// The native installer program that the pending continuation (the RunOnce value) starts, if any.
+std::optional<std::filesystem::path> continuationProgram();
+// Whether the pending continuation starts another installer file than `program`, one still present: its
+// run record and its queued work then belong to that later start.
+bool otherContinuationPending(const std::filesystem::path& program);
 
 // The run record's "Unfinished" list: work left for after a restart. Each raises IEInstall "The TInstall
 // could not either write or read unfinished business from the registry" when there is no run record.

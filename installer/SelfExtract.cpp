@@ -260,16 +260,40 @@ void TransferToFloppies(TCustomInstall& install, const std::string& drive)
     }
 }
 
+std::optional<SelfExtractInfo> readSetupTrailer(const fs::path& file)
+{
+    const std::optional<InputFile> in = InputFile::open(file);
+    if (!in || in->size() < selfextract::kTrailerSize) {
+        return std::nullopt;
+    }
+    const std::optional<Bytes> trailer = in->read(in->size() - selfextract::kTrailerSize, selfextract::kTrailerSize);
+    const std::optional<SelfExtractInfo> info = trailer ? parseSelfExtractTrailer(*trailer, in->size()) : std::nullopt;
+    const std::optional<std::string> windows = installer().drives.toWindows(file);
+    if (!info || !windows) {
+        return std::nullopt;
+    }
+    // Members found at an offset: an offset even one byte off reads no sound header block.
+    const auto members = [&windows](std::int64_t offset) -> int {
+        try {
+            TDizaCompress archive;
+            archive.setCompressedFile(*windows);
+            archive.Offset = offset;
+            archive.ReadHeaders();
+            return archive.FileCount();
+        } catch (const std::exception&) {
+            return -1;
+        }
+    };
+    if (members(info->setupStart) < 1 || (info->hasFiles() && members(info->filesStart) < 0)) {
+        return std::nullopt;
+    }
+    return info;
+}
+
 std::optional<SetupArchive> findSetupArchive(const fs::path& loader)
 {
-    if (const std::optional<InputFile> in = InputFile::open(loader); in && in->size() >= selfextract::kTrailerSize) {
-        const std::optional<Bytes> trailer =
-            in->read(in->size() - selfextract::kTrailerSize, selfextract::kTrailerSize);
-        if (trailer) {
-            if (const std::optional<SelfExtractInfo> info = parseSelfExtractTrailer(*trailer, in->size())) {
-                return SetupArchive{loader, info->setupStart, true};
-            }
-        }
+    if (const std::optional<SelfExtractInfo> info = readSetupTrailer(loader)) {
+        return SetupArchive{loader, info->setupStart, true};
     }
     const fs::path beside = findFileNoCase(loader.parent_path(), "setup.1");
     std::error_code ec;

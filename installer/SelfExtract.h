@@ -37,4 +37,10 @@ struct SetupArchive
 };
 std::optional<SetupArchive> findSetupArchive(const std::filesystem::path& loader);
 
+// The trailer of a self-extracting setup when it can be used: its ranges are sound (see
+// parseSelfExtractTrailer), the setup.1 range begins an install archive holding at least one member (the
+// installer), and a files.1 range begins an install archive. The one check of both the loader and the
+// dump tool.
+std::optional<SelfExtractInfo> readSetupTrailer(const std::filesystem::path& file);
+
 } // namespace quil

@@ -17,9 +17,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace quil {
 namespace {
+
+constexpr std::string_view kUnfitDestination =
+    "No program belongs in %s. Please choose a folder of its own for it, such as a new folder below your home "
+    "folder.";
 
 template <typename T> std::unique_ptr<TKitForm> make()
 {
@@ -193,6 +199,20 @@ void TSelectDestinationForm::typeText(Control& edit, std::string_view text)
     }
     install->SetDestDirType(nullptr);
     install->SetDestDir(destinationFromTyped(text));
+}
+
+void TSelectDestinationForm::GoNext()
+{
+    TCustomInstall* install = installer().install;
+    const std::string destination = install != nullptr ? install->GetDestinationDir() : std::string();
+    const std::optional<std::filesystem::path> native =
+        destination.empty() ? std::nullopt : installer().drives.toNative(destination);
+    if (native && isUnfitDestination(*native)) {
+        ui().messageBox(MessageType::Warning, formatMessage(kUnfitDestination, {native->string()}), Buttons::Ok);
+        focus(edDestDir);
+        return;
+    }
+    TBaseInstallForm::GoNext();
 }
 
 void TSelectDestinationForm::Browse()
@@ -454,6 +474,44 @@ std::string destinationDisplayText(std::string_view windowsPath)
     }
     const std::optional<std::filesystem::path> native = installer().drives.toNative(windowsPath);
     return native ? native->string() : std::string(windowsPath);
+}
+
+bool isUnfitDestination(const std::filesystem::path& native)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path folder = fs::weakly_canonical(native, ec);
+    if (ec) {
+        folder = native.lexically_normal();
+    }
+    if (!folder.has_filename()) {
+        folder = folder.parent_path(); // "/usr/" is "/usr"
+    }
+    if (folder == folder.root_path()) {
+        return true;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        const fs::path homeFolder = fs::weakly_canonical(home, ec);
+        if (!ec && folder == homeFolder) {
+            return true;
+        }
+    }
+    static constexpr std::string_view kSystemFolders[] = {
+        "/bin",       "/boot",          "/etc",           "/lib",
+        "/lib32",     "/lib64",         "/libx32",        "/opt",
+        "/root",      "/run",           "/sbin",          "/srv",
+        "/tmp",       "/usr",           "/var",           "/home",
+        "/media",     "/mnt",           "/usr/bin",       "/usr/sbin",
+        "/usr/lib",   "/usr/lib64",     "/usr/include",   "/usr/share",
+        "/usr/local", "/usr/local/bin", "/usr/local/lib", "/usr/local/share",
+        "/var/lib",   "/var/tmp",       "/snap"};
+    for (const std::string_view system : kSystemFolders) {
+        if (folder == fs::path(system)) {
+            return true;
+        }
+    }
+    const fs::path top = *std::next(folder.begin()); // the first component below the root
+    return top == "proc" || top == "sys" || top == "dev";
 }
 
 std::string destinationFromTyped(std::string_view text)

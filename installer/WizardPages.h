@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
+
 #include "installer/KitForm.h"
 
 #include <memory>
@@ -113,6 +115,8 @@ public:
     void click(Control& button) override;
     // The typed folder becomes the whole destination (not while the page itself fills the edit).
     void typeText(Control& edit, std::string_view text) override;
+    // Goes on unless the destination is a folder no product belongs in, which is refused with a message.
+    void GoNext() override;
     // Runs the folder browser from the destination; a confirmed folder becomes the destination.
     void Browse();
 
@@ -249,5 +253,8 @@ std::string destinationDisplayText(std::string_view windowsPath);
 // The destination a typed text names: a text beginning with "/" is a native path and "~" or "~/..." lies
 // under $HOME, both taken in their Windows form; any other text is a Windows path as typed.
 std::string destinationFromTyped(std::string_view text);
+// Whether a native folder is one no product belongs in: the root, the home folder itself, a folder of the
+// system (/usr, /etc, /bin, ...) or anything below the kernel's own folders (/proc, /sys, /dev).
+bool isUnfitDestination(const std::filesystem::path& native);
 
 } // namespace quil

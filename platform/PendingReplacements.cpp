@@ -4,6 +4,7 @@
 #include "platform/FileInUse.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fs = std::filesystem;
@@ -57,6 +58,12 @@ PendingResult applyPendingReplacements()
                 finished.push_back(key);
                 continue;
             }
+            if (!fs::exists(fs::symlink_status(target, ec))) {
+                fs::remove(source, ec);
+                result.dropped.push_back(source);
+                finished.push_back(key);
+                continue;
+            }
             if (fileInUse(target)) {
                 result.kept.push_back(target);
                 continue;
@@ -81,6 +88,43 @@ PendingResult applyPendingReplacements()
         // What could not be done stays queued; an entry done but not removed is dropped next time.
     }
     return result;
+}
+
+std::vector<fs::path> dropPendingReplacements(const std::vector<fs::path>& targets)
+{
+    std::vector<fs::path> removed;
+    try {
+        SettingsStore store = SettingsStore::forRoot(RegistryRoot::LocalMachine);
+        for (const std::string& number : store.subkeyNames(kPendingReplacementsKey)) {
+            const std::string key = entryKey(number);
+            const fs::path target = store.readString(key, "Target");
+            if (std::find(targets.begin(), targets.end(), target) == targets.end()) {
+                continue;
+            }
+            const fs::path source = store.readString(key, "Source");
+            std::error_code ec;
+            if (source.parent_path() == target.parent_path() && fs::is_regular_file(fs::symlink_status(source, ec)) &&
+                fs::remove(source, ec)) {
+                removed.push_back(source);
+            }
+            store.deleteKey(key);
+        }
+        if (store.subkeyNames(kPendingReplacementsKey).empty()) {
+            store.deleteKey(kPendingReplacementsKey);
+        }
+    } catch (const std::exception&) {
+        // What could not be dropped is dropped by the queue's own work once its target is gone.
+    }
+    return removed;
+}
+
+bool pendingReplacementsQueued()
+{
+    try {
+        return !SettingsStore::forRoot(RegistryRoot::LocalMachine).subkeyNames(kPendingReplacementsKey).empty();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace quil

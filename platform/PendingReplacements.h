@@ -23,9 +23,17 @@ struct PendingResult
 };
 
 // Works the queue in number order: a missing source, or one that is no regular file of the target's
-// folder, is dropped; a target still in use is kept; else
+// folder, is dropped; a target that is gone (its product removed) is dropped with its source, so the
+// queue never brings back a file nobody has; a target still in use is kept; else
 // the source is renamed over the target (a symbolic link there is replaced, never followed) and the
 // entry dropped; a failing rename is kept. Never throws.
 PendingResult applyPendingReplacements();
+
+// Drops every entry whose target is one of `targets` and deletes its source (a regular file only);
+// gives the sources deleted. Never throws.
+std::vector<std::filesystem::path> dropPendingReplacements(const std::vector<std::filesystem::path>& targets);
+
+// Whether any entry is queued.
+bool pendingReplacementsQueued();
 
 } // namespace quil

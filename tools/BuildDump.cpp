@@ -3,6 +3,7 @@
 
 #include "core/Bytes.h"
 #include "installer/RemoteFileList.h"
+#include "installer/SelfExtract.h"
 #include "installer/SelfExtractTrailer.h"
 #include "platform/FileSystem.h"
 #include "platform/InputFile.h"
@@ -33,7 +34,7 @@ void dumpTrailer(JsonWriter& j, const std::filesystem::path& file)
     j.field("files_end", le::i32(bytes, selfextract::kFilesEnd));
     j.field("reserved_zero",
             std::all_of(bytes.begin() + 32, bytes.end(), [](std::byte b) { return b == std::byte{0}; }));
-    j.field("sound", parseSelfExtractTrailer(bytes, in->size()).has_value());
+    j.field("sound", readSetupTrailer(file).has_value());
 }
 
 void dumpFileList(JsonWriter& j, const std::filesystem::path& file)

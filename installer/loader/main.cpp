@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // QuilSetup, the kit's loader program (shipped as setup.exe): unpacks the installer's archive setup.1 -
 // its own appended range, else a setup.1 beside it - into a private folder below the user's cache folder
-// and replaces itself with the installer, telling it where the distribution lies. Failures: a line on
+// and starts the installer, telling it where the distribution lies, then waits for it: the folder goes
+// when the installer has ended and left it, unless a pending continuation still starts that copy. The
+// exit code is the installer's (128 + the signal when one ended it). Failures of its own: a line on
 // standard error and exit code 1.
 #include "core/UiPort.h"
 #include "installer/DizaCompress.h"
+#include "installer/InstallerCopy.h"
 #include "installer/InstallerState.h"
 #include "installer/KitProgram.h"
 #include "installer/SelfExtract.h"
@@ -14,9 +17,11 @@
 #include "platform/XdgDirs.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -76,15 +81,24 @@ int main(int argc, char** argv)
     const auto windows = [&](const fs::path& native) {
         return state.drives.toWindows(native).value_or(native.string());
     };
+    fs::path folder;
     fs::path program;
+    // A copy that cannot be started is of no use to anybody.
+    const auto failAndClean = [&folder](const std::string& line) {
+        std::error_code ec;
+        if (!folder.empty()) {
+            fs::remove_all(folder, ec);
+        }
+        return fail(line);
+    };
     try {
-        const fs::path folder = makePrivateFolder();
+        folder = makePrivateFolder();
         TDizaCompress& archive = *state.archive;
         archive.setCompressedFile(windows(source->file));
         archive.Offset = source->offset;
         archive.ReadHeaders();
         if (archive.FileCount() == 0) {
-            return fail("the installer's archive " + source->file.string() + " holds no program");
+            return failAndClean("the installer's archive " + source->file.string() + " holds no program");
         }
         std::vector<std::string> members;
         for (int i = 0; i < archive.FileCount(); ++i) {
@@ -94,11 +108,11 @@ int main(int argc, char** argv)
         archive.setFilesToProcess(members);
         archive.Extract();
         if (archive.Abort) {
-            return fail("unpacking " + source->file.string() + " was stopped");
+            return failAndClean("unpacking " + source->file.string() + " was stopped");
         }
         program = folder / fileNamePart(members.front());
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return failAndClean(e.what());
     }
 
     std::vector<std::string> arguments{program.string(), "-s" + RemoveBackslash(windows(self.parent_path()))};
@@ -119,6 +133,27 @@ int main(int argc, char** argv)
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    ::execv(program.c_str(), pointers.data());
-    return fail("cannot start " + program.string() + ": " + std::strerror(errno));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return failAndClean("cannot start " + program.string() + ": " + std::strerror(errno));
+    }
+    if (child == 0) {
+        ::execv(program.c_str(), pointers.data());
+        std::fprintf(stderr, "setup: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+        ::_exit(1);
+    }
+    // A Ctrl+C at the terminal reaches the installer; the loader stays to clean up after it.
+    ::signal(SIGINT, SIG_IGN);
+    ::signal(SIGQUIT, SIG_IGN);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !keptForContinuation(program)) {
+        fs::remove_all(folder, ec);
+    }
+    if (WIFSIGNALED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

@@ -6,6 +6,7 @@
 #include "core/ui/QtUi.h"
 #include "installer/Component.h"
 #include "installer/Install.h"
+#include "installer/InstallerCopy.h"
 #include "installer/InstallerState.h"
 #include "installer/ProductConfiguration.h"
 #include "installer/RestartWork.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -49,6 +51,21 @@ bool asksForBuild(const std::vector<std::string>& arguments)
     });
 }
 
+// A platform chosen in QT_QPA_PLATFORM that draws nowhere (offscreen, minimal, vnc...).
+bool displayFreePlatform()
+{
+    const char* v = std::getenv("QT_QPA_PLATFORM");
+    if (v == nullptr || *v == '\0') {
+        return false;
+    }
+    const std::string_view platform(v);
+    return !platform.starts_with("xcb") && !platform.starts_with("wayland") && !platform.starts_with("eglfs");
+}
+
+constexpr std::string_view kNoDisplay =
+    "there is no display to show the installer on (DISPLAY is not set); set QUILINST_UNATTENDED=1 to install "
+    "without one";
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,11 +80,17 @@ int main(int argc, char** argv)
     RunRestartWork();
     publishShellFolders();
 
-    // A build needs no screen: without a display it runs on the offscreen platform, its boxes going to
-    // standard error since nobody could answer them.
-    const bool headlessBuild = asksForBuild(state.commandLine) && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
-    if (headlessBuild) {
+    // A build and an unattended install need no screen: without a display they run on the offscreen
+    // platform, their boxes going to standard error since nobody could answer them. Anything else
+    // without a display says so rather than letting the toolkit abort.
+    const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+    const bool headlessBuild = asksForBuild(state.commandLine) && noDisplay;
+    if (noDisplay && (headlessBuild || unattended())) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else if (noDisplay && !displayFreePlatform()) {
+        std::fprintf(stderr, "QuilInst: %s\n", std::string(kNoDisplay).c_str());
+        finishInstallerCopy(state.installerProgram, state.commandLine);
+        return 1;
     }
 
     // Qt sees the program name only, so an installer switch is never taken for one of its options.
@@ -112,5 +135,7 @@ int main(int argc, char** argv)
 
     // The install's end carries out its clean-up plan.
     state.configuration.reset();
+    // -c holds on every way out, not only after a good install.
+    finishInstallerCopy(state.installerProgram, state.commandLine);
     return exitCode;
 }

@@ -6,6 +6,7 @@
 // --dry-run only lists. Exit code 0, or 1 when there is no record.
 #include "core/UiPort.h"
 #include "installer/ApiRoutines.h"
+#include "installer/InstallerCopy.h"
 #include "installer/InstallerState.h"
 #include "installer/KitProgram.h"
 #include "installer/Registry.h"
@@ -13,6 +14,7 @@
 #include "installer/Strings.h"
 #include "installer/UninstallRecord.h"
 #include "platform/DriveMap.h"
+#include "platform/PendingReplacements.h"
 #include "platform/ProgramDir.h"
 #include "platform/SettingsStore.h"
 #include "platform/XdgDirs.h"
@@ -172,11 +174,13 @@ int main(int argc, char** argv)
                 fs::remove(path, ec);
             }
         };
+        std::vector<fs::path> recordedFiles;
         for (const std::string& recorded : recordedPaths(store, key)) {
             const std::optional<fs::path> native = state.drives.toNative(Trim(recorded));
             if (!native) {
                 continue;
             }
+            recordedFiles.push_back(*native);
             std::error_code ec;
             const fs::file_status status = fs::symlink_status(*native, ec);
             if (ec || !(fs::is_regular_file(status) || fs::is_symlink(status))) {
@@ -193,6 +197,13 @@ int main(int argc, char** argv)
             removeFile(self);
         }
         if (!dryRun) {
+            // A replacement still waiting for a removed file would bring it back: it goes with its new file,
+            // and the continuation with its installer copy once nothing is left queued.
+            for (const fs::path& source : dropPendingReplacements(recordedFiles)) {
+                std::printf("removed %s\n", source.c_str());
+                folders.push_back(source.parent_path());
+            }
+            dropIdleContinuation();
             const std::set<fs::path> kept = keptFolders();
             std::sort(folders.begin(), folders.end());
             folders.erase(std::unique(folders.begin(), folders.end()), folders.end());

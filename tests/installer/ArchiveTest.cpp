@@ -312,7 +312,7 @@ TEST_F(ArchiveTest, overwriteRulesAndReplacedTargets)
     archive.Extract();
     EXPECT_EQ(toString(readBytes(native("dest/y"))), "new");
     archive.setFilesToProcess({"D:\\x"});
-    EXPECT_EQ(failure([&] { archive.Extract(); }), "Cannot create the file C:\\dest\\..");
+    EXPECT_EQ(failure([&] { archive.Extract(); }), "Cannot create the file " + native("dest").string() + "/..");
     EXPECT_EQ(replaced, 3);
 
     // A folder as the target of a date decision.
@@ -396,7 +396,10 @@ TEST_F(ArchiveTest, hostileArchivesEndWithTheirMessageAndHarmNothing)
     truncated.stream = Bytes(adlerFlipped.begin(), adlerFlipped.end() - 6);
     PyMember nanDate = member("{}");
     nanDate.date = std::nan("");
-    const std::string corrupt = "The compressed data of the file target is corrupt";
+    // A file of this machine is named by its native path: the archive, with the member's name.
+    const std::string corrupt =
+        "The compressed data of the file " + native("files.1").string() + " (target) is corrupt";
+    const std::string dest = native("dest").string();
     const std::string mismatch =
         "The decompressed file's size does not match with the actual size of the file.  The file is target";
     std::vector<HostileRow> rows = {
@@ -425,9 +428,9 @@ TEST_F(ArchiveTest, hostileArchivesEndWithTheirMessageAndHarmNothing)
          std::nullopt,
          "target",
          kHeaders},
-        {"dot dot", {member("{}", "..")}, std::nullopt, "..", "Cannot create the file C:\\dest\\.."},
-        {"trailing backslash", {member("{}", "x\\")}, std::nullopt, "x\\", "Cannot create the file C:\\dest\\"},
-        {"control character", {member("{}", "a\ty")}, std::nullopt, "a\ty", "Cannot create the file C:\\dest\\a\ty"},
+        {"dot dot", {member("{}", "..")}, std::nullopt, "..", "Cannot create the file " + dest + "/.."},
+        {"trailing backslash", {member("{}", "x\\")}, std::nullopt, "x\\", "Cannot create the file " + dest + "/"},
+        {"control character", {member("{}", "a\ty")}, std::nullopt, "a\ty", "Cannot create the file " + dest + "/a\ty"},
         {"climbing path", {member("{}", "..\\..\\evil")}, std::nullopt, "..\\..\\evil", "", {"evil", "target"}},
         {"drive path", {member("{}", "C:\\Windows\\x")}, std::nullopt, "C:\\Windows\\x", "", {"target", "x"}},
         {"slash path", {member("{}", "a/../b")}, std::nullopt, "a/../b", "", {"b", "target"}},
@@ -463,7 +466,17 @@ TEST_F(ArchiveTest, hostileArchivesEndWithTheirMessageAndHarmNothing)
     }
 }
 
-TEST_F(ArchiveTest, aBombStopsAtItsDeclaredSize)
+// A destination that cannot be made names the file by its native path and gives the system's reason.
+TEST_F(ArchiveTest, ACreateFailureNamesTheNativeFileAndTheReason)
+{
+    pyMake("files.1", {PyMember{"target", toBytes("data")}});
+    writeText(native("dest"), "a file where the folder should be");
+    EXPECT_EQ(extract("files.1", {"target"}),
+              "Cannot create the file " + native("dest/target").string() + ": Not a directory");
+    EXPECT_EQ(toString(readBytes(native("dest"))), "a file where the folder should be");
+}
+
+TEST_F(ArchiveTest, ABombStopsAtItsDeclaredSize)
 {
     PyMember bomb{"bomb", {}};
     const fs::path stream = dir.path() / "bomb.z";

@@ -61,11 +61,11 @@ protected:
         compress.Compress(false, 0);
     }
     // Runs the loader with the probe's output file; gives its exit status.
-    int run(const fs::path& loader, const std::string& arguments = "")
+    int run(const fs::path& loader, const std::string& arguments = "", const std::string& env = "")
     {
         int status = -1;
         const fs::path errors = dir.path() / "stderr.txt";
-        runCommand("ARGV_PROBE_OUT=" + quoted(probeOut) + " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) +
+        runCommand(env + " ARGV_PROBE_OUT=" + quoted(probeOut) + " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) +
                        " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") + " " + quoted(loader) + " " + arguments +
                        " 2>" + quoted(errors),
                    &status);
@@ -78,6 +78,22 @@ protected:
         return lines(
             runCommand("python3 -c 'import json,sys\nprint(\"\\n\".join(json.load(open(sys.argv[1]))[\"argv\"]))' " +
                        quoted(probeOut)));
+    }
+    // A value of the probe's report, by a python expression over it as `d`.
+    std::string probed(const std::string& expression) const
+    {
+        return runCommand("python3 -c 'import json,sys\nd = json.load(open(sys.argv[1]))\nprint(" + expression +
+                          ", end=\"\")' " + quoted(probeOut));
+    }
+    // The installer copies left below the cache folder.
+    std::vector<std::string> copiesLeft() const
+    {
+        std::vector<std::string> left;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir.path() / "cache" / "quil", ec)) {
+            left.push_back(entry.path().filename().string());
+        }
+        return left;
     }
     std::string windows(const fs::path& path) const
     {
@@ -96,22 +112,16 @@ TEST_F(LoaderTest, unpacksItsOwnSetupOneAndStartsTheInstaller)
     EXPECT_THAT(std::vector<std::string>(args.begin() + 1, args.end()),
                 ElementsAre("-s" + windows(native("dist")), "-esetup.exe", "-c", "extra"));
 
-    // The installer and the checksum list beside it, in a folder only the user may enter.
+    // The installer and the checksum list beside it, in a folder only the user may enter, as the installer
+    // saw it; the folder is gone once the installer has ended.
     const fs::path program = args[0];
     EXPECT_EQ(program.parent_path().parent_path(), dir.path() / "cache" / "quil");
     EXPECT_EQ(program.filename(), "QuilInst");
-    EXPECT_TRUE(fs::is_regular_file(program.parent_path() / "netfiles.sha256"));
-    struct stat folder
-    {
-    };
-    struct stat file
-    {
-    };
-    ASSERT_EQ(::stat(program.parent_path().c_str(), &folder), 0);
-    ASSERT_EQ(::stat(program.c_str(), &file), 0);
-    EXPECT_EQ(folder.st_mode & 0777, 0700U);
-    EXPECT_EQ(file.st_mode & 0777, 0755U);
-    EXPECT_EQ(file.st_mtime, 946728000);
+    EXPECT_EQ(probed("sorted(d[\"entries\"])"), "['QuilInst', 'netfiles.sha256']");
+    EXPECT_EQ(probed("oct(d[\"folder_mode\"])"), "0o700");
+    EXPECT_EQ(probed("oct(d[\"entries\"][\"QuilInst\"][0])"), "0o755");
+    EXPECT_EQ(probed("d[\"entries\"][\"QuilInst\"][1]"), "946728000");
+    EXPECT_THAT(copiesLeft(), ::testing::IsEmpty());
 
     ASSERT_EQ(run(native("dist/setup.exe"), "'*todisk'"), 0) << stderrText;
     const std::vector<std::string> toDisk = argv();
@@ -119,7 +129,32 @@ TEST_F(LoaderTest, unpacksItsOwnSetupOneAndStartsTheInstaller)
                 ElementsAre("-s" + windows(native("dist")), "-esetup.exe", "-c", "-f", "*todisk"));
 }
 
-TEST_F(LoaderTest, takesSetupOneBesideItWhenItCarriesNone)
+// However the installer ends - done, failed, killed by a signal - the loader gives its exit code and
+// leaves no copy behind.
+TEST_F(LoaderTest, TheCopyGoesHoweverTheInstallerEnds)
+{
+    MakeSelfExtractingExe("C:\\dist\\setup.exe", "C:\\dist\\setup.1", "C:\\dist\\files.1");
+    const std::pair<std::string, int> rows[] = {{"", 0}, {"ARGV_PROBE_EXIT=1", 1}, {"ARGV_PROBE_SIGNAL=6", 134}};
+    for (const auto& [env, code] : rows) {
+        EXPECT_EQ(run(native("dist/setup.exe"), "", env), code) << env << stderrText;
+        EXPECT_TRUE(fs::exists(probeOut)) << env;
+        EXPECT_THAT(copiesLeft(), ::testing::IsEmpty()) << env;
+        fs::remove(probeOut);
+    }
+    // A setup.1 that cannot be unpacked (its installer's data overwritten) leaves no folder either.
+    {
+        const SelfExtractInfo info = ReadSelfExtractInfo("C:\\dist\\setup.exe", false);
+        std::fstream exe(native("dist/setup.exe"), std::ios::in | std::ios::out | std::ios::binary);
+        exe.seekp(info.setupStart + (info.setupEnd - info.setupStart) / 2);
+        const std::string ones(64, '\xff');
+        exe.write(ones.data(), static_cast<std::streamsize>(ones.size()));
+    }
+    EXPECT_EQ(run(native("dist/setup.exe")), 1);
+    EXPECT_FALSE(fs::exists(probeOut));
+    EXPECT_THAT(copiesLeft(), ::testing::IsEmpty());
+}
+
+TEST_F(LoaderTest, TakesSetupOneBesideItWhenItCarriesNone)
 {
     ASSERT_EQ(run(native("dist/setup.exe")), 0) << stderrText;
     const std::vector<std::string> args = argv();
@@ -141,6 +176,35 @@ TEST_F(LoaderTest, aDamagedTrailerWithoutSetupOneBesideFails)
     EXPECT_EQ(run(native("dist/setup.exe")), 1);
     EXPECT_EQ(stderrText, "setup: no installer found beside " + native("dist/setup.exe").string() + "\n");
     EXPECT_FALSE(fs::exists(probeOut));
+}
+
+// A trailer whose setup.1 start is off by one byte either way still has sound ranges, but no installer
+// lies there: the loader and installdump's trailer check give one verdict.
+TEST_F(LoaderTest, ATrailerOffByOneIsRefusedByTheLoaderAndTheDumpAlike)
+{
+    MakeSelfExtractingExe("C:\\dist\\setup.exe", "C:\\dist\\setup.1", "C:\\dist\\files.1");
+    fs::remove(native("dist/setup.1"));
+    const SelfExtractInfo info = ReadSelfExtractInfo("C:\\dist\\setup.exe", false);
+    const auto sound = [&] {
+        return runCommand(std::string(QUIL_INSTALLDUMP) + " trailer " + quoted(native("dist/setup.exe")) +
+                          " | python3 -c 'import json,sys; print(json.load(sys.stdin)[\"sound\"])'");
+    };
+    const auto setStart = [&](std::int32_t start) {
+        std::fstream exe(native("dist/setup.exe"), std::ios::in | std::ios::out | std::ios::binary);
+        exe.seekp(-56 + 16, std::ios::end);
+        const char bytes[4] = {static_cast<char>(start & 0xff), static_cast<char>((start >> 8) & 0xff),
+                               static_cast<char>((start >> 16) & 0xff), static_cast<char>((start >> 24) & 0xff)};
+        exe.write(bytes, 4);
+    };
+    EXPECT_EQ(sound(), "True\n");
+    for (const int shift : {1, -1}) {
+        setStart(info.setupStart + shift);
+        EXPECT_EQ(sound(), "False\n") << shift;
+        EXPECT_EQ(run(native("dist/setup.exe")), 1) << shift;
+        EXPECT_EQ(stderrText, "setup: no installer found beside " + native("dist/setup.exe").string() + "\n");
+    }
+    setStart(info.setupStart);
+    EXPECT_EQ(run(native("dist/setup.exe")), 0) << stderrText;
 }
 
 // An installed product in a sandbox: its files, its launchers and its uninstall record.

@@ -4,15 +4,20 @@
 #include "installer/HeadlessApplication.h"
 #include "installer/HeadlessInstallerView.h"
 #include "installer/InstallFile.h"
+#include "installer/InstallerCopy.h"
 #include "installer/KitForm.h"
 #include "installer/ProductConfiguration.h"
+#include "installer/RestartWork.h"
+#include "installer/RunRecord.h"
 #include "installer/ShellFolders.h"
 #include "installer/ShellLinks.h"
 #include "installer/Strings.h"
+#include "platform/FileInUse.h"
 #include "tests/installer/InstallTreeFixture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -337,6 +342,165 @@ TEST_F(ProductDiskSet, theDiskSetOfTheBuiltDistributionInstallsEveryFile)
     EXPECT_EQ(machine().at(kFilesKey + ">Entries"), "string:21");
     EXPECT_FALSE(hasRunRecord());
 }
+
+} // namespace
+} // namespace quil::test
+
+namespace quil::test {
+namespace {
+
+// What a user finds after each step of the lifecycle of a program held while it is replaced.
+struct LifecycleState
+{
+    bool program;   // Quil99.exe is there
+    bool swapped;   // ... and holds the new program
+    bool sibling;   // Quil99.1 waits beside it
+    bool queued;    // a pending replacement is queued
+    bool autostart; // the continuation's autostart entry is there
+    int copies;     // installer copies in $XDG_CACHE_HOME/quil
+};
+
+enum class Step : std::uint8_t { ContinueHeld, ContinueFree, CancelHeld, CancelFree, Uninstall };
+
+struct LifecycleRow
+{
+    std::string name;
+    std::vector<std::pair<Step, LifecycleState>> steps;
+};
+
+void PrintTo(const LifecycleRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// Every start as the user makes it, in a throw-away home: setup.exe unpacks a new installer copy below the
+// cache folder and starts it with -c; the autostart entry starts the copy it names with -r; the uninstall
+// program is run as itself. The product was installed once, then installed again while Quil99 ran.
+class ProductLifecycle : public ProductInstall, public ::testing::WithParamInterface<LifecycleRow>
+{
+protected:
+    ProductLifecycle()
+    {
+        installer().reset();
+        EXPECT_EQ(start(newCopy(), {}), 0);
+        writeText(mainFolder / "Quil99.exe", "the program before");
+        const ScopedFileInUse held(mainFolder / "Quil99.exe");
+        EXPECT_EQ(start(newCopy(), {}), 0);
+        EXPECT_THAT(boxes(), ::testing::ElementsAre("Could not reboot windows. Please manually reboot windows."));
+    }
+
+    // A new copy of the installer, as the loader unpacks it: the same build each time.
+    fs::path newCopy()
+    {
+        const fs::path copy = cache / ("setup-" + std::to_string(++m_copies)) / "QuilInst";
+        writeText(copy, "the installer");
+        setFileTime(copy, 946728000);
+        return copy;
+    }
+    // One start of the installer program as its main runs it; gives the exit code.
+    int start(const fs::path& program, std::vector<std::string> extra,
+              std::unique_ptr<HeadlessInstallerView> view = nullptr)
+    {
+        installer().reset();
+        installer().configuration = std::make_unique<ConfigurationForm>();
+        installer().installerProgram = program;
+        recording->clear();
+        std::vector<std::string> commandLine{"-s" + *installer().drives.toWindows(s_sources->path() / "dist"), "-c"};
+        commandLine.insert(commandLine.begin(), extra.begin(), extra.end());
+        RunRestartWork();
+        const int exitCode = run(commandLine, std::move(view));
+        installer().configuration.reset();
+        finishInstallerCopy(program, commandLine);
+        return exitCode;
+    }
+    int step(Step step)
+    {
+        std::optional<ScopedFileInUse> held;
+        if (step == Step::ContinueHeld || step == Step::CancelHeld) {
+            held.emplace(mainFolder / "Quil99.exe");
+        }
+        switch (step) {
+        case Step::ContinueHeld:
+        case Step::ContinueFree: {
+            const std::optional<fs::path> program = continuationProgram();
+            return program ? start(*program, {"-r"}) : -1;
+        }
+        case Step::CancelHeld:
+        case Step::CancelFree: {
+            auto script = std::make_unique<HeadlessInstallerView>();
+            script->presses = {"CancelBtn"};
+            return start(newCopy(), {}, std::move(script));
+        }
+        case Step::Uninstall: {
+            int status = -1;
+            runCommand(quoted(QUIL_QUILUNINSTALL) + " >/dev/null", &status);
+            return status;
+        }
+        }
+        return -1;
+    }
+    LifecycleState state()
+    {
+        int copies = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(cache, ec)) {
+            copies += entry.path().filename().string().starts_with("setup-") ? 1 : 0;
+        }
+        const fs::path program = mainFolder / "Quil99.exe";
+        const auto values = machine();
+        return {fs::exists(program),
+                fs::exists(program) && readBytes(program).size() != std::string_view("the program before").size(),
+                fs::exists(mainFolder / "Quil99.1"),
+                std::any_of(
+                    values.begin(), values.end(),
+                    [](const auto& value) { return value.first.starts_with("SYSTEM\\Quil\\PendingReplacements\\"); }),
+                fs::exists(autostartFile()),
+                copies};
+    }
+
+    fs::path cache = dir.path() / "cache" / "quil";
+    ScopedEnv cMount{"QUILINST_DRIVE_C_DIR", cDrive.c_str()};
+
+private:
+    int m_copies = 0;
+};
+
+std::string describe(const LifecycleState& s)
+{
+    return std::string("program ") + (s.program ? "yes" : "no") + ", swapped " + (s.swapped ? "yes" : "no") +
+           ", sibling " + (s.sibling ? "yes" : "no") + ", queued " + (s.queued ? "yes" : "no") + ", autostart " +
+           (s.autostart ? "yes" : "no") + ", copies " + std::to_string(s.copies);
+}
+
+TEST_P(ProductLifecycle, LeavesWhatTheNextStartNeedsAndNothingElse)
+{
+    // After the install with the program held: the new program waits, with its queue entry, the autostart
+    // entry and the one installer copy that entry starts.
+    const LifecycleState pending{true, false, true, true, true, 1};
+    ASSERT_EQ(describe(state()), describe(pending));
+    int n = 0;
+    for (const auto& [step, expected] : GetParam().steps) {
+        const int exitCode = this->step(step);
+        EXPECT_EQ(exitCode, step == Step::CancelHeld || step == Step::CancelFree ? 2 : 0) << "step " << n;
+        EXPECT_EQ(describe(state()), describe(expected)) << "step " << n;
+        EXPECT_THAT(boxes(), ::testing::Not(::testing::Contains(::testing::HasSubstr("unfinished business"))));
+        ++n;
+    }
+}
+
+const LifecycleState kPending{true, false, true, true, true, 1};
+const LifecycleState kSwapped{true, true, false, false, false, 0};
+const LifecycleState kRemoved{false, false, false, false, false, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProductLifecycle,
+    ::testing::Values(
+        LifecycleRow{"ContinueWhileTheProgramStillRuns",
+                     {{Step::ContinueHeld, kPending}, {Step::ContinueFree, kSwapped}}},
+        LifecycleRow{"ContinueAfterItEnded", {{Step::ContinueFree, kSwapped}, {Step::CancelFree, kSwapped}}},
+        LifecycleRow{"CancelAtWelcomeWithASwapPending", {{Step::CancelHeld, kPending}, {Step::ContinueFree, kSwapped}}},
+        LifecycleRow{"UninstallWithASwapPending", {{Step::Uninstall, kRemoved}, {Step::CancelFree, kRemoved}}}),
+    [](const ::testing::TestParamInfo<LifecycleRow>& row) { return row.param.name; });
 
 } // namespace
 } // namespace quil::test

@@ -13,6 +13,7 @@
 #include "installer/Translation.h"
 #include "installer/WizardPages.h"
 #include "tests/installer/InstallTreeFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 
@@ -269,7 +270,7 @@ TEST_F(Wizard, typedDestinations)
     const Row rows[] = {
         {native("apps/q").string(), "C:\\apps\\q"},
         {"~/apps/q", *installer().drives.toWindows(fs::path(homeFolder) / "apps" / "q")},
-        {"~", *installer().drives.toWindows(fs::path(homeFolder))},
+        {"~/q", *installer().drives.toWindows(fs::path(homeFolder) / "q")},
         {"D:\\Apps\\Q", "D:\\Apps\\Q"},
     };
     for (const Row& row : rows) {
@@ -295,7 +296,32 @@ TEST_F(Wizard, typedDestinations)
     EXPECT_EQ(install.DestDir(), "\\MyApplication");
 }
 
-TEST_F(Wizard, blankDestinationHidesTheGroupBox)
+// No product belongs in the root, the home folder itself or a folder of the system, however it is spelt.
+TEST(UnfitDestination, RefusesTheRootHomeAndSystemFolders)
+{
+    const TempDir dir;
+    const ScopedEnv home("HOME", (dir.path() / "home").c_str());
+    fs::create_directories(dir.path() / "home");
+    const std::pair<std::string, bool> rows[] = {
+        {"/", true},
+        {"/usr", true},
+        {"/usr/", true},
+        {"/usr/../etc", true},
+        {"/bin", true},
+        {"/proc/1", true},
+        {"/dev/shm/q", true},
+        {(dir.path() / "home").string(), true},
+        {(dir.path() / "home/").string(), true},
+        {(dir.path() / "home" / "Quil1999").string(), false},
+        {"/opt/Quil1999", false},
+        {"/usr/local/Quil1999", false},
+    };
+    for (const auto& [folder, unfit] : rows) {
+        EXPECT_EQ(isUnfitDestination(folder), unfit) << folder;
+    }
+}
+
+TEST_F(Wizard, BlankDestinationHidesTheGroupBox)
 {
     install.SetDestDirType(nullptr);
     install.SetDestDir("");

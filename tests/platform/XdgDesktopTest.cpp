@@ -175,10 +175,13 @@ TEST(PendingReplacements, replaceWhatIsFreeAndKeepWhatIsHeld)
     writeText(f / "outside", "outside");
     fs::create_symlink(f / "outside", f / "c");
     writeText(f / "c.new", "new c");
+    writeText(f / "removed.new", "new of a removed file");
     schedulePendingReplacement(f / "a.new", f / "a");
     schedulePendingReplacement(f / "b.new", f / "b");
     schedulePendingReplacement(f / "gone.new", f / "gone");
     schedulePendingReplacement(f / "c.new", f / "c");
+    // A target removed since (its product uninstalled) is never brought back: the entry goes with its file.
+    schedulePendingReplacement(f / "removed.new", f / "removed");
     PendingResult first;
     {
         const ScopedFileInUse held(f / "b");
@@ -186,7 +189,9 @@ TEST(PendingReplacements, replaceWhatIsFreeAndKeepWhatIsHeld)
     }
     EXPECT_EQ(first.replaced, (std::vector<fs::path>{f / "a", f / "c"}));
     EXPECT_EQ(first.kept, std::vector<fs::path>{f / "b"});
-    EXPECT_EQ(first.dropped, std::vector<fs::path>{f / "gone.new"});
+    EXPECT_EQ(first.dropped, (std::vector<fs::path>{f / "gone.new", f / "removed.new"}));
+    EXPECT_FALSE(fs::exists(f / "removed.new"));
+    EXPECT_FALSE(fs::exists(f / "removed"));
     EXPECT_EQ(readText(f / "a"), "new a");
     EXPECT_EQ(readText(f / "b"), "old b");
     EXPECT_FALSE(fs::is_symlink(f / "c"));

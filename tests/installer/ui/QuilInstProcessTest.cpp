@@ -204,6 +204,33 @@ TEST_F(QuilInstProcess, commandLineFailuresEndWithTheirText)
         << stderrText;
     EXPECT_EQ(run(shellQuoted(setup) + " -x"), 1);
     EXPECT_NE(stderrText.find("Invalid parameter <-x>."), std::string::npos) << stderrText;
+    // With -c the copy goes after a failure as after a good install.
+    EXPECT_EQ(run(shellQuoted(setup) + " -c -x"), 1);
+    EXPECT_FALSE(fs::exists(setup.parent_path()));
+}
+
+// Without any display an install says so in one line (rather than the toolkit aborting), and its copy
+// goes; unattended it needs no display at all.
+TEST_F(QuilInstProcess, WithoutADisplayItSaysSoUnlessUnattended)
+{
+    const fs::path dist = sampleDistribution("sample", "dist");
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    const fs::path setup = installerCopy("setup1");
+    EXPECT_EQ(run(noDisplay + "-u QUILINST_UNATTENDED " + shellQuoted(setup) + " " +
+                  shellQuoted(fs::path("-s" + dist.string())) + " -c"),
+              1);
+    EXPECT_EQ(stderrText, "QuilInst: there is no display to show the installer on (DISPLAY is not set); set "
+                          "QUILINST_UNATTENDED=1 to install without one\n");
+    EXPECT_FALSE(fs::exists(setup.parent_path()));
+    EXPECT_FALSE(fs::exists(mainFolder));
+
+    const fs::path unattendedSetup = installerCopy("setup2");
+    EXPECT_EQ(run(noDisplay + "QUILINST_UNATTENDED=1 " + shellQuoted(unattendedSetup) + " " +
+                  shellQuoted(fs::path("-s" + dist.string())) + " -c"),
+              0)
+        << stderrText;
+    EXPECT_TRUE(fs::is_regular_file(mainFolder / "Quil99.exe"));
+    EXPECT_FALSE(fs::exists(unattendedSetup.parent_path()));
 }
 
 // A build started from a terminal without any display runs offscreen and says why it failed on standard

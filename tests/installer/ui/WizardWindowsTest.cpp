@@ -19,6 +19,7 @@
 #include "installer/ui/QtInstallerView.h"
 #include "installer/ui/ThemePictures.h"
 #include "tests/installer/ui/InstallerUiFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,6 +35,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -279,7 +281,101 @@ TEST_F(WizardWindows, escCancelsOnWelcomeAndDoesNothingOnSetupComplete)
     EXPECT_TRUE(escaped);
 }
 
-TEST_F(WizardWindows, aPageAloneStaysOnTopAndFinishesWithOk)
+// The title bar's close button (a close from the window system) and Escape in the destination field both
+// act as Cancel: they ask what Cancel asks, and a "no" keeps the wizard up.
+TEST_F(WizardWindows, TheCloseButtonAndEscapeAskAsCancelDoes)
+{
+    std::vector<bool> answers{false, true};
+    int asked = 0;
+    install->OnUserAbort = [&](TCustomInstall&, bool& quitOut) { quitOut = answers.at(asked++); };
+    for (const bool fromTheField : {false, true}) {
+        asked = 0;
+        bool stayed = false;
+        whileUp(
+            [&] {
+                QWidget* frame = topLevel("TBaseFormContainer");
+                ASSERT_NE(frame, nullptr);
+                if (fromTheField) {
+                    click(shownPage(), "ProceedBtn");
+                }
+                const auto ask = [&] {
+                    if (fromTheField) {
+                        QTest::keyClick(child<QLineEdit>(shownPage(), "edDestDir"), Qt::Key_Escape);
+                    } else {
+                        frame->windowHandle()->close();
+                    }
+                    QApplication::processEvents();
+                };
+                ask();
+                stayed = asked == 1 && frame->isVisible();
+                ask();
+            },
+            [&] { EXPECT_THROW(before->ShowWizard(), EAIUserAbort); });
+        EXPECT_TRUE(stayed) << fromTheField;
+        EXPECT_EQ(asked, 2) << fromTheField;
+        EXPECT_EQ(topLevel("TBaseFormContainer"), nullptr);
+    }
+}
+
+// Typed key by key into whatever holds the focus, as a person types: the field keeps the focus from the
+// first key on, and the typed folder becomes the destination.
+TEST_F(WizardWindows, TypingIntoTheDestinationKeepsTheFocus)
+{
+    const std::string typed = (dir.path() / "C" / "typed").string();
+    whileUp(
+        [&] {
+            click(shownPage(), "ProceedBtn");
+            QLineEdit* edit = child<QLineEdit>(shownPage(), "edDestDir");
+            QWidget* window = edit->window();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->selectAll();
+            for (const char c : typed) {
+                QWidget* focused = window->focusWidget();
+                ASSERT_EQ(focused, edit) << "before " << c;
+                QTest::keyClick(focused, c);
+            }
+            EXPECT_EQ(edit->text().toStdString(), typed);
+            EXPECT_EQ(window->focusWidget(), edit);
+            click(shownPage(), "ProceedBtn");
+        },
+        [&] { before->ShowWizard(); });
+    EXPECT_EQ(install->DestDir(), "C:\\typed");
+}
+
+// A destination that is the root, the home folder or a folder of the system is refused on Next with a plain
+// message, and the page stays for another try.
+TEST_F(WizardWindows, NextRefusesAFolderNoProductBelongsIn)
+{
+    const ScopedEnv home("HOME", (dir.path() / "home").string());
+    fs::create_directories(dir.path() / "home");
+    installer().drives.mount('Z', "/");
+    bool stayed = true;
+    whileUp(
+        [&] {
+            click(shownPage(), "ProceedBtn");
+            QLineEdit* edit = child<QLineEdit>(shownPage(), "edDestDir");
+            for (const std::string& refused : {std::string("/"), (dir.path() / "home").string(), std::string("/usr/")}) {
+                edit->clear();
+                QTest::keyClicks(edit, QString::fromStdString(refused));
+                click(shownPage(), "ProceedBtn");
+                stayed = stayed && topLevel("TBaseFormContainer") != nullptr &&
+                         topLevel("TBaseFormContainer")->windowTitle() == QStringLiteral("Choose Destination Location");
+            }
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromStdString((dir.path() / "C" / "fine").string()));
+            click(shownPage(), "ProceedBtn");
+        },
+        [&] { before->ShowWizard(); });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(recording->messages.size(), 3U);
+    EXPECT_EQ(recording->messages[0].type, MessageType::Warning);
+    EXPECT_EQ(recording->messages[0].text, "No program belongs in /. Please choose a folder of its own for it, such "
+                                           "as a new folder below your home folder.");
+    EXPECT_EQ(install->DestDir(), "C:\\fine");
+}
+
+TEST_F(WizardWindows, APageAloneStaysOnTopAndFinishesWithOk)
 {
     auto* goodDialog =
         dynamic_cast<TGoodInstallationDlg*>(installer().configuration->FindComponent("GoodInstallationDlg"));
