@@ -671,11 +671,12 @@ void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
         refuse("the archive holds 65535 entries already");
     }
     // libzip reads the bytes when the archive is closed: it gets a copy of its own, which it frees.
-    void* copy = std::malloc(std::max<std::size_t>(data.size(), 1));
-    if (copy == nullptr) {
-        raise(ErrorCode::Io, "cannot add " + nameText + " to the archive: out of memory");
-    }
+    void* copy = nullptr;
     if (!data.empty()) {
+        copy = std::malloc(data.size());
+        if (copy == nullptr) {
+            raise(ErrorCode::Io, "cannot add " + nameText + " to the archive: out of memory");
+        }
         std::memcpy(copy, data.data(), data.size());
     }
     zip_source_t* source = zip_source_buffer(archive, copy, data.size(), 1);
