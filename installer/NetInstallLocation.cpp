@@ -393,8 +393,7 @@ private:
             aborted = true;
             return false;
         }
-        // The file is written and hashed behind the transfer: a failed write shows at a later block, or
-        // when the writer finishes.
+        // Written and hashed as it arrives: a failed write ends the transfer.
         if (!m_output.append(piece)) {
             writeFailed = true;
             return false;
@@ -549,7 +548,6 @@ void TCustomNetInstallLocation::receive()
     } catch (const QuilError&) {
         throw ENIL_WriteDestFile(formatMessage(kWriteDestFile, {Name(), localText}));
     }
-    // Dropped before the file on every way out, so that no thread writes on after the file is removed.
     HashingWriter writer(*output);
     Receiver receiver(*this, writer);
     const NetStep step = m_transport->receive(target(), netFileUrl(LoginInformation, name), receiver);

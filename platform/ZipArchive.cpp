@@ -4,44 +4,31 @@
 #include "core/Clock.h"
 #include "core/Error.h"
 
-#define ZLIB_CONST
-#include <zlib.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 namespace quil {
 namespace {
 
 // clang-format off
-// The records of a ZIP archive: signatures, fixed sizes and the offsets of the fields read or written.
+// The records of a ZIP archive that libzip keeps to itself: the end records, to count the entries before
+// the directory is read, and where each entry's local header and data lie, to refuse entries that share
+// bytes.
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::size_t kLocalSize = 30;
-constexpr std::size_t kLocalVersion = 4;         // u16: version needed to extract
-constexpr std::size_t kLocalFlags = 6;           // u16
-constexpr std::size_t kLocalMethod = 8;          // u16
-constexpr std::size_t kLocalTime = 10;           // u16: MS-DOS time, then date (u16)
-constexpr std::size_t kLocalCrc = 14;            // u32
-constexpr std::size_t kLocalCompressed = 18;     // u32
-constexpr std::size_t kLocalUncompressed = 22;   // u32
 constexpr std::size_t kLocalNameSize = 26;       // u16, then the extra field's size (u16)
 
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::size_t kCentralSize = 46;
-constexpr std::size_t kCentralMadeBy = 4;        // u16: version (low byte) and system (high byte)
-constexpr std::size_t kCentralVersion = 6;       // u16: version needed to extract
-constexpr std::size_t kCentralFlags = 8;         // u16, then the fields of the local header to its CRC
-constexpr std::size_t kCentralMethod = 10;       // u16
-constexpr std::size_t kCentralTime = 12;         // u16: MS-DOS time, then date (u16)
-constexpr std::size_t kCentralCrc = 16;          // u32
 constexpr std::size_t kCentralCompressed = 20;   // u32
 constexpr std::size_t kCentralUncompressed = 24; // u32
 constexpr std::size_t kCentralNameSize = 28;     // u16, then the extra field's and the comment's (u16 each)
 constexpr std::size_t kCentralDisk = 34;         // u16: disk of the local header
-constexpr std::size_t kCentralExternal = 38;     // u32: the system's file attributes
 constexpr std::size_t kCentralOffset = 42;       // u32: where the local header starts
 
 constexpr std::uint32_t kEndSignature = 0x06054b50;
@@ -66,24 +53,16 @@ constexpr std::size_t kZip64EndDirectorySize = 40;   // u64
 constexpr std::size_t kZip64EndDirectoryOffset = 48; // u64
 
 constexpr std::uint16_t kZip64ExtraId = 0x0001;  // u64 sizes and offset where the plain fields are saturated
-constexpr std::uint16_t kAesExtraId = 0x9901;    // AES encryption: the real method at 5 (u16)
-constexpr std::size_t kAesExtraSize = 7;
 
-constexpr std::uint16_t kFlagEncrypted = 0x0001;
-constexpr std::uint16_t kFlagBestCompression = 0x0002;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflated = 8;
-constexpr std::uint16_t kMethodAes = 99;
-constexpr std::uint16_t kMadeByUnix = 0x033F;    // Unix, version 6.3
-constexpr std::uint8_t kSystemUnix = 3;
-constexpr std::uint32_t kUnixFileAttributes = 0100666u << 16;
 constexpr std::uint32_t kDosDirectoryBit = 0x10;
 // clang-format on
 
 constexpr std::uint16_t kMax16 = 0xFFFF;
 constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
-// zlib counts in unsigned int: larger buffers are handed over in pieces of this size.
-constexpr std::size_t kZlibPiece = std::size_t{1} << 30;
+constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::uint64_t kFirstRead = 4 * 1024 * 1024; // the most a directory's claim sizes at once
 
 std::uint64_t u64(ByteView bytes, std::size_t at)
 {
@@ -154,6 +133,97 @@ std::optional<EndRecord> findEndRecord(ByteView archive)
     raise(ErrorCode::Corrupt, "not a valid ZIP archive: " + why);
 }
 
+// Replaces each saturated value of an entry (its size, compressed size and local header offset, in that
+// order) by the one its ZIP64 extra field holds; a damaged tail of extra fields is passed over.
+void readZip64Field(ByteView extra, std::array<std::uint64_t, 3>& values, const std::string& name)
+{
+    for (std::size_t at = 0; extra.size() - at >= 4;) {
+        const std::size_t fieldSize = le::u16(extra, at + 2);
+        if (fieldSize > extra.size() - at - 4) {
+            break;
+        }
+        if (le::u16(extra, at) == kZip64ExtraId) {
+            const ByteView field = extra.subspan(at + 4, fieldSize);
+            std::size_t next = 0;
+            for (std::uint64_t& value : values) {
+                if (value == kMax32) {
+                    if (field.size() - next < 8) {
+                        refuseArchive("the ZIP64 field of entry " + name + " is short");
+                    }
+                    value = u64(field, next);
+                    next += 8;
+                }
+            }
+            return;
+        }
+        at += 4 + fieldSize;
+    }
+    refuseArchive("entry " + name + " has no ZIP64 field for its sizes");
+}
+
+// Reads where each entry lies from the central directory, then checks every entry's local header: each
+// entry lies within the archive before the directory, and no two entries share bytes. libzip checks none
+// of this when it opens an archive, and what it checks with ZIP_CHECKCONS would refuse at once archives
+// whose other entries can still be read.
+void checkEntryPlacement(ByteView archive, const std::vector<std::string>& names)
+{
+    const std::size_t count = names.size();
+    const std::optional<EndRecord> end = findEndRecord(archive);
+    if (!end || end->zip64Missing || end->multiDisk || end->directoryOffset > end->directoryLimit ||
+        end->directorySize > end->directoryLimit - end->directoryOffset || end->entries != count) {
+        refuseArchive("its end records do not describe its directory");
+    }
+    const auto directoryOffset = static_cast<std::size_t>(end->directoryOffset);
+    const ByteView directory = archive.subspan(directoryOffset, static_cast<std::size_t>(end->directorySize));
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    spans.reserve(count);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (directory.size() - at < kCentralSize || le::u32(directory, at) != kCentralSignature) {
+            refuseArchive("central directory entry " + std::to_string(i + 1) + " is damaged");
+        }
+        const std::size_t nameSize = le::u16(directory, at + kCentralNameSize);
+        const std::size_t extraSize = le::u16(directory, at + kCentralNameSize + 2);
+        const std::size_t commentSize = le::u16(directory, at + kCentralNameSize + 4);
+        const std::size_t length = kCentralSize + nameSize + extraSize + commentSize;
+        if (length > directory.size() - at) {
+            refuseArchive("central directory entry " + std::to_string(i + 1) + " is damaged");
+        }
+        const std::string& name = names[i];
+        // Size, compressed size, local header offset.
+        std::array<std::uint64_t, 3> values{le::u32(directory, at + kCentralUncompressed),
+                                            le::u32(directory, at + kCentralCompressed),
+                                            le::u32(directory, at + kCentralOffset)};
+        if (std::find(values.begin(), values.end(), kMax32) != values.end() ||
+            le::u16(directory, at + kCentralDisk) == kMax16) {
+            readZip64Field(directory.subspan(at + kCentralSize + nameSize, extraSize), values, name);
+        }
+        const std::uint64_t compressedSize = values[1];
+        const std::uint64_t localOffset = values[2];
+        at += length;
+
+        if (localOffset > directoryOffset || directoryOffset - localOffset < kLocalSize) {
+            refuseArchive("the local header of entry " + name + " lies in or past the central directory");
+        }
+        const auto local = static_cast<std::size_t>(localOffset);
+        if (le::u32(archive, local) != kLocalSignature) {
+            refuseArchive("entry " + name + " has no local header");
+        }
+        const std::uint64_t data = std::uint64_t{local} + kLocalSize + le::u16(archive, local + kLocalNameSize) +
+                                   le::u16(archive, local + kLocalNameSize + 2);
+        if (data > directoryOffset || compressedSize > directoryOffset - data) {
+            refuseArchive("the data of entry " + name + " runs into the central directory or past the end");
+        }
+        spans.emplace_back(localOffset, data + compressedSize);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+        if (spans[i].first < spans[i - 1].second) {
+            refuseArchive("two entries share bytes at offset " + std::to_string(spans[i].first));
+        }
+    }
+}
+
 } // namespace
 
 std::optional<std::uint64_t> zipEntryCount(ByteView archive)
@@ -168,171 +238,24 @@ std::optional<std::uint64_t> zipEntryCount(ByteView archive)
 
 struct ZipReader::Impl
 {
-    // One entry as the directory and its local header place it: where its data starts and what it gives.
-    struct Entry
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl()
     {
-        std::uint64_t compressedSize = 0;
-        std::uint64_t size = 0;
-        std::uint64_t localOffset = 0;
-        std::size_t dataOffset = 0;
-        std::uint32_t crc = 0;
-        std::uint32_t externalAttributes = 0;
-        std::uint16_t method = 0;
-        std::uint8_t system = 0;
-        bool encrypted = false;
-    };
+        if (archive != nullptr) {
+            zip_discard(archive);
+        }
+    }
 
-    Bytes buffer;
+    Bytes buffer; // what libzip reads; it outlives the archive handle
+    zip_t* archive = nullptr;
     std::vector<std::string> names;
-    std::vector<Entry> entries;
-
-    void readDirectory();
-    static void readExtraFields(ByteView extra, Entry& entry, const std::string& name, bool diskSaturated);
+    std::vector<ZipEntryInfo> entries;
 };
 
-// The extra fields of a central entry: the ZIP64 sizes and offset where the plain fields are saturated,
-// and the real method of an AES-encrypted entry. A damaged tail of extra fields is passed over.
-void ZipReader::Impl::readExtraFields(ByteView extra, Entry& entry, const std::string& name, bool diskSaturated)
-{
-    const bool needZip64 =
-        entry.size == kMax32 || entry.compressedSize == kMax32 || entry.localOffset == kMax32 || diskSaturated;
-    bool zip64Read = false;
-    bool aesRead = false;
-    for (std::size_t at = 0; extra.size() - at >= 4;) {
-        const std::uint16_t id = le::u16(extra, at);
-        const std::size_t size = le::u16(extra, at + 2);
-        if (size > extra.size() - at - 4) {
-            break;
-        }
-        const ByteView field = extra.subspan(at + 4, size);
-        if (id == kZip64ExtraId && needZip64 && !zip64Read) {
-            // The u64 values in order, each present only where its plain field is saturated.
-            std::size_t next = 0;
-            const auto take = [&](std::uint64_t& value) {
-                if (value == kMax32) {
-                    if (field.size() - next < 8) {
-                        refuseArchive("the ZIP64 field of entry " + name + " is short");
-                    }
-                    value = u64(field, next);
-                    next += 8;
-                }
-            };
-            take(entry.size);
-            take(entry.compressedSize);
-            take(entry.localOffset);
-            zip64Read = true;
-        } else if (id == kAesExtraId && entry.method == kMethodAes && size >= kAesExtraSize && !aesRead) {
-            entry.method = le::u16(field, 5);
-            entry.encrypted = true;
-            aesRead = true;
-        }
-        at += 4 + size;
-    }
-    if (needZip64 && !zip64Read) {
-        refuseArchive("entry " + name + " has no ZIP64 field for its sizes");
-    }
-    if (entry.method == kMethodAes && !aesRead) {
-        refuseArchive("entry " + name + " is marked AES-encrypted without its AES field");
-    }
-}
-
-// Reads the central directory once, then checks every entry's local header and places its data: every
-// entry lies within the archive before the directory, and no two entries share bytes.
-void ZipReader::Impl::readDirectory()
-{
-    const ByteView archive(buffer);
-    const std::optional<EndRecord> end = findEndRecord(archive);
-    if (!end) {
-        refuseArchive("no end of central directory record");
-    }
-    if (end->zip64Missing) {
-        refuseArchive("its ZIP64 end record is missing or lies outside the archive");
-    }
-    if (end->multiDisk) {
-        refuseArchive("it spans several disks");
-    }
-    if (end->directoryOffset > end->directoryLimit || end->directorySize > end->directoryLimit - end->directoryOffset) {
-        refuseArchive("the central directory lies outside the archive");
-    }
-    if (end->entries > end->directorySize / kCentralSize) {
-        refuseArchive("a central directory of " + std::to_string(end->directorySize) + " bytes cannot hold " +
-                      std::to_string(end->entries) + " entries");
-    }
-    const auto directoryOffset = static_cast<std::size_t>(end->directoryOffset);
-    const ByteView directory = archive.subspan(directoryOffset, static_cast<std::size_t>(end->directorySize));
-    const auto count = static_cast<std::size_t>(end->entries);
-    names.reserve(count);
-    entries.reserve(count);
-
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto damaged = [&] { refuseArchive("central directory entry " + std::to_string(i + 1) + " is damaged"); };
-        if (directory.size() - at < kCentralSize || le::u32(directory, at) != kCentralSignature) {
-            damaged();
-        }
-        const std::size_t nameSize = le::u16(directory, at + kCentralNameSize);
-        const std::size_t extraSize = le::u16(directory, at + kCentralNameSize + 2);
-        const std::size_t commentSize = le::u16(directory, at + kCentralNameSize + 4);
-        const std::size_t length = kCentralSize + nameSize + extraSize + commentSize;
-        if (length > directory.size() - at) {
-            damaged();
-        }
-        const auto* name = reinterpret_cast<const char*>(directory.data() + at + kCentralSize);
-        const std::string& entryName = names.emplace_back(name, nameSize);
-        Entry& entry = entries.emplace_back();
-        entry.system = static_cast<std::uint8_t>(le::u16(directory, at + kCentralMadeBy) >> 8);
-        entry.encrypted = (le::u16(directory, at + kCentralFlags) & kFlagEncrypted) != 0;
-        entry.method = le::u16(directory, at + kCentralMethod);
-        entry.crc = le::u32(directory, at + kCentralCrc);
-        entry.compressedSize = le::u32(directory, at + kCentralCompressed);
-        entry.size = le::u32(directory, at + kCentralUncompressed);
-        entry.externalAttributes = le::u32(directory, at + kCentralExternal);
-        entry.localOffset = le::u32(directory, at + kCentralOffset);
-        readExtraFields(directory.subspan(at + kCentralSize + nameSize, extraSize), entry, entryName,
-                        le::u16(directory, at + kCentralDisk) == kMax16);
-        at += length;
-    }
-
-    // Each entry's span from its local header to the end of its data, to find entries that share bytes.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
-    spans.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& entry = entries[i];
-        const std::string& name = names[i];
-        if (entry.localOffset > directoryOffset || directoryOffset - entry.localOffset < kLocalSize) {
-            refuseArchive("the local header of entry " + name + " lies in or past the central directory");
-        }
-        const auto local = static_cast<std::size_t>(entry.localOffset);
-        if (le::u32(archive, local) != kLocalSignature) {
-            refuseArchive("entry " + name + " has no local header");
-        }
-        const std::uint64_t data = std::uint64_t{local} + kLocalSize + le::u16(archive, local + kLocalNameSize) +
-                                   le::u16(archive, local + kLocalNameSize + 2);
-        if (data > directoryOffset || entry.compressedSize > directoryOffset - data) {
-            refuseArchive("the data of entry " + name + " runs into the central directory or past the end");
-        }
-        entry.dataOffset = static_cast<std::size_t>(data);
-        spans.emplace_back(entry.localOffset, data + entry.compressedSize);
-    }
-    if (!std::is_sorted(spans.begin(), spans.end())) {
-        std::sort(spans.begin(), spans.end());
-    }
-    for (std::size_t i = 1; i < spans.size(); ++i) {
-        if (spans[i].first < spans[i - 1].second) {
-            refuseArchive("two entries share bytes at offset " + std::to_string(spans[i].first));
-        }
-    }
-}
-
-namespace {
-
-constexpr std::uint64_t kChunkSize = 64 * 1024;
-constexpr std::uint64_t kFirstRead = 4 * 1024 * 1024; // the most a directory's claim sizes at once
-
-} // namespace
-
-// One entry opened for reading: its bytes copied or inflated straight from the archive's buffer, counted
-// and summed as they go, then checked against the directory at the end.
+// One entry opened for reading through libzip, which inflates it and checks its CRC when the read reaches
+// the entry's end; the size read is checked against the directory's here.
 class ZipReader::EntryReader
 {
 public:
@@ -341,28 +264,24 @@ public:
         require(zip.m_impl != nullptr && index < zip.m_impl->names.size(), ErrorCode::Range,
                 "no archive entry at that index");
         m_name = &zip.m_impl->names[index];
-        m_entry = &zip.m_impl->entries[index];
-        if (m_entry->encrypted) {
+        const ZipEntryInfo& info = zip.m_impl->entries[index];
+        m_claimed = info.size;
+        if (info.encrypted) {
             raise(ErrorCode::Corrupt, "archive entry " + *m_name + " cannot be opened: it is encrypted");
         }
-        if (m_entry->method != kMethodStored && m_entry->method != kMethodDeflated) {
+        if (info.method != kMethodStored && info.method != kMethodDeflated) {
             raise(ErrorCode::Corrupt, "archive entry " + *m_name + " cannot be opened: compression method " +
-                                          std::to_string(m_entry->method) + " is not supported");
+                                          std::to_string(info.method) + " is not supported");
         }
-        m_input = ByteView(zip.m_impl->buffer)
-                      .subspan(m_entry->dataOffset, static_cast<std::size_t>(m_entry->compressedSize));
-        if (m_entry->method == kMethodDeflated) {
-            if (inflateInit2(&m_stream, -MAX_WBITS) != Z_OK) {
-                raise(ErrorCode::Io, "archive entry " + *m_name + " cannot be opened: out of memory");
-            }
-            m_inflating = true;
+        m_file = zip_fopen_index(zip.m_impl->archive, index, 0);
+        if (m_file == nullptr) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " cannot be opened: " +
+                                          zip_error_strerror(zip_get_error(zip.m_impl->archive)));
         }
     }
     ~EntryReader()
     {
-        if (m_inflating) {
-            inflateEnd(&m_stream);
-        }
+        zip_fclose(m_file);
     }
     EntryReader(const EntryReader&) = delete;
     EntryReader& operator=(const EntryReader&) = delete;
@@ -370,103 +289,51 @@ public:
     // The size the directory gives: a hint for buffers, never a limit.
     std::uint64_t claimedSize() const
     {
-        return m_entry->size;
+        return m_claimed;
     }
-    // Whether the entry is known to have no more bytes.
     bool ended() const
     {
         return m_ended;
     }
-    // Up to `size` more bytes into `out`; 0 only at the end.
+    // Up to `size` more bytes into `out`; fewer only at the end.
     std::size_t read(std::byte* out, std::size_t size)
     {
-        if (!m_inflating) {
-            const ByteView piece = takeStored(size);
-            if (!piece.empty()) {
-                std::memcpy(out, piece.data(), piece.size());
+        std::size_t filled = 0;
+        while (filled < size && !m_ended) {
+            const zip_int64_t n = zip_fread(m_file, out + filled, size - filled);
+            if (n < 0) {
+                zip_error_t* error = zip_file_get_error(m_file);
+                if (zip_error_code_zip(error) == ZIP_ER_CRC) {
+                    raise(ErrorCode::Corrupt, "archive entry " + *m_name + " fails its check");
+                }
+                raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: " + zip_error_strerror(error));
             }
-            return piece.size();
+            filled += static_cast<std::size_t>(n);
+            m_total += static_cast<std::uint64_t>(n);
+            m_ended = n == 0;
         }
-        return inflateInto(out, size);
-    }
-    bool inflating() const
-    {
-        return m_inflating;
-    }
-    // Up to `size` next bytes: a view of the archive for a stored entry, else inflated into `scratch` (of
-    // `size` bytes); empty at the end.
-    ByteView next(std::size_t size, std::byte* scratch)
-    {
-        if (!m_inflating) {
-            return takeStored(size);
+        // libzip checks the CRC at the end, but not the size of a deflated entry.
+        if (m_ended && m_total != m_claimed) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: it holds " + std::to_string(m_total) +
+                                          " bytes, its directory entry says " + std::to_string(m_claimed));
         }
-        return ByteView(scratch, inflateInto(scratch, size));
+        return filled;
     }
-    // After the last byte: the entry's size and CRC against the directory's.
+    // Reads on to the entry's end, so that libzip checks it whole; nothing may be left.
     void finish()
     {
-        if (m_total != m_entry->size) {
-            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: it holds " + std::to_string(m_total) +
-                                          " bytes, its directory entry says " + std::to_string(m_entry->size));
-        }
-        if (m_crc != m_entry->crc) {
-            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " fails its check");
+        std::byte next{};
+        if (read(&next, 1) != 0) {
+            raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: it holds more bytes than read");
         }
     }
 
 private:
-    ByteView takeStored(std::size_t size)
-    {
-        const ByteView piece = m_input.first(std::min(size, m_input.size()));
-        m_input = m_input.subspan(piece.size());
-        m_ended = m_input.empty();
-        account(piece);
-        return piece;
-    }
-
-    std::size_t inflateInto(std::byte* out, std::size_t size)
-    {
-        std::size_t filled = 0;
-        while (filled < size && !m_ended) {
-            if (m_stream.avail_in == 0 && !m_input.empty()) {
-                const std::size_t piece = std::min(m_input.size(), kZlibPiece);
-                m_stream.next_in = reinterpret_cast<const Bytef*>(m_input.data());
-                m_stream.avail_in = static_cast<uInt>(piece);
-                m_input = m_input.subspan(piece);
-            }
-            const std::size_t room = std::min(size - filled, kZlibPiece);
-            m_stream.next_out = reinterpret_cast<Bytef*>(out + filled);
-            m_stream.avail_out = static_cast<uInt>(room);
-            // Z_FINISH: a member inflated in one call needs no sliding window.
-            const int status = inflate(&m_stream, Z_FINISH);
-            filled += room - m_stream.avail_out;
-            if (status == Z_STREAM_END) {
-                m_ended = true;
-            } else if (status == Z_BUF_ERROR && m_stream.avail_out > 0 && (m_stream.avail_in > 0 || m_input.empty())) {
-                raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: its compressed data ends early");
-            } else if (status != Z_OK && status != Z_BUF_ERROR) {
-                raise(ErrorCode::Corrupt, "archive entry " + *m_name + " is damaged: " +
-                                              (m_stream.msg != nullptr ? m_stream.msg : "inflate failed"));
-            }
-        }
-        account(ByteView(out, filled));
-        return filled;
-    }
-
-    void account(ByteView bytes)
-    {
-        m_total += bytes.size();
-        m_crc = static_cast<std::uint32_t>(crc32_z(m_crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-    }
-
     const std::string* m_name = nullptr;
-    const Impl::Entry* m_entry = nullptr;
-    ByteView m_input;
-    z_stream m_stream{};
-    bool m_inflating = false;
-    bool m_ended = false;
+    zip_file_t* m_file = nullptr;
+    std::uint64_t m_claimed = 0;
     std::uint64_t m_total = 0;
-    std::uint32_t m_crc = 0;
+    bool m_ended = false;
 };
 
 ZipReader::ZipReader() = default;
@@ -480,7 +347,50 @@ void ZipReader::open(Bytes archive)
     require(!archive.empty(), ErrorCode::Corrupt, "not a valid ZIP archive: no bytes");
     auto impl = std::make_unique<Impl>();
     impl->buffer = std::move(archive);
-    impl->readDirectory();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(impl->buffer.data(), impl->buffer.size(), 0, &error);
+    if (source != nullptr) {
+        impl->archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (impl->archive == nullptr) {
+            zip_source_free(source);
+        }
+    }
+    if (impl->archive == nullptr) {
+        const std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        refuseArchive(why);
+    }
+    zip_error_fini(&error);
+
+    const zip_int64_t count = zip_get_num_entries(impl->archive, 0);
+    impl->names.reserve(static_cast<std::size_t>(count));
+    impl->entries.reserve(static_cast<std::size_t>(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_stat_index(impl->archive, index, ZIP_FL_ENC_RAW, &stat) != 0 ||
+            zip_file_get_external_attributes(impl->archive, index, 0, &system, &attributes) != 0) {
+            refuseArchive("central directory entry " + std::to_string(i + 1) + " is damaged");
+        }
+        ZipEntryInfo& info = impl->entries.emplace_back();
+        info.name = stat.name;
+        info.size = stat.size;
+        info.method = stat.comp_method;
+        info.encrypted = stat.encryption_method != ZIP_EM_NONE;
+        info.directory = !info.name.empty() && (info.name.back() == '/' || info.name.back() == '\\');
+        if (system == ZIP_OPSYS_UNIX) {
+            const std::uint32_t type = (attributes >> 16) & 0170000u;
+            info.symlink = type == 0120000u;
+            info.directory = info.directory || type == 0040000u;
+        }
+        // The MS-DOS directory bit is kept by every system's writer.
+        info.directory = info.directory || (attributes & kDosDirectoryBit) != 0;
+        impl->names.push_back(info.name);
+    }
+    checkEntryPlacement(impl->buffer, impl->names);
     m_impl = std::move(impl);
 }
 
@@ -521,28 +431,21 @@ std::optional<Bytes> ZipReader::extract(std::string_view name, std::uint64_t cap
     return extractAt(*index, cap);
 }
 
+void ZipReader::refuseAsTooLarge(std::size_t index, std::uint64_t cap) const
+{
+    raise(ErrorCode::TooLarge,
+          "archive entry " + m_impl->names[index] + " is larger than " + std::to_string(cap) + " bytes");
+}
+
 Bytes ZipReader::extractAt(std::size_t index, std::uint64_t cap) const
 {
     bool more = false;
     Bytes out = extractPrefixAt(index, cap, more);
     if (more) {
-        raise(ErrorCode::TooLarge,
-              "archive entry " + m_impl->names[index] + " is larger than " + std::to_string(cap) + " bytes");
+        refuseAsTooLarge(index, cap);
     }
     return out;
 }
-
-namespace {
-
-// The first size of a result read up to `limit`: what the directory claims and one byte more, so that an
-// entry as long as it claims is inflated in one call and ends in it (zlib then keeps no window of its
-// output); a longer entry grows the result.
-std::size_t firstReadSize(std::uint64_t claimed, std::uint64_t limit)
-{
-    return static_cast<std::size_t>(std::min(limit, std::min(claimed, kFirstRead) + 1));
-}
-
-} // namespace
 
 // Reads on into `out` from `filled` to at most `limit` bytes in all, growing `out` as needed (a larger `out`
 // is used up to the limit only). A full result asks for one byte more to tell whether the entry goes on past
@@ -554,7 +457,7 @@ void ZipReader::fillUpTo(EntryReader& entry, Bytes& out, std::size_t& filled, st
         if (filled < room) {
             const std::size_t n = entry.read(out.data() + filled, room - filled);
             filled += n;
-            if (n == 0) {
+            if (entry.ended()) {
                 return;
             }
             continue;
@@ -567,10 +470,8 @@ void ZipReader::fillUpTo(EntryReader& entry, Bytes& out, std::size_t& filled, st
             more = true;
             return;
         }
-        if (filled >= out.size()) {
-            out.resize(static_cast<std::size_t>(
-                std::min<std::uint64_t>(limit, std::max<std::uint64_t>(2 * out.size(), kChunkSize))));
-        }
+        out.resize(static_cast<std::size_t>(
+            std::min<std::uint64_t>(limit, std::max<std::uint64_t>(2 * out.size(), kChunkSize))));
         out[filled++] = next;
     }
 }
@@ -594,8 +495,8 @@ std::size_t ZipReader::extractPrefixInto(std::size_t index, std::size_t headSize
                                          Bytes& buffer, bool& more) const
 {
     EntryReader entry(*this, index);
-    // Inflated straight into the buffer, sized for what the directory says; the limit holds whatever the
-    // directory claims.
+    // Read straight into the buffer, sized for what the directory says (and one byte more, to see the end
+    // in the same read); the limit holds whatever the directory claims.
     more = false;
     if (buffer.size() < headSize) {
         buffer.resize(headSize);
@@ -604,7 +505,7 @@ std::size_t ZipReader::extractPrefixInto(std::size_t index, std::size_t headSize
     std::uint64_t limit = headSize;
     if (filled == headSize) {
         limit = std::max<std::uint64_t>(limitAfterHead(ByteView(buffer.data(), filled)), filled);
-        const std::size_t first = firstReadSize(entry.claimedSize(), limit);
+        const auto first = static_cast<std::size_t>(std::min(limit, std::min(entry.claimedSize(), kFirstRead) + 1));
         if (buffer.size() < first) {
             buffer.resize(first);
         }
@@ -619,66 +520,42 @@ std::size_t ZipReader::extractPrefixInto(std::size_t index, std::size_t headSize
 ZipEntryInfo ZipReader::entryInfo(std::size_t index) const
 {
     require(m_impl != nullptr && index < m_impl->names.size(), ErrorCode::Range, "no archive entry at that index");
-    const Impl::Entry& entry = m_impl->entries[index];
-    ZipEntryInfo info;
-    info.name = m_impl->names[index];
-    info.size = entry.size;
-    info.method = entry.method;
-    info.encrypted = entry.encrypted;
-    info.directory = !info.name.empty() && (info.name.back() == '/' || info.name.back() == '\\');
-    if (entry.system == kSystemUnix) {
-        const std::uint32_t type = (entry.externalAttributes >> 16) & 0170000u;
-        info.symlink = type == 0120000u;
-        info.directory = info.directory || type == 0040000u;
-    }
-    // The MS-DOS directory bit is kept by every system's writer.
-    info.directory = info.directory || (entry.externalAttributes & kDosDirectoryBit) != 0;
-    return info;
+    return m_impl->entries[index];
 }
 
 void ZipReader::streamAt(std::size_t index, std::uint64_t cap, const std::function<void(ByteView)>& sink) const
 {
     if (streamPrefixAt(index, cap, sink)) {
-        raise(ErrorCode::TooLarge,
-              "archive entry " + m_impl->names[index] + " is larger than " + std::to_string(cap) + " bytes");
+        refuseAsTooLarge(index, cap);
     }
 }
 
 bool ZipReader::streamPrefixAt(std::size_t index, std::uint64_t limit, const std::function<void(ByteView)>& sink) const
 {
     EntryReader entry(*this, index);
-    // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end (and its
-    // CRC checked) and a longer one is known to go on. The limit holds whatever the entry's header claims.
-    // Stored bytes are handed on from the archive itself; the scratch chunk is for inflating.
+    // Ask for one byte past the limit, so that an entry of exactly `limit` bytes is read to its end (and
+    // checked) and a longer one is known to go on. The limit holds whatever the directory claims.
     const std::uint64_t expected = std::min(entry.claimedSize(), limit);
     const auto chunkSize = static_cast<std::size_t>(expected < kChunkSize ? expected + 1 : kChunkSize);
-    const std::unique_ptr<std::byte[]> chunk(entry.inflating() ? new std::byte[chunkSize] : nullptr);
+    Bytes chunk(chunkSize);
     std::uint64_t total = 0;
-    while (true) {
+    while (!entry.ended()) {
         const std::uint64_t left = limit - total;
         const std::size_t want = left < chunkSize ? static_cast<std::size_t>(left) + 1 : chunkSize;
-        const ByteView piece = entry.next(want, chunk.get());
-        if (piece.empty()) {
-            break;
-        }
+        const ByteView piece(chunk.data(), entry.read(chunk.data(), want));
         if (total + piece.size() > limit) {
             sink(piece.first(static_cast<std::size_t>(limit - total)));
             return true;
         }
         total += piece.size();
-        sink(piece);
+        if (!piece.empty()) {
+            sink(piece);
+        }
     }
-    entry.finish();
     return false;
 }
 
 namespace {
-
-// Version 2.0 for deflate, 1.0 for stored entries.
-std::uint16_t versionNeeded(bool deflate)
-{
-    return deflate ? 20 : 10;
-}
 
 // The program's clock as an MS-DOS date and time (two-second steps, years 1980 to 2107).
 std::pair<std::uint16_t, std::uint16_t> dosStamp()
@@ -693,41 +570,57 @@ std::pair<std::uint16_t, std::uint16_t> dosStamp()
     return {time, date};
 }
 
-// Deflates `data` (raw, best compression, the most memory: the bytes the archives have always had) onto the
-// end of `out`; returns the compressed size.
-std::size_t deflateOnto(Bytes& out, ByteView data)
+// An archive of no entries: its end record alone (libzip writes nothing for it).
+Bytes emptyArchive()
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
-        raise(ErrorCode::Io, "cannot compress: out of memory");
-    }
-    const std::size_t start = out.size();
-    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(data.size()));
-    int status = Z_OK;
-    try {
-        out.resize(start + bound);
-        stream.next_in = reinterpret_cast<const Bytef*>(data.data());
-        stream.avail_in = static_cast<uInt>(data.size()); // at most 4 GiB: checked by the caller
-        while (status == Z_OK) {
-            const std::size_t done = static_cast<std::size_t>(stream.total_out);
-            stream.next_out = reinterpret_cast<Bytef*>(out.data() + start + done);
-            stream.avail_out = static_cast<uInt>(std::min(bound - done, kZlibPiece));
-            status = deflate(&stream, Z_FINISH);
-        }
-    } catch (...) {
-        deflateEnd(&stream);
-        throw;
-    }
-    const auto produced = static_cast<std::size_t>(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        raise(ErrorCode::Io, "cannot compress: zlib status " + std::to_string(status));
-    }
-    out.resize(start + produced);
-    return produced;
+    Bytes out(kEndSize);
+    le::putU32(out, 0, kEndSignature);
+    return out;
 }
 
 } // namespace
+
+// The archive being written: libzip writes it into a buffer source kept past the archive's closing.
+struct ZipWriter::Impl
+{
+    Impl()
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        output = zip_source_buffer_create(nullptr, 0, 0, &error);
+        if (output != nullptr) {
+            zip_source_keep(output);
+            archive = zip_open_from_source(output, ZIP_TRUNCATE, &error);
+        }
+        const std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (archive == nullptr) {
+            if (output != nullptr) {
+                zip_source_free(output);
+                zip_source_free(output);
+            }
+            raise(ErrorCode::Io, "cannot start an archive: " + why);
+        }
+    }
+    ~Impl()
+    {
+        if (archive != nullptr) {
+            zip_discard(archive);
+        }
+        zip_source_free(output);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        raise(ErrorCode::Io, what + ": " + zip_strerror(archive));
+    }
+
+    zip_source_t* output = nullptr;
+    zip_t* archive = nullptr;
+    std::size_t entries = 0;
+};
 
 ZipWriter::ZipWriter()
 {
@@ -740,121 +633,85 @@ ZipWriter::~ZipWriter() = default;
 
 void ZipWriter::add(std::string_view name, ByteView data, bool deflate)
 {
+    // Refused here what would need ZIP64, which libzip would write; the entries before stay.
     const auto refuse = [&](const std::string& why) {
         raise(ErrorCode::TooLarge, "cannot add " + std::string(name) + " to the archive: " + why);
     };
     if (name.size() > kMax16) {
         refuse("the name is longer than 65535 bytes");
     }
-    const auto earlier = m_indexByName.find(std::string(name));
-    if (earlier == m_indexByName.end() && m_entries.size() >= kMax16) {
-        refuse("the archive holds 65535 entries already");
-    }
     if (data.size() > kMax32) {
         refuse("it is larger than 4 GiB");
     }
-    const std::size_t start = m_out.size();
-    if (start > kMax32) {
-        refuse("the archive is larger than 4 GiB");
+    if (!m_impl) {
+        m_impl = std::make_unique<Impl>();
     }
-    const auto crc = static_cast<std::uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
-    if (m_entries.size() == m_entries.capacity()) {
-        m_entries.reserve(std::max<std::size_t>(16, 2 * m_entries.size())); // room for this entry, grown geometrically
+    zip_t* archive = m_impl->archive;
+    const std::string nameText(name);
+    const zip_int64_t earlier = zip_name_locate(archive, nameText.c_str(), ZIP_FL_ENC_RAW);
+    if (earlier < 0 && m_impl->entries >= kMax16) {
+        refuse("the archive holds 65535 entries already");
     }
-    try {
-        std::array<std::byte, kLocalSize> header{};
-        le::putU32(header, 0, kLocalSignature);
-        le::putU16(header, kLocalVersion, versionNeeded(deflate));
-        le::putU16(header, kLocalFlags, deflate ? kFlagBestCompression : 0);
-        le::putU16(header, kLocalMethod, deflate ? kMethodDeflated : kMethodStored);
-        le::putU16(header, kLocalTime, m_dosTime);
-        le::putU16(header, kLocalTime + 2, m_dosDate);
-        le::putU32(header, kLocalCrc, crc);
-        le::putU32(header, kLocalUncompressed, static_cast<std::uint32_t>(data.size())); // compressed: below
-        le::putU16(header, kLocalNameSize, static_cast<std::uint16_t>(name.size()));
-        m_out.insert(m_out.end(), header.begin(), header.end());
-        const auto* chars = reinterpret_cast<const std::byte*>(name.data());
-        m_out.insert(m_out.end(), chars, chars + name.size());
-        std::size_t compressed = data.size();
-        if (deflate) {
-            compressed = deflateOnto(m_out, data);
-        } else {
-            m_out.insert(m_out.end(), data.begin(), data.end());
+    // libzip reads the bytes when the archive is closed: it gets a copy of its own, which it frees.
+    void* copy = nullptr;
+    if (!data.empty()) {
+        copy = std::malloc(data.size());
+        if (copy == nullptr) {
+            raise(ErrorCode::Io, "cannot add " + nameText + " to the archive: out of memory");
         }
-        if (compressed > kMax32 || m_out.size() > kMax32) {
-            refuse("the archive would be larger than 4 GiB");
+        std::memcpy(copy, data.data(), data.size());
+    }
+    zip_source_t* source = zip_source_buffer(archive, copy, data.size(), 1);
+    if (source == nullptr) {
+        std::free(copy);
+        m_impl->fail("cannot add " + nameText + " to the archive");
+    }
+    zip_int64_t index = earlier;
+    if (earlier >= 0) {
+        if (zip_file_replace(archive, static_cast<zip_uint64_t>(earlier), source, 0) != 0) {
+            zip_source_free(source);
+            m_impl->fail("cannot add " + nameText + " to the archive");
         }
-        le::putU32(m_out, start + kLocalCompressed, static_cast<std::uint32_t>(compressed));
-        Entry added{static_cast<std::uint32_t>(start),       crc,
-                    static_cast<std::uint32_t>(compressed),  static_cast<std::uint32_t>(data.size()),
-                    static_cast<std::uint16_t>(name.size()), deflate};
-        if (earlier == m_indexByName.end()) {
-            m_indexByName.emplace(name, m_entries.size());
-            m_entries.push_back(added); // room reserved above
-            return;
+    } else {
+        index = zip_file_add(archive, nameText.c_str(), source, ZIP_FL_ENC_CP437);
+        if (index < 0) {
+            zip_source_free(source);
+            m_impl->fail("cannot add " + nameText + " to the archive");
         }
-        // The earlier entry's bytes go; the new one takes its place in the directory.
-        Entry& replaced = m_entries[earlier->second];
-        const std::uint32_t from = replaced.offset;
-        const std::uint32_t length =
-            static_cast<std::uint32_t>(kLocalSize) + replaced.nameSize + replaced.compressedSize;
-        m_out.erase(m_out.begin() + from, m_out.begin() + from + length);
-        for (Entry& e : m_entries) {
-            e.offset -= e.offset > from ? length : 0;
-        }
-        added.offset -= length;
-        replaced = added;
-    } catch (...) {
-        m_out.resize(start); // the archive as it was before this entry
-        throw;
+        ++m_impl->entries;
+    }
+    const auto at = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(archive, at, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0) != 0 ||
+        zip_file_set_dostime(archive, at, m_dosTime, m_dosDate, 0) != 0) {
+        m_impl->fail("cannot add " + nameText + " to the archive");
     }
 }
 
 Bytes ZipWriter::finish()
 {
-    Bytes out = std::move(m_out);
-    m_out.clear();
-    const std::vector<Entry> entries = std::move(m_entries);
-    m_entries.clear();
-    m_indexByName.clear();
-    const std::size_t directoryOffset = out.size();
-    std::size_t directoryBytes = kEndSize;
-    for (const Entry& e : entries) {
-        directoryBytes += kCentralSize + e.nameSize;
+    if (!m_impl || m_impl->entries == 0) {
+        m_impl.reset();
+        return emptyArchive();
     }
-    out.reserve(out.size() + directoryBytes);
-    for (const Entry& e : entries) {
-        std::array<std::byte, kCentralSize> header{};
-        le::putU32(header, 0, kCentralSignature);
-        le::putU16(header, kCentralMadeBy, kMadeByUnix);
-        le::putU16(header, kCentralVersion, versionNeeded(e.deflate));
-        le::putU16(header, kCentralFlags, e.deflate ? kFlagBestCompression : 0);
-        le::putU16(header, kCentralMethod, e.deflate ? kMethodDeflated : kMethodStored);
-        le::putU16(header, kCentralTime, m_dosTime);
-        le::putU16(header, kCentralTime + 2, m_dosDate);
-        le::putU32(header, kCentralCrc, e.crc);
-        le::putU32(header, kCentralCompressed, e.compressedSize);
-        le::putU32(header, kCentralUncompressed, e.size);
-        le::putU16(header, kCentralNameSize, e.nameSize);
-        le::putU32(header, kCentralExternal, kUnixFileAttributes);
-        le::putU32(header, kCentralOffset, e.offset);
-        out.insert(out.end(), header.begin(), header.end());
-        // The name as the local header holds it.
-        const std::size_t at = out.size();
-        out.resize(at + e.nameSize);
-        std::memcpy(out.data() + at, out.data() + e.offset + kLocalSize, e.nameSize);
+    const std::unique_ptr<Impl> impl = std::move(m_impl);
+    if (zip_close(impl->archive) != 0) {
+        impl->fail("cannot finish the archive");
     }
-    const std::size_t directorySize = out.size() - directoryOffset;
-    if (out.size() > kMax32) {
-        raise(ErrorCode::TooLarge, "cannot finish the archive: its directory ends past 4 GiB");
+    impl->archive = nullptr;
+    zip_stat_t stat;
+    if (zip_source_stat(impl->output, &stat) != 0 || zip_source_open(impl->output) != 0) {
+        raise(ErrorCode::Io, "cannot finish the archive: its bytes cannot be read back");
     }
-    std::array<std::byte, kEndSize> end{};
-    le::putU32(end, 0, kEndSignature);
-    le::putU16(end, kEndDiskEntries, static_cast<std::uint16_t>(entries.size()));
-    le::putU16(end, kEndEntries, static_cast<std::uint16_t>(entries.size()));
-    le::putU32(end, kEndDirectorySize, static_cast<std::uint32_t>(directorySize));
-    le::putU32(end, kEndDirectoryOffset, static_cast<std::uint32_t>(directoryOffset));
-    out.insert(out.end(), end.begin(), end.end());
+    if (stat.size > kMax32) {
+        zip_source_close(impl->output);
+        raise(ErrorCode::TooLarge, "cannot finish the archive: it would be larger than 4 GiB");
+    }
+    Bytes out(static_cast<std::size_t>(stat.size));
+    const zip_int64_t n = zip_source_read(impl->output, out.data(), out.size());
+    zip_source_close(impl->output);
+    if (n < 0 || static_cast<std::uint64_t>(n) != out.size()) {
+        raise(ErrorCode::Io, "cannot finish the archive: its bytes cannot be read back");
+    }
     return out;
 }
 

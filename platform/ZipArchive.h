@@ -10,15 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quil {
 
-// Reads a ZIP archive held wholly in memory. Member names are matched exactly but without regard to
-// case. Every extraction is capped in size and its CRC checked; a bad archive or member throws
-// QuilError(Corrupt) and a member over the cap QuilError(TooLarge). Stored and deflated members are read;
-// others, and encrypted ones, are listed but refused when read.
 // What an archive's directory says about one entry. Sizes are as stated, not trusted.
 struct ZipEntryInfo
 {
@@ -30,6 +25,11 @@ struct ZipEntryInfo
     bool symlink = false;   // Unix attributes of a symbolic link
 };
 
+// Reads a ZIP archive held wholly in memory, through libzip. Member names are matched exactly but without
+// regard to case. Every extraction is capped in size and a whole read checked against the directory's CRC
+// and size; a bad archive or member throws QuilError(Corrupt) and a member over the cap QuilError(TooLarge).
+// Entries whose bytes overlap are refused when the archive is opened. Stored and deflated members are read;
+// others, and encrypted ones, are listed but refused when read.
 class ZipReader
 {
 public:
@@ -76,11 +76,12 @@ private:
     struct Impl;
     class EntryReader;
     static void fillUpTo(EntryReader& entry, Bytes& out, std::size_t& filled, std::uint64_t limit, bool& more);
+    [[noreturn]] void refuseAsTooLarge(std::size_t index, std::uint64_t cap) const;
     std::unique_ptr<Impl> m_impl;
 };
 
-// Writes a ZIP archive into memory (deflate by default, at the best compression). Used by the fixture
-// writers and the report archive. An entry added under the exact name of an earlier one replaces it in its
+// Writes a ZIP archive into memory through libzip (deflate by default, at the best compression). Used by
+// the fixture writers and the report archive. An entry added under the exact name of an earlier one replaces it in its
 // place. Entries are dated with the program's clock (local day and time of day).
 // An archive that would need ZIP64 (an entry or the whole over 4 GiB, more than 65535 entries) is refused
 // with QuilError(TooLarge); the entries added before stay.
@@ -89,24 +90,17 @@ class ZipWriter
 public:
     ZipWriter();
     ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
 
+    // Takes a copy of the bytes; they are compressed when the archive is finished.
     void add(std::string_view name, ByteView data, bool deflate = true);
+    // The whole archive; the writer starts afresh.
     Bytes finish();
 
 private:
-    // What the central directory says of an entry already written.
-    struct Entry
-    {
-        std::uint32_t offset;
-        std::uint32_t crc;
-        std::uint32_t compressedSize;
-        std::uint32_t size;
-        std::uint16_t nameSize;
-        bool deflate;
-    };
-    Bytes m_out;
-    std::vector<Entry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_indexByName;
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
     std::uint16_t m_dosTime = 0;
     std::uint16_t m_dosDate = 0;
 };

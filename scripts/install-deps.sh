@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config git
     qt6-base-dev libgl-dev fonts-dejavu-core
-    zlib1g-dev libcurl4-openssl-dev
+    zlib1g-dev libzip-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
     python3 python3-aiosmtpd unzip zip

@@ -45,7 +45,7 @@ TEST(HashingWriter, writesAndHashesEveryByteInOrder)
         std::size_t size;
         std::vector<std::size_t> pieces;
     };
-    // Nothing, within the first chunk (no thread), chunk edges, and far more than the ring holds.
+    // Nothing, small, around a MiB, and many MiB in uneven pieces.
     const std::vector<Row> rows = {
         {0, {1}},           {100, {100}},
         {1 << 20, {8192}},  {(1 << 20) + 1, {8192}},
@@ -69,7 +69,7 @@ TEST(HashingWriter, aFailedWriteStopsTheWriterAndTheDroppedFileGoes)
 {
     test::TempDir dir;
     const Bytes bytes = someBytes(6 << 20);
-    // The disk fills within the first chunks (written while the caller goes on), or in the last one.
+    // The disk fills early, or within the last bytes.
     for (const std::uint64_t room : {std::uint64_t{1} << 20, std::uint64_t{(6 << 20) - 5}}) {
         SCOPED_TRACE(room);
         ScopedWriteQuota quota(dir.path(), room);
@@ -90,7 +90,7 @@ TEST(HashingWriter, aFailedWriteStopsTheWriterAndTheDroppedFileGoes)
     }
 }
 
-TEST(HashingWriter, droppedUnfinishedItStopsItsThreads)
+TEST(HashingWriter, droppedUnfinishedItsFileGoes)
 {
     test::TempDir dir;
     const Bytes bytes = someBytes(4 << 20);
