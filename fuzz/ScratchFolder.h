@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// One scratch folder per fuzzing process under the system's temporary folder, removed at exit.
+// One scratch folder per fuzzing process, removed at exit. It lies in memory (/dev/shm) where the system
+// has that, so that the product's atomic writes do not wait for the disk on every input.
 
 #include <stdlib.h>
 
@@ -17,7 +18,11 @@ struct ScratchFolder
 
     explicit ScratchFolder(const char* prefix)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::error_code ec;
+        const std::filesystem::path memory = "/dev/shm";
+        const std::filesystem::path parent =
+            std::filesystem::is_directory(memory, ec) ? memory : std::filesystem::temp_directory_path();
+        std::string pattern = (parent / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             __builtin_trap();
         }

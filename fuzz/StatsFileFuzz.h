@@ -4,11 +4,10 @@
 // Loads the 1999 season with one of its statistics files holding the fuzzer's bytes.
 
 #include "core/UiPort.h"
+#include "fuzz/ScratchFolder.h"
 #include "league/Calendar.h"
 #include "league/ProgramState.h"
 #include "scoring/StatsStore.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +19,14 @@ namespace quil::fuzz {
 
 inline void loadSeasonWithStatsFile(const std::string& fileName, const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("quil_stats_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        program().ProgramDir = d.string() + "/";
+    static const ScratchFolder scratch("quil-stats-fuzz");
+    static const bool ready = [] {
+        program().ProgramDir = scratch.root.string() + "/";
         BuildCalendar();
-        return d;
+        return true;
     }();
+    (void)ready;
+    const std::filesystem::path& dir = scratch.root;
     RecordingUi ui;
     const ScopedPort<UiPort> installedUi(ui);
     std::ofstream(dir / fileName, std::ios::binary | std::ios::trunc)

@@ -3,6 +3,7 @@
 // switch parser and the -s/-e path conversion), as a user-dirs.dirs file, and as an argv written into a
 // desktop entry's Exec, which must split back into the same argv by the freedesktop rules.
 #include "core/UiPort.h"
+#include "fuzz/ScratchFolder.h"
 #include "installer/Component.h"
 #include "installer/Exceptions.h"
 #include "installer/Install.h"
@@ -69,18 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const struct Scratch
     {
-        fs::path dir = fs::temp_directory_path() / ("quil-fuzz-text-" + std::to_string(::getpid()));
+        quil::fuzz::ScratchFolder folder{"quil-fuzz-text"};
         Scratch()
         {
+            const fs::path& dir = folder.root;
             fs::create_directories(dir / "config");
             ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
             ::setenv("HOME", (dir / "home").c_str(), 1);
             ::setenv("QUIL_REGISTRY_DIR", (dir / "registry").c_str(), 1);
-        }
-        ~Scratch()
-        {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
         }
     } scratch;
     static quil::RecordingUi quiet;
@@ -110,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // As the user's folder names.
     {
-        std::ofstream out(scratch.dir / "config" / "user-dirs.dirs", std::ios::binary | std::ios::trunc);
+        std::ofstream out(scratch.folder.root / "config" / "user-dirs.dirs", std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     const fs::path desktop = quil::xdgDesktopDir();

@@ -189,18 +189,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClearManualScores();
     ClearResultsTables();
     ResetComputedSeason();
-    statsStore() = StatsStore{};
+    // Copied over from an empty store kept for the run: the same tables, without allocating them again.
+    static const StatsStore emptyStats;
+    statsStore() = emptyStats;
     schedule().CurrentSchedule.reset();
     players().reset();
     Input in(data, size);
     try {
         build(in);
+        // The current week and the two before it: every path of the week's computation (a bye-week
+        // average reaches back by itself), without computing the whole season for every input.
         const ProgramState& p = program();
-        for (int w = 1; w <= std::min<int>(p.CurrentWeek, kPointsWeeks); ++w) {
+        const int first = std::max(0, std::min<int>(p.CurrentWeek, kPointsWeeks) - 2);
+        for (int w = std::max(1, first); w <= std::min<int>(p.CurrentWeek, kPointsWeeks); ++w) {
             ComputeWeekPoints(p.CurrentSeason, w, w % 3 == 0);
         }
-        // The weeks just computed, from week 0 (skipped) to the current one (23 is skipped too).
-        ComputeSeasonTotals(p.CurrentSeason, 0, p.CurrentSeason, p.CurrentWeek, true);
+        // The weeks just computed, up to the current one (week 0 and week 23 are skipped).
+        ComputeSeasonTotals(p.CurrentSeason, first, p.CurrentSeason, p.CurrentWeek, true);
         ComputeWeekResults(p.CurrentWeek);
         OrderStandings();
         StoreSeasonResults(p.CurrentSeason);

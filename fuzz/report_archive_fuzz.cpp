@@ -38,11 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* first = reinterpret_cast<const std::byte*>(data);
     writeFileAtomic(archive, ByteView(first, size));
 
+    // The commissioner's list is one definition, made once: the smallest list the fallback copies. Each
+    // input starts from it with no unreadable archive noted.
     ReportState& s = reportState();
-    s = ReportState{};
-    CreateDefaultReports();
-    s.CommishReports = s.ReportList;
-    s.CommishReportCount = reportCount();
+    static const AllReportOptions commish = [&s] {
+        CreateDefaultReports();
+        return s.ReportList;
+    }();
+    s.CommishReports = commish;
+    s.CommishReportCount = 1;
+    s.ReportList = commish;
+    setReportCount(1);
+    s.UseCommishReports = false;
+    s.UnreadablePersonalArchive.clear();
     ZipReader noLeague;
     LoadReportSettings(true, noLeague, leaguePath);
     s.PersonalReports = s.ReportList;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 using namespace quil;
 
@@ -52,7 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScopedRecordingUi ui;
     const auto* first = reinterpret_cast<const std::byte*>(data + 1);
     const std::string text = decodeIniBytes(ByteView(first, size - 1));
-    ReportOptions entry = DefaultReportOptions(data[0] % 22, 1);
+    // The defaults of each type (0 and 21 are outside the types: an empty record), made once: the league
+    // they come from does not change in this run.
+    static const std::vector<ReportOptions> defaults = [] {
+        std::vector<ReportOptions> made;
+        for (int type = 0; type < 22; ++type) {
+            made.push_back(DefaultReportOptions(type, 1));
+        }
+        return made;
+    }();
+    ReportOptions entry = defaults[data[0] % defaults.size()];
     ReportOptions byLookups = entry;
     ReadReportDefinition(text, entry);
     test::readReportDefinitionByLookups(text, byLookups);

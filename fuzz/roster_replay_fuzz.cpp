@@ -2,7 +2,8 @@
 // Feeds arbitrary bytes as one history member that the roster replay reads (draft history, transactions,
 // trade rows, starter changes, salaries, manual and changed players) to its reader, then replays the
 // rosters, the player status and the player index over whatever was read, at several dates.
-// Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/roster_replay.
+// Input: one selector byte (which member, and in its upper part which dates), then the member's bytes.
+// Seeds: fuzz/corpus/roster_replay.
 #include "fuzz/HistoryMemberFuzz.h"
 
 #include "core/Error.h"
@@ -48,8 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const RangeError&) {
         return 0; // a load-ending member: the program shows it and goes on
     }
-    for (const DayNumber asOf : {dayNumber(1999, 8, 31), dayNumber(1999, 9, 3), dayNumber(1999, 10, 6),
-                                 dayNumber(2001, 6, 1), dayNumber(1989, 1, 1)}) {
+    // Two of the dates (before the roster start, before the draft, in the season, seasons later, seasons
+    // before), in the order the selector byte's upper part chooses: every pair is reachable, and an input
+    // costs two replays instead of five.
+    const DayNumber dates[] = {dayNumber(1999, 8, 31), dayNumber(1999, 9, 3), dayNumber(1999, 10, 6),
+                               dayNumber(2001, 6, 1), dayNumber(1989, 1, 1)};
+    const int choice = data[0] / static_cast<int>(std::size(kReaders));
+    const int firstDate = choice % 5;
+    const int secondDate = (firstDate + 1 + choice / 5 % 4) % 5;
+    for (const DayNumber asOf : {dates[firstDate], dates[secondDate]}) {
         RebuildRosters(0, asOf);
         RebuildRosters(1, asOf);
         UpdatePlayerStatus(asOf, kStatusByDate);

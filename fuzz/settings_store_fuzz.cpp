@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The registry file is the user's to edit: any bytes must read without failing, and a write must keep
 // every value that was readable before it.
+#include "fuzz/ScratchFolder.h"
 #include "platform/SettingsStore.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,26 +10,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // One scratch folder for the run, removed at exit.
-    static const struct Scratch
-    {
-        fs::path dir = fs::temp_directory_path() / ("quil-fuzz-" + std::to_string(::getpid()));
-        Scratch()
-        {
-            fs::create_directories(dir);
-        }
-        ~Scratch()
-        {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } scratch;
-    const fs::path file = scratch.dir / "registry.txt";
+    // Every input starts in an empty folder: the store keeps a copy of each damaged file it meets there,
+    // at most 999 a day, so a folder kept across inputs would soon make it refuse.
+    static const quil::fuzz::ScratchFolder scratch("quil-registry-fuzz");
+    const fs::path dir = scratch.root / "input";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directory(dir);
+    const fs::path file = dir / "registry.txt";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

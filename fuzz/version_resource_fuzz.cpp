@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Any file may be asked for its version resource: the reader answers none or a consistent resource.
+#include "fuzz/ScratchFolder.h"
 #include "platform/VersionResource.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +13,13 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const struct Scratch
+    static const quil::fuzz::ScratchFolder scratch("quil-fuzz-pe");
+    const fs::path file = scratch.root / "input.exe";
     {
-        fs::path file = fs::temp_directory_path() / ("quil-fuzz-pe-" + std::to_string(::getpid()));
-        ~Scratch()
-        {
-            std::error_code ec;
-            fs::remove(file, ec);
-        }
-    } scratch;
-    {
-        std::ofstream out(scratch.file, std::ios::binary | std::ios::trunc);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const std::optional<quil::VersionResourceData> v = quil::readVersionResource(scratch.file);
+    const std::optional<quil::VersionResourceData> v = quil::readVersionResource(file);
     if (v && v->fixed.signature != quil::FixedFileInfo::kSignature) {
         std::abort();
     }

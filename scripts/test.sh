@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds under AddressSanitizer and UndefinedBehaviorSanitizer, runs every test;
-# then builds the release type with warnings as errors, so that every build type compiles clean.
+# then builds the release type with warnings as errors, so that every build type compiles clean, and the
+# fuzz targets, each run once over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -12,3 +13,5 @@ scripts/build.sh asan
 sync
 ctest --preset asan
 scripts/build.sh release-werror
+scripts/build.sh fuzz
+scripts/fuzz-seeds.sh

@@ -180,7 +180,17 @@ public:
     // As above, one object per index from first to last (none when last < first).
     template <typename Fields> void records(int first, int last, Fields&& fields)
     {
-        records(std::views::iota(first, std::max(first, last + 1)), fields);
+        const int end = std::max(first, last + 1);
+        if (m_summary && countedWhole(static_cast<std::size_t>(end - first))) [[unlikely]] {
+            return;
+        }
+        beginArray();
+        for (int index = first; index < end; ++index) {
+            beginObject();
+            fields(index);
+            endObject();
+        }
+        endArray();
     }
 
     // An array of the list's elements, each written as value() writes it (counted as records() counts).

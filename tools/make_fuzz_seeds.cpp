@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Writes the fuzz targets' seed corpora from the fixture writers: one sub-folder per target (the player
-// files, the owner archives with the hostile ones, the whole sample league for the league opening, and
-// all of these archives with the report archive for the ZIP reader).
+// Writes the fuzz targets' generated seed corpora: one sub-folder per target (the owner archives with the
+// hostile ones, the whole sample league for the league opening, and all of these archives with the report
+// archive for the ZIP reader). The committed corpora under fuzz/corpus/ are kept by the seeds tests.
 #include "platform/FileSystem.h"
 #include "tests/support/OwnerArchiveFixtures.h"
-#include "tests/support/PlayerFixtures.h"
 #include "tests/support/SampleLeague.h"
 
 #include <cstdio>
@@ -19,7 +18,6 @@ int main(int argc, char** argv)
     }
     try {
         const std::filesystem::path folder(argv[1]);
-        quil::test::writePlayerFuzzSeeds(folder / "player_files");
         std::filesystem::create_directories(folder / "owner_archive");
         std::filesystem::create_directories(folder / "zip_archive");
         for (const auto& [name, bytes] : quil::test::ownerArchiveSeeds()) {

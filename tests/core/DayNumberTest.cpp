@@ -3,6 +3,9 @@
 #include "core/FixedTable.h"
 #include "core/Rounding.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace quil {
@@ -73,6 +76,31 @@ TEST(Rounding, halvesGoToTheEvenNeighbourAndTruncationTowardZero)
     EXPECT_EQ(roundHalfEven(2.51), 3);
     EXPECT_EQ(truncToward0(-2.7), -2);
     EXPECT_EQ(truncToward0(2.7), 2);
+}
+
+TEST(Rounding, clampsWhatNoWholeNumberHolds)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    const struct
+    {
+        double value;
+        std::int64_t expected;
+    } cases[] = {
+        {6.5e23, kMax},
+        {1.04e34, kMax},
+        {-1.04e34, kMin},
+        {9223372036854775808.0, kMax},        // 2^63
+        {9223372036854774784.0, kMax - 1023}, // the largest double below 2^63
+        {-9223372036854775808.0, kMin},
+        {std::numeric_limits<double>::infinity(), kMax},
+        {-std::numeric_limits<double>::infinity(), kMin},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundHalfEven(c.value), c.expected) << c.value;
+        EXPECT_EQ(truncToward0(c.value), c.expected) << c.value;
+    }
 }
 
 } // namespace

@@ -1,29 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The report fuzz targets' seeds stay what the fixture writers produce. Set QUIL_WRITE_FUZZ_SEEDS=1 to
-// rewrite them after changing a writer.
+// The report fuzz targets' committed seeds stay what the fixture writers produce. Set
+// QUIL_WRITE_FUZZ_SEEDS=1 to rewrite them after changing a writer (that run still fails on each change).
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
 #include "tests/reports/ReportTestSupport.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/ReportFixtures.h"
 #include "tests/support/ReportStreamFixtures.h"
 
-#include <cstdlib>
+#include <optional>
 
 namespace quil::test {
 namespace {
 
 TEST(ReportFuzzSeeds, matchTheStreamWriterAndFormatCleanly)
 {
-    const std::filesystem::path dir =
-        std::filesystem::path(QUIL_TESTDATA_DIR).parent_path().parent_path() / "fuzz" / "corpus" / "report_stream";
-    const bool rewrite = std::getenv("QUIL_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& [name, bytes] : reportStreamSeeds()) {
-        if (rewrite) {
-            std::filesystem::create_directories(dir);
-            writeFileAtomic(dir / name, bytes);
+        const std::optional<Bytes> committed = committedSeed("report_stream", name, bytes);
+        if (!committed) {
+            ADD_FAILURE() << name << " is not committed";
+            continue;
         }
-        ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
-        EXPECT_EQ(readFile(dir / name, 1u << 20), bytes) << name;
+        EXPECT_EQ(*committed, bytes) << name;
         std::istringstream in(toString(bytes));
         ReportStreamReader reader(in, name);
         std::ostringstream out;
@@ -49,9 +47,6 @@ std::vector<std::pair<std::string, std::string>> archiveMembers(const Bytes& arc
 
 TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
 {
-    const std::filesystem::path corpus =
-        std::filesystem::path(QUIL_TESTDATA_DIR).parent_path().parent_path() / "fuzz" / "corpus";
-    const bool rewrite = std::getenv("QUIL_WRITE_FUZZ_SEEDS") != nullptr;
     const struct
     {
         const char* folder;
@@ -61,17 +56,16 @@ TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
                    {"html_template", htmlTemplateSeeds()}};
     for (const auto& c : corpora) {
         for (const auto& [name, bytes] : c.seeds) {
-            const std::filesystem::path file = corpus / c.folder / name;
-            if (rewrite) {
-                std::filesystem::create_directories(file.parent_path());
-                writeFileAtomic(file, bytes);
+            const std::optional<Bytes> committed = committedSeed(c.folder, name, bytes);
+            if (!committed) {
+                ADD_FAILURE() << c.folder << "/" << name << " is not committed";
+                continue;
             }
-            ASSERT_TRUE(std::filesystem::exists(file)) << file;
-            const Bytes stored = readFile(file, 1u << 22);
             if (std::string_view(c.folder) == "report_ini") {
-                EXPECT_EQ(stored, bytes) << file;
+                EXPECT_EQ(*committed, bytes) << c.folder << "/" << name;
             } else {
-                EXPECT_EQ(archiveMembers(stored), archiveMembers(bytes)) << file; // entry times differ
+                EXPECT_EQ(archiveMembers(*committed), archiveMembers(bytes))
+                    << c.folder << "/" << name; // entry times differ
             }
         }
     }

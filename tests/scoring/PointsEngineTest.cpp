@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace quil::test {
 namespace {
 
@@ -199,6 +201,29 @@ TEST_F(RuleEvaluation, paysTopPointsMirrorsAndTruncates)
     EXPECT_DOUBLE_EQ(evaluate(other, 5), 0);
     installRules({fixedRule(1999, 3, 12, 5)});
     EXPECT_DOUBLE_EQ(EvaluateScoringRule(1100, 3, 13, 5), 0) << "no rule for the category asked";
+}
+
+// A rule's value from a league file that no whole number holds is clamped when decimals are off, the same
+// on every platform.
+TEST_F(RuleEvaluation, clampsPointsNoWholeNumberHolds)
+{
+    settings().setDecimals(false, 0);
+    constexpr double kTop = 9223372036854775807.0; // 2^63 as a double
+    const struct
+    {
+        TScoringRule rule;
+        float value;
+        double expected;
+    } cases[] = {
+        {fixedRule(1999, 3, 12, 6.5e23f), 5, kTop},
+        {fixedRule(1999, 3, 12, -6.5e23f), 5, -kTop},
+        {fixedRule(1999, 3, 12, std::numeric_limits<float>::quiet_NaN()), 5, 0},
+        {fixedRule(1999, 3, 12, std::numeric_limits<float>::infinity()), 5, kTop},
+        {tierRule(1999, 3, 12, {{0, 0, 1e-30f, 1}}), 1e10f, kTop}, // 1e40 units
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(evaluate(c.rule, c.value), c.expected) << c.rule.fixedPoints();
+    }
 }
 
 TEST_F(RuleEvaluation, walksTablesWhileTheyRise)

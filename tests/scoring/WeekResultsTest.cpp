@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace quil::test {
 namespace {
 
@@ -259,6 +261,29 @@ TEST_F(ResultsTest, scoresGamesWithReductionsBonusesMinimumsAndAverages)
     result(3, 3).setValue(TWeekResult::Lineup, 85);
     score(100, 0, 90, 0);
     EXPECT_EQ(result(3, 4).weekScore(), 92); // 275 / 3 rounded
+}
+
+// A league-average team's score rounds the others' scores; one that no whole number holds is clamped.
+TEST_F(ResultsTest, clampsAnAverageNoWholeNumberHolds)
+{
+    addGame(3, 1, 2);
+    addGame(3, 3, 4);
+    league().FantasyTeams[4].setU8(TFantasyTeam::kFlag, 1);
+    const struct
+    {
+        float score;
+        float average;
+    } cases[] = {
+        {1.04e34f, 9223372036854775807.0f},
+        {-1.04e34f, -9223372036854775807.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        result(3, 1) = TWeekResult{};
+        result(3, 1).setValue(TWeekResult::Lineup, c.score);
+        ScoreWeekGames(3);
+        EXPECT_EQ(result(3, 4).weekScore(), c.average) << c.score;
+    }
 }
 
 TEST_F(ResultsTest, roundsBenchPercentagesUnlessDecimalsAreAllowed)

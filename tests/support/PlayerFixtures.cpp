@@ -395,9 +395,8 @@ void segment(ByteWriter& w, int selector, const Bytes& bytes)
 
 } // namespace
 
-void writePlayerFuzzSeeds(const fs::path& folder)
+std::vector<std::pair<std::string, Bytes>> playerFileFuzzSeeds()
 {
-    fs::create_directories(folder);
     ProData small = sampleProData();
     small.players.resize(40);
     small.injuries.resize(10);
@@ -415,7 +414,8 @@ void writePlayerFuzzSeeds(const fs::path& folder)
     segment(all, 6, gamesPlayedFile(small.gamesPlayed));
     segment(all, 7, gamesPlayedFile(small.gamesPlayedUpdates));
     segment(all, 8, rankingFile(small.rankings));
-    writeFileAtomic(folder / "sample_database", all.bytes());
+    std::vector<std::pair<std::string, Bytes>> seeds;
+    seeds.emplace_back("sample_database", all.bytes());
 
     ByteWriter edges;
     segment(edges, 0,
@@ -431,12 +431,13 @@ void writePlayerFuzzSeeds(const fs::path& folder)
     segment(edges, 3, injuryFile({{1000, 1, 200, 200}, {-1, 0, 0, 0}}));
     segment(edges, 5, transactionFile({{1000, 8, 0, 127, 5}}, 8));
     segment(edges, 8, rankingFile({{1000, 300, 1}, {6000, 255, 255}}, 9));
-    writeFileAtomic(folder / "bounds_and_partial_records", edges.bytes());
+    seeds.emplace_back("bounds_and_partial_records", edges.bytes());
 
     ByteWriter zeroHeader;
     segment(zeroHeader, 0, playersFile({{.number = 1000, .name = "REJECTED,MAIN"}}, 0));
     segment(zeroHeader, 4, Bytes(4));
-    writeFileAtomic(folder / "zero_header_and_short_files", zeroHeader.bytes());
+    seeds.emplace_back("zero_header_and_short_files", zeroHeader.bytes());
+    return seeds;
 }
 
 } // namespace quil::test

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quil::test {
@@ -135,7 +136,7 @@ void writeSampleProData(const std::filesystem::path& folder);
 namespace quil::test {
 
 // Seeds for the pro data files' fuzz target (fuzz/player_files_fuzz.cpp): each a series of segments,
-// a selector byte, a 32-bit length and a file's bytes. Written into `folder`, one file per seed.
-void writePlayerFuzzSeeds(const std::filesystem::path& folder);
+// a selector byte, a 32-bit length and a file's bytes.
+std::vector<std::pair<std::string, Bytes>> playerFileFuzzSeeds();
 
 } // namespace quil::test

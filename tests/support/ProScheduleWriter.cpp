@@ -82,4 +82,28 @@ std::vector<TProGameRec> sampleSeasonGames(int season, int scoredBefore)
     return games;
 }
 
+std::vector<std::pair<std::string, Bytes>> proScheduleFuzzSeeds()
+{
+    // 1993 with a game in week 22 and one on the first day of week 23 (outside the week).
+    std::vector<TProGameRec> older = sampleSeasonGames(1993, 18);
+    const SeasonWeeks& weeks1993 = calendar().SeasonWeekDates[1993];
+    older.push_back(TProGameRec{.date = weeks1993[22], .attrA = 22, .home = 3, .visitor = 17, .homeScore = 24});
+    older.push_back(TProGameRec{.date = weeks1993[23], .attrA = 23, .home = 5, .visitor = 6});
+    // Week 1 of 1999 with games naming teams 0, 32 and 255, and a record cut short after them.
+    const DayNumber opening = calendar().SeasonWeekDates[1999][1] + 1;
+    std::vector<TProGameRec> strange = {{.date = opening, .home = 0, .visitor = 4},
+                                        {.date = opening, .home = 7, .visitor = 32},
+                                        {.date = opening, .home = 255, .visitor = 255},
+                                        {.date = opening, .home = 9, .visitor = 9}};
+    Bytes cut = writeProSchedule(strange, 3);
+    cut.resize(cut.size() + kProGameRecordSize / 2);
+    return {
+        {"season_1999_half_played", writeProSchedule(sampleSeasonGames(1999, 9))},
+        {"season_1993_and_its_playoff_week", writeProSchedule(older, 1)},
+        {"first_season_1988", writeProSchedule(sampleSeasonGames(1988, 4))},
+        {"teams_outside_the_league_and_a_cut_record", cut},
+        {"refused_header", writeProSchedule(sampleSeasonGames(1999, 2), -1)},
+    };
+}
+
 } // namespace quil::test

@@ -5,6 +5,8 @@
 #include "league/ProSchedule.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace quil::test {
@@ -17,5 +19,9 @@ Bytes writeProSchedule(const std::vector<TProGameRec>& games, std::int16_t heade
 // except its bye week (Sunday games; week 1's Sunday is the opening date). Games in weeks before
 // `scoredBefore` carry invented scores, later ones 0-0. Needs the calendar (BuildCalendar).
 std::vector<TProGameRec> sampleSeasonGames(int season, int scoredBefore);
+
+// Seeds of the pro schedule fuzz target (fuzz/pro_schedule_fuzz.cpp): seasons it builds matchups of, games
+// naming teams outside 1..31, a cut last record and a header it refuses. Needs the calendar.
+std::vector<std::pair<std::string, Bytes>> proScheduleFuzzSeeds();
 
 } // namespace quil::test

@@ -535,7 +535,8 @@ private:
     ByteWriter m_w;
 };
 
-Bytes pointsSeed(int week, bool decimals, int gameMode)
+// `fixedPoints` is every rule's fixed value, `gameScore` the first game's stored scores each week.
+Bytes pointsSeed(int week, bool decimals, int gameMode, float fixedPoints = 6, float gameScore = 90.5f)
 {
     PointsSeed s;
     s.u8(0).u8(1).u8(week);
@@ -550,7 +551,7 @@ Bytes pointsSeed(int week, bool decimals, int gameMode)
     const int rules[][3] = {{3, 12, 1}, {3, 10, 0}, {10, 71, 2}, {2, 9, 2}, {2, 3, 1}};
     s.u8(5);
     for (const auto& r : rules) {
-        s.u8(r[0]).u8(r[1]).u8(r[2]).f32(6);
+        s.u8(r[0]).u8(r[1]).u8(r[2]).f32(fixedPoints);
         s.patches({{TScoringRule::kTierThreshold + 4, 0x41},
                    {TScoringRule::kTierUnit + 3, 0x41},
                    {TScoringRule::kTierPerUnit + 3, 0x3f},
@@ -583,7 +584,7 @@ Bytes pointsSeed(int week, bool decimals, int gameMode)
     // Games: teams 1..4 each week.
     s.u8(2 * week);
     for (int w = 1; w <= week; ++w) {
-        s.u8(w - 1).u8(1).u8(2 + w % 3).f32(90.5f).f32(90.5f).u8(2);
+        s.u8(w - 1).u8(1).u8(2 + w % 3).f32(gameScore).f32(gameScore).u8(2);
         s.u8(w - 1).u8(3 - w % 2).u8(4).f32(70).f32(75).u8(0);
     }
     s.u8(2).u8(1).u8(1).u8(0).u8(4).u8(2).u8(1);
@@ -615,6 +616,62 @@ std::vector<std::pair<std::string, Bytes>> pointsFuzzSeeds()
         {"week3_whole_points", pointsSeed(3, false, 0)},
         {"week5_decimals", pointsSeed(5, true, 0)},
         {"week2_points_mode", pointsSeed(2, true, 2)},
+        // Values that no whole score holds, with decimals off: a rule's points and stored game scores.
+        {"week3_rule_beyond_any_score", pointsSeed(3, false, 0, 6.5e23f)},
+        {"week3_game_score_beyond_any_score", pointsSeed(3, false, 1, 6, 1.04e34f)},
+    };
+}
+
+std::vector<std::pair<std::string, Bytes>> scoringMemberFuzzSeeds()
+{
+    // One season with a rule of each kind: fixed, tiers with a top, a table, mirrored, conditioned.
+    ScoringMemberDescription kinds;
+    TScoringSettings settings = seasonSettings(1999);
+    settings.setDecimals(false, 0);
+    settings.setPartialUnitMode(1);
+    kinds.settings.push_back(settings);
+    kinds.results.push_back(seasonResults(1999));
+    kinds.rules.push_back(fixedRule(1999, 2, 1, 4));
+    TScoringRule tiers = tierRule(1999, 3, 12, {{0, 0, 10, 1}, {100, 10, 10, 2}, {200, 30, 5, 1}, {300, 50, 1, 1}});
+    tiers.setTop(400, 100);
+    kinds.rules.push_back(tiers);
+    TScoringRule mirrored = tierRule(1999, 2, 11, {{0, 0, 25, 1}});
+    mirrored.setMirrorNegatives(true);
+    kinds.rules.push_back(mirrored);
+    kinds.rules.push_back(tableRule(1999, 10, 71, {{0, 10}, {7, 7}, {14, 4}, {21, 1}, {28, 0}, {35, -3}}));
+    TScoringRule conditioned = fixedRule(1999, 4, 15, 2);
+    conditioned.setConditions(true, true);
+    conditioned.setCondition(1, 12, ConditionOperator::GreaterEqual, 100);
+    conditioned.setCondition(2, 15, ConditionOperator::Less, 3);
+    kinds.rules.push_back(conditioned);
+
+    ScoringMemberDescription smaller = kinds;
+    smaller.ruleSize = 300;
+    smaller.settingsSize = 1000;
+    smaller.resultSize = 200;
+    ScoringMemberDescription larger = kinds;
+    larger.ruleSize = 400;
+    larger.settingsSize = 1100;
+    larger.resultSize = 260;
+    ScoringMemberDescription counts = kinds;
+    counts.settingsCount = 5;
+    counts.resultCount = 0;
+    counts.trailing = Bytes(100, std::byte{0x41});
+    ScoringMemberDescription beyond;
+    beyond.settings.push_back(settings);
+    beyond.results.push_back(seasonResults(1999));
+    beyond.rules.push_back(fixedRule(1999, 2, 1, 6.5e23f));
+    ScoringMemberDescription empty;
+    empty.version = 2;
+
+    return {
+        {"two_seasons", buildScoringMember(sampleScoringSystem())},
+        {"each_rule_kind", buildScoringMember(kinds)},
+        {"smaller_records", buildScoringMember(smaller)},
+        {"larger_records", buildScoringMember(larger)},
+        {"counts_beyond_the_records", buildScoringMember(counts)},
+        {"rule_beyond_any_score", buildScoringMember(beyond)},
+        {"header_only", buildScoringMember(empty)},
     };
 }
 

@@ -84,6 +84,10 @@ std::vector<TTeamWeekStats> sampleTeamStats(int weeksPlayed);
 // with their roster status, then manual scores, manual standings and results history records.
 std::vector<std::pair<std::string, Bytes>> pointsFuzzSeeds();
 
+// Seeds of the scoring member fuzz target (fuzz/lsd_fuzz.cpp): members of each record kind, at smaller and
+// larger record sizes, with counts that disagree with the records, and a rule beyond any whole score.
+std::vector<std::pair<std::string, Bytes>> scoringMemberFuzzSeeds();
+
 // Adds the LSD member to the sample league archive and writes the 1999 statistics files beside it.
 void addSampleScoringAndStats(LeagueArchiveBuilder& league, const std::filesystem::path& folder);
 
