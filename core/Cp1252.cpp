@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace quil {
 namespace {
@@ -61,47 +57,20 @@ void appendUtf8(std::string& out, char32_t c)
 
 std::size_t asciiPrefixLength(std::string_view text) noexcept
 {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // 64 bytes a step: the high bits of four vectors gathered before one test.
-    for (; text.size() - i >= 64; i += 64) {
-        const auto* at = reinterpret_cast<const __m128i*>(text.data() + i);
-        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
-                                         _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
-        if (_mm_movemask_epi8(any) != 0) {
-            break;
-        }
-    }
-#endif
-    for (; text.size() - i >= 32; i += 32) {
-        std::uint64_t words[4];
-        std::memcpy(words, text.data() + i, 32);
-        if ((((words[0] | words[1]) | (words[2] | words[3])) & kHighBits) != 0) {
-            break;
-        }
-    }
-    while (i < text.size() && static_cast<std::uint8_t>(text[i]) < 0x80) {
-        ++i;
-    }
-    return i;
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) >= 0x80; });
+    return static_cast<std::size_t>(end - text.begin());
 }
 
 std::string cp1252ToUtf8(std::string_view cp1252)
 {
     std::string out;
     out.reserve(cp1252.size());
-    std::size_t i = 0;
-    while (i < cp1252.size()) {
-        // A run of ASCII is copied as it stands.
-        const std::size_t ascii = i + asciiPrefixLength(cp1252.substr(i));
-        out.append(cp1252.data() + i, ascii - i);
-        if (ascii == cp1252.size()) {
-            break;
-        }
-        const auto b = static_cast<std::uint8_t>(cp1252[ascii]);
-        i = ascii + 1;
-        if (b < 0xA0) {
+    for (const char byte : cp1252) {
+        const auto b = static_cast<std::uint8_t>(byte);
+        if (b < 0x80) {
+            out.push_back(static_cast<char>(b));
+        } else if (b < 0xA0) {
             const char32_t c = kHigh[b - 0x80];
             appendUtf8(out, c != 0 ? c : b);
         } else {

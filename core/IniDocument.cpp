@@ -7,10 +7,7 @@
 #include "core/Utf8Text.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <limits>
-#include <random>
 
 namespace quil {
 namespace {
@@ -27,73 +24,16 @@ bool isQuote(char c) noexcept
     return c == '"' || c == '\'';
 }
 
-// The index's section number for the section names themselves.
-constexpr std::int32_t kNoSection = -1;
-
-// Up to eight bytes of a name as one word, in whole loads (a name's length is hashed with it, so loads that
-// overlap still tell names apart).
-std::uint64_t loadWord(const char* at, std::size_t size) noexcept
+// A name without the blanks and tabs around it.
+std::string_view trimmedName(std::string_view text) noexcept
 {
-    if (size >= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, 8);
-        return word;
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
     }
-    if (size >= 4) {
-        std::uint32_t low = 0;
-        std::uint32_t high = 0;
-        std::memcpy(&low, at, 4);
-        std::memcpy(&high, at + size - 4, 4);
-        return low | static_cast<std::uint64_t>(high) << 32;
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
     }
-    if (size == 0) {
-        return 0;
-    }
-    return static_cast<unsigned char>(at[0]) | static_cast<unsigned>(static_cast<unsigned char>(at[size / 2])) << 8 |
-           static_cast<unsigned>(static_cast<unsigned char>(at[size - 1])) << 16;
-}
-
-// Chosen once a run, so that no file can be made whose names all fall on one slot of the index.
-std::uint64_t hashSeed() noexcept
-{
-    static const std::uint64_t seed = [] {
-        try {
-            std::random_device device;
-            return static_cast<std::uint64_t>(device()) << 32 | device();
-        } catch (...) {
-            return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        }
-    }();
-    return seed;
-}
-
-// A name's hash within its section. Setting bit 5 of every byte folds the letters' case (and merges some
-// other pairs, which the comparison then tells apart); eight bytes are mixed at a time.
-std::uint32_t nameHash(std::int32_t section, std::string_view name) noexcept
-{
-    constexpr std::uint64_t kFold = 0x2020202020202020ULL;
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t h =
-        (hashSeed() ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(section)) << 32 | name.size())) *
-        kMultiplier;
-    const char* at = name.data();
-    std::size_t left = name.size();
-    while (left > 8) {
-        h = (h ^ (loadWord(at, 8) | kFold)) * kMultiplier;
-        h ^= h >> 29;
-        at += 8;
-        left -= 8;
-    }
-    // The last word: the name's last eight bytes when it has them, overlapping the word before.
-    const std::uint64_t last = name.size() >= 8 ? loadWord(name.data() + name.size() - 8, 8) : loadWord(at, left);
-    h = (h ^ (last | kFold)) * kMultiplier;
-    // A product carries a byte's change only upwards: fold the high half down before every step.
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ULL;
-    h ^= h >> 33;
-    return static_cast<std::uint32_t>(h);
+    return text;
 }
 
 } // namespace
@@ -119,7 +59,7 @@ IniDocument& IniDocument::operator=(const IniDocument& other)
     return *this;
 }
 
-std::string_view IniDocument::view(std::uint32_t begin, std::uint32_t end) const noexcept
+std::string_view IniDocument::view(std::size_t begin, std::size_t end) const noexcept
 {
     return std::string_view(m_text.data() + begin, end - begin);
 }
@@ -128,197 +68,97 @@ void IniDocument::parse()
 {
     m_lines.clear();
     m_sections.clear();
-    const auto size = static_cast<std::uint32_t>(m_text.size());
-    const char* text = m_text.data();
-    m_lines.reserve(static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), '\n')) + 1);
-    std::int32_t current = -1;
-    std::uint32_t pos = 0;
-    while (pos < size) {
-        const void* newline = std::memchr(text + pos, '\n', size - pos);
-        const std::uint32_t next =
-            newline == nullptr ? size : static_cast<std::uint32_t>(static_cast<const char*>(newline) - text);
-        // Filled in place: a line built aside and copied in costs a stalled copy per line.
-        const std::size_t index = m_lines.size();
-        Line& line = m_lines.emplace_back();
+    m_index.clear();
+    const std::string_view text(m_text.data(), m_text.size());
+    int current = -1;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t newline = text.find('\n', pos);
+        const std::size_t next = newline == std::string_view::npos ? text.size() : newline;
+        Line line;
         line.begin = pos;
         line.end = (next > pos && text[next - 1] == '\r') ? next - 1 : next;
         pos = next + 1;
+        const std::size_t index = m_lines.size();
 
-        std::uint32_t b = line.begin;
-        std::uint32_t e = line.end;
-        while (b < e && isBlank(text[b])) {
-            ++b;
-        }
-        while (e > b && isBlank(text[e - 1])) {
-            --e;
-        }
-        if (b < e && text[b] == '[') {
+        const std::string_view trimmed = trimmedName(view(line.begin, line.end));
+        if (!trimmed.empty() && trimmed.front() == '[') {
             line.isSectionLine = true;
-            std::uint32_t close = b + 1;
-            while (close < e && text[close] != ']') {
-                ++close;
-            }
-            if (close == e) {
+            const std::size_t close = trimmed.find(']');
+            if (close == std::string_view::npos) {
                 current = -1; // "[" without "]": the lines below belong to no section
             } else {
-                std::uint32_t nb = b + 1;
-                std::uint32_t ne = close;
-                while (nb < ne && isBlank(text[nb])) {
-                    ++nb;
-                }
-                while (ne > nb && isBlank(text[ne - 1])) {
-                    --ne;
-                }
-                Section section;
-                section.name = view(nb, ne);
-                section.headerLine = index;
-                current = static_cast<std::int32_t>(m_sections.size());
-                m_sections.push_back(std::move(section));
+                current = static_cast<int>(m_sections.size());
+                m_sections.push_back(Section{trimmedName(trimmed.substr(1, close - 1)), index, {}});
+                m_index.push_back(IndexEntry{-1, m_sections.back().name, index});
             }
             line.section = current;
-        } else if (b < e && current >= 0) {
-            std::uint32_t eq = b;
-            while (eq < e && text[eq] != '=') {
-                ++eq;
-            }
-            std::uint32_t ke = eq;
-            while (ke > b && isBlank(text[ke - 1])) {
-                --ke;
-            }
-            if (eq < e && ke > b) {
-                const std::string_view value = iniLineValue(view(eq + 1, e));
-                const auto vb = static_cast<std::uint32_t>(value.data() - text);
-                const auto ve = static_cast<std::uint32_t>(vb + value.size());
+        } else if (!trimmed.empty() && current >= 0) {
+            const std::size_t eq = trimmed.find('=');
+            const std::string_view key =
+                eq == std::string_view::npos ? std::string_view() : trimmedName(trimmed.substr(0, eq));
+            if (!key.empty()) {
                 line.isKeyLine = true;
-                line.keyBegin = b;
-                line.keyEnd = ke;
-                line.valueBegin = vb;
-                line.valueEnd = ve;
+                line.key = key;
+                line.value = iniLineValue(trimmed.substr(eq + 1));
                 line.section = current;
                 m_sections[static_cast<std::size_t>(current)].keyLines.push_back(index);
+                m_index.push_back(IndexEntry{current, key, index});
             }
         }
+        m_lines.push_back(line);
     }
-    buildIndex();
+    std::sort(m_index.begin(), m_index.end(), [](const IndexEntry& a, const IndexEntry& b) {
+        if (a.section != b.section) {
+            return a.section < b.section;
+        }
+        const int names = compareNoCase(a.name, b.name);
+        return names != 0 ? names < 0 : a.line < b.line;
+    });
 }
 
-std::size_t IniDocument::slotOf(std::int32_t section, std::string_view name, std::uint32_t hash) const noexcept
+std::optional<std::size_t> IniDocument::find(int section, std::string_view name) const
 {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = m_slots[at];
-        if (slot.line == 0) {
-            return at;
-        }
-        if (slot.hash != hash) {
-            continue;
-        }
-        const Line& line = m_lines[slot.line - 1];
-        if (section == kNoSection
-                ? line.isSectionLine && equalsNoCase(m_sections[static_cast<std::size_t>(line.section)].name, name)
-                : line.isKeyLine && line.section == section && equalsNoCase(view(line.keyBegin, line.keyEnd), name)) {
-            return at;
-        }
-    }
-}
-
-void IniDocument::buildIndex()
-{
-    // At most half full, so that a probe ends soon.
-    std::size_t slots = 4;
-    while (slots < 2 * m_lines.size() + 2) {
-        slots *= 2;
-    }
-    m_slots.assign(slots, Slot{});
-    m_afterLastFound = 0;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& line = m_lines[i];
-        if (line.section < 0) {
-            continue; // a line outside every section, or "[" without "]"
-        }
-        Section& section = m_sections[static_cast<std::size_t>(line.section)];
-        const bool isName = line.isSectionLine;
-        if (!isName && !(line.isKeyLine && section.indexed)) {
-            continue;
-        }
-        const std::string_view name = isName ? section.name : view(line.keyBegin, line.keyEnd);
-        const std::int32_t within = isName ? kNoSection : line.section;
-        const std::uint32_t hash = nameHash(within, name);
-        Slot& slot = m_slots[slotOf(within, name, hash)];
-        if (slot.line != 0) {
-            continue; // a later section or key of the same name is never read
-        }
-        slot = Slot{static_cast<std::uint32_t>(i + 1), hash};
-        if (isName) {
-            section.indexed = true;
-        } else {
-            section.keyOrder.push_back(i);
-            m_lines[i].isReadKey = true;
-        }
-    }
-}
-
-const IniDocument::Section* IniDocument::findSection(std::string_view name) const
-{
-    if (m_slots.empty()) {
-        return nullptr;
-    }
-    const Slot& slot = m_slots[slotOf(kNoSection, name, nameHash(kNoSection, name))];
-    return slot.line == 0 ? nullptr : &m_sections[static_cast<std::size_t>(m_lines[slot.line - 1].section)];
-}
-
-std::optional<std::size_t> IniDocument::findKey(const Section& section, std::string_view key) const
-{
-    const auto within = static_cast<std::int32_t>(&section - m_sections.data());
-    const Slot& slot = m_slots[slotOf(within, key, nameHash(within, key))];
-    if (slot.line == 0) {
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), IndexEntry{section, name, 0},
+                                     [](const IndexEntry& a, const IndexEntry& b) {
+                                         if (a.section != b.section) {
+                                             return a.section < b.section;
+                                         }
+                                         const int names = compareNoCase(a.name, b.name);
+                                         return names != 0 ? names < 0 : a.line < b.line;
+                                     });
+    if (it == m_index.end() || it->section != section || compareNoCase(it->name, name) != 0) {
         return std::nullopt;
     }
-    return slot.line - 1;
+    return it->line;
 }
 
-std::optional<std::size_t> IniDocument::nextKeyLine(std::string_view section, std::string_view key) const
+std::optional<int> IniDocument::findSection(std::string_view name) const
 {
-    // Past the empty lines and a section's header, as a file written in its reader's order has them.
-    constexpr std::size_t kLookAhead = 4;
-    const std::size_t end = std::min(m_lines.size(), m_afterLastFound + kLookAhead);
-    for (std::size_t i = m_afterLastFound; i < end; ++i) {
-        const Line& line = m_lines[i];
-        if (!line.isKeyLine) {
-            continue;
-        }
-        if (line.isReadKey && equalsNoCase(view(line.keyBegin, line.keyEnd), key) &&
-            equalsNoCase(m_sections[static_cast<std::size_t>(line.section)].name, section)) {
-            return i;
-        }
+    const auto header = find(-1, name);
+    if (!header) {
         return std::nullopt;
     }
-    return std::nullopt;
+    return m_lines[*header].section;
 }
 
 std::optional<std::string_view> IniDocument::value(std::string_view section, std::string_view key) const
 {
-    std::optional<std::size_t> at = nextKeyLine(section, key);
-    if (!at) {
-        const Section* found = findSection(section);
-        if (found == nullptr) {
-            return std::nullopt;
-        }
-        at = findKey(*found, key);
-        if (!at) {
-            return std::nullopt;
-        }
+    const auto found = findSection(section);
+    if (!found) {
+        return std::nullopt;
     }
-    m_afterLastFound = *at + 1;
-    const Line& line = m_lines[*at];
-    return view(line.valueBegin, line.valueEnd);
+    const auto line = find(*found, key);
+    if (!line) {
+        return std::nullopt;
+    }
+    return m_lines[*line].value;
 }
 
 std::vector<std::string_view> IniDocument::sectionNames() const
 {
     std::vector<std::string_view> names;
     for (const Section& section : m_sections) {
-        if (section.indexed) {
+        if (find(-1, section.name) == section.headerLine) {
             names.push_back(section.name);
         }
     }
@@ -328,9 +168,11 @@ std::vector<std::string_view> IniDocument::sectionNames() const
 std::vector<std::string_view> IniDocument::keys(std::string_view section) const
 {
     std::vector<std::string_view> names;
-    if (const Section* found = findSection(section)) {
-        for (std::size_t index : found->keyOrder) {
-            names.push_back(view(m_lines[index].keyBegin, m_lines[index].keyEnd));
+    if (const auto found = findSection(section)) {
+        for (std::size_t index : m_sections[static_cast<std::size_t>(*found)].keyLines) {
+            if (find(*found, m_lines[index].key) == index) {
+                names.push_back(m_lines[index].key);
+            }
         }
     }
     return names;
@@ -339,10 +181,9 @@ std::vector<std::string_view> IniDocument::keys(std::string_view section) const
 std::vector<std::pair<std::string_view, std::string_view>> IniDocument::entries(std::string_view section) const
 {
     std::vector<std::pair<std::string_view, std::string_view>> pairs;
-    if (const Section* found = findSection(section)) {
-        for (std::size_t index : found->keyLines) {
-            const Line& line = m_lines[index];
-            pairs.emplace_back(view(line.keyBegin, line.keyEnd), view(line.valueBegin, line.valueEnd));
+    if (const auto found = findSection(section)) {
+        for (std::size_t index : m_sections[static_cast<std::size_t>(*found)].keyLines) {
+            pairs.emplace_back(m_lines[index].key, m_lines[index].value);
         }
     }
     return pairs;
@@ -354,13 +195,13 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     std::size_t replaceAt = m_lines.size(); // the line that takes the new value
     std::size_t insertAfter = m_lines.size();
     std::string newLine;
-    if (const Section* found = findSection(section)) {
-        if (const auto at = findKey(*found, key)) {
-            const Line& line = m_lines[*at];
+    if (const auto found = findSection(section)) {
+        if (const auto at = find(*found, key)) {
             replaceAt = *at;
-            newLine = std::string(view(line.keyBegin, line.keyEnd)) + "=" + quoted;
+            newLine = std::string(m_lines[*at].key) + "=" + quoted;
         } else {
-            insertAfter = found->keyLines.empty() ? found->headerLine : found->keyLines.back();
+            const Section& s = m_sections[static_cast<std::size_t>(*found)];
+            insertAfter = s.keyLines.empty() ? s.headerLine : s.keyLines.back();
             newLine = std::string(key) + "=" + quoted;
         }
     }

@@ -35,9 +35,9 @@ inline std::string_view iniLineValue(std::string_view afterEquals) noexcept
 // one pair of matching quotes (" or ') around the value removed. Lines without "=", with an empty key
 // or outside every section are ignored. Of a repeated section or key only the first is ever read.
 //
-// Lookups go through an index built once; a lookup of the key line after the one found last (a reader
-// that asks in file order) needs no index. Views returned point into the document and stay valid until it
-// is edited or destroyed. Not for lookups from several threads at once.
+// Lookups go through a sorted index of the section names and of the keys within each section, so that no
+// file can make a lookup cost more than a binary search. Views returned point into the document and stay
+// valid until it is edited or destroyed.
 class IniDocument
 {
 public:
@@ -70,49 +70,39 @@ public:
 private:
     struct Line
     {
-        std::uint32_t begin = 0;
-        std::uint32_t end = 0;
-        std::int32_t section = -1; // the section index this line belongs to, -1 for none
-        std::uint32_t keyBegin = 0;
-        std::uint32_t keyEnd = 0;
-        std::uint32_t valueBegin = 0;
-        std::uint32_t valueEnd = 0;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        int section = -1; // the section index this line belongs to, -1 for none
+        std::string_view key;
+        std::string_view value;
         bool isSectionLine = false;
         bool isKeyLine = false;
-        bool isReadKey = false; // the first key of its name in the first section of its name
     };
     struct Section
     {
         std::string_view name;
         std::size_t headerLine = 0;
-        bool indexed = false;              // false for a later duplicate: never read
-        std::vector<std::size_t> keyOrder; // first line of each key, file order
         std::vector<std::size_t> keyLines; // every key line, file order
+    };
+    // A name in the index: a section's (section -1) or a key's within its section.
+    struct IndexEntry
+    {
+        int section;
+        std::string_view name;
+        std::size_t line;
     };
 
     void parse();
-    void buildIndex();
-    std::string_view view(std::uint32_t begin, std::uint32_t end) const noexcept;
-    // The slot where `name` is found in `section` (kNoSection for the section names), or the empty slot where
-    // it would go.
-    std::size_t slotOf(std::int32_t section, std::string_view name, std::uint32_t hash) const noexcept;
-    const Section* findSection(std::string_view name) const;
-    std::optional<std::size_t> findKey(const Section& section, std::string_view key) const;
-    // The key line after the last one found, when it is the one asked for.
-    std::optional<std::size_t> nextKeyLine(std::string_view section, std::string_view key) const;
+    std::string_view view(std::size_t begin, std::size_t end) const noexcept;
+    // The line of the first section or key of that name (section -1 for the section names), if any.
+    std::optional<std::size_t> find(int section, std::string_view name) const;
+    // The index of the first section of that name, if any.
+    std::optional<int> findSection(std::string_view name) const;
 
     std::vector<char> m_text; // owned bytes; a vector keeps its buffer when moved, so views stay valid
     std::vector<Line> m_lines;
     std::vector<Section> m_sections;
-    // One open-addressed table over the first line of every section name and of every key within its
-    // section: each slot the line's index plus one (zero for an empty slot) and its name's hash.
-    struct Slot
-    {
-        std::uint32_t line = 0;
-        std::uint32_t hash = 0;
-    };
-    std::vector<Slot> m_slots;
-    mutable std::size_t m_afterLastFound = 0; // the line after the key line found last
+    std::vector<IndexEntry> m_index; // ordered by section, name (ASCII letters without case), then line
 };
 
 // Writes an INI text: "[NAME]" and "Key=Value" lines ended by CR LF, one empty line before every section

@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace quil {
@@ -54,98 +54,14 @@ std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
 
 bool nameKeyLess(const PlayerNameKey& a, const PlayerNameKey& b)
 {
-    if (a.word0 != b.word0) {
-        return a.word0 < b.word0;
-    }
-    return a.word1 != b.word1 ? a.word1 < b.word1 : a.rest < b.rest;
-}
-
-std::uint64_t nameKeyWord(const PlayerNameKey& k, int word)
-{
-    return word == 0 ? k.word0 : word == 1 ? k.word1 : k.rest;
-}
-
-// Sorts n keys that are alike in the words before `word`: a radix sort from the most significant byte that
-// differs between them, each bucket sorted the same way on its own, a small one by insertion. Each level
-// settles at least eight bits of the key, so every key is moved at most 24 times whatever the names.
-void sortNameKeysFrom(PlayerNameKey* keys, PlayerNameKey* scratch, std::size_t n, int word)
-{
-    constexpr std::size_t kInsertionUpTo = 16;
-    if (n <= kInsertionUpTo) {
-        for (std::size_t i = 1; i < n; ++i) {
-            const PlayerNameKey key = keys[i];
-            std::size_t hole = i;
-            for (; hole > 0 && nameKeyLess(key, keys[hole - 1]); --hole) {
-                keys[hole] = keys[hole - 1];
-            }
-            keys[hole] = key;
-        }
-        return;
-    }
-    std::uint64_t differing = 0; // the bits of this word that are not alike in every key
-    for (; word < 3 && differing == 0; ++word) {
-        const std::uint64_t firstKey = nameKeyWord(keys[0], word);
-        for (std::size_t i = 1; i < n; ++i) {
-            differing |= nameKeyWord(keys[i], word) ^ firstKey;
-        }
-    }
-    if (differing == 0) {
-        return; // every key alike: already in order
-    }
-    --word; // the loop stepped past the word that differs
-    // Twelve bits a level for a large table (about two letters), else eight: the counts stay small beside n.
-    const int bits = n > 1024 ? 12 : 8;
-    const std::size_t buckets = std::size_t{1} << bits;
-    const int shift = std::max(0, 63 - std::countl_zero(differing) - (bits - 1));
-    const auto digitOf = [word, shift, buckets](const PlayerNameKey& k) {
-        return static_cast<std::size_t>(nameKeyWord(k, word) >> shift) & (buckets - 1);
-    };
-    // Counted, then each bucket's first place, over the digits that occur only.
-    std::array<std::uint32_t, std::size_t{1} << 12> next;
-    std::fill_n(next.begin(), buckets, 0u);
-    std::size_t lowest = buckets - 1;
-    std::size_t highest = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t digit = digitOf(keys[i]);
-        ++next[digit];
-        lowest = std::min(lowest, digit);
-        highest = std::max(highest, digit);
-    }
-    std::uint32_t place = 0;
-    for (std::size_t digit = lowest; digit <= highest; ++digit) {
-        const std::uint32_t count = next[digit];
-        next[digit] = place;
-        place += count;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        scratch[next[digitOf(keys[i])]++] = keys[i];
-    }
-    std::copy_n(scratch, n, keys);
-    // Each run of one digit is a bucket; one alike in all of this word goes on with the next word.
-    const int nextWord = shift == 0 ? word + 1 : word;
-    for (std::size_t i = 0; i < n;) {
-        const std::size_t digit = digitOf(keys[i]);
-        std::size_t end = i + 1;
-        while (end < n && digitOf(keys[end]) == digit) {
-            ++end;
-        }
-        if (end - i > 1) {
-            sortNameKeysFrom(keys + i, scratch + i, end - i, nextWord);
-        }
-        i = end;
-    }
+    return std::tie(a.word0, a.word1, a.rest) < std::tie(b.word0, b.word1, b.rest);
 }
 
 } // namespace
 
 void sortPlayerNameKeys(std::vector<PlayerNameKey>& keys)
 {
-    if (std::is_sorted(keys.begin(), keys.end(), nameKeyLess)) {
-        return; // an index sorted by name again: one look at every key
-    }
-    std::vector<PlayerNameKey> scratch;
-    scratch.resize(keys.size());
-    sortNameKeysFrom(keys.data(), scratch.data(), keys.size(), 0);
+    std::sort(keys.begin(), keys.end(), nameKeyLess);
 }
 
 void BuildPlayerIndex(bool all)
@@ -289,7 +205,7 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
     if (kind == static_cast<int>(PlayerSort::Name)) {
         // The name alone (every build of the index sorts so): three words a key, compared in turn.
         std::vector<PlayerNameKey> names;
-        names.reserve(kPlayerIndexCapacity);
+        names.reserve(static_cast<std::size_t>(R.PlayerIndexCount));
         for (auto it = begin; it != end; ++it) {
             const PackedNameWords name = packedNameWords(data[*it].packedName().first<kPackedNameField>());
             names.push_back({name.first, name.second, name.last << 16 | *it});
@@ -318,7 +234,7 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
             std::uint16_t player;
         };
         std::vector<Key> keys;
-        keys.reserve(kPlayerIndexCapacity);
+        keys.reserve(static_cast<std::size_t>(R.PlayerIndexCount));
         const bool byName = kind <= 4;
         for (auto it = begin; it != end; ++it) {
             const int p = *it;
@@ -365,25 +281,8 @@ void SortPlayerIndex(int kind, bool ascending, bool force)
         }
         // The player number settles every tie.
         std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            if (a.points != b.points) {
-                return a.points < b.points;
-            }
-            if (a.k1 != b.k1) {
-                return a.k1 < b.k1;
-            }
-            if (a.k2 != b.k2) {
-                return a.k2 < b.k2;
-            }
-            if (a.k3 != b.k3) {
-                return a.k3 < b.k3;
-            }
-            if (a.name0 != b.name0) {
-                return a.name0 < b.name0;
-            }
-            if (a.name1 != b.name1) {
-                return a.name1 < b.name1;
-            }
-            return a.nameRest < b.nameRest;
+            return std::tie(a.points, a.k1, a.k2, a.k3, a.name0, a.name1, a.nameRest) <
+                   std::tie(b.points, b.k1, b.k2, b.k3, b.name0, b.name1, b.nameRest);
         });
         auto out = begin;
         for (const Key& k : keys) {

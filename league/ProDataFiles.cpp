@@ -89,10 +89,10 @@ template <typename Rec> Rec recordAt(ByteView bytes, std::size_t index)
     return rec;
 }
 
-// Whether a file record (its Rec::kSize bytes) names a player of the database.
-template <typename Rec> bool hasPlayerNumber(const std::byte* raw)
+// Whether a file record names a player of the database.
+template <typename Rec> bool hasPlayerNumber(const Rec& rec)
 {
-    return isPlayerNumber(le::i16(ByteView(raw, Rec::kSize), Rec::kPlayer));
+    return isPlayerNumber(le::i16(rec.bytes(), Rec::kPlayer));
 }
 
 // Appends a file's records to a counted table, or (update) withdraws each stored record equal to an
@@ -106,21 +106,21 @@ void mergeRecords(FixedTable<Rec, 1, Hi>& table, int& count, ByteView bytes, boo
     int skipped = 0;
     if (update) {
         UpdateMerge<Rec, Hi> merge(table, count);
-        skipped = merge.applyAll(bytes.data() + Rec::kSize, records, hasPlayerNumber<Rec>);
+        for (std::size_t i = 0; i < records; ++i) {
+            const Rec rec = recordAt<Rec>(bytes, i);
+            if (!hasPlayerNumber(rec) || !merge.apply(rec)) {
+                ++skipped;
+            }
+        }
     } else {
         count = 0;
-        const std::byte* first = bytes.data() + Rec::kSize;
         for (std::size_t i = 0; i < records; ++i) {
-            const std::byte* raw = first + i * Rec::kSize;
-            if (!hasPlayerNumber<Rec>(raw)) {
+            const Rec rec = recordAt<Rec>(bytes, i);
+            if (!hasPlayerNumber(rec)) {
                 ++skipped;
-            } else if (keep == nullptr || keep(recordAt<Rec>(bytes, i))) {
+            } else if (keep == nullptr || keep(rec)) {
                 if (count < Hi) {
-                    // Copied into its slot, not through a local record: a record's fields past its file bytes
-                    // would make the whole record's copy wait for the narrow writes of its file bytes.
-                    Rec& rec = table[++count];
-                    rec = Rec{};
-                    std::memcpy(rec.raw.data(), raw, Rec::kSize);
+                    table[++count] = rec;
                 } else {
                     ++skipped;
                 }
@@ -252,47 +252,11 @@ void appendDerived(int& skipped, std::int16_t player, std::uint8_t type, DayNumb
     s.ProTransactions[++s.ProTransactionCount] = rec;
 }
 
-// Sorts slots 1..count by date, stably, in time linear in count: a least significant digit radix sort of
-// (date, slot) pairs, a byte of the date a pass (passes where every date has the same byte are left out),
-// then the records gathered in their new order.
+// Sorts slots 1..count by date, equal dates keeping their order.
 void sortByDate(FixedTable<TProTransactionRec, 1, kMaxProTransactions>& table, int count)
 {
-    const auto n = static_cast<std::size_t>(count);
-    // The date with its sign bit flipped (unsigned order is date order) above the slot's index, so that a
-    // pass reads its pairs in order and never looks a date up again.
-    auto pairs = std::make_unique_for_overwrite<std::uint64_t[]>(n);
-    auto spare = std::make_unique_for_overwrite<std::uint64_t[]>(n);
-    std::array<std::array<std::size_t, 256>, 4> counts{}; // per byte of the date, per value
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t key = static_cast<std::uint32_t>(table[static_cast<int>(i) + 1].date()) ^ 0x80000000u;
-        pairs[i] = std::uint64_t{key} << 32 | i;
-        for (std::size_t byte = 0; byte < 4; ++byte) {
-            ++counts[byte][(key >> (8 * byte)) & 0xFF];
-        }
-    }
-    for (std::size_t byte = 0; byte < 4; ++byte) {
-        const auto& seen = counts[byte];
-        if (std::find(seen.begin(), seen.end(), n) != seen.end()) {
-            continue; // one byte value for every date
-        }
-        std::array<std::size_t, 256> start{};
-        for (std::size_t v = 1; v < start.size(); ++v) {
-            start[v] = start[v - 1] + seen[v - 1];
-        }
-        const unsigned shift = 32 + 8 * static_cast<unsigned>(byte);
-        for (std::size_t i = 0; i < n; ++i) {
-            spare[start[(pairs[i] >> shift) & 0xFF]++] = pairs[i];
-        }
-        pairs.swap(spare);
-    }
-    std::vector<TProTransactionRec> sorted;
-    sorted.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        sorted.push_back(table[static_cast<int>(pairs[i] & 0xFFFFFFFFu) + 1]);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        table[static_cast<int>(i) + 1] = sorted[i];
-    }
+    std::stable_sort(table.begin(), table.begin() + count,
+                     [](const TProTransactionRec& a, const TProTransactionRec& b) { return a.date() < b.date(); });
 }
 
 } // namespace
@@ -315,7 +279,6 @@ bool ReadPlayersBytes(ByteView bytes, bool update, std::string_view fileName)
             ++skipped;
             return;
         }
-        // Straight into its slot: a copy through a local record would wait for the narrow write below.
         TPlayerRec& rec = s.PlayerData[number];
         std::memcpy(rec.raw.data(), raw.data(), TPlayerRec::kSize);
         rec.setDeliveredPosition(rec.position());
@@ -346,23 +309,10 @@ void ReadRankingBytes(ByteView bytes, std::string_view fileName)
 {
     PlayerUnitState& s = players();
     s.Revision = newRevision();
-    // Each record writes two bytes of a wide player record: the slot a few records ahead is fetched for
-    // writing meanwhile, so that a file naming thousands of players does not wait on each slot in turn.
-    constexpr std::size_t kAhead = 16;
     const std::size_t records = bytes.size() / TRankingRec::kSize == 0 ? 0 : bytes.size() / TRankingRec::kSize - 1;
-    const std::byte* first = records == 0 ? bytes.data() : bytes.data() + TRankingRec::kSize;
-    const auto playerAt = [&](std::size_t i) {
-        return le::i16(ByteView(first + i * TRankingRec::kSize, TRankingRec::kSize), TRankingRec::kPlayer);
-    };
     int skipped = 0;
     for (std::size_t i = 0; i < records; ++i) {
-        if (i + kAhead < records) {
-            const int ahead = playerAt(i + kAhead);
-            if (isPlayerNumber(ahead)) {
-                __builtin_prefetch(&std::as_const(s.PlayerFantasy)[ahead], 1);
-            }
-        }
-        const ByteView raw(first + i * TRankingRec::kSize, TRankingRec::kSize);
+        const ByteView raw = bytes.subspan((i + 1) * TRankingRec::kSize, TRankingRec::kSize);
         const int player = le::i16(raw, TRankingRec::kPlayer);
         const std::uint32_t r1 = le::u32(raw, TRankingRec::kRanking1);
         const std::uint32_t r2 = le::u32(raw, TRankingRec::kRanking2);

@@ -18,28 +18,16 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 #include <string>
 #include <tuple>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <utility>
+#include <vector>
 
 namespace quil {
 namespace {
 
 constexpr int kMaxConf = TPlayerFantasyRec::kMaxConference;
 constexpr int kMaxDiv = TPlayerFantasyRec::kMaxDivision;
-
-// The counters are zeroed for every player on each status pass. Copied from zeros, the compiler writes
-// them with a few vector stores; a fill becomes a string instruction that costs more to start than to run.
-void clearOwnerCounts(TPlayerFantasyRec& f)
-{
-    static constexpr decltype(TPlayerFantasyRec::ownerCounts) kNoOwners{};
-    std::memcpy(f.ownerCounts.data(), kNoOwners.data(), sizeof kNoOwners);
-}
 
 bool validTeam(int team)
 {
@@ -178,50 +166,30 @@ template <typename Visitor> bool replayWindows(DayNumber asOf, Visitor& v)
     return true;
 }
 
-// The roster replay: every team's roster at once, unsorted, into the replay's memory. Each roster's players
-// are kept beside it in one packed row as well (zero past the count), so that finding a player's slot reads
-// 128 bytes rather than a slot's 16 bytes a player.
+// The roster replay: every team's roster at once, unsorted, into the replay's memory.
 struct RosterReplay
 {
-    using PlayerRow = std::array<std::uint16_t, kRosterSlots>;
-
     std::array<TRosterRec, kMaxTeams + 1>& work;
-    std::array<PlayerRow, kMaxTeams + 1> playersOf{};
 
     void reset()
     {
         for (TRosterRec& r : work) {
             r = TRosterRec{};
         }
-        playersOf = {};
     }
     // The first slot holding `player` in team `team`'s roster, or -1.
     int findSlot(int team, int player) const
     {
-        if (player < 1 || player > 0xFFFF) {
-            return -1; // no slot holds it (and no slot of a roster holds player 0)
+        if (player < 1) {
+            return -1; // no slot of a roster holds player 0
         }
-        const PlayerRow& row = playersOf[static_cast<std::size_t>(team)];
-        const int count = work[static_cast<std::size_t>(team)].count;
-#if defined(__SSE2__)
-        const __m128i wanted = _mm_set1_epi16(static_cast<short>(player));
-        for (int k = 0; k < count; k += 8) {
-            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + k));
-            const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, wanted)));
-            if (hits != 0) {
-                const int at = k + std::countr_zero(hits) / 2;
-                return at < count ? at : -1;
-            }
-        }
-        return -1;
-#else
-        for (int k = 0; k < count; ++k) {
-            if (row[static_cast<std::size_t>(k)] == player) {
+        const TRosterRec& r = work[static_cast<std::size_t>(team)];
+        for (int k = 0; k < r.count; ++k) {
+            if (r.slots[static_cast<std::size_t>(k)].player == player) {
                 return k;
             }
         }
         return -1;
-#endif
     }
     bool append(int team, const TRosterSlot& slot)
     {
@@ -230,20 +198,16 @@ struct RosterReplay
             return false;
         }
         r.slots[r.count] = slot;
-        playersOf[static_cast<std::size_t>(team)][r.count] = slot.player;
         ++r.count;
         return true;
     }
     void remove(int team, int k)
     {
         TRosterRec& r = work[static_cast<std::size_t>(team)];
-        PlayerRow& row = playersOf[static_cast<std::size_t>(team)];
         const auto at = static_cast<std::size_t>(k);
         const auto last = static_cast<std::size_t>(r.count - 1);
         r.slots[at] = r.slots[last];
         r.slots[last] = TRosterSlot{};
-        row[at] = row[last];
-        row[last] = 0;
         --r.count;
     }
 
@@ -407,37 +371,19 @@ void finishRoster(const TRosterRec& from, TRosterRec& to)
     }
     to.injuredCount = static_cast<std::uint8_t>(ir);
     to.protectedCount = static_cast<std::uint8_t>(prot);
-    // Each slot's sort key, taken once: the display order and the name's first seven bytes in one number,
-    // which orders most pairs alone, then the whole name, and the slot's place last, which settles ties as
-    // a stable sort would and tells where the slot comes from. Left uninitialised beyond the count.
-    struct Keyed
-    {
-        std::uint64_t lead;
-        std::uint64_t first;
-        std::uint64_t second;
-        std::uint64_t last;
-    };
-    std::array<Keyed, kRosterSlots> keyed;
+    // Each slot's key, taken once: the display order, then the packed name's bytes.
+    using Key = std::tuple<int, std::uint64_t, std::uint64_t, std::uint64_t>;
+    std::vector<std::pair<Key, TRosterSlot>> keyed;
     const auto& data = players().PlayerData;
-    // The players' records lie far apart: all of them are asked for before the first is read.
     for (int k = 0; k < from.count; ++k) {
-        __builtin_prefetch(&data[from.slots[static_cast<std::size_t>(k)].player]);
-    }
-    for (int k = 0; k < from.count; ++k) {
-        const TPlayerRec& player = data[from.slots[static_cast<std::size_t>(k)].player];
+        const TRosterSlot& slot = from.slots[static_cast<std::size_t>(k)];
+        const TPlayerRec& player = data[slot.player];
         const PackedNameWords name = packedNameWords(player.packedName().first<kPackedNameField>());
-        const std::uint64_t order = positionDisplayOrder(player.position());
-        keyed[static_cast<std::size_t>(k)] = {order << 56 | name.first >> 8, name.first, name.second,
-                                              name.last << 8 | static_cast<std::uint64_t>(k)};
+        keyed.push_back({Key{positionDisplayOrder(player.position()), name.first, name.second, name.last}, slot});
     }
-    std::sort(keyed.begin(), keyed.begin() + from.count, [](const Keyed& a, const Keyed& b) {
-        if (a.lead != b.lead) {
-            return a.lead < b.lead;
-        }
-        return std::tie(a.first, a.second, a.last) < std::tie(b.first, b.second, b.last);
-    });
-    for (int k = 0; k < from.count; ++k) {
-        to.slots[static_cast<std::size_t>(k)] = from.slots[keyed[static_cast<std::size_t>(k)].last & 0xFF];
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < keyed.size(); ++k) {
+        to.slots[k] = keyed[k].second;
     }
     std::fill(to.slots.begin() + from.count, to.slots.end(), TRosterSlot{});
 }
@@ -725,7 +671,7 @@ void statusBeforeCounters(DayNumber date)
         f.health = 0;
         f.bodyPart = 0;
         if (!ownersZero) {
-            clearOwnerCounts(f);
+            f.ownerCounts = {};
         }
         f.seasonPoints = 0;
     }
@@ -873,7 +819,7 @@ void ClearPlayerStatus()
         f.proTeam = 0;
         f.health = 0;
         f.bodyPart = 0;
-        clearOwnerCounts(f);
+        f.ownerCounts = {};
         f.atOwnerLimit = 0;
     }
     rosterState().Replay.ownersClearedAt = players().StatusRevision;

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <unordered_set>
+#include <set>
 #include <vector>
 
 namespace quil {
@@ -95,24 +95,10 @@ void deleteSalaryWithId(std::int32_t id, bool quiet)
     }
 }
 
-// Orders records 0..count-1 by date, equal dates keeping their order: a bottom-up merge sort through one
-// buffer per record type, sized once to the table, so that sorting allocates nothing after the first call.
-template <typename It, typename Rec = typename std::iterator_traits<It>::value_type>
-void sortByDate(It first, int count, std::vector<Rec>& buffer)
+// Orders records 0..count-1 by date, equal dates keeping their order.
+template <typename It> void sortByDate(It first, int count)
 {
-    auto byDate = [](const Rec& a, const Rec& b) { return a.date() < b.date(); };
-    if (count < 2 || std::is_sorted(first, first + count, byDate)) {
-        return;
-    }
-    buffer.resize(static_cast<std::size_t>(count));
-    for (int width = 1; width < count; width *= 2) {
-        for (int lo = 0; lo < count; lo += 2 * width) {
-            const int mid = std::min(lo + width, count);
-            const int hi = std::min(lo + 2 * width, count);
-            std::merge(first + lo, first + mid, first + mid, first + hi, buffer.begin() + lo, byDate);
-        }
-        std::copy(buffer.begin(), buffer.begin() + count, first);
-    }
+    std::stable_sort(first, first + count, [](const auto& a, const auto& b) { return a.date() < b.date(); });
 }
 
 } // namespace
@@ -334,8 +320,8 @@ void SortTransactionsByDate()
 {
     transactions().Revision = newRevision();
     TransactionTables& T = transactions();
-    sortByDate(T.Transactions.begin(), transactionCount(), T.scratch.transactions);
-    sortByDate(T.Starters.begin(), starterCount(), T.scratch.starters);
+    sortByDate(T.Transactions.begin(), transactionCount());
+    sortByDate(T.Starters.begin(), starterCount());
 }
 
 void PurgeOldStarters()
@@ -351,11 +337,8 @@ void PurgeOldStarters()
 
     // A record dated on or after `from` goes when a later such record has the same team, player and
     // week. Walking backwards, the first record seen of each key is the one that stays.
-    std::unordered_set<std::uint64_t>& seen = T.scratch.starterKeys;
-    std::vector<std::uint8_t>& remove = T.scratch.removeStarter;
-    seen.clear();
-    seen.reserve(static_cast<std::size_t>(kStarterCapacity) * 2);
-    remove.assign(static_cast<std::size_t>(count) + 1, 0);
+    std::set<std::uint64_t> seen;
+    std::vector<std::uint8_t> remove(static_cast<std::size_t>(count) + 1, 0);
     for (int i = count; i >= 1; --i) {
         const TStarterRec& rec = T.Starters[i];
         if (rec.date() < from) {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace quil {
@@ -181,15 +180,6 @@ struct TransactionTables
     FixedTable<TStarterRec, 1, kStarterCapacity> Starters;
     // Raised by every writer of the three tables or their counts (see core/Revision.h).
     std::uint64_t Revision = 0;
-
-    // Working memory of the sorts and the starter purge, sized once to the tables.
-    struct Scratch
-    {
-        std::vector<TTransactionRec> transactions;
-        std::vector<TStarterRec> starters;
-        std::unordered_set<std::uint64_t> starterKeys;
-        std::vector<std::uint8_t> removeStarter;
-    } scratch;
 };
 
 TransactionTables& transactions();

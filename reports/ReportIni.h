@@ -42,9 +42,9 @@ std::string iniColourText(std::uint32_t colour);
 std::string WriteReportDefinition(const ReportOptions& entry);
 
 // Reads one definition file (UTF-8, as decodeIniBytes gives it) into the entry by the rules of profile
-// files: the type's defaults, then every key the file holds for that type; a file without a usable id or
-// type empties the entry. Every field of the result lies within its bounds, as validation leaves it. One
-// pass over the text, linear in its length.
+// files (through IniDocument): the type's defaults, then every key the file holds for that type; a file
+// without a usable id or type empties the entry. Every field of the result lies within its bounds, as
+// validation leaves it.
 void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry);
 // The same for one of many definitions read at once, their types' defaults made once.
 void ReadReportDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefaultsByType& defaults);

@@ -32,7 +32,6 @@
 #include "owner/ProgramLoad.h"
 #include "owner/SmtpDialogue.h"
 #include "owner/StarterLists.h"
-#include "platform/ProcessMemory.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
@@ -327,7 +326,6 @@ int lineup(const LineupRequest& request)
 
 int main(int argc, char** argv)
 {
-    keepFreedMemoryForReuse();
     std::string programDir;
     std::string leaguePath;
     std::string importPath;

@@ -6,7 +6,6 @@
 #include "league/ProgramState.h"
 #include "owner/ProgramLoad.h"
 #include "owner/Startup.h"
-#include "platform/ProcessMemory.h"
 #include "platform/ProgramDir.h"
 #include "reports/ReportUnit.h"
 #include "reports/ui/ReportWindows.h"
@@ -37,7 +36,6 @@ bool quitAfterStartup()
 
 int runQuil99(int argc, char** argv)
 {
-    keepFreedMemoryForReuse();
     const std::vector<std::string> commandLine(argv + 1, argv + argc);
     // Qt sees the program name only, so a league path is never taken for one of its options.
     int qtArgc = 1;

@@ -35,7 +35,7 @@ template <typename Table> bool allEmpty(const Table& table)
 }
 
 // Every way of writing a table, then a reset: each slot is back to its value-initialised state, whatever the
-// slots' memory (own pages, the heap, constructed values) and however far the writes reached.
+// slots' type and size and however far the writes reached.
 template <typename T, int Lo, int Hi> void writeAndReset(const T& value)
 {
     auto table = std::make_unique<FixedTable<T, Lo, Hi>>();
@@ -63,8 +63,8 @@ TEST(FixedTable, resetsEveryWrittenSlotWhateverItsStorage)
 {
     Raw raw;
     raw.raw.fill(0xAB);
-    writeAndReset<Raw, 1, 20000>(raw); // own pages
-    writeAndReset<Raw, 0, 30>(raw);    // the heap
+    writeAndReset<Raw, 1, 20000>(raw);
+    writeAndReset<Raw, 0, 30>(raw);
     writeAndReset<double, 1, 64>(2.5);
     writeAndReset<Defaulted, 1, 5000>(Defaulted{1, 2.0});
     writeAndReset<std::string, 0, 50>(std::string(40, 'x'));
@@ -88,8 +88,8 @@ TEST(FixedTable, resetsTablesOfTables)
     EXPECT_TRUE(allEmpty(std::as_const(weeks)[9]));
 }
 
-// Large tables share one region: a table freed and taken again by the next table of its size reads as empty,
-// and freeing one leaves its neighbours' slots alone.
+// A table made after another of its size was freed reads as empty, and freeing one leaves another's slots
+// alone.
 TEST(FixedTable, largeTablesReadEmptyAfterTheirMemoryIsReused)
 {
     Raw raw;

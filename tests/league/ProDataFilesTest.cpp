@@ -338,7 +338,51 @@ TEST_F(ProDataFiles, updateMergeMatchesTheRecordByRecordRuleOnManyDistinctRecord
     }
 }
 
-TEST_F(ProDataFiles, mainInjuryOnInjuredReserveNeverReachesTheTable)
+// Crafted files (as bench/UpdateMergeBench.cpp times them at full size): a main file whose every other record
+// is one record, withdrawn at once with every copy moving the table's last record; and records alike but in
+// their last two bytes, withdrawn last first. Then as many new records.
+TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnCraftedRecords)
+{
+    for (const CountedKind& k : countedKinds()) {
+        SCOPED_TRACE(k.name);
+        auto rec = [&](int n, int kind) {
+            Bytes r(k.size);
+            le::putI16(r, 0, 1000);
+            r[2] = static_cast<std::byte>(kind);
+            r[k.size - 2] = static_cast<std::byte>(n >> 8); // below 5: never injured reserve in INJURY's status
+            r[k.size - 1] = static_cast<std::byte>(n & 0xFF);
+            return r;
+        };
+        constexpr int kRecords = 1200;
+        std::vector<Bytes> main, update;
+        for (int i = 0; i < kRecords; ++i) {
+            main.push_back(i % 2 == 0 ? rec(0, 9) : rec(i, 1));
+        }
+        update.push_back(rec(0, 9));
+        for (int i = kRecords - 1; i >= 0; i -= 2) {
+            update.push_back(rec(i, 1));
+        }
+        for (int i = 0; i < kRecords / 2; ++i) {
+            update.push_back(rec(i, 2));
+        }
+        expectMergeAsOneByOne(k, main, update, recorder.get());
+
+        main.clear();
+        update.clear();
+        for (int i = 0; i < kRecords; ++i) {
+            main.push_back(rec(i, 1));
+        }
+        for (int i = kRecords - 1; i >= 0; i -= 3) {
+            update.push_back(rec(i, 1));
+        }
+        for (int i = 0; i < kRecords / 2; ++i) {
+            update.push_back(rec(i, 2));
+        }
+        expectMergeAsOneByOne(k, main, update, recorder.get());
+    }
+}
+
+TEST_F(ProDataFiles, MainInjuryOnInjuredReserveNeverReachesTheTable)
 {
     writeMinimalFiles();
     write("INJURY.Z99", injuryFile({{1000, dayNumber(1999, 9, 14), 5, 23}, {1001, dayNumber(1999, 9, 14), 4, 3}}));

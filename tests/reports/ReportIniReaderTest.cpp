@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The one-pass definition reader against the reader that looks every key up in an IniDocument: the same
+// The definition reader against the oracle that looks every key up in an IniDocument by itself: the same
 // definition for every text, the profile-file rules' corners and random mutations of real files alike.
 #include "core/IniDocument.h"
 #include "platform/ZipArchive.h"

@@ -8,7 +8,7 @@
 namespace quil::test {
 
 // The definition reader as it was before it read in one pass: every key looked up in an IniDocument, in
-// layout order. Kept as the oracle that the one-pass reader must agree with, field for field.
+// layout order. Kept as the oracle that the product reader must agree with, field for field.
 void readReportDefinitionByLookups(std::string_view utf8Text, ReportOptions& entry);
 
 } // namespace quil::test

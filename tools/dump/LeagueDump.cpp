@@ -10,7 +10,7 @@
 namespace quil::tools {
 namespace {
 
-void redacted(JsonWriter& out, JsonKey name, std::size_t length)
+void redacted(JsonWriter& out, std::string_view name, std::size_t length)
 {
     out.key(name);
     out.beginObject();
@@ -32,7 +32,7 @@ void leagueHead(JsonWriter& out, const TLeagueHeader& h)
     out.field("commissionerEmail", h.commissionerEmail());
     struct CountField
     {
-        JsonKey name;
+        std::string_view name;
         std::size_t offset;
     };
     static constexpr CountField kCounts[] = {

@@ -86,7 +86,7 @@ void definitionFields(JsonWriter& json, const ReportOptions& o)
     }
 }
 
-void dumpList(JsonWriter& json, JsonKey name, const AllReportOptions& list, int count)
+void dumpList(JsonWriter& json, std::string_view name, const AllReportOptions& list, int count)
 {
     json.key(name);
     json.records(1, std::clamp(count, 0, kMaxReports), [&](int n) { definitionFields(json, list[n]); });

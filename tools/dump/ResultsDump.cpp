@@ -20,8 +20,8 @@ namespace {
 
 void weekResultFields(JsonWriter& json, const TWeekResult& r)
 {
-    static constexpr JsonKey kNames[] = {"lineup",     "bench",   "reserve", "bestLineup",
-                                         "adjustment", "offense", "defense", "weekScore"};
+    static constexpr std::string_view kNames[] = {"lineup",     "bench",   "reserve", "bestLineup",
+                                                  "adjustment", "offense", "defense", "weekScore"};
     for (std::size_t k = 0; k < TWeekResult::kValues.size(); ++k) {
         json.field(kNames[k], static_cast<double>(r.value(TWeekResult::kValues[k])));
     }
@@ -75,9 +75,9 @@ void dumpResultsHistory(JsonWriter& json)
     });
     json.field("ManualStandingsCount", manualStandingCount());
     json.key("ManualStandings");
-    static constexpr JsonKey kCounts[] = {"wins",           "losses",           "ties",
-                                          "divisionWins",   "divisionLosses",   "divisionTies",
-                                          "conferenceWins", "conferenceLosses", "conferenceTies"};
+    static constexpr std::string_view kCounts[] = {"wins",           "losses",           "ties",
+                                                   "divisionWins",   "divisionLosses",   "divisionTies",
+                                                   "conferenceWins", "conferenceLosses", "conferenceTies"};
     json.records(1, manualStandingCount(), [&](int i) {
         const TManualStanding& m = h.ManualStandings[i];
         json.field("index", i);
