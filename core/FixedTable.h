@@ -9,13 +9,6 @@
 
 namespace quil {
 
-namespace fixedtable {
-
-// The refusal of an index outside a table.
-[[noreturn]] void throwOutside(long long index, int low, int high);
-
-} // namespace fixedtable
-
 // A fixed-capacity table indexed from Lo to Hi (most tables from 1, slot 0 unused elsewhere), every slot
 // value-initialised. Every index is checked: one outside the range throws RangeError, never touches memory
 // outside.
@@ -76,9 +69,7 @@ public:
 private:
     static std::size_t slot(long long index)
     {
-        if (!contains(index)) {
-            fixedtable::throwOutside(index, Lo, Hi);
-        }
+        requireRange(index, Lo, Hi, "index");
         return static_cast<std::size_t>(index - Lo);
     }
 

@@ -501,7 +501,7 @@ std::optional<std::uint32_t> readIniColour(std::string_view text)
 {
     const std::string_view trimmed = trimBlanks(text);
     for (const ColourName& colour : kColourNames) {
-        if (equalsIgnoringCase(trimmed, colour.name)) {
+        if (equalsNoCase(trimmed, colour.name)) {
             return colour.value;
         }
     }
