@@ -751,7 +751,8 @@ TEST_P(HostileArchive, writesOnlyPlainFilesIntoTheirFoldersOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileArchive, ::testing::ValuesIn(hostileCases()),
-                         [](const auto& row) { return std::string(row.param.label); });
+                         // Some rows share a label: the row number keeps the names apart.
+                         [](const auto& row) { return row.param.label + ("_" + std::to_string(row.index)); });
 
 TEST_F(OwnerImport, anUnreadableArchiveChangesNothing)
 {

@@ -3,7 +3,6 @@
 // commands whose windows are not there yet.
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-#include "tests/workspace/FixedPitch.h"
 
 #include "core/Clock.h"
 #include "core/UiPort.h"
@@ -22,6 +21,8 @@
 #include "workspace/AppData.h"
 #include "workspace/LeagueDateField.h"
 #include "workspace/TwMain.h"
+// After the program's own headers: Qt's "slots" keyword would rename a member of theirs.
+#include "tests/workspace/FixedPitch.h"
 
 #include <QAction>
 #include <QApplication>
