@@ -81,10 +81,11 @@ private:
 };
 
 // Writes a ZIP archive into memory through libzip (deflate by default, at the best compression). Used by
-// the fixture writers and the report archive. An entry added under the exact name of an earlier one replaces it in its
-// place. Entries are dated with the program's clock (local day and time of day).
-// An archive that would need ZIP64 (an entry or the whole over 4 GiB, more than 65535 entries) is refused
-// with QuilError(TooLarge); the entries added before stay.
+// the fixture writers and the report archive. An entry added under the exact name of an earlier one
+// replaces it in its place. Entries are dated with the program's clock (local day and time of day).
+// Nothing needing ZIP64 is written: an entry over 4 GiB or past the 65535th is refused with
+// QuilError(TooLarge) when added (the entries before stay), an archive coming to more than 4 GiB when
+// finished.
 class ZipWriter
 {
 public:
