@@ -496,22 +496,45 @@ bool isUnfitDestination(const std::filesystem::path& native)
             return true;
         }
     }
-    static constexpr std::string_view kSystemFolders[] = {
-        "/bin",       "/boot",          "/etc",           "/lib",
-        "/lib32",     "/lib64",         "/libx32",        "/opt",
-        "/root",      "/run",           "/sbin",          "/srv",
-        "/tmp",       "/usr",           "/var",           "/home",
-        "/media",     "/mnt",           "/usr/bin",       "/usr/sbin",
-        "/usr/lib",   "/usr/lib64",     "/usr/include",   "/usr/share",
-        "/usr/local", "/usr/local/bin", "/usr/local/lib", "/usr/local/share",
-        "/var/lib",   "/var/tmp",       "/snap"};
+    static constexpr std::string_view kSystemFolders[] = {"/bin",
+                                                          "/boot",
+                                                          "/dev",
+                                                          "/etc",
+                                                          "/lib",
+                                                          "/lib32",
+                                                          "/lib64",
+                                                          "/libx32",
+                                                          "/opt",
+                                                          "/root",
+                                                          "/run",
+                                                          "/sbin",
+                                                          "/srv",
+                                                          "/tmp",
+                                                          "/usr",
+                                                          "/var",
+                                                          "/home",
+                                                          "/media",
+                                                          "/mnt",
+                                                          "/usr/bin",
+                                                          "/usr/sbin",
+                                                          "/usr/lib",
+                                                          "/usr/lib64",
+                                                          "/usr/include",
+                                                          "/usr/share",
+                                                          "/usr/local",
+                                                          "/usr/local/bin",
+                                                          "/usr/local/lib",
+                                                          "/usr/local/share",
+                                                          "/var/lib",
+                                                          "/var/tmp",
+                                                          "/snap"};
     for (const std::string_view system : kSystemFolders) {
         if (folder == fs::path(system)) {
             return true;
         }
     }
     const fs::path top = *std::next(folder.begin()); // the first component below the root
-    return top == "proc" || top == "sys" || top == "dev";
+    return top == "proc" || top == "sys";
 }
 
 std::string destinationFromTyped(std::string_view text)

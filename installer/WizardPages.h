@@ -254,7 +254,7 @@ std::string destinationDisplayText(std::string_view windowsPath);
 // under $HOME, both taken in their Windows form; any other text is a Windows path as typed.
 std::string destinationFromTyped(std::string_view text);
 // Whether a native folder is one no product belongs in: the root, the home folder itself, a folder of the
-// system (/usr, /etc, /bin, ...) or anything below the kernel's own folders (/proc, /sys, /dev).
+// system (/usr, /etc, /bin, /dev, ...) or anything below the kernel's own folders (/proc, /sys).
 bool isUnfitDestination(const std::filesystem::path& native);
 
 } // namespace quil

@@ -284,9 +284,6 @@ void KitWindow::act(const std::function<void()>& action)
     if (m_form == nullptr) {
         return;
     }
-    // A focus move the model asked for before the window could show it is stale once the person acts:
-    // they have put the focus where they work, and the action's own moves still apply.
-    m_focused = m_form->ActiveControl;
     m_view.beforeAction();
     try {
         action();
@@ -353,19 +350,6 @@ void KitWindow::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
-}
-
-void KitWindow::pressCancelLater()
-{
-    // Pressed once the close request under way has returned, so that the press may close the window.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (KitWindow* target = keyTarget()) {
-                target->pressFlagged(&Control::isCancel);
-            }
-        },
-        Qt::QueuedConnection);
 }
 
 void KitWindow::reject()

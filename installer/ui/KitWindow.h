@@ -75,8 +75,6 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Presses the key target's cancel button (nothing where there is none), after the current event.
-    void pressCancelLater();
     void reject() override;
 
 private:

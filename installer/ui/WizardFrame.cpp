@@ -4,7 +4,6 @@
 #include "installer/WizardPages.h"
 #include "installer/ui/WizardPage.h"
 
-#include <QCloseEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -45,14 +44,6 @@ bool WizardFrame::modelChanged() const
     const bool newTab = m_frame.Tabs >= 0 && m_frame.Tabs < m_panel->count() && m_panel->currentIndex() != m_frame.Tabs;
     return KitWindow::modelChanged() || newTab ||
            std::any_of(m_pages.begin(), m_pages.end(), [](const WizardPage* page) { return page->modelChanged(); });
-}
-
-void WizardFrame::closeEvent(QCloseEvent* event)
-{
-    KitWindow::closeEvent(event);
-    if (!event->isAccepted() && event->spontaneous()) {
-        pressCancelLater();
-    }
 }
 
 KitWindow* WizardFrame::keyTarget()

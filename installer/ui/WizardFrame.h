@@ -34,8 +34,6 @@ public:
 
 protected:
     KitWindow* keyTarget() override;
-    // The title bar's close button acts as the page's Cancel button, with Cancel's question.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     TBaseFormContainer& m_frame;

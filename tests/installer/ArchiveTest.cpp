@@ -470,6 +470,7 @@ TEST_F(ArchiveTest, hostileArchivesEndWithTheirMessageAndHarmNothing)
 TEST_F(ArchiveTest, ACreateFailureNamesTheNativeFileAndTheReason)
 {
     pyMake("files.1", {PyMember{"target", toBytes("data")}});
+    fs::remove_all(native("dest"));
     writeText(native("dest"), "a file where the folder should be");
     EXPECT_EQ(extract("files.1", {"target"}),
               "Cannot create the file " + native("dest/target").string() + ": Not a directory");

@@ -35,7 +35,6 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -281,68 +280,6 @@ TEST_F(WizardWindows, escCancelsOnWelcomeAndDoesNothingOnSetupComplete)
     EXPECT_TRUE(escaped);
 }
 
-// The title bar's close button (a close from the window system) and Escape in the destination field both
-// act as Cancel: they ask what Cancel asks, and a "no" keeps the wizard up.
-TEST_F(WizardWindows, TheCloseButtonAndEscapeAskAsCancelDoes)
-{
-    std::vector<bool> answers{false, true};
-    int asked = 0;
-    install->OnUserAbort = [&](TCustomInstall&, bool& quitOut) { quitOut = answers.at(asked++); };
-    for (const bool fromTheField : {false, true}) {
-        asked = 0;
-        bool stayed = false;
-        whileUp(
-            [&] {
-                QWidget* frame = topLevel("TBaseFormContainer");
-                ASSERT_NE(frame, nullptr);
-                if (fromTheField) {
-                    click(shownPage(), "ProceedBtn");
-                }
-                const auto ask = [&] {
-                    if (fromTheField) {
-                        QTest::keyClick(child<QLineEdit>(shownPage(), "edDestDir"), Qt::Key_Escape);
-                    } else {
-                        frame->windowHandle()->close();
-                    }
-                    QApplication::processEvents();
-                };
-                ask();
-                stayed = asked == 1 && frame->isVisible();
-                ask();
-            },
-            [&] { EXPECT_THROW(before->ShowWizard(), EAIUserAbort); });
-        EXPECT_TRUE(stayed) << fromTheField;
-        EXPECT_EQ(asked, 2) << fromTheField;
-        EXPECT_EQ(topLevel("TBaseFormContainer"), nullptr);
-    }
-}
-
-// Typed key by key into whatever holds the focus, as a person types: the field keeps the focus from the
-// first key on, and the typed folder becomes the destination.
-TEST_F(WizardWindows, TypingIntoTheDestinationKeepsTheFocus)
-{
-    const std::string typed = (dir.path() / "C" / "typed").string();
-    whileUp(
-        [&] {
-            click(shownPage(), "ProceedBtn");
-            QLineEdit* edit = child<QLineEdit>(shownPage(), "edDestDir");
-            QWidget* window = edit->window();
-            QTest::mouseClick(edit, Qt::LeftButton);
-            edit->setFocus(Qt::MouseFocusReason);
-            edit->selectAll();
-            for (const char c : typed) {
-                QWidget* focused = window->focusWidget();
-                ASSERT_EQ(focused, edit) << "before " << c;
-                QTest::keyClick(focused, c);
-            }
-            EXPECT_EQ(edit->text().toStdString(), typed);
-            EXPECT_EQ(window->focusWidget(), edit);
-            click(shownPage(), "ProceedBtn");
-        },
-        [&] { before->ShowWizard(); });
-    EXPECT_EQ(install->DestDir(), "C:\\typed");
-}
-
 // A destination that is the root, the home folder or a folder of the system is refused on Next with a plain
 // message, and the page stays for another try.
 TEST_F(WizardWindows, NextRefusesAFolderNoProductBelongsIn)
@@ -355,7 +292,8 @@ TEST_F(WizardWindows, NextRefusesAFolderNoProductBelongsIn)
         [&] {
             click(shownPage(), "ProceedBtn");
             QLineEdit* edit = child<QLineEdit>(shownPage(), "edDestDir");
-            for (const std::string& refused : {std::string("/"), (dir.path() / "home").string(), std::string("/usr/")}) {
+            for (const std::string& refused :
+                 {std::string("/"), (dir.path() / "home").string(), std::string("/usr/")}) {
                 edit->clear();
                 QTest::keyClicks(edit, QString::fromStdString(refused));
                 click(shownPage(), "ProceedBtn");
