@@ -91,8 +91,10 @@ TEST_F(HostileLeague, definitionsFromTheLeagueWriteOnlyIntoTheReportFolder)
 {
     const std::string h = home.string();
     const std::string program = (root / "program").string();
-    const std::string folders[] = {h + "/",         h + "/Documents/", h + "/reports/../", h + "/reports/up/",    "~/",
-                                   "C:\\Windows\\", "../../",          program + "/",      program + "/Template/"};
+    // Relative, drive and "~" folders never leave the report folder either (the target table of the
+    // delivery tests); here the folders that exist.
+    const std::string folders[] = {h + "/Documents/", h + "/reports/../", h + "/reports/up/", program + "/",
+                                   program + "/Template/"};
     std::vector<std::pair<std::string, std::string>> members;
     for (const std::string& folder : folders) {
         const int id = static_cast<int>(members.size()) + 1;
