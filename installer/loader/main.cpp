@@ -5,6 +5,7 @@
 // when the installer has ended and left it, unless a pending continuation still starts that copy. The
 // exit code is the installer's (128 + the signal when one ended it). Failures of its own: a line on
 // standard error and exit code 1.
+#include "core/AsciiCase.h"
 #include "core/UiPort.h"
 #include "installer/DizaCompress.h"
 #include "installer/InstallerCopy.h"
@@ -37,20 +38,6 @@ int fail(const std::string& line)
 {
     std::fprintf(stderr, "setup: %s\n", line.c_str());
     return 1;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A new folder only this user may enter: <cache>/quil/setup-XXXXXX.
@@ -122,7 +109,7 @@ int main(int argc, char** argv)
     arguments.emplace_back("-c");
     bool toDisk = false;
     for (int i = 1; i < argc; ++i) {
-        toDisk = toDisk || equalsNoCase(argv[i], "*TODISK");
+        toDisk = toDisk || quil::equalsNoCase(argv[i], "*TODISK");
     }
     if (toDisk) {
         arguments.emplace_back("-f");

@@ -467,7 +467,7 @@ TEST_F(ArchiveTest, hostileArchivesEndWithTheirMessageAndHarmNothing)
 }
 
 // A destination that cannot be made names the file by its native path and gives the system's reason.
-TEST_F(ArchiveTest, ACreateFailureNamesTheNativeFileAndTheReason)
+TEST_F(ArchiveTest, aCreateFailureNamesTheNativeFileAndTheReason)
 {
     pyMake("files.1", {PyMember{"target", toBytes("data")}});
     fs::remove_all(native("dest"));
@@ -477,7 +477,7 @@ TEST_F(ArchiveTest, ACreateFailureNamesTheNativeFileAndTheReason)
     EXPECT_EQ(toString(readBytes(native("dest"))), "a file where the folder should be");
 }
 
-TEST_F(ArchiveTest, ABombStopsAtItsDeclaredSize)
+TEST_F(ArchiveTest, aBombStopsAtItsDeclaredSize)
 {
     PyMember bomb{"bomb", {}};
     const fs::path stream = dir.path() / "bomb.z";

@@ -131,7 +131,7 @@ TEST_F(LoaderTest, unpacksItsOwnSetupOneAndStartsTheInstaller)
 
 // However the installer ends - done, failed, killed by a signal - the loader gives its exit code and
 // leaves no copy behind.
-TEST_F(LoaderTest, TheCopyGoesHoweverTheInstallerEnds)
+TEST_F(LoaderTest, theCopyGoesHoweverTheInstallerEnds)
 {
     MakeSelfExtractingExe("C:\\dist\\setup.exe", "C:\\dist\\setup.1", "C:\\dist\\files.1");
     const std::pair<std::string, int> rows[] = {{"", 0}, {"ARGV_PROBE_EXIT=1", 1}, {"ARGV_PROBE_SIGNAL=6", 134}};
@@ -154,7 +154,7 @@ TEST_F(LoaderTest, TheCopyGoesHoweverTheInstallerEnds)
     EXPECT_THAT(copiesLeft(), ::testing::IsEmpty());
 }
 
-TEST_F(LoaderTest, TakesSetupOneBesideItWhenItCarriesNone)
+TEST_F(LoaderTest, takesSetupOneBesideItWhenItCarriesNone)
 {
     ASSERT_EQ(run(native("dist/setup.exe")), 0) << stderrText;
     const std::vector<std::string> args = argv();
@@ -180,7 +180,7 @@ TEST_F(LoaderTest, aDamagedTrailerWithoutSetupOneBesideFails)
 
 // A trailer whose setup.1 start is off by one byte either way still has sound ranges, but no installer
 // lies there: the loader and installdump's trailer check give one verdict.
-TEST_F(LoaderTest, ATrailerOffByOneIsRefusedByTheLoaderAndTheDumpAlike)
+TEST_F(LoaderTest, aTrailerOffByOneIsRefusedByTheLoaderAndTheDumpAlike)
 {
     MakeSelfExtractingExe("C:\\dist\\setup.exe", "C:\\dist\\setup.1", "C:\\dist\\files.1");
     fs::remove(native("dist/setup.1"));

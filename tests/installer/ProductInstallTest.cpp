@@ -472,7 +472,7 @@ std::string describe(const LifecycleState& s)
            (s.autostart ? "yes" : "no") + ", copies " + std::to_string(s.copies);
 }
 
-TEST_P(ProductLifecycle, LeavesWhatTheNextStartNeedsAndNothingElse)
+TEST_P(ProductLifecycle, leavesWhatTheNextStartNeedsAndNothingElse)
 {
     // After the install with the program held: the new program waits, with its queue entry, the autostart
     // entry and the one installer copy that entry starts.

@@ -297,7 +297,7 @@ TEST_F(Wizard, typedDestinations)
 }
 
 // No product belongs in the root, the home folder itself or a folder of the system, however it is spelt.
-TEST(UnfitDestination, RefusesTheRootHomeAndSystemFolders)
+TEST(UnfitDestination, refusesTheRootHomeAndSystemFolders)
 {
     const TempDir dir;
     const ScopedEnv home("HOME", (dir.path() / "home").c_str());
@@ -323,7 +323,7 @@ TEST(UnfitDestination, RefusesTheRootHomeAndSystemFolders)
     }
 }
 
-TEST_F(Wizard, BlankDestinationHidesTheGroupBox)
+TEST_F(Wizard, blankDestinationHidesTheGroupBox)
 {
     install.SetDestDirType(nullptr);
     install.SetDestDir("");

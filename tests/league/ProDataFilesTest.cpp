@@ -341,7 +341,7 @@ TEST_F(ProDataFiles, updateMergeMatchesTheRecordByRecordRuleOnManyDistinctRecord
 // Crafted files (as bench/UpdateMergeBench.cpp times them at full size): a main file whose every other record
 // is one record, withdrawn at once with every copy moving the table's last record; and records alike but in
 // their last two bytes, withdrawn last first. Then as many new records.
-TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnCraftedRecords)
+TEST_F(ProDataFiles, updateMergeMatchesTheRecordByRecordRuleOnCraftedRecords)
 {
     for (const CountedKind& k : countedKinds()) {
         SCOPED_TRACE(k.name);
@@ -382,7 +382,7 @@ TEST_F(ProDataFiles, UpdateMergeMatchesTheRecordByRecordRuleOnCraftedRecords)
     }
 }
 
-TEST_F(ProDataFiles, MainInjuryOnInjuredReserveNeverReachesTheTable)
+TEST_F(ProDataFiles, mainInjuryOnInjuredReserveNeverReachesTheTable)
 {
     writeMinimalFiles();
     write("INJURY.Z99", injuryFile({{1000, dayNumber(1999, 9, 14), 5, 23}, {1001, dayNumber(1999, 9, 14), 4, 3}}));

@@ -211,7 +211,7 @@ TEST_F(QuilInstProcess, commandLineFailuresEndWithTheirText)
 
 // Without any display an install says so in one line (rather than the toolkit aborting), and its copy
 // goes; unattended it needs no display at all.
-TEST_F(QuilInstProcess, WithoutADisplayItSaysSoUnlessUnattended)
+TEST_F(QuilInstProcess, withoutADisplayItSaysSoUnlessUnattended)
 {
     const fs::path dist = sampleDistribution("sample", "dist");
     const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";

@@ -282,7 +282,7 @@ TEST_F(WizardWindows, escCancelsOnWelcomeAndDoesNothingOnSetupComplete)
 
 // A destination that is the root, the home folder or a folder of the system is refused on Next with a plain
 // message, and the page stays for another try.
-TEST_F(WizardWindows, NextRefusesAFolderNoProductBelongsIn)
+TEST_F(WizardWindows, nextRefusesAFolderNoProductBelongsIn)
 {
     const ScopedEnv home("HOME", (dir.path() / "home").string());
     fs::create_directories(dir.path() / "home");
@@ -313,7 +313,7 @@ TEST_F(WizardWindows, NextRefusesAFolderNoProductBelongsIn)
     EXPECT_EQ(install->DestDir(), "C:\\fine");
 }
 
-TEST_F(WizardWindows, APageAloneStaysOnTopAndFinishesWithOk)
+TEST_F(WizardWindows, aPageAloneStaysOnTopAndFinishesWithOk)
 {
     auto* goodDialog =
         dynamic_cast<TGoodInstallationDlg*>(installer().configuration->FindComponent("GoodInstallationDlg"));
