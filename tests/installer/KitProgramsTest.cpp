@@ -65,7 +65,7 @@ protected:
     {
         int status = -1;
         const fs::path errors = dir.path() / "stderr.txt";
-        runCommand(env + " ARGV_PROBE_OUT=" + quoted(probeOut) + " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) +
+        runCommand(env + " ARGV_PROBE_FOLDER=1 ARGV_PROBE_OUT=" + quoted(probeOut) + " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) +
                        " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") + " " + quoted(loader) + " " + arguments +
                        " 2>" + quoted(errors),
                    &status);
