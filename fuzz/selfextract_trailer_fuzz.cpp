@@ -56,9 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quil::IEInstall&) {
         return 0;
     }
-    // A sound trailer lies inside the file, files.1 after setup.1, and the loader takes its setup.1.
-    if (info.filesStart <= info.setupEnd || static_cast<std::size_t>(info.filesEnd) >= size || !chosen ||
-        chosen->offset != info.setupStart) {
+    // A sound trailer lies inside the file, files.1 after setup.1; the loader, which also asks that both
+    // ranges hold an archive, takes no other setup.1 than this one.
+    if (info.filesStart <= info.setupEnd || static_cast<std::size_t>(info.filesEnd) >= size ||
+        (chosen && chosen->offset != info.setupStart)) {
         std::abort();
     }
     readHeadersAt(info.filesStart);
