@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/AsciiCase.h"
 
-#include <algorithm>
-
 namespace quil {
 
 std::string upperAscii(std::string_view text)
@@ -34,19 +32,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) noexcept
         }
     }
     return true;
-}
-
-int compareNoCase(std::string_view a, std::string_view b) noexcept
-{
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
-        if (x != y) {
-            return x < y ? -1 : 1;
-        }
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) noexcept

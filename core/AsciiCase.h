@@ -23,8 +23,6 @@ std::string upperAscii(std::string_view text);
 std::string lowerAscii(std::string_view text);
 
 bool equalsNoCase(std::string_view a, std::string_view b) noexcept;
-// Negative, zero or positive as `a` orders before, with or after `b`, the letters taken as lower case.
-int compareNoCase(std::string_view a, std::string_view b) noexcept;
 bool startsWithNoCase(std::string_view text, std::string_view prefix) noexcept;
 bool endsWithNoCase(std::string_view text, std::string_view suffix) noexcept;
 bool containsNoCase(std::string_view text, std::string_view part);

@@ -89,7 +89,7 @@ void IniDocument::parse()
             } else {
                 current = static_cast<int>(m_sections.size());
                 m_sections.push_back(Section{trimmedName(trimmed.substr(1, close - 1)), index, {}});
-                m_index.push_back(IndexEntry{-1, m_sections.back().name, index});
+                m_index.push_back(IndexEntry{-1, lowerAscii(m_sections.back().name), index});
             }
             line.section = current;
         } else if (!trimmed.empty() && current >= 0) {
@@ -102,31 +102,19 @@ void IniDocument::parse()
                 line.value = iniLineValue(trimmed.substr(eq + 1));
                 line.section = current;
                 m_sections[static_cast<std::size_t>(current)].keyLines.push_back(index);
-                m_index.push_back(IndexEntry{current, key, index});
+                m_index.push_back(IndexEntry{current, lowerAscii(key), index});
             }
         }
         m_lines.push_back(line);
     }
-    std::sort(m_index.begin(), m_index.end(), [](const IndexEntry& a, const IndexEntry& b) {
-        if (a.section != b.section) {
-            return a.section < b.section;
-        }
-        const int names = compareNoCase(a.name, b.name);
-        return names != 0 ? names < 0 : a.line < b.line;
-    });
+    std::sort(m_index.begin(), m_index.end());
 }
 
 std::optional<std::size_t> IniDocument::find(int section, std::string_view name) const
 {
-    const auto it = std::lower_bound(m_index.begin(), m_index.end(), IndexEntry{section, name, 0},
-                                     [](const IndexEntry& a, const IndexEntry& b) {
-                                         if (a.section != b.section) {
-                                             return a.section < b.section;
-                                         }
-                                         const int names = compareNoCase(a.name, b.name);
-                                         return names != 0 ? names < 0 : a.line < b.line;
-                                     });
-    if (it == m_index.end() || it->section != section || compareNoCase(it->name, name) != 0) {
+    const IndexEntry wanted{section, lowerAscii(name), 0};
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), wanted);
+    if (it == m_index.end() || it->section != section || it->folded != wanted.folded) {
         return std::nullopt;
     }
     return it->line;

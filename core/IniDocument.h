@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -85,11 +86,17 @@ private:
         std::vector<std::size_t> keyLines; // every key line, file order
     };
     // A name in the index: a section's (section -1) or a key's within its section.
+    // A name folded to lower case once, so that the sort and every lookup compare plain bytes.
     struct IndexEntry
     {
         int section;
-        std::string_view name;
+        std::string folded;
         std::size_t line;
+
+        bool operator<(const IndexEntry& other) const
+        {
+            return std::tie(section, folded, line) < std::tie(other.section, other.folded, other.line);
+        }
     };
 
     void parse();
