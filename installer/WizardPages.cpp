@@ -139,6 +139,17 @@ void TBaseInstallForm::click(Control& button)
     }
 }
 
+bool TBaseInstallForm::CloseQuery()
+{
+    const auto cancelled = [this] {
+        return (m_frame != nullptr ? m_frame->modalResult : modalResult) == ModalResult::Cancel;
+    };
+    if (!cancelled() && CancelBtn.isCancel && CancelBtn.visible && CancelBtn.enabled) {
+        CancelWizard();
+    }
+    return cancelled();
+}
+
 void TBaseInstallForm::updateBackButton()
 {
     BackBtn.visible = !IsFirstPage();
@@ -462,7 +473,11 @@ void TBaseFormContainer::PreviousPage()
 
 bool TBaseFormContainer::CloseQuery()
 {
-    return m_finished || modalResult == ModalResult::Cancel;
+    if (m_finished || modalResult == ModalResult::Cancel) {
+        return true;
+    }
+    TBaseInstallForm* page = currentPage();
+    return page != nullptr && page->CloseQuery();
 }
 
 // Destination paths.

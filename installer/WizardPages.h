@@ -76,6 +76,9 @@ public:
     virtual void CancelWizard();
 
     void click(Control& button) override;
+    // A close request (the title bar's close button) is the Cancel button: it asks as Cancel does and
+    // closes once the wizard is cancelled; a page without a cancel button refuses it.
+    bool CloseQuery() override;
 
 protected:
     // BackBtn visible unless this is the first page.
@@ -240,7 +243,7 @@ public:
     {
         return m_finished;
     }
-    // Refused unless the wizard finished or was cancelled.
+    // Allowed once the wizard finished or was cancelled; otherwise the shown page's Cancel answers it.
     bool CloseQuery() override;
 
 private:

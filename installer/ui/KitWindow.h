@@ -50,6 +50,12 @@ public:
     // what changes within a frame of that paint is painted when the frame ends. A refresh that changes
     // nothing paints nothing.
     void refresh();
+    // The next sync gives the focus to the model's focused control even when it did not change since
+    // (a page entered again).
+    void refocus()
+    {
+        m_focused.clear();
+    }
     // Whether the model holds anything this window does not show yet.
     virtual bool modelChanged() const;
     // The widget showing a control, or null.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "installer/ui/QtInstallerView.h"
 
+#include "installer/Exceptions.h"
 #include "installer/OpenFolderDialog.h"
 #include "installer/WizardPages.h"
 #include "installer/ui/CopyFileWindow.h"
@@ -21,6 +22,12 @@
 #include <algorithm>
 
 namespace quil {
+namespace {
+
+constexpr std::string_view kAnswerRefused =
+    "The unattended installation stopped at the page \"%s\", which refused its \"%s\" button.";
+
+} // namespace
 
 QtInstallerView::QtInstallerView(bool unattended) : m_unattended(unattended), m_timers(std::make_unique<QObject>())
 {
@@ -96,7 +103,7 @@ ModalResult QtInstallerView::runModal(TKitForm& form)
     window.sync();
 
     QEventLoop loop;
-    m_runs.push_back({&form, &loop});
+    m_runs.push_back({&form, &loop, nullptr});
     if (form.modalResult == ModalResult::None && !m_parked) {
         answerLater();
         loop.exec();
@@ -246,12 +253,21 @@ void QtInstallerView::answerLater()
         if (window == nullptr) {
             return;
         }
+        ModalRun& run = m_runs.back();
         for (const char* name : {"ProceedBtn", "FinishBtn"}) {
             const Control* button = form->findControl(name);
-            if (button != nullptr && button->visible && button->enabled) {
-                window->press(name);
+            if (button == nullptr || !button->visible || !button->enabled) {
+                continue;
+            }
+            if (run.answered == form) {
+                // The page said why it refused; pressing again would only repeat it.
+                park(std::make_exception_ptr(PlainException(kAnswerRefused, {form->Caption, button->caption})));
+                run.loop->quit();
                 return;
             }
+            run.answered = form;
+            window->press(name);
+            return;
         }
     });
 }

@@ -18,7 +18,8 @@ class KitWindow;
 // The installer's windows on Qt: a wizard frame with its pages, a page alone, the progress and status
 // windows and the folder browser, each bound to its model. Whatever a model throws in an event handler is
 // parked and rethrown once the modal run (or the next call into the view) is back in the install's code.
-// Unattended, every modal page is answered with its ProceedBtn or FinishBtn.
+// Unattended, every modal page is answered with its ProceedBtn or FinishBtn, and a page that refuses
+// that answer ends the run with a failure, since nobody is there to give another.
 class QtInstallerView : public InstallerView
 {
 public:
@@ -56,11 +57,14 @@ private:
     {
         TKitForm* form;
         QEventLoop* loop;
+        // Unattended: the page last answered; still shown at the next answer, it refused the answer.
+        const TKitForm* answered = nullptr;
     };
     KitWindow* makeWindow(TKitForm& form);
     KitWindow& windowFor(TKitForm& form);
     void rethrowParked();
-    // Unattended: presses the shown page's ProceedBtn or FinishBtn once the events in hand have run.
+    // Unattended: presses the shown page's ProceedBtn or FinishBtn once the events in hand have run. A
+    // page that refuses the press (it is still shown at the next answer) ends the run with a failure.
     void answerLater();
 
     bool m_unattended;

@@ -31,11 +31,15 @@ void WizardFrame::sync()
     if (model() == nullptr) {
         return;
     }
+    // The page entered comes to the front before it is synced, so that the focus its entry gives a
+    // control moves at once (not at the person's next action, their first key in the folder box), also
+    // where the page gave it the same control on an earlier visit.
+    if (m_frame.Tabs >= 0 && m_frame.Tabs < m_panel->count() && m_panel->currentIndex() != m_frame.Tabs) {
+        m_panel->setCurrentIndex(m_frame.Tabs);
+        m_pages[static_cast<std::size_t>(m_frame.Tabs)]->refocus();
+    }
     for (WizardPage* page : m_pages) {
         page->sync();
-    }
-    if (m_frame.Tabs >= 0 && m_frame.Tabs < m_panel->count()) {
-        m_panel->setCurrentIndex(m_frame.Tabs);
     }
 }
 

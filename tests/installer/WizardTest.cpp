@@ -234,11 +234,26 @@ TEST_F(Wizard, progressCancelSetsBothAbortFlags)
     }
 }
 
-TEST_F(Wizard, closeRequestsAreRefusedUnlessFinishedOrCancelled)
+// A close request is the shown page's Cancel, with Cancel's question; a page without a cancel button and
+// the progress and status windows refuse it.
+TEST_F(Wizard, closeRequestsActAsCancel)
 {
-    view().presses = {"Close", "ProceedBtn", "Close"};
-    before.ShowWizard();
-    EXPECT_EQ(std::count(view().calls.begin(), view().calls.end(), "close refused"), 2);
+    std::vector<bool> answers{false, true};
+    int asked = 0;
+    install.OnUserAbort = [&](TCustomInstall&, bool& quitOut) { quitOut = answers.at(asked++); };
+    view().presses = {"ProceedBtn", "Close", "Close"};
+    EXPECT_THROW(before.ShowWizard(), EAIUserAbort);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(std::count(view().calls.begin(), view().calls.end(), "close refused"), 1);
+    EXPECT_EQ(view().calls.back(), "closed");
+    // Refused, the destination page stayed for the second close.
+    EXPECT_EQ(view().seen.at(2).caption, kDestination);
+
+    view().calls.clear();
+    view().presses = {"Close"};
+    good.ShowWizard();
+    EXPECT_EQ(asked, 2);
+    EXPECT_THAT(view().calls, ElementsAre("modal Setup complete", "close refused", "press FinishBtn"));
 
     TBaseFormContainer frame;
     EXPECT_FALSE(frame.CloseQuery());

@@ -35,6 +35,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -100,6 +101,14 @@ std::vector<std::string> texts(QWidget* page)
         }
     }
     return out;
+}
+
+// Whether a wizard window still runs: its model has no modal result yet (a window that has one stays on
+// the screen until its modal run is back).
+bool stillRunning(QWidget* window)
+{
+    const auto* kit = qobject_cast<KitWindow*>(window);
+    return kit != nullptr && kit->model() != nullptr && kit->model()->modalResult == ModalResult::None;
 }
 
 // Counts the paints of one window itself (not those of its controls alone).
@@ -227,8 +236,6 @@ TEST_F(WizardWindows, beforeInstallPagesAnswerTheirButtons)
             EXPECT_EQ(page->focusWidget(), child(page, "ProceedBtn"));
             EXPECT_EQ(child(page, "ThemeBitmap")->size(), QSize(117, 290));
             EXPECT_EQ(child(page, "ThemePanel")->width(), 136);
-            // The frame refuses to close while the wizard runs.
-            EXPECT_FALSE(frame->close());
             click(page, "ProceedBtn");
 
             page = shownPage();
@@ -278,6 +285,88 @@ TEST_F(WizardWindows, escCancelsOnWelcomeAndDoesNothingOnSetupComplete)
         },
         [&] { good->ShowWizard(); });
     EXPECT_TRUE(escaped);
+}
+
+// The title bar's close button (a close from the window system) and Escape in the destination field both
+// act as Cancel: they ask what Cancel asks (here a handler asking through the UI), and "no" keeps the page.
+TEST_F(WizardWindows, theCloseButtonAndEscapeAskAsCancelDoes)
+{
+    install->OnUserAbort = [](TCustomInstall&, bool& quitOut) {
+        quitOut = ui().messageBox(MessageType::Confirmation, "Quit the setup?", Buttons::YesNo) == Button::Yes;
+    };
+    for (const bool fromTheField : {false, true}) {
+        SCOPED_TRACE(fromTheField ? "Escape in the field" : "close button");
+        recording->clear();
+        recording->buttonAnswers = {Button::No, Button::Yes};
+        QString stayedOn;
+        whileUp(
+            [&] {
+                QWidget* frame = topLevel("TBaseFormContainer");
+                ASSERT_NE(frame, nullptr);
+                if (fromTheField) {
+                    click(shownPage(), "ProceedBtn");
+                }
+                const auto ask = [&] {
+                    if (fromTheField) {
+                        QTest::keyClick(child<QLineEdit>(shownPage(), "edDestDir"), Qt::Key_Escape);
+                    } else {
+                        frame->windowHandle()->close();
+                    }
+                };
+                ask();
+                if (frame->isVisible()) {
+                    stayedOn = frame->windowTitle();
+                }
+                ask();
+                if (stillRunning(frame)) {
+                    ADD_FAILURE() << "the wizard is still up";
+                    install->OnUserAbort = nullptr;
+                    click(shownPage(), "CancelBtn");
+                }
+            },
+            [&] { EXPECT_THROW(before->ShowWizard(), EAIUserAbort); });
+        EXPECT_EQ(stayedOn, fromTheField ? QStringLiteral("Choose Destination Location") : QStringLiteral("Welcome"));
+        EXPECT_EQ(recording->texts(), std::vector<std::string>(2, "Quit the setup?"));
+        EXPECT_EQ(topLevel("TBaseFormContainer"), nullptr);
+    }
+}
+
+// Keys go where the focus is, as a person's do: the destination page gives Next the focus as it enters, a
+// click puts it in the folder box, where it stays from the first key on; Return there ends the wizard.
+TEST_F(WizardWindows, typingIntoTheDestinationKeepsTheFocus)
+{
+    const std::string typed = (dir.path() / "C" / "typed").string();
+    whileUp(
+        [&] {
+            [&] {
+                click(shownPage(), "ProceedBtn");
+                QWidget* page = shownPage();
+                QWidget* frame = page->window();
+                EXPECT_EQ(frame->focusWidget(), child(page, "ProceedBtn"));
+                auto* edit = child<QLineEdit>(page, "edDestDir");
+                QTest::mouseClick(edit, Qt::LeftButton);
+                ASSERT_EQ(frame->focusWidget(), edit);
+                edit->selectAll();
+                for (const char c : typed) {
+                    ASSERT_EQ(frame->focusWidget(), edit) << "before '" << c << "'";
+                    QTest::keyClick(frame->focusWidget(), c);
+                }
+                EXPECT_EQ(edit->text().toStdString(), typed);
+                QTest::keyClick(frame->focusWidget(), Qt::Key_Return);
+            }();
+            if (QWidget* frame = topLevel("TBaseFormContainer"); stillRunning(frame)) {
+                ADD_FAILURE() << "the wizard is still up on " << frame->windowTitle().toStdString();
+                click(shownPage(), "CancelBtn");
+            }
+        },
+        [&] {
+            try {
+                before->ShowWizard();
+            } catch (const EAIUserAbort&) {
+            }
+        });
+    EXPECT_EQ(install->DestDir(), "C:\\typed");
+    EXPECT_EQ(topLevel("TBaseFormContainer"), nullptr);
 }
 
 // A destination that is the root, the home folder or a folder of the system is refused on Next with a plain
@@ -372,6 +461,31 @@ TEST_F(WizardWindows, unattendedPressesNextAndFinish)
     before->ShowWizard();
     good->ShowWizard();
     EXPECT_EQ(install->DestDir(), "C:\\Apps\\Quil");
+}
+
+// Unattended, a destination the page refuses is not answered again and again: the refusal is said once and
+// the wizard fails.
+TEST_F(WizardWindows, unattendedStopsAtARefusedDestination)
+{
+    installer().drives.mount('Z', "/");
+    install->SetDestDir("Z:\\");
+    QtInstallerView unattended(true);
+    const ScopedPort<InstallerView> installedUnattended(unattended);
+    // A guard: a view that answers the page forever is stopped, and fails the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout,
+                     [&] { unattended.park(std::make_exception_ptr(std::runtime_error("never stopped"))); });
+    guard.start(4000);
+    try {
+        before->ShowWizard();
+        ADD_FAILURE() << "the wizard went on";
+    } catch (const PlainException& e) {
+        EXPECT_STREQ(e.what(), "The unattended installation stopped at the page \"Choose Destination Location\", "
+                               "which refused its \"Next >\" button.");
+    }
+    EXPECT_EQ(recording->texts(), std::vector<std::string>{"No program belongs in /. Please choose a folder of its "
+                                                           "own for it, such as a new folder below your home folder."});
 }
 
 TEST_F(WizardWindows, progressWindowFollowsTheCopyAndIgnoresClose)
