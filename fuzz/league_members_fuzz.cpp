@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes as one league member to the header, season, team, history, schedule, draft, notes,
-// web and batch report readers, then runs the season switch and the team and draft computations over whatever was read.
+// web and batch report readers, then runs the season switch and the team and draft computations over whatever
+// was read. Each input puts back only the tables it could change.
 // Input: one selector byte (which member), then the member's bytes. Seeds: fuzz/corpus/league_members,
 // written by leagueMemberSeeds() of the test fixtures (tests/league/FuzzSeedsTest.cpp keeps them current).
 #include "core/Error.h"
+#include "core/Revision.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/CommissionerNotes.h"
@@ -28,34 +30,53 @@
 
 using namespace quil;
 
+namespace {
+
+// A member, its reader, and the reset of what the reader fills.
+struct MemberReader
+{
+    std::string_view member;
+    ReadFn read;
+    ResetFn reset;
+};
+
+// The tables the season switch below writes whatever member was read (the selected season's settings
+// aside): the header and teams it selects from, the team history it stores.
+constexpr ResetFn kSeasonSwitchTables[] = {SetLeagueHeaderDefaults, SetTeamDefaults, ClearTeamHistory};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1) {
         return 0;
     }
-    static const bool calendarBuilt = [] {
+    // Every table in its state before a league is read, once; each input then puts back only what it can
+    // change, so that it costs the work of its own member.
+    static const bool leagueReady = [] {
         BuildCalendar();
+        InitializeLeagueUnit();
+        NewLeague();
         return true;
     }();
-    (void)calendarBuilt;
+    (void)leagueReady;
+    // The selector indexes this list, not the program's load order, so the seeds keep their meaning.
+    static const MemberReader kReaders[] = {
+        {"ZELKDATA.LEG", LoadLeagueHeader, SetLeagueHeaderDefaults},
+        {"ZELKDATA.FAS", LoadFanSeasons, SetFanSeasonDefaults},
+        {"ZELKDATA.TMS", LoadFantasyTeams, SetTeamDefaults},
+        {"ZELKDATA.TMH", LoadTeamHistory, ClearTeamHistory},
+        {"ZELKDATA.SCH", [](const ZipReader& z, std::string_view m) { LoadSchedule(z, m, 0); }, ClearSchedule},
+        {"ZELKDATA.DRA", LoadDraftHistory, SetDraftDefaults},
+        {"ZELKDATA.DPT", LoadDraftTimes, SetDraftDefaults},
+        {"ZELKDATA.CNT", LoadCommissionerNotes, ClearCommissionerNotes},
+        {"ZELKDATA.WEB", LoadWebSettings, SetWebDefaults},
+        {"ZELKDATA.BRP", ReadBatchReports, ClearBatchReports},
+    };
+    const MemberReader& step = kReaders[data[0] % std::size(kReaders)];
     ScopedRecordingUi ui;
     program() = ProgramState{};
     InitializeLeagueUnit();
-    NewLeague();
-    // The selector indexes this list, not the program's load order, so the seeds keep their meaning.
-    static const ReadStep kReaders[] = {
-        {"ZELKDATA.LEG", LoadLeagueHeader},
-        {"ZELKDATA.FAS", LoadFanSeasons},
-        {"ZELKDATA.TMS", LoadFantasyTeams},
-        {"ZELKDATA.TMH", LoadTeamHistory},
-        {"ZELKDATA.SCH", [](const ZipReader& z, std::string_view m) { LoadSchedule(z, m, 0); }},
-        {"ZELKDATA.DRA", LoadDraftHistory},
-        {"ZELKDATA.DPT", LoadDraftTimes},
-        {"ZELKDATA.CNT", LoadCommissionerNotes},
-        {"ZELKDATA.WEB", LoadWebSettings},
-        {"ZELKDATA.BRP", ReadBatchReports},
-    };
-    const ReadStep& step = kReaders[data[0] % std::size(kReaders)];
 
     ZipWriter writer;
     Bytes member(size - 1);
@@ -66,9 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZipReader zip;
     zip.open(writer.finish());
 
+    int season = program().CurrentSeason;
     try {
         step.read(zip, step.member);
-        const int season = program().CurrentSeason;
+        season = program().CurrentSeason;
         SelectSeason(season);
         CalcTeamNameWidths();
         for (int t = 0; t <= 65; ++t) {
@@ -80,5 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const RangeError&) {
         // Load-ending or refused: the program shows it and goes on.
     }
+    step.reset();
+    for (const auto reset : kSeasonSwitchTables) {
+        reset();
+    }
+    // The season switch stores the selected season's settings and schedule (empty unless read).
+    LeagueData& L = league();
+    if (season >= kFirstFanSeason && season <= kLastFanSeason) {
+        L.FanSeasons[season] = fanSeasonDefaults(season);
+    }
+    L.CurrentFanSeason = L.FanSeasons[ProgramState{}.CurrentSeason];
+    L.Revision = newRevision();
     return 0;
 }

@@ -2,7 +2,9 @@
 // The pro data file readers over arbitrary bytes. The input is a series of segments, each a selector
 // byte (which file: 0 PLAYERS, 1 PLAYERS!, 2 INJURY, 3 INJURY!, 4 TRANSACT, 5 TRANSAC!, 6 GAMEPLAY,
 // 7 GAMEPLA!, 8 HUDDLE), a 32-bit little-endian length and that many bytes of the file. After the
-// files, the derived records, the played flags and the name formats run over what was read.
+// files, the derived records, the played flags and the name formats run over what was read. The team
+// units are left out: the program rebuilds them from constants after the files, so no input reaches them.
+// Each input puts back only the records it wrote.
 #include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/PlayerNameFormat.h"
@@ -71,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readSegment(selector, input.subspan(pos, take));
         pos += take;
     }
-    quil::BuildTeamUnits();
     quil::DeriveProTransactions();
     quil::GamesPlayedFlags(1999, static_cast<int>(size % 23));
     for (int p = 0; p <= quil::kMaxPlayer; ++p) {
@@ -79,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)quil::FormatPlayerName(p, p % 10, p % 2 == 0);
             s.PlayerData[p] = quil::TPlayerRec{};
         }
+        quil::TPlayerFantasyRec& fantasy = s.PlayerFantasy[p];
+        fantasy.ranking1 = 0;
+        fantasy.ranking2 = 0;
     }
     return 0;
 }
