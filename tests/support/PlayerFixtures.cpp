@@ -92,6 +92,14 @@ constexpr std::array<std::string_view, 32> kFirstNames = {
     "J.J.",    "DWIGHT",  "EMMETT",   "HOLLIS",  "LEVON",   "MORRIS",   "RONNIE",  "TYRELL",
 };
 
+// "Last,First", the first name drawn first.
+std::string drawName(Sequence& seq)
+{
+    const std::string_view first = kFirstNames[static_cast<std::size_t>(seq.next(32))];
+    const std::string_view last = kLastNames[static_cast<std::size_t>(seq.next(40))];
+    return std::string(last) + "," + std::string(first);
+}
+
 struct RosterSlot
 {
     int position;
@@ -241,13 +249,14 @@ ProData sampleProData()
     auto makePlayer = [&](int team, int position) {
         PlayerSpec p;
         p.number = number++;
-        p.name = std::string(kLastNames[static_cast<std::size_t>(seq.next(40))]) + "," +
-                 std::string(kFirstNames[static_cast<std::size_t>(seq.next(32))]);
+        p.name = drawName(seq);
         p.position = position;
         p.jersey = 1 + seq.next(98);
         p.height = 68 + seq.next(12);
         p.weightLess100 = 80 + seq.next(150);
-        p.birthDate = dayNumber(1964 + seq.next(13), 1 + seq.next(12), 1 + seq.next(28));
+        // One draw a statement: the draws' order is the seeds' bytes, and a call's arguments have none.
+        const int birthDay = 1 + seq.next(28), birthMonth = 1 + seq.next(12), birthYear = 1964 + seq.next(13);
+        p.birthDate = dayNumber(birthYear, birthMonth, birthDay);
         const int conference = 1 + seq.next(25);
         p.college1 = conference;
         p.college2 = 1 + seq.next(kConferenceSizes[static_cast<std::size_t>(conference - 1)]);
@@ -267,7 +276,8 @@ ProData sampleProData()
     }
     // Retired players: their final season ends their pro career.
     for (int i = 0; i < 20; ++i) {
-        PlayerSpec p = makePlayer(1 + seq.next(31), kRoster[static_cast<std::size_t>(seq.next(8))].position);
+        const int position = kRoster[static_cast<std::size_t>(seq.next(8))].position;
+        PlayerSpec p = makePlayer(1 + seq.next(31), position);
         p.draftYear = 1988 + seq.next(5);
         p.finalSeason = 1995 + seq.next(4);
         d.players.push_back(p);
@@ -302,7 +312,8 @@ ProData sampleProData()
     for (int i = 0; i < 30; ++i) {
         TransactionSpec t;
         t.player = 1000 + seq.next(activeCount);
-        t.date = week1999(seq.next(6) + 1) + seq.next(6);
+        const int week = seq.next(6) + 1;
+        t.date = week1999(week) + seq.next(6);
         const int kind = seq.next(3);
         t.type = kind == 0 ? 1 : (kind == 1 ? 2 : 3);
         t.team = t.type == 1 ? 1 + seq.next(31) : 0;
@@ -339,8 +350,7 @@ ProData fullSizeProData()
     for (int n = 1; n <= 6000; ++n) {
         PlayerSpec p;
         p.number = n;
-        p.name = std::string(kLastNames[static_cast<std::size_t>(seq.next(40))]) + "," +
-                 std::string(kFirstNames[static_cast<std::size_t>(seq.next(32))]);
+        p.name = drawName(seq);
         p.position = 2 + seq.next(5);
         p.draftTeam = 1 + seq.next(31);
         p.draftYear = n % 2 == 0 ? 1988 + seq.next(12) : 0;

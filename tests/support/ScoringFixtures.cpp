@@ -142,8 +142,9 @@ Game playGame(int week, int team, int opponent)
         score += 6 + (after == MakePat ? 1 : 0);
         const int receivers[] = {depth.wr1, depth.wr1, depth.wr2, depth.wr2, depth.tightEnd, depth.rb1, depth.wr3};
         individual.push_back(line(depth.qb, length, StatKind::ScoringPlay, PassingTD, pick.roll(1, 59)));
-        individual.push_back(
-            line(receivers[pick.roll(0, 6)], length, StatKind::ScoringPlay, ReceivingTD, pick.roll(1, 59)));
+        const int catchMinute = pick.roll(1, 59);
+        const int receiver = receivers[pick.roll(0, 6)];
+        individual.push_back(line(receiver, length, StatKind::ScoringPlay, ReceivingTD, catchMinute));
         individual.push_back(line(depth.kicker, after == MakePat ? 1 : 0, StatKind::ScoringPlay, ExtraPoint));
     }
     for (int i = 0; i < rushTds; ++i) {
@@ -206,11 +207,16 @@ Game playGame(int week, int team, int opponent)
     g.lines.push_back(line(offense, passYards * 2 / 3, StatKind::Receiving, completions * 2 / 3, dice.roll(12, 60)));
     g.lines.push_back(line(tightEnd, passYards / 3, StatKind::Receiving, completions / 3, dice.roll(6, 30)));
     g.lines.push_back(line(qb, sacked * 7, StatKind::SackedAsQuarterback, sacked));
-    g.lines.push_back(
-        line(defense, dice.roll(0, 40), StatKind::Tackles, dice.roll(40, 70), dice.roll(10, 30), dice.roll(0, 8)));
-    g.lines.push_back(line(defense, dice.roll(0, 60), StatKind::Interceptions, dice.roll(0, 2), dice.roll(2, 9)));
-    g.lines.push_back(line(punter, punts * 42, StatKind::Punting, punts, dice.roll(0, punts), dice.roll(45, 62)));
-    g.lines.push_back(line(special, dice.roll(20, 120), StatKind::KickoffReturns, dice.roll(2, 6), dice.roll(20, 60)));
+    // One roll a statement: the rolls' order is the seeds' bytes, and a call's arguments have none.
+    const int assists = dice.roll(0, 8), soloTackles = dice.roll(10, 30), tackles = dice.roll(40, 70),
+              tackleValue = dice.roll(0, 40);
+    g.lines.push_back(line(defense, tackleValue, StatKind::Tackles, tackles, soloTackles, assists));
+    const int returnYards = dice.roll(2, 9), picks = dice.roll(0, 2), pickValue = dice.roll(0, 60);
+    g.lines.push_back(line(defense, pickValue, StatKind::Interceptions, picks, returnYards));
+    const int longestPunt = dice.roll(45, 62), puntsInside = dice.roll(0, punts);
+    g.lines.push_back(line(punter, punts * 42, StatKind::Punting, punts, puntsInside, longestPunt));
+    const int longestReturn = dice.roll(20, 60), returns = dice.roll(2, 6), returnValue = dice.roll(20, 120);
+    g.lines.push_back(line(special, returnValue, StatKind::KickoffReturns, returns, longestReturn));
 
     // The regulars' lines of the game: the passer, the runners and receivers sharing the team's yards, the
     // kicker's and punter's lines as the units have them, a returner and a linebacker.
@@ -235,12 +241,15 @@ Game playGame(int week, int team, int opponent)
                                       std::min(receivingYards[i], pick.roll(8, 60))));
         }
     }
+    const int puntersLongest = pick.roll(45, 62), puntersInside = pick.roll(0, punts);
+    individual.push_back(line(depth.punter, punts * 42, StatKind::Punting, punts, puntersInside, puntersLongest));
+    const int returnersLongest = pick.roll(18, 55), returnersReturns = pick.roll(1, 4),
+              returnersYards = pick.roll(20, 110);
+    individual.push_back(line(depth.wr3, returnersYards, StatKind::KickoffReturns, returnersReturns, returnersLongest));
+    const int linebackerAssists = pick.roll(0, 1), linebackerSolo = pick.roll(0, 4),
+              linebackerTackles = pick.roll(3, 11);
     individual.push_back(
-        line(depth.punter, punts * 42, StatKind::Punting, punts, pick.roll(0, punts), pick.roll(45, 62)));
-    individual.push_back(
-        line(depth.wr3, pick.roll(20, 110), StatKind::KickoffReturns, pick.roll(1, 4), pick.roll(18, 55)));
-    individual.push_back(
-        line(depth.linebacker, 0, StatKind::Tackles, pick.roll(3, 11), pick.roll(0, 4), pick.roll(0, 1)));
+        line(depth.linebacker, 0, StatKind::Tackles, linebackerTackles, linebackerSolo, linebackerAssists));
     g.lines.insert(g.lines.end(), individual.begin(), individual.end());
     return g;
 }
