@@ -181,8 +181,9 @@ private:
         for (const std::size_t i : both) {
             const TIndStatEntry& e = m_entries[i];
             const std::string second = e.c < 10 ? "0" + number(e.c) : number(e.c);
-            m_out.cell(m_c.PlayerName(e.player) + " " + number(e.value) + " " + playText(e.a) + " (" +
-                       IntToStrW(e.b, 2) + ":" + second + ")")
+            m_out
+                .cell(m_c.PlayerName(e.player) + " " + number(e.value) + " " + playText(e.a) + " (" +
+                      IntToStrW(e.b, 2) + ":" + second + ")")
                 .row(1);
         }
     }
@@ -257,8 +258,9 @@ private:
         std::string line = city(team) + " passing: ";
         for (const std::size_t i : entries(team, StatKind::Passing)) {
             const TIndStatEntry& e = m_entries[i];
-            m_out.cell(line + m_c.PlayerName(e.player) + " " + number(e.b) + "-" + number(e.a) + " for " +
-                       number(e.value) + " yards, " + number(e.c) + " INT,")
+            m_out
+                .cell(line + m_c.PlayerName(e.player) + " " + number(e.b) + "-" + number(e.a) + " for " +
+                      number(e.value) + " yards, " + number(e.c) + " INT,")
                 .row(1);
             line.clear();
         }

@@ -32,8 +32,7 @@ constexpr std::array kPercentCategories = {7, 29, 32};
 // Categories whose amounts are fractions: shown with two decimals.
 constexpr std::array kWideCategories = {4, 13, 18, 21, 35, 39, 43, 61, 70};
 
-template <std::size_t N>
-bool among(const std::array<int, N>& list, int category)
+template <std::size_t N> bool among(const std::array<int, N>& list, int category)
 {
     return std::find(list.begin(), list.end(), category) != list.end();
 }
@@ -136,8 +135,8 @@ private:
 
     std::string condition(int n) const
     {
-        return ScoringCategories()[m_rule.conditionCategory(n)].name + " " +
-               operatorText(m_rule.conditionOperator(n)) + points(m_rule.conditionValue(n)) + ")";
+        return ScoringCategories()[m_rule.conditionCategory(n)].name + " " + operatorText(m_rule.conditionOperator(n)) +
+               points(m_rule.conditionValue(n)) + ")";
     }
 
     void conditions()

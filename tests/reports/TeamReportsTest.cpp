@@ -189,7 +189,8 @@ std::vector<RuleCase> ruleCases()
         {"anyOtherMethodIsATable", otherMethod, {td + "TDs   Pts|", "|  1 =   2.0|", ""}},
         {"unknownOperatorAndOr",
          unknownOperator,
-         {td + " Fixed =  6.0 Pts|", "(Only If Passing Yardage 100.0)|", "    OR  Pass Interception (thrown) <  1.0)|", ""}},
+         {td + " Fixed =  6.0 Pts|", "(Only If Passing Yardage 100.0)|", "    OR  Pass Interception (thrown) <  1.0)|",
+          ""}},
         {"conditionOnCategoryZeroIsNone", categoryZero, {td + " Fixed =  6.0 Pts|", ""}},
         {"conditionsNotInUseAreNone", notInUse, {td + " Fixed =  6.0 Pts|", ""}},
     };
@@ -269,11 +270,11 @@ TEST_F(DraftSummary, listsThePicksRoundByRoundAndSkipsPlacesNotPickedYet)
                        {.round = 1, .pick = 3, .team = 1, .player = 1011, .salary = 250, .contract = 3}});
     ReportOptions o = plain();
     o.IncSalary = o.IncContract = true;
-    EXPECT_THAT(build(o), ElementsAreArray(std::vector<std::string>{
-                              "1999 Draft Pick Summary for Test League", "/", "Round #1 Picks|",
-                              "# 1: |BAKER,QUINN|" + std::string(" $    0.00|(0)|"),
-                              "# 3: |ADAMS,QUINN| $  250.00|(3)|", "/", "Round #2 Picks|", "/", "Round #3 Picks|",
-                              "/", "/", "/", "/", "/", "/", "/", "/"}));
+    EXPECT_THAT(build(o),
+                ElementsAreArray(std::vector<std::string>{
+                    "1999 Draft Pick Summary for Test League", "/", "Round #1 Picks|",
+                    "# 1: |BAKER,QUINN|" + std::string(" $    0.00|(0)|"), "# 3: |ADAMS,QUINN| $  250.00|(3)|", "/",
+                    "Round #2 Picks|", "/", "Round #3 Picks|", "/", "/", "/", "/", "/", "/", "/", "/"}));
 }
 
 TEST_F(DraftSummary, clampsTheRoundsToTheBoard)
