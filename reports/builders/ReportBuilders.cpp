@@ -2,6 +2,7 @@
 #include "reports/ReportRun.h"
 
 #include "reports/builders/ScoresStandingsReport.h"
+#include "reports/builders/ScoringBreakdownReport.h"
 
 namespace quil {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr ReportBuilderTable kReportBuilders = [] {
     ReportBuilderTable table{};
     table[1] = BuildScoresStandingsReport;
+    table[2] = BuildScoringBreakdownReport;
     return table;
 }();
 
