@@ -12,12 +12,10 @@
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
 #include "scoring/WeekResults.h"
-#include "tests/reports/ReportFixtureTest.h"
+#include "tests/reports/MiniLeagueTest.h"
 #include "tests/support/StatsWorld.h"
 
 #include <gmock/gmock.h>
-
-#include <fstream>
 
 namespace quil::test {
 namespace {
@@ -27,55 +25,15 @@ using ::testing::ElementsAre;
 
 const fs::path kGoldenDir = fs::path(QUIL_TESTDATA_DIR) / "reports" / "breakdown";
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The rows and text lines of a stream as (table, text, rule); column breaks as (0, "/", 0).
-struct Line
-{
-    int table;
-    std::string text;
-    int rule;
-    bool operator==(const Line&) const = default;
-    friend std::ostream& operator<<(std::ostream& os, const Line& l)
-    {
-        return os << "(" << l.table << ", \"" << l.text << "\", " << l.rule << ")";
-    }
-};
+using Line = StreamLine;
 
 std::vector<Line> linesOf(const std::string& stream)
 {
-    std::vector<Line> out;
-    for (const ReportStreamRecord& r : DecodeReportStream(stream)) {
-        if (r.kind == StreamRecordKind::Row || r.kind == StreamRecordKind::TextLine) {
-            out.push_back({r.table, r.text, r.rule});
-        } else if (r.kind == StreamRecordKind::ColumnBreak) {
-            out.push_back({0, "/", 0});
-        }
-    }
-    return out;
+    return streamLines(stream);
 }
 
-class ScoringBreakdown : public ReportFixtureTest
+class ScoringBreakdown : public MiniLeagueTest
 {
-protected:
-    void SetUp() override
-    {
-        open(miniReportLeague());
-    }
-    // The list's entry of the type (the standard definitions hold one of each).
-    static ReportOptions& standard(int type)
-    {
-        for (int n = 1; n <= reportCount(); ++n) {
-            if (reportState().ReportList[n].Type == type) {
-                return reportState().ReportList[n];
-            }
-        }
-        throw std::logic_error("no definition of the type");
-    }
 };
 
 TEST_F(ScoringBreakdown, theSmallLeagueGivesTheWorkedWeek)
@@ -121,13 +79,7 @@ TEST_F(ScoringBreakdown, theSmallLeagueGivesTheWorkedWeek)
 
 TEST_F(ScoringBreakdown, theStandardDefinitionGivesTheGoldenText)
 {
-    ReportOptions& o = standard(2);
-    o.ShowOptions = false;
-    o.Standard = false;
-    o.StandardFile = true;
-    ASSERT_EQ(RunReport(o.ReportID, RunMode::Run, 1), RunOutcome::Produced) << ::testing::PrintToString(ui->texts());
-    EXPECT_THAT(ui->texts(), ::testing::IsEmpty());
-    EXPECT_EQ(fileText(root / "reports" / o.StandardFileName), fileText(kGoldenDir / "standard" / "expected.txt"));
+    EXPECT_EQ(runToText(2), fileText(kGoldenDir / "standard" / "expected.txt"));
 }
 
 TEST_F(ScoringBreakdown, separateStartersWithDetailsBelowGiveTheGoldenText)
