@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "reports/ReportRun.h"
 
+#include "reports/builders/AllStarsReport.h"
 #include "reports/builders/KittySummaryReport.h"
+#include "reports/builders/PlayerStatsReport.h"
 #include "reports/builders/SalaryCapReport.h"
 #include "reports/builders/ScoresStandingsReport.h"
 #include "reports/builders/ScoringBreakdownReport.h"
+#include "reports/builders/ScoringHistoryReport.h"
 #include "reports/builders/StartingLineupsReport.h"
 #include "reports/builders/TransactionsReport.h"
 
@@ -16,10 +19,13 @@ constexpr ReportBuilderTable kReportBuilders = [] {
     ReportBuilderTable table{};
     table[1] = BuildScoresStandingsReport;
     table[2] = BuildScoringBreakdownReport;
+    table[3] = BuildScoringHistoryReport;
+    table[4] = BuildAllStarsReport;
     table[5] = BuildStartingLineupsReport;
     // The builders that can be narrowed to one team run over the definition's range from the menu.
     table[7] = [](ReportStreamWriter& writer, OutputKind kind) { BuildTransactionsReport(writer, kind, 0); };
     table[8] = [](ReportStreamWriter& writer, OutputKind kind) { BuildKittySummaryReport(writer, kind, 0); };
+    table[14] = BuildPlayerStatsReport;
     table[20] = [](ReportStreamWriter& writer, OutputKind kind) { BuildSalaryCapReport(writer, kind, 0); };
     return table;
 }();
