@@ -220,7 +220,8 @@ import sys
 lines = [l for l in open(sys.argv[1], encoding="utf-8", errors="replace").read().split("\n") if l.strip()]
 errors = open(sys.argv[2]).read()
 assert errors == "", (sys.argv[3], errors)
-assert len(lines) >= 3 and lines[1].strip("=") == "", (sys.argv[3], lines[:3])
+rule = next(n for n, l in enumerate(lines[:5]) if l.strip("=") == "")
+assert "League" in lines[0] and len(lines) > rule + 2, (sys.argv[3], lines[:8])
 print("leaguedump sample report type %s: ok" % sys.argv[3])
 PY
 done
