@@ -17,6 +17,7 @@
 #include "reports/BatchReports.h"
 #include "reports/ReportState.h"
 #include "scoring/ManualScores.h"
+#include "scoring/PlayerStatTotals.h"
 #include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"
 #include "scoring/WeekPoints.h"
@@ -52,6 +53,7 @@ constexpr std::array kResetSteps = {
     ResetStep{"player status", ClearPlayerStatus},
     ResetStep{"computed points", ResetComputedSeason},
     ResetStep{"week results", ClearResultsTables},
+    ResetStep{"player stat totals", ClearPlayerStatsReuse},
 };
 
 // The league header, and the computed points of the league before it are gone.

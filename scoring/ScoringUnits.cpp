@@ -28,6 +28,11 @@ ManualScoreTables& manualScores()
     return scoringUnits().manualScores;
 }
 
+PlayerStatsState& playerStats()
+{
+    return scoringUnits().playerStats;
+}
+
 StatsStore& statsStore()
 {
     return scoringUnits().stats;

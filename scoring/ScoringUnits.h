@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scoring/ManualScores.h"
+#include "scoring/PlayerStatTotals.h"
 #include "scoring/PointsEngine.h"
 #include "scoring/ResultsHistory.h"
 #include "scoring/ScoringDefinitions.h"
@@ -12,9 +13,9 @@
 namespace quil {
 
 // The state of every scoring unit in one object: the scoring definitions, the manual scores, the
-// statistics store, the points engine, the week points, the week results and the results history. Their accessors
-// return references into it. It is one part of the program's state (owner/ProgramUnits.h), which resets it with the
-// rest.
+// statistics store, the points engine, the week points, the week results, the results history and the player stat
+// totals. Their accessors return references into it. It is one part of the program's state (owner/ProgramUnits.h),
+// which resets it with the rest.
 struct ScoringUnits
 {
     ScoringDefinitions definitions;
@@ -24,6 +25,7 @@ struct ScoringUnits
     WeekResultsState weekResults;
     PointsEngineState pointsEngine;
     ResultsHistoryTables resultsHistory;
+    PlayerStatsState playerStats;
 };
 
 ScoringUnits& scoringUnits();

@@ -205,3 +205,23 @@ for team in range(1, 13):
     assert scores[team] >= 20, (team, scores[team])
 print("leaguedump sample line-ups: every team valid")
 PY
+
+# The sample's own definitions of the player, line-up, ledger and transaction reports, run headless:
+# each prints its title and at least one row, and no message.
+for type in 2 3 4 5 7 8 14 20; do
+    id=$(/usr/bin/python3 -c '
+import json, sys
+reports = json.load(open(sys.argv[1]))["tables"]["ReportList"]
+print([r["ReportID"] for r in reports if r["Type"] == int(sys.argv[2])][0])
+' "$dir/dump.json" "$type")
+    "$leaguedump" --program-dir "$dir" --report "$id" "$dir/SAMPLE.ZZ9" >"$dir/report-$type.txt" 2>"$dir/report-$type.err"
+    /usr/bin/python3 - "$dir/report-$type.txt" "$dir/report-$type.err" "$type" <<'PY'
+import sys
+lines = [l for l in open(sys.argv[1], encoding="utf-8", errors="replace").read().split("\n") if l.strip()]
+errors = open(sys.argv[2]).read()
+assert errors == "", (sys.argv[3], errors)
+rule = next(n for n, l in enumerate(lines[:5]) if l.strip("=") == "")
+assert "League" in lines[0] and len(lines) > rule + 2, (sys.argv[3], lines[:8])
+print("leaguedump sample report type %s: ok" % sys.argv[3])
+PY
+done

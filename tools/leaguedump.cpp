@@ -13,6 +13,8 @@
 // LEAGUE.ZZ9 (--clock fixes the day and the time of day the HTML page prints)
 // or the definition file the owner report archive keeps for one definition of the active list:
 // leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9
+// or every included player's statistic totals over a range, as the Player Stats report computes them:
+// leaguedump [--program-dir DIR] --stat-totals SEASON:WEEK SEASON:WEEK [--playoffs] [--scope C,D] LEAGUE.ZZ9
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
 // by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
 // leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
@@ -45,6 +47,7 @@
 #include "tools/dump/ResultsDump.h"
 #include "tools/dump/RosterDump.h"
 #include "tools/dump/ScoringDump.h"
+#include "tools/dump/StatTotalsDump.h"
 #include "tools/dump/TableDumps.h"
 
 #include <array>
@@ -112,9 +115,28 @@ int usage()
                          "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html]\n"
                          "                  [--clock \"YYYY-MM-DD HH:MM\"] [--stream] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --stat-totals SEASON:WEEK SEASON:WEEK [--playoffs]\n"
+                         "                  [--scope C,D] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR "
                          "[--to ADDR]] LEAGUE.ZZ9\n");
     return 2;
+}
+
+// "A:B" (or "A,B" with `separator` ',') as two numbers.
+bool numberPair(std::string_view text, char separator, int& first, int& second)
+{
+    const std::size_t at = text.find(separator);
+    if (at == std::string_view::npos || at == 0 || at + 1 == text.size()) {
+        return false;
+    }
+    for (const char c : text) {
+        if ((c < '0' || c > '9') && c != separator) {
+            return false;
+        }
+    }
+    first = std::atoi(std::string(text.substr(0, at)).c_str());
+    second = std::atoi(std::string(text.substr(at + 1)).c_str());
+    return true;
 }
 
 // "YYYY-MM-DD HH:MM" as the clock's day and time of day.
@@ -340,6 +362,8 @@ int main(int argc, char** argv)
         }
         return *lineupRequest;
     };
+    std::optional<StatsRange> statTotals;
+    StatsScope statScope;
     bool summary = false;
     bool stats = false;
     bool points = false;
@@ -376,6 +400,19 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--stream" && report) {
             report->stream = true;
+        } else if (arg == "--stat-totals" && i + 2 < argc) {
+            statTotals.emplace();
+            if (!numberPair(argv[i + 1], ':', statTotals->fromSeason, statTotals->fromWeek) ||
+                !numberPair(argv[i + 2], ':', statTotals->toSeason, statTotals->toWeek)) {
+                return usage();
+            }
+            i += 2;
+        } else if (arg == "--playoffs" && statTotals) {
+            statTotals->includePostseason = true;
+        } else if (arg == "--scope" && i + 1 < argc) {
+            if (!numberPair(argv[++i], ',', statScope.conference, statScope.division)) {
+                return usage();
+            }
         } else if (arg == "--summary") {
             summary = true;
         } else if (arg == "--stats") {
@@ -399,7 +436,7 @@ int main(int argc, char** argv)
         }
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
-        ((stats || points || report || reportIni) && leaguePath.empty())) {
+        ((stats || points || report || reportIni || statTotals) && leaguePath.empty())) {
         return usage();
     }
     if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
@@ -450,6 +487,16 @@ int main(int argc, char** argv)
                 return 1;
             }
             return printReportIni(*reportIni);
+        }
+        if (statTotals) {
+            installedUi.reset();
+            if (!p.LeagueLoaded) {
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            tools::dumpStatTotals(std::cout, *statTotals, statScope);
+            std::cout << "\n";
+            return 0;
         }
         if (report) {
             if (!p.LeagueLoaded) {

@@ -26,6 +26,23 @@ void LayoutBuilder::setLowerHeading(int column, std::string text)
     m_columns[static_cast<std::size_t>(column - 1)].lower = std::move(text);
 }
 
+ReportColumn LayoutBuilder::column(int c) const
+{
+    if (c < 1 || c > count()) {
+        throw RangeError("layout column " + std::to_string(c) + " outside 1.." + std::to_string(count()));
+    }
+    const Column& col = m_columns[static_cast<std::size_t>(c - 1)];
+    return ReportColumn{static_cast<std::uint8_t>(col.gap), static_cast<std::uint8_t>(col.width),
+                        static_cast<std::uint8_t>(col.align), static_cast<std::uint8_t>(col.span)};
+}
+
+void LayoutBuilder::widenLast(int extra)
+{
+    if (!m_columns.empty()) {
+        m_columns.back().width += extra;
+    }
+}
+
 void LayoutBuilder::emit(ReportStreamWriter& writer, int table) const
 {
     for (int c = 1; c <= count(); ++c) {

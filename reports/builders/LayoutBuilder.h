@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "reports/ReportStream.h"
+
 #include <string>
 #include <vector>
 
 namespace quil {
-
-class ReportStreamWriter;
 
 inline constexpr int kAlignCentre = 0;
 inline constexpr int kAlignLeft = 1;
@@ -25,6 +25,10 @@ public:
     {
         return static_cast<int>(m_columns.size());
     }
+    // Column c (1..count()) as it is laid out.
+    ReportColumn column(int c) const;
+    // Widens the last column by `extra` characters.
+    void widenLast(int extra);
     // Fills the writer's ColumnLayout and writes the layout record of `table`.
     void emit(ReportStreamWriter& writer, int table) const;
     // The upper heading row (no rule), then the lower one with `lowerRule` (1: a "-" rule after it).

@@ -126,6 +126,10 @@ Bytes fanSeasonRecord(const FanSeasonDesc& d)
     if (d.salaryStartDate) {
         le::putI32(r, 4776, fixtureDay(*d.salaryStartDate));
     }
+    le::putU8(r, 4486, static_cast<std::uint8_t>(d.ownershipScope));
+    le::putU8(r, 4734, d.salaryOption1 ? 1 : 0);
+    le::putU8(r, 4735, d.salaryOption2 ? 1 : 0);
+    le::putU8(r, 4775, d.reportOption ? 1 : 0);
     le::putU8(r, 4736, d.oneSalaryCap ? 1 : 0);
     le::putF64(r, 4738, d.salaryCap);
     le::putU8(r, 4792, d.irCounts);

@@ -77,6 +77,12 @@ struct FanSeasonDesc
     bool topScorer = false;   // 4488
     int topScorerWinners = 0; // 4489
     bool allPlay = false;     // 4494
+    // Report settings: the ownership scope of starters and owner limits (4486), the two salary switches
+    // (4734, 4735) and the report option that makes week 0 part of the season's weeks (4775).
+    int ownershipScope = 0;
+    bool salaryOption1 = false;
+    bool salaryOption2 = false;
+    bool reportOption = false;
 };
 Bytes fanSeasonRecord(const FanSeasonDesc& d);
 Bytes fanSeasonsMember(const std::vector<FanSeasonDesc>& seasons, std::int32_t version = 3);

@@ -235,6 +235,194 @@ ReportFixtureLeague reportFixtureLeague()
     return f;
 }
 
+ReportFixtureLeague miniReportLeague()
+{
+    BuildCalendar();
+    ReportFixtureLeague f;
+    f.header.season = kSeason;
+    f.header.week = 5;
+    f.header.date = october(7);
+    f.header.name = "Mini League";
+    f.header.reportCount = 20;
+
+    FanSeasonDesc& s = f.season;
+    s.season = kSeason;
+    s.commissioner = "Ann Lee";
+    s.teams = 2;
+    s.draftDate = CivilDate{kSeason, 9, 5};
+    s.rosterStartDate = CivilDate{kSeason, 9, 5};
+    s.salaryStartDate = CivilDate{kSeason, 9, 5};
+    s.firstWeek = 1;
+    s.lastRegularWeek = 14;
+    s.lastWeek = 17;
+    s.rosterLimit = 8;
+    s.starters = 3;
+    constexpr int kKicker = 6;
+    s.positions = {{kQuarterback, 1, 3, 1, 1}, {kRunningBack, 1, 4, 1, 2}, {kKicker, 0, 2, 0, 1}};
+
+    TeamDesc eagles = makeTeam(1, "Eagles");
+    eagles.owner1.name = "Ann Lee";
+    eagles.salaryCap = 1000.0;
+    TeamDesc bears = makeTeam(2, "Bears");
+    bears.owner1.name = "Bob Fox";
+    bears.owner2.name = "Cy Fox";
+    bears.salaryCap = 1000.0;
+    f.teams = {eagles, bears};
+
+    // Pro teams: BUF 1, IND 2, MIA 3, NE 4, NYJ 5, CIN 6, KC 12, DAL 16, CAR 27.
+    const struct
+    {
+        int number;
+        const char* name;
+        int position, proTeam;
+    } people[] = {
+        {1001, "BAKER,TOM", kQuarterback, 2}, {1002, "DIAZ,RAY", kQuarterback, 1}, {1004, "EVANS,SAM", kQuarterback, 5},
+        {1200, "HILL,JOE", kRunningBack, 3},  {1201, "ROSS,DAN", kRunningBack, 4}, {1202, "PARK,LEO", kRunningBack, 16},
+        {1203, "LANE,ED", kRunningBack, 27},  {1205, "MOSS,JIM", kRunningBack, 6}, {1500, "VOSS,KARL", kKicker, 12},
+    };
+    for (const auto& p : people) {
+        f.proData.players.push_back({.number = p.number, .name = p.name, .position = p.position});
+        f.proData.transactions.push_back(
+            {.player = p.number, .type = 1, .date = dayNumber(kSeason, 4, 17), .team = p.proTeam});
+    }
+
+    const auto draft = [&](int round, int pick, int team, int player, double salary) {
+        DraftDesc d{kSeason, 1, round, pick, team, player};
+        d.salary = salary;
+        f.draft.push_back(d);
+    };
+    draft(1, 1, 1, 1001, 300.0);
+    draft(1, 2, 2, 1002, 150.0);
+    draft(2, 1, 1, 1200, 200.0);
+    draft(2, 2, 2, 1202, 100.0);
+    draft(3, 1, 1, 1500, 50.0);
+    draft(3, 2, 2, 1201, 75.0);
+    draft(4, 1, 1, 1205, 25.0);
+
+    using T = TransactionType;
+    f.history.transactions = {
+        {.id = 1, .date = {kSeason, 9, 28}, .team = 1, .type = static_cast<int>(T::Drop), .player = 1205},
+        {.id = 2, .date = {kSeason, 10, 5}, .team = 2, .type = static_cast<int>(T::Trade), .player = 1},
+        {.id = 3, .date = {kSeason, 10, 6}, .team = 1, .type = static_cast<int>(T::Protect), .player = 1500},
+    };
+    f.history.trades = {
+        {.tradeNumber = 1,
+         .fromTeam = 2,
+         .toTeam = 1,
+         .kittyLink1 = 7,
+         .pickYear = 2000,
+         .pickRound = 2,
+         .pickNumber = 3},
+    };
+    const auto starter = [&](CivilDate date, int team, int player, int status) {
+        const auto id = static_cast<std::int32_t>(f.history.starters.size() + 1);
+        f.history.starters.push_back({.id = id, .date = date, .team = team, .status = status, .player = player});
+    };
+    const CivilDate opening{kSeason, 9, 11};
+    starter(opening, 1, 1001, 1);
+    starter(opening, 1, 1500, 1);
+    starter(opening, 2, 1002, 1);
+    starter(opening, 2, 1201, 1);
+    starter(opening, 2, 1202, 2);
+    starter({kSeason, 9, 28}, 1, 1200, 1);
+    starter({kSeason, 10, 5}, 1, 1200, 0);
+    const auto kittyEntry = [&](int id, int team, int direction, int settled, CivilDate date, double amount,
+                                const char* description) {
+        f.history.kitty.push_back({.id = id,
+                                   .team = team,
+                                   .direction = direction,
+                                   .settled = settled,
+                                   .date = date,
+                                   .amount = amount,
+                                   .description = description});
+    };
+    kittyEntry(1, 1, 0, 0, opening, 50.0, "League fee");
+    kittyEntry(2, 1, 0, 1, {kSeason, 9, 14}, 50.0, "Fee paid");
+    kittyEntry(3, 1, 1, 0, {kSeason, 9, 21}, 10.0, "Weekly high score");
+    kittyEntry(4, 1, 1, 1, october(6), 10.0, "Prize paid");
+    kittyEntry(5, 2, 0, 0, opening, 50.0, "League fee");
+    kittyEntry(7, 2, 0, 0, october(5), 5.0, "Trade fee");
+    f.history.salaries = {{.id = 1,
+                           .player = 1001,
+                           .team = 1,
+                           .date = {kSeason, 9, 28},
+                           .amount = 250.0,
+                           .contract = 2,
+                           .description = "Contract extension"}};
+
+    // Weeks 3..5: team 1 at home to team 2, with the stored scores and results of weeks 3 and 4.
+    const std::array<std::array<float, 2>, 3> scores = {{{17, 9}, {13, 7}, {28, 8}}};
+    for (int week = 3; week <= 5; ++week) {
+        ScheduleDesc d{kSeason, week, 1, 1, 2};
+        const auto& score = scores[static_cast<std::size_t>(week - 3)];
+        if (week <= 4) {
+            d.score1 = score[0];
+            d.score2 = score[1];
+        }
+        f.games.push_back(d);
+        for (int team = 1; team <= 2; ++team) {
+            WeekResultDesc r{kSeason, team, week, {}};
+            r.values[0] = score[static_cast<std::size_t>(team - 1)];
+            r.values[7] = score[static_cast<std::size_t>(team - 1)];
+            f.results.push_back(r);
+        }
+    }
+
+    // Backups are reserves of their own, apart from the bench.
+    TScoringSettings settings = seasonSettings(kSeason);
+    settings.setReservesAsBench(false);
+    f.scoring.settings.push_back(settings);
+    f.scoring.results.push_back(seasonResults(kSeason));
+    f.scoring.rules = {
+        fixedRule(kSeason, kQuarterback, 2, 4),
+        tierRule(kSeason, kQuarterback, 3, {{0, 0, 25, 1}}),
+        tierRule(kSeason, kQuarterback, 12, {{0, 0, 10, 1}}),
+        fixedRule(kSeason, kRunningBack, 11, 6),
+        tierRule(kSeason, kRunningBack, 12, {{0, 0, 10, 1}}),
+        tierRule(kSeason, kKicker, 26, {{0, 3, 0, 0}, {40, 4, 0, 0}, {50, 5, 0, 0}, {0, 0, 0, 0}}),
+        tierRule(kSeason, kKicker, 30, {{0, 0, 1, 1}}),
+    };
+
+    f.proGames = sampleSeasonGames(kSeason, 6);
+    const auto line = [&](int week, int player, StatKind kind, int value, int a, int b = 0, int c = 0) {
+        f.indStats.push_back({week, TIndStatEntry{static_cast<std::int16_t>(player), static_cast<std::int16_t>(value),
+                                                  static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(a),
+                                                  static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c)}});
+    };
+    using K = StatKind;
+    line(3, 1001, K::Passing, 200, 28, 16, 0);
+    line(3, 1001, K::ScoringPlay, 20, PassingTD);
+    line(3, 1205, K::Rushing, 40, 8);
+    line(3, 1500, K::ScoringPlay, 38, FieldGoal);
+    line(3, 1500, K::ScoringPlay, 1, ExtraPoint);
+    line(3, 1500, K::ScoringPlay, 1, ExtraPoint);
+    line(3, 1002, K::Passing, 125, 20, 11, 1);
+    line(3, 1201, K::Rushing, 45, 9);
+    line(4, 1200, K::Rushing, 70, 14);
+    line(4, 1500, K::ScoringPlay, 51, FieldGoal);
+    line(4, 1500, K::ScoringPlay, 1, ExtraPoint);
+    line(4, 1002, K::Passing, 175, 26, 15, 0);
+    line(4, 1202, K::Rushing, 30, 7);
+    line(4, 1201, K::Rushing, 8, 3);
+    line(5, 1001, K::Passing, 245, 30, 18, 1);
+    line(5, 1001, K::Rushing, 12, 4);
+    line(5, 1001, K::ScoringPlay, 45, PassingTD);
+    line(5, 1001, K::ScoringPlay, 12, PassingTD);
+    line(5, 1200, K::Rushing, 50, 10);
+    line(5, 1200, K::ScoringPlay, 7, RushingTD);
+    line(5, 1500, K::ScoringPlay, 45, FieldGoal);
+    line(5, 1500, K::ScoringPlay, 33, FieldGoal);
+    for (int n = 0; n < 3; ++n) {
+        line(5, 1500, K::ScoringPlay, 1, ExtraPoint);
+    }
+    line(5, 1500, K::ScoringPlay, 0, ExtraPoint);
+    line(5, 1002, K::Passing, 150, 25, 14, 2);
+    line(5, 1202, K::Rushing, 90, 15);
+    line(5, 1201, K::Rushing, 25, 6);
+    line(5, 1004, K::Passing, 300, 40, 25, 0);
+    return f;
+}
+
 Bytes ReportFixtureLeague::archive() const
 {
     LeagueHeaderDesc h = header;

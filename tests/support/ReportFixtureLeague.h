@@ -47,6 +47,11 @@ struct ReportFixtureLeague
 // The description the report tests start from.
 ReportFixtureLeague reportFixtureLeague();
 
+// The two-team league of the report goldens, all of 1999 with week 5 current: nine players at QB, RB and
+// K, a drop, a pick trade and a protection, line-up changes, kitty and salary entries, games of weeks 3..5
+// and the statistics of weeks 3..5.
+ReportFixtureLeague miniReportLeague();
+
 // The league's week scores as the fixture sets them: stored results of weeks 1..4, and the points of
 // week 5 that its statistics give (team -> score; index 0 unused).
 float reportFixtureWeekScore(int week, int team);

@@ -279,7 +279,8 @@ TEST_F(TwMainLeagueTest, reportMenusHoldTheDefinitionsAndRunThem)
     EXPECT_EQ(text->document()->defaultFont().pointSize(), 9);
     EXPECT_EQ(test::advanceWidths(text->document()->defaultFont(), text->toPlainText()).size(), 1u);
 
-    // A refused run leaves the view as it was.
+    // A refused run (a type without a builder) leaves the view as it was.
+    builders[2] = nullptr;
     action(*w, "mView")->menu<QMenu*>()->actions()[1]->trigger();
     EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
     EXPECT_THAT(str(text->toPlainText()), ::testing::HasSubstr("Scoring History"));
