@@ -3,6 +3,9 @@
 
 #include "reports/builders/BoxScoresReport.h"
 #include "reports/builders/DraftSummaryReport.h"
+#include "reports/builders/FantasyScheduleReport.h"
+#include "reports/builders/NFLInjuriesReport.h"
+#include "reports/builders/NFLRostersReport.h"
 #include "reports/builders/NFLScheduleReport.h"
 #include "reports/builders/ScoresStandingsReport.h"
 #include "reports/builders/ScoringRulesReport.h"
@@ -18,8 +21,11 @@ constexpr ReportBuilderTable kReportBuilders = [] {
     table[9] = BuildTeamInfoReport;
     table[10] = BuildScoringRulesReport;
     table[11] = BuildDraftSummaryReport;
+    table[13] = BuildFantasyScheduleReport;
+    table[16] = BuildNFLRostersReport;
     table[17] = BuildNFLScheduleReport;
     table[18] = BuildBoxScoresReport;
+    table[19] = BuildNFLInjuriesReport;
     return table;
 }();
 
