@@ -42,9 +42,11 @@ void BuildFantasyScheduleReport(ReportStreamWriter& writer, OutputKind kind)
         const TFanSeason& season = league().CurrentFanSeason;
         // The schedule and the results hold weeks 1..22 only.
         const int first = std::max<int>(1, season.firstWeek());
-        const int last = std::min<int>(kResultWeeks, std::max<int>(season.u8(TFanSeason::kLastRegularWeek),
-                                                                   program().CurrentWeek));
-        const auto score = [&](int week, int team) { return "(" + FormatTeamPoints(false, weekScore(week, team)) + ")"; };
+        const int last =
+            std::min<int>(kResultWeeks, std::max<int>(season.u8(TFanSeason::kLastRegularWeek), program().CurrentWeek));
+        const auto score = [&](int week, int team) {
+            return "(" + FormatTeamPoints(false, weekScore(week, team)) + ")";
+        };
         ReportRow out(writer);
         for (int w = first; w <= last; ++w) {
             writer.WriteColumnBreak();

@@ -7,6 +7,7 @@
 #include "reports/builders/NFLInjuriesReport.h"
 #include "reports/builders/NFLRostersReport.h"
 #include "reports/builders/NFLScheduleReport.h"
+#include "reports/builders/RostersReport.h"
 #include "reports/builders/ScoresStandingsReport.h"
 #include "reports/builders/ScoringRulesReport.h"
 #include "reports/builders/TeamInfoReport.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr ReportBuilderTable kReportBuilders = [] {
     ReportBuilderTable table{};
     table[1] = BuildScoresStandingsReport;
+    // The menus run the rosters of every team.
+    table[6] = [](ReportStreamWriter& writer, OutputKind kind) { BuildRostersReport(writer, kind, 0); };
     table[9] = BuildTeamInfoReport;
     table[10] = BuildScoringRulesReport;
     table[11] = BuildDraftSummaryReport;
