@@ -113,13 +113,18 @@ protected:
     {
         ReportFixtureLeague f = reportFixtureLeague();
         const DayNumber signed_ = dayNumber(1999, 8, 1);
-        for (const auto& [player, team] : {std::pair{1011, kIndianapolis}, {1012, kIndianapolis}, {1013, kIndianapolis},
-                                           {1021, kNewEngland}, {1022, kNewEngland}, {1032, kNewEngland}}) {
+        for (const auto& [player, team] : {std::pair{1011, kIndianapolis},
+                                           {1012, kIndianapolis},
+                                           {1013, kIndianapolis},
+                                           {1021, kNewEngland},
+                                           {1022, kNewEngland},
+                                           {1032, kNewEngland}}) {
             f.proData.transactions.push_back({player, 1, signed_, team, 1});
         }
         const DayNumber today = dayNumber(1999, 10, 7);
-        f.proData.injuries = {{1011, today, 4, 3}, {1012, today, 1, 0}, {1013, today, 4, 3},
-                              {1021, dayNumber(1999, 10, 6) - 7, 4, 3}, {1022, today, 3, 0}, {1032, today, 2, 9}};
+        f.proData.injuries = {{1011, today, 4, 3}, {1012, today, 1, 0},
+                              {1013, today, 4, 3}, {1021, dayNumber(1999, 10, 6) - 7, 4, 3},
+                              {1022, today, 3, 0}, {1032, today, 2, 9}};
         open(f);
     }
 };
@@ -186,8 +191,8 @@ TEST_F(NFLPlayers, rosterListsOnlyTheChosenPlayerTypeWithoutASignColumn)
     // Every fixture quarterback and running back is on a fantasy roster.
     EXPECT_THAT(t, Not(Contains(HasSubstr("ADAMS,QUINN"))));
     o.PlayerType = 0;
-    EXPECT_THAT(texts(lines(kNFLRoster, o)), Contains("|" + FormatPlayerName(1011, 0, true) + "|QB|" +
-                                                        ProTeamName(kIndianapolis, 3, false) + "|"));
+    EXPECT_THAT(texts(lines(kNFLRoster, o)),
+                Contains("|" + FormatPlayerName(1011, 0, true) + "|QB|" + ProTeamName(kIndianapolis, 3, false) + "|"));
 }
 
 TEST(BoxScores, halvesCountsKeptInHalves)
