@@ -2,6 +2,7 @@
 #include "reports/ReportRun.h"
 
 #include "reports/builders/BoxScoresReport.h"
+#include "reports/builders/DraftCheatSheetReport.h"
 #include "reports/builders/DraftSummaryReport.h"
 #include "reports/builders/FantasyScheduleReport.h"
 #include "reports/builders/NFLInjuriesReport.h"
@@ -24,6 +25,7 @@ constexpr ReportBuilderTable kReportBuilders = [] {
     table[9] = BuildTeamInfoReport;
     table[10] = BuildScoringRulesReport;
     table[11] = BuildDraftSummaryReport;
+    table[12] = BuildDraftCheatSheetReport;
     table[13] = BuildFantasyScheduleReport;
     table[16] = BuildNFLRostersReport;
     table[17] = BuildNFLScheduleReport;

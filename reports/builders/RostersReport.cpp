@@ -128,8 +128,8 @@ void WriteTeamRoster(ReportStreamWriter& writer, int team)
         previous = position;
     }
     if (salariesInUse()) {
-        for (const bool on : {o.IncPos, true, o.IncProTeam, o.IncIRStatus, o.IncProtectStatus, o.IncByeWeek,
-                              o.IncCumulativeScores}) {
+        for (const bool on :
+             {o.IncPos, true, o.IncProTeam, o.IncIRStatus, o.IncProtectStatus, o.IncByeWeek, o.IncCumulativeScores}) {
             out.cell("", on);
         }
         out.cell("$" + FloatToStrW(8, 2, total), o.IncSalary).cell("", o.IncContract).row(1);
