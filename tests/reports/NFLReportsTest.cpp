@@ -218,5 +218,21 @@ TEST_F(BoxScore, showsAPassingHeaderWithoutAPasserAloneOnItsRow)
     EXPECT_THAT(t, Contains("PLAYER STATISTICS:|"));
 }
 
+TEST_F(BoxScore, wrapsTwoItemsOnTheFirstLineAndThreeOnEachLaterOne)
+{
+    ReportFixtureLeague f = reportFixtureLeague();
+    for (const int rusher : {1012, 1022, 1032, 1042, 1052, 1062}) {
+        f.proData.transactions.push_back({rusher, 1, dayNumber(1999, 8, 1), kNewEngland, 1});
+    }
+    open(f);
+    const std::vector<std::string> t = texts(lines(kBoxScores, DefaultReportOptions(kBoxScores)));
+    const auto first = std::find(t.begin(), t.end(), "New England rushing: Russ Adams 12-95, Russ Baker 12-80,|");
+    ASSERT_NE(first, t.end());
+    ASSERT_GE(t.end() - first, 4);
+    EXPECT_EQ(first[1], "Russ Cruz 12-43, Russ Diaz 12-64, Russ Evans 12-120,|");
+    EXPECT_EQ(first[2], "Russ Fox 12-115, |");
+    EXPECT_EQ(first[3], "|");
+}
+
 } // namespace
 } // namespace quil::test
