@@ -147,6 +147,33 @@ assert nfl[0].startswith("Bye Teams") and "Scheduled Teams" in "\n".join(nfl[:4]
 print("leaguedump sample report: ok")
 ' "$dir/report.txt"
 
+# Every other built report type, from its definition of the active list (id = type), as text and as CSV:
+# lines, and no message.
+for type in 6 9 10 11 12 13 16 17 18 19; do
+    for kind in text csv; do
+        out="$dir/report-$type.$kind"
+        "$leaguedump" --program-dir "$dir" --report "$type" --kind "$kind" "$dir/SAMPLE.ZZ9" >"$out" 2>"$out.err"
+        if [ -s "$out.err" ] || [ "$(grep -c . "$out")" -lt 2 ]; then
+            echo "report $type ($kind):" >&2
+            cat "$out.err" >&2
+            exit 1
+        fi
+    done
+done
+echo "leaguedump sample reports of every built type: ok"
+
+# A player's performance text, the status as of the league date afterwards.
+"$leaguedump" --performance 1001 "$dir/SAMPLE.ZZ9" >"$dir/performance.json"
+/usr/bin/python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["messages"] == [], d["messages"]
+text = d["performance"]
+assert text.startswith("1999 Performance Info for "), text[:80]
+assert text.count("\nWeek ") == d["CurrentWeek"], text
+print("leaguedump sample performance: ok")
+' "$dir/performance.json"
+
 # The Scores and Standings report as an HTML page from the shipped template, with the clock fixed.
 "$leaguedump" --report 1 --kind html --clock "1999-10-05 19:30" "$dir/SAMPLE.ZZ9" >"$dir/page.htm"
 /usr/bin/python3 -c '

@@ -4,7 +4,8 @@
 // (--as-of adds "asOf": the rosters and player status replayed as of that date; --summary opens the same
 // way and prints each table as its number of records; --stats adds "stats": the statistics of StatsSeason
 // as the program loads them; --points adds "points": the week points, the week's results and the
-// standings as the Scores and Standings report computes them, with the statistics)
+// standings as the Scores and Standings report computes them, with the statistics; --performance PLAYER
+// adds "performance": that player's Player Performance text, a failure among the messages)
 // or, importing a weekly owner archive as the menu command does (the file dialog answers the archive,
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 // or, running one report definition of the opened league headless and printing its output (or, with
@@ -34,6 +35,7 @@
 #include "owner/ProgramLoad.h"
 #include "owner/SmtpDialogue.h"
 #include "owner/StarterLists.h"
+#include "reports/PlayerPerformance.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
@@ -110,7 +112,7 @@ std::string withSlash(std::string dir)
 int usage()
 {
     std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points]\n"
-                         "                  LEAGUE.ZZ9\n"
+                         "                  [--performance PLAYER] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
                          "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html]\n"
                          "                  [--clock \"YYYY-MM-DD HH:MM\"] [--stream] LEAGUE.ZZ9\n"
@@ -364,6 +366,7 @@ int main(int argc, char** argv)
     };
     std::optional<StatsRange> statTotals;
     StatsScope statScope;
+    std::optional<int> performancePlayer;
     bool summary = false;
     bool stats = false;
     bool points = false;
@@ -419,6 +422,8 @@ int main(int argc, char** argv)
             stats = true;
         } else if (arg == "--points") {
             points = true;
+        } else if (arg == "--performance" && i + 1 < argc) {
+            performancePlayer = std::atoi(argv[++i]);
         } else if (arg == "--league-dir" && i + 1 < argc) {
             leagueDir = argv[++i];
         } else if (arg == "--lineup" && i + 1 < argc) {
@@ -436,7 +441,7 @@ int main(int argc, char** argv)
         }
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
-        ((stats || points || report || reportIni || statTotals) && leaguePath.empty())) {
+        ((stats || points || report || reportIni || statTotals || performancePlayer) && leaguePath.empty())) {
         return usage();
     }
     if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
@@ -520,6 +525,19 @@ int main(int argc, char** argv)
         if ((stats || points) && p.LeagueLoaded) {
             LoadSeasonStats(p.StatsSeason, false);
         }
+        // The player's text as the Player Performance command shows it; the status as of the league date
+        // again afterwards, as the command leaves it.
+        std::optional<std::string> performance;
+        if (performancePlayer && p.LeagueLoaded) {
+            std::ostringstream text;
+            try {
+                BuildPlayerPerformance(*performancePlayer, text);
+            } catch (const std::exception& e) {
+                showError(e.what());
+            }
+            performance = text.str();
+            UpdatePlayerStatus(0, kStatusByDate);
+        }
         installedUi.reset();
         if (lineupRequest) {
             if (!p.LeagueLoaded) {
@@ -560,6 +578,9 @@ int main(int argc, char** argv)
             json.beginObject();
             tools::dumpSeasonStats(json, true);
             json.endObject();
+        }
+        if (performance) {
+            json.field("performance", *performance);
         }
         if (points && p.LeagueLoaded) {
             json.key("points");

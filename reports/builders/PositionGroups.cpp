@@ -14,13 +14,16 @@ bool byTeamUnit(int position)
     return position == 2 || position == 5 || position == 6 || position == 7;
 }
 
-bool included(const ReportOptions& definition, int position)
+} // namespace
+
+bool PositionIncluded(const ReportOptions& definition, int position)
 {
+    if (position < 1 || position > kLastPlayerPosition) {
+        return false;
+    }
     const ReportPositionOption& o = definition.PositionOptions[static_cast<std::size_t>(position)];
     return o.Use || (byTeamUnit(position) && o.TeamPos);
 }
-
-} // namespace
 
 std::vector<PositionGroup> PositionGroups(const ReportOptions& definition)
 {
@@ -29,7 +32,7 @@ std::vector<PositionGroup> PositionGroups(const ReportOptions& definition)
     // Entry 0 too: whatever the order, every position 1..22 is visited once.
     for (int entry = 0; entry <= kLastPlayerPosition; ++entry) {
         const int g = table[entry].id;
-        if (g < 1 || g > kLastPlayerPosition || !included(definition, g) ||
+        if (g < 1 || g > kLastPlayerPosition || !PositionIncluded(definition, g) ||
             definition.PositionOptions[static_cast<std::size_t>(g)].Combine != 0) {
             continue;
         }

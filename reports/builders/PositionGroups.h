@@ -20,6 +20,10 @@ struct PositionGroup
 // forms a group. A position combined into another gets no group of its own.
 std::vector<PositionGroup> PositionGroups(const ReportOptions& definition);
 
+// Whether a player report lists position p (1..22) at all, grouped or not: its Use, or for the
+// quarterbacks, tight ends, kickers and punters also its TeamPos.
+bool PositionIncluded(const ReportOptions& definition, int position);
+
 // Whether a player of position q belongs to the group: q is its position, or q is used and combined into it.
 bool InPositionGroup(const PositionGroup& group, const ReportOptions& definition, int q);
 

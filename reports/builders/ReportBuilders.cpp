@@ -3,10 +3,15 @@
 
 #include "reports/builders/AllStarsReport.h"
 #include "reports/builders/BoxScoresReport.h"
+#include "reports/builders/DraftCheatSheetReport.h"
 #include "reports/builders/DraftSummaryReport.h"
+#include "reports/builders/FantasyScheduleReport.h"
 #include "reports/builders/KittySummaryReport.h"
+#include "reports/builders/NFLInjuriesReport.h"
+#include "reports/builders/NFLRostersReport.h"
 #include "reports/builders/NFLScheduleReport.h"
 #include "reports/builders/PlayerStatsReport.h"
+#include "reports/builders/RostersReport.h"
 #include "reports/builders/SalaryCapReport.h"
 #include "reports/builders/ScoresStandingsReport.h"
 #include "reports/builders/ScoringBreakdownReport.h"
@@ -28,14 +33,19 @@ constexpr ReportBuilderTable kReportBuilders = [] {
     table[4] = BuildAllStarsReport;
     table[5] = BuildStartingLineupsReport;
     // The builders that can be narrowed to one team run over the definition's range from the menu.
+    table[6] = [](ReportStreamWriter& writer, OutputKind kind) { BuildRostersReport(writer, kind, 0); };
     table[7] = [](ReportStreamWriter& writer, OutputKind kind) { BuildTransactionsReport(writer, kind, 0); };
     table[8] = [](ReportStreamWriter& writer, OutputKind kind) { BuildKittySummaryReport(writer, kind, 0); };
     table[9] = BuildTeamInfoReport;
     table[10] = BuildScoringRulesReport;
     table[11] = BuildDraftSummaryReport;
+    table[12] = BuildDraftCheatSheetReport;
+    table[13] = BuildFantasyScheduleReport;
     table[14] = BuildPlayerStatsReport;
+    table[16] = BuildNFLRostersReport;
     table[17] = BuildNFLScheduleReport;
     table[18] = BuildBoxScoresReport;
+    table[19] = BuildNFLInjuriesReport;
     table[20] = [](ReportStreamWriter& writer, OutputKind kind) { BuildSalaryCapReport(writer, kind, 0); };
     return table;
 }();

@@ -179,7 +179,8 @@ TEST_F(ReportMenus, viewShowsTheTextWithTheDefinitionsMarginsAndFont)
     EXPECT_EQ(view->fontSize, 11);
     EXPECT_EQ(view->textFile, workFile("TEMPTEXT.$$$"));
     EXPECT_THAT(delivery.edits, IsEmpty());
-    // A refused run shows nothing.
+    // A refused run (a type without a builder) shows nothing.
+    builders[6] = nullptr;
     makeList({{5, 6}});
     EXPECT_FALSE(model.viewReport(5).has_value());
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "reports/PlayerPerformance.h"
 #include "core/Error.h"
 #include "league/ProgramState.h"
-#include "reports/PlayerPerformance.h"
 #include "scoring/StatsRecords.h"
 #include "tests/reports/ReportFixtureTest.h"
 
@@ -77,8 +77,8 @@ std::vector<LinesCase> linesCases()
     const auto score = [p](int type, int value) { return entry(p, value, StatKind::ScoringPlay, type); };
     return {
         {"kickingWithExtraPoints",
-         {score(ExtraPoint, 1), score(ExtraPoint, 1), score(ExtraPoint, 1), score(ExtraPoint, 0),
-          score(FieldGoal, 45), score(FieldGoal, 33), score(FieldGoal, -50)},
+         {score(ExtraPoint, 1), score(ExtraPoint, 1), score(ExtraPoint, 1), score(ExtraPoint, 0), score(FieldGoal, 45),
+          score(FieldGoal, 33), score(FieldGoal, -50)},
          " Extra Points: 3/4   Field Goals: 45,33   Missed FGs: 50"},
         {"kickingWithoutExtraPoints",
          {score(FieldGoal, 45), score(FieldGoal, 33), score(FieldGoal, -50)},
