@@ -4,11 +4,16 @@
 #include "workspace/DialogKit.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <initializer_list>
 
 namespace quil {
 
@@ -175,38 +180,66 @@ QSpinBox* numberField(QWidget* parent, const char* name, int min, int max)
     return box;
 }
 
-void layOutRows(QGridLayout& grid, int row, QWidget& owner, const std::vector<FormRow>& rows)
+void layOutEditor(QDialog& dialog, QLayout* title, QWidget* first, const std::vector<FormRow>& rows, QLabel* tableLabel,
+                  PlayGridView* table, const DialogButtons& buttons)
 {
+    auto* fields = new QGridLayout;
+    QWidget* previous = first;
+    int line = 0;
     for (const FormRow& r : rows) {
-        QLabel* label = namedLabel(&owner, "", r.label);
+        QLabel* label = namedLabel(&dialog, "", r.label);
         if (!r.hint.empty()) {
             label->setToolTip(qtext(r.hint));
         }
-        auto* fields = new QHBoxLayout;
-        bool first = true;
+        auto* row = new QHBoxLayout;
+        bool bound = false;
         for (const std::string_view name : r.fields) {
             if (name.starts_with('|')) {
-                fields->addWidget(namedLabel(&owner, "", name.substr(1)));
+                row->addWidget(namedLabel(&dialog, "", name.substr(1)));
                 continue;
             }
-            auto* field = owner.findChild<QWidget*>(qtext(name));
+            auto* field = dialog.findChild<QWidget*>(qtext(name));
             if (field == nullptr) {
                 continue;
             }
             if (!r.hint.empty()) {
                 field->setToolTip(qtext(r.hint));
             }
-            if (first) {
+            if (!bound) {
                 label->setBuddy(field);
-                first = false;
+                bound = true;
             }
-            fields->addWidget(field);
+            row->addWidget(field);
+            if (previous != nullptr) {
+                QWidget::setTabOrder(previous, field);
+            }
+            previous = field;
         }
-        fields->addStretch(1);
-        grid.addWidget(label, row, 0);
-        grid.addLayout(fields, row, 1);
-        ++row;
+        row->addStretch(1);
+        fields->addWidget(label, line, 0);
+        fields->addLayout(row, line, 1);
+        ++line;
     }
+    for (QWidget* w : std::initializer_list<QWidget*>{table, buttons.ok, buttons.cancel, buttons.help}) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(tableLabel);
+    right->addWidget(table, 1);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    for (QPushButton* b : {buttons.ok, buttons.cancel, buttons.help}) {
+        buttonRow->addWidget(b);
+    }
+    right->addLayout(buttonRow);
+    auto* body = new QHBoxLayout;
+    body->addLayout(fields);
+    body->addLayout(right, 1);
+    auto* outer = new QVBoxLayout(&dialog);
+    outer->addLayout(title);
+    outer->addLayout(body);
 }
 
 } // namespace quil

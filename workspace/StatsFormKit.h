@@ -9,13 +9,16 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "workspace/DialogKit.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QComboBox;
-class QGridLayout;
+class QDialog;
 class QLabel;
+class QLayout;
 class QSpinBox;
 class QWidget;
 
@@ -106,7 +109,10 @@ struct FormRow
     std::string_view hint;
     std::vector<std::string_view> fields;
 };
-// Lays out the rows in `grid` from `row`, finding each field by name under `owner`.
-void layOutRows(QGridLayout& grid, int row, QWidget& owner, const std::vector<FormRow>& rows);
+// Lays out a statistics editor: its title line on top, the rows of fields at the left, the grid under its
+// label at the right with the buttons below it. Tab order: `first` (when given), the rows' fields, the
+// grid, OK, Cancel, Help.
+void layOutEditor(QDialog& dialog, QLayout* title, QWidget* first, const std::vector<FormRow>& rows, QLabel* tableLabel,
+                  PlayGridView* table, const DialogButtons& buttons);
 
 } // namespace quil

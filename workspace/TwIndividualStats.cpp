@@ -8,12 +8,10 @@
 
 #include <QDoubleSpinBox>
 #include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <limits>
 
@@ -134,45 +132,13 @@ void TwIndividualStats::FormCreate()
 
     const DialogButtons buttons = dialogButtons(*this, kIndividualStatsHelpContext);
 
-    auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     head->addWidget(slWeekNum);
     head->addWidget(slPlayerName);
     head->addStretch(1);
     head->addWidget(slTeam);
     head->addWidget(slBye);
-    outer->addLayout(head);
-    auto* body = new QHBoxLayout;
-    auto* fields = new QGridLayout;
-    layOutRows(*fields, 0, *this, playerRows());
-    body->addLayout(fields);
-    auto* right = new QVBoxLayout;
-    right->addWidget(tableLabel);
-    right->addWidget(sfTable, 1);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttons.ok);
-    buttonRow->addWidget(buttons.cancel);
-    buttonRow->addWidget(buttons.help);
-    right->addLayout(buttonRow);
-    body->addLayout(right, 1);
-    outer->addLayout(body);
-
-    QWidget* previous = nullptr;
-    for (const FormRow& r : playerRows()) {
-        for (const std::string_view name : r.fields) {
-            if (QWidget* w = name.starts_with('|') ? nullptr : findChild<QWidget*>(qtext(name))) {
-                if (previous != nullptr) {
-                    setTabOrder(previous, w);
-                }
-                previous = w;
-            }
-        }
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{sfTable, buttons.ok, buttons.cancel, buttons.help}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
+    layOutEditor(*this, head, nullptr, playerRows(), tableLabel, sfTable, buttons);
 
     fixAndCentre(*this, kClientWidth, kClientHeight);
     const std::string focus = m_editor.firstFocus();

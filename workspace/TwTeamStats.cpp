@@ -7,12 +7,10 @@
 
 #include <QComboBox>
 #include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <limits>
 
@@ -114,44 +112,13 @@ void TwTeamStats::FormCreate()
 
     const DialogButtons buttons = dialogButtons(*this, kTeamStatsHelpContext);
 
-    auto* outer = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;
     title->addWidget(slTeamName);
     title->addWidget(sfOpponent);
     title->addStretch(1);
     title->addWidget(slBye);
     title->addWidget(slWeekNum);
-    outer->addLayout(title);
-    auto* body = new QHBoxLayout;
-    auto* fields = new QGridLayout;
-    layOutRows(*fields, 0, *this, teamRows());
-    body->addLayout(fields);
-    auto* right = new QVBoxLayout;
-    right->addWidget(tableLabel);
-    right->addWidget(sfTable, 1);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttons.ok);
-    buttonRow->addWidget(buttons.cancel);
-    buttonRow->addWidget(buttons.help);
-    right->addLayout(buttonRow);
-    body->addLayout(right, 1);
-    outer->addLayout(body);
-
-    // Tab order: opponent, the rows' fields, the grid, the buttons.
-    QWidget* previous = sfOpponent;
-    for (const FormRow& r : teamRows()) {
-        for (const std::string_view name : r.fields) {
-            if (QWidget* w = name.starts_with('|') ? nullptr : findChild<QWidget*>(qtext(name))) {
-                setTabOrder(previous, w);
-                previous = w;
-            }
-        }
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{sfTable, buttons.ok, buttons.cancel, buttons.help}) {
-        setTabOrder(previous, w);
-        previous = w;
-    }
+    layOutEditor(*this, title, sfOpponent, teamRows(), tableLabel, sfTable, buttons);
 
     fixAndCentre(*this, kClientWidth, kClientHeight);
     sfOpponent->setFocus();
