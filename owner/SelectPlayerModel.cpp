@@ -53,6 +53,7 @@ void SelectPlayerModel::FilterPlayerList()
     r.FilteredPlayerCount = 0;
     r.FilteredPlayerIndex.reset();
     m_names.clear();
+    m_names.reserve(static_cast<std::size_t>(std::max(r.PlayerIndexCount, 0)));
     const auto& fantasy = players().PlayerFantasy;
     const auto& data = players().PlayerData;
     for (int i = 1; i <= r.PlayerIndexCount; ++i) {

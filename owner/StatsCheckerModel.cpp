@@ -212,6 +212,7 @@ void StatsCheckerModel::BuildStatsOutline()
 
     m_nodes.clear();
     m_lines.clear();
+    m_lines.reserve(kBreakdownCapacity);
     m_headerSlot = 0;
     const RosterState& r = rosterState();
     const int season = program().StatsSeason;
@@ -220,6 +221,8 @@ void StatsCheckerModel::BuildStatsOutline()
     int position = -1;
     int teamNode = -1;
     int positionNode = -1;
+    // A node a player, and a few for the teams and positions.
+    m_nodes.reserve(static_cast<std::size_t>(std::max(r.PlayerIndexCount, 0)) * 5 / 4);
     for (int i = 1; i <= r.PlayerIndexCount; ++i) {
         const int player = r.PlayerIndex[i];
         const int playerTeam = p.PlayerFantasy[player].proTeam;
