@@ -5,7 +5,6 @@
 #include "workspace/DialogRunner.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -114,8 +113,6 @@ void TwStatsChecker::FormCreate()
     sfStats->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sfStats->setModel(m_lines);
     sfStats->setFixedSize(305, 379);
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    sfStats->setFont(fixed);
 
     QLabel* selectLabel = namedLabel(this, "", "Select Player:");
     QLabel* slSeason = namedLabel(this, "slSeason", m_model.seasonText());
