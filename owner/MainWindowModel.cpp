@@ -11,6 +11,8 @@
 #include "owner/MainWindowView.h"
 #include "owner/OwnerImport.h"
 #include "owner/SeasonSwitch.h"
+#include "owner/SelectPlayerModel.h"
+#include "owner/StatsCheckerModel.h"
 #include "owner/TeamIdentity.h"
 #include "platform/FileSystem.h"
 #include "reports/ReportState.h"
@@ -339,13 +341,31 @@ void MainWindowModel::viewStats()
     }
     guarded([&view] {
         LoadSeasonStats(program().StatsSeason, false);
-        while (const auto player = view.selectPlayer()) {
-            if (*player >= kFirstTeamStatsPlayer && *player <= kLastTeamStatsPlayer) {
-                view.editTeamStats(*player);
-            } else {
-                view.editIndividualStats(*player);
-            }
+        while (const auto player = SelectPlayer()) {
+            // A failure of one editor is shown and the owner picks the next player.
+            guarded([&view, p = *player] {
+                if (p >= kFirstTeamStatsPlayer && p <= kLastTeamStatsPlayer) {
+                    view.editTeamStats(p);
+                } else {
+                    view.editIndividualStats(p);
+                }
+            });
         }
+    });
+}
+
+void MainWindowModel::statsChecker()
+{
+    guarded([] {
+        const ProgramState& p = program();
+        ComputeWeekPoints(p.StatsSeason, p.CurrentWeek, true);
+        UpdatePlayerStatus(p.StatsSeason, p.CurrentWeek);
+        StatsCheckerModel model;
+        {
+            BusyCursor busy;
+            model.BuildStatsOutline();
+        }
+        mainWindowView().showStatsChecker(model);
     });
 }
 

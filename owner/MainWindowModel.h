@@ -94,6 +94,8 @@ public:
     void preferences();
     void starters();
     void viewStats();
+    // Stats Checker: the week's points computed again and the window over them.
+    void statsChecker();
     void recalculateScores();
 
     // The password gate alone: true when the line-up window may open.

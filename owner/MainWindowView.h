@@ -8,6 +8,8 @@
 
 namespace quil {
 
+class StatsCheckerModel;
+
 // Screens above this many logical dots per inch count as large fonts.
 inline constexpr double kNormalDpi = 96.0;
 
@@ -62,6 +64,8 @@ public:
     virtual void editIndividualStats(int)
     {
     }
+    // The Stats Checker window over its model, run modally.
+    virtual void showStatsChecker(StatsCheckerModel& model);
 };
 
 // The default is this class as it stands. The window installs itself with ScopedPort<MainWindowView>.

@@ -6,14 +6,18 @@
 #include "platform/ZipArchive.h"
 #include "scoring/ScoringUnits.h"
 
+#include <cstdint>
+
 namespace quil {
 
-// The owner program's own state: the opening's, and the two program-wide ZIP readers.
+// The owner program's own state: the opening's, the two program-wide ZIP readers, and the Select Player
+// dialog's pro-team filter (0 all teams, 1..31), kept for the run and never stored.
 struct OwnerUnits
 {
     LeagueOpenState open;
     ZipReader leagueZip;
     ZipReader importZip;
+    std::uint8_t SelectPlayerTeamFilter = 0;
 };
 
 OwnerUnits& ownerUnits();

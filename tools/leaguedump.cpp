@@ -19,6 +19,9 @@
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
 // by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
 // leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
+// or the Stats Checker's steps without a window, on the current week: its season label, outline and, for
+// each --click, the breakdown lines, the header slot and the beeps:
+// leaguedump [--program-dir DIR] --stats-checker [--click PLAYER]... LEAGUE.ZZ9
 // Exit status of the dump and the import: 0 when the league opened (or the import was cancelled), 1 when
 // the import failed or any other error stopped the dump, 2 for a wrong command line.
 #include "core/Clock.h"
@@ -36,6 +39,7 @@
 #include "owner/SmtpDialogue.h"
 #include "owner/StarterLists.h"
 #include "reports/PlayerPerformance.h"
+#include "owner/StatsCheckerModel.h"
 #include "reports/ReportDelivery.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
@@ -43,6 +47,7 @@
 #include "reports/ReportRun.h"
 #include "reports/ReportState.h"
 #include "scoring/StatsStore.h"
+#include "scoring/WeekPoints.h"
 #include "tools/JsonWriter.h"
 #include "tools/SocketSmtpTransport.h"
 #include "tools/dump/ReportDump.h"
@@ -52,6 +57,7 @@
 #include "tools/dump/StatTotalsDump.h"
 #include "tools/dump/TableDumps.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +69,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,7 +127,8 @@ int usage()
                          "       leaguedump [--program-dir DIR] --stat-totals SEASON:WEEK SEASON:WEEK [--playoffs]\n"
                          "                  [--scope C,D] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR "
-                         "[--to ADDR]] LEAGUE.ZZ9\n");
+                         "[--to ADDR]] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --stats-checker [--click PLAYER]... LEAGUE.ZZ9\n");
     return 2;
 }
 
@@ -346,6 +354,76 @@ int lineup(const LineupRequest& request)
     return request.send.empty() || outcome == SmtpOutcome::Sent ? 0 : 1;
 }
 
+const char* nodeKindName(StatsOutlineNode::Kind kind)
+{
+    switch (kind) {
+    case StatsOutlineNode::Kind::Team:
+        return "team";
+    case StatsOutlineNode::Kind::Position:
+        return "position";
+    case StatsOutlineNode::Kind::Player:
+        return "player";
+    }
+    return "team";
+}
+
+// The Stats Checker's model steps as the window runs them, then one click per player asked for.
+int statsChecker(const std::vector<int>& clicks, RecordingUi& recording)
+{
+    const ProgramState& p = program();
+    ComputeWeekPoints(p.StatsSeason, p.CurrentWeek, true);
+    UpdatePlayerStatus(p.StatsSeason, p.CurrentWeek);
+    StatsCheckerModel model;
+    model.BuildStatsOutline();
+
+    tools::JsonWriter json(std::cout);
+    json.beginObject();
+    json.field("slSeason", model.seasonText());
+    json.key("outline");
+    json.beginArray();
+    for (const StatsOutlineNode& n : model.nodes()) {
+        json.beginObject();
+        json.field("kind", nodeKindName(n.kind));
+        json.field("text", n.text);
+        if (n.kind == StatsOutlineNode::Kind::Player) {
+            json.field("player", n.player);
+        }
+        json.field("parent", n.parent);
+        json.endObject();
+    }
+    json.endArray();
+    json.key("clicks");
+    json.beginArray();
+    for (const int player : clicks) {
+        const auto& nodes = model.nodes();
+        const auto node = std::find_if(nodes.begin(), nodes.end(), [player](const StatsOutlineNode& n) {
+            return n.kind == StatsOutlineNode::Kind::Player && n.player == player;
+        });
+        json.beginObject();
+        json.field("player", player);
+        json.field("listed", node != nodes.end());
+        if (node != nodes.end()) {
+            const int beeps = recording.beeps;
+            model.click(static_cast<int>(node - nodes.begin()));
+            json.key("lines");
+            json.beginArray();
+            for (const BreakdownLine& line : model.lines()) {
+                json.beginObject();
+                json.field("header", line.header);
+                json.field("text", line.text);
+                json.endObject();
+            }
+            json.endArray();
+            json.field("headerSlot", model.headerSlot());
+            json.field("beeps", recording.beeps - beeps);
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    return json.flush() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -370,6 +448,8 @@ int main(int argc, char** argv)
     bool summary = false;
     bool stats = false;
     bool points = false;
+    bool checker = false;
+    std::vector<int> clicks;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--program-dir" && i + 1 < argc) {
@@ -416,6 +496,10 @@ int main(int argc, char** argv)
             if (!numberPair(argv[++i], ',', statScope.conference, statScope.division)) {
                 return usage();
             }
+        } else if (arg == "--stats-checker") {
+            checker = true;
+        } else if (arg == "--click" && i + 1 < argc) {
+            clicks.push_back(std::atoi(argv[++i]));
         } else if (arg == "--summary") {
             summary = true;
         } else if (arg == "--stats") {
@@ -441,7 +525,9 @@ int main(int argc, char** argv)
         }
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
-        ((stats || points || report || reportIni || statTotals || performancePlayer) && leaguePath.empty())) {
+        ((stats || points || report || reportIni || statTotals || performancePlayer || checker) &&
+         leaguePath.empty()) ||
+        (!clicks.empty() && !checker)) {
         return usage();
     }
     if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
@@ -510,6 +596,16 @@ int main(int argc, char** argv)
                 return 1;
             }
             const int rc = runReport(*report, recording);
+            installedUi.reset();
+            return rc;
+        }
+        if (checker) {
+            if (!p.LeagueLoaded) {
+                installedUi.reset();
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            const int rc = statsChecker(clicks, recording);
             installedUi.reset();
             return rc;
         }

@@ -14,6 +14,10 @@
 #include "workspace/AppData.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
+#include "workspace/TwIndividualStats.h"
+#include "workspace/TwSelectPlayer.h"
+#include "workspace/TwStatsChecker.h"
+#include "workspace/TwTeamStats.h"
 #include "workspace/TwTrans.h"
 
 #include <QAction>
@@ -125,6 +129,26 @@ void TwMain::showTransactions()
     ShowTransactions(m_appData != nullptr ? m_appData->ProgramStorage : wRegistryStore, this);
 }
 
+std::optional<int> TwMain::selectPlayer()
+{
+    return RunSelectPlayer(this);
+}
+
+void TwMain::editTeamStats(int unit)
+{
+    EditTeamStats(unit, this);
+}
+
+void TwMain::editIndividualStats(int player)
+{
+    EditIndividualStats(player, this);
+}
+
+void TwMain::showStatsChecker(StatsCheckerModel& model)
+{
+    RunStatsChecker(model, this);
+}
+
 double TwMain::logicalDpi() const
 {
     const QScreen* s = screen();
@@ -193,7 +217,7 @@ void TwMain::buildMenus()
     QMenu* season = addMenu(nullptr, "mSeason", "&Season Tasks");
     bind(addCommand(season, "mPlayerTransactions", "&Starters..."), &MainWindowModel::starters);
     later(addCommand(season, "mBrowsePlayers", "&Browse Players..."));
-    later(addCommand(season, "mStatsChecker", "Stats &Checker..."));
+    bind(addCommand(season, "mStatsChecker", "Stats &Checker..."), &MainWindowModel::statsChecker);
     bind(addCommand(season, "mViewStats", "&View Stats..."), &MainWindowModel::viewStats);
     season->addSeparator();
     bind(addCommand(season, "mNextWeek", "&Next Week"), &MainWindowModel::nextWeek);
@@ -340,7 +364,8 @@ void TwMain::buildToolbar()
     sfToolbar->addSeparator();
     bind(pictured(addButton("mTransBtn", "Starters", "Select Starters"), ToolbarIcon::Starters),
          &MainWindowModel::starters);
-    later(pictured(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"), ToolbarIcon::StatsChecker));
+    bind(pictured(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"), ToolbarIcon::StatsChecker),
+         &MainWindowModel::statsChecker);
     later(pictured(addButton("mBrowsePlayersBtn", "Players", "Browse Players"), ToolbarIcon::BrowsePlayers));
     sfToolbar->addSeparator();
     for (const auto& [name, caption] :

@@ -75,6 +75,16 @@ public:
     double logicalDpi() const override;
     // Starters, after its password gate: the line-up window.
     void showTransactions() override;
+    // The statistics windows: the Select Player dialog (the picked player, nothing when cancelled) and
+    // the team and individual statistics editors.
+    bool hasStatsWindows() const override
+    {
+        return true;
+    }
+    std::optional<int> selectPlayer() override;
+    void editTeamStats(int unit) override;
+    void editIndividualStats(int player) override;
+    void showStatsChecker(StatsCheckerModel& model) override;
 
     // Shows OwnerInf.RTF of the program folder in the text view.
     void mViewZELKClick();

@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 
 #include "core/Clock.h"
+#include "core/Error.h"
 #include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueData.h"
@@ -112,6 +113,9 @@ public:
     void editTeamStats(int player) override
     {
         m_calls.push_back("team:" + std::to_string(player));
+        if (player == failingEditor) {
+            throw RangeError("no such team");
+        }
     }
     void editIndividualStats(int player) override
     {
@@ -125,6 +129,7 @@ public:
     bool statsWindows = false;
     std::vector<std::optional<int>> picks;
     std::size_t nextPick = 0;
+    int failingEditor = 0;
 
 private:
     Calls& m_calls;
@@ -659,6 +664,17 @@ TEST_F(MainWindowModelTest, viewStatsLoadsTheStatsSeasonThenEditsEachPickedPlaye
     model.viewStats();
     EXPECT_EQ(calls, (Calls{"team:500", "team:649", "ind:499", "ind:650", "ind:1234"}));
     EXPECT_EQ(statsStore().LoadedStatsSeason, 1998);
+
+    // A failure of one editor is shown once and the owner goes on picking.
+    calls.clear();
+    ui.clear();
+    view.failingEditor = 600;
+    view.picks = {600, 1234, std::nullopt};
+    view.nextPick = 0;
+    model.viewStats();
+    EXPECT_EQ(calls, (Calls{"team:600", "ind:1234"}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
 
     // Without the statistics windows the command says so once and loads nothing.
     calls.clear();

@@ -215,8 +215,7 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
 {
     const auto w = started();
     ui->clear();
-    for (const char* name : {"Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "mStatsChecker", "mStatsCheckerBtn",
-                             "mViewStats", "About1"}) {
+    for (const char* name : {"Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "About1"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
         action(*w, name)->trigger();
@@ -365,6 +364,27 @@ TEST_F(TwMainLeagueTest, startersOpensTheLineupWindow)
         });
         action(*w, name)->trigger();
         EXPECT_EQ(opened, std::vector<std::string>{"TwTrans: Transactions & Starters"});
+    }
+}
+
+TEST_F(TwMainLeagueTest, statsCommandsOpenTheirWindows)
+{
+    const auto w = started();
+    for (const auto& [name, window] :
+         std::vector<std::pair<const char*, std::string>>{{"mStatsChecker", "TwStatsChecker: Stats Checker"},
+                                                          {"mStatsCheckerBtn", "TwStatsChecker: Stats Checker"},
+                                                          {"mViewStats", "TwSelectPlayer: Select Player"}}) {
+        SCOPED_TRACE(name);
+        ui->clear();
+        std::vector<std::string> opened;
+        test::ScriptedDialogRunner runner([&opened](QDialog& d) {
+            opened.push_back(str(d.objectName()) + ": " + str(d.windowTitle()));
+            return int(QDialog::Rejected);
+        });
+        ASSERT_TRUE(action(*w, name)->isEnabled());
+        action(*w, name)->trigger();
+        EXPECT_EQ(opened, std::vector<std::string>{window});
+        EXPECT_TRUE(ui->texts().empty());
     }
 }
 

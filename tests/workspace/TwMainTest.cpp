@@ -229,7 +229,7 @@ TEST_F(TwMainTest, formCreateDisablesExactlyTheCommandsThatNeedALeague)
 TEST_F(TwMainTest, commandsNotYetBuiltSaySo)
 {
     TwMain w;
-    w.findChild<QAction*>(QStringLiteral("mStatsCheckerBtn"))->trigger();
+    w.findChild<QAction*>(QStringLiteral("mBrowsePlayersBtn"))->trigger();
     EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
 }
 
