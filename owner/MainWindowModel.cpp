@@ -349,6 +349,11 @@ void MainWindowModel::viewStats()
     });
 }
 
+void MainWindowModel::browsePlayers()
+{
+    guarded([] { mainWindowView().showPlayerInformation(); });
+}
+
 void MainWindowModel::recalculateScores()
 {
     guarded([] {

@@ -94,6 +94,7 @@ public:
     void preferences();
     void starters();
     void viewStats();
+    void browsePlayers();
     void recalculateScores();
 
     // The password gate alone: true when the line-up window may open.

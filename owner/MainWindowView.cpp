@@ -17,6 +17,11 @@ void MainWindowView::showTransactions()
     showInformation(kNotAvailableText);
 }
 
+void MainWindowView::showPlayerInformation()
+{
+    showInformation(kNotAvailableText);
+}
+
 template <> MainWindowView& defaultPort<MainWindowView>()
 {
     static MainWindowView headless;
