@@ -14,6 +14,9 @@
 #include "workspace/AppData.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
+#include "workspace/TwAboutBox.h"
+#include "workspace/TwPlayers.h"
+#include "workspace/TwSetupInternet.h"
 #include "workspace/TwTrans.h"
 
 #include <QAction>
@@ -125,6 +128,11 @@ void TwMain::showTransactions()
     ShowTransactions(m_appData != nullptr ? m_appData->ProgramStorage : wRegistryStore, this);
 }
 
+void TwMain::showPlayerInformation()
+{
+    BrowsePlayers(this);
+}
+
 double TwMain::logicalDpi() const
 {
     const QScreen* s = screen();
@@ -184,7 +192,8 @@ void TwMain::buildMenus()
     connect(addCommand(setup, "mCopyCommish", "&Copy Commish Settings..."), &QAction::triggered, this,
             &TwMain::mCopyCommishClick);
     setup->addSeparator();
-    later(addCommand(setup, "Internet1", "&Internet..."));
+    connect(addCommand(setup, "Internet1", "&Internet..."), &QAction::triggered, this,
+            [this] { ShowSetupInternet(1, m_appData != nullptr ? m_appData->ProgramStorage : wRegistryStore, this); });
     bind(addCommand(setup, "Preferences1", "P&references..."), &MainWindowModel::preferences);
     setup->addSeparator();
     bind(addCommand(setup, "NextSeason1", "&Next Season"), &MainWindowModel::nextSeason);
@@ -192,7 +201,7 @@ void TwMain::buildMenus()
 
     QMenu* season = addMenu(nullptr, "mSeason", "&Season Tasks");
     bind(addCommand(season, "mPlayerTransactions", "&Starters..."), &MainWindowModel::starters);
-    later(addCommand(season, "mBrowsePlayers", "&Browse Players..."));
+    bind(addCommand(season, "mBrowsePlayers", "&Browse Players..."), &MainWindowModel::browsePlayers);
     later(addCommand(season, "mStatsChecker", "Stats &Checker..."));
     bind(addCommand(season, "mViewStats", "&View Stats..."), &MainWindowModel::viewStats);
     season->addSeparator();
@@ -210,7 +219,7 @@ void TwMain::buildMenus()
     placeholder(addMenu(nullptr, "mView", "&View"));
 
     QMenu* help = addMenu(nullptr, "mHelp", "&Help");
-    later(addCommand(help, "About1", "&About"));
+    connect(addCommand(help, "About1", "&About"), &QAction::triggered, this, [this] { ShowAbout(this); });
 }
 
 void TwMain::fillReportMenu(const char* name, const std::vector<ReportMenuEntry>& entries, void (TwMain::*click)(int))
@@ -341,7 +350,8 @@ void TwMain::buildToolbar()
     bind(pictured(addButton("mTransBtn", "Starters", "Select Starters"), ToolbarIcon::Starters),
          &MainWindowModel::starters);
     later(pictured(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"), ToolbarIcon::StatsChecker));
-    later(pictured(addButton("mBrowsePlayersBtn", "Players", "Browse Players"), ToolbarIcon::BrowsePlayers));
+    bind(pictured(addButton("mBrowsePlayersBtn", "Players", "Browse Players"), ToolbarIcon::BrowsePlayers),
+         &MainWindowModel::browsePlayers);
     sfToolbar->addSeparator();
     for (const auto& [name, caption] :
          {std::pair{"mSalaryBtn", "Salary"}, std::pair{"mKittyBtn", "Kitty"}, std::pair{"mSetupReportsBtn", "Setup"}}) {

@@ -75,6 +75,8 @@ public:
     double logicalDpi() const override;
     // Starters, after its password gate: the line-up window.
     void showTransactions() override;
+    // Browse Players: the Player Information window.
+    void showPlayerInformation() override;
 
     // Shows OwnerInf.RTF of the program folder in the text view.
     void mViewZELKClick();

@@ -215,8 +215,7 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
 {
     const auto w = started();
     ui->clear();
-    for (const char* name : {"Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "mStatsChecker", "mStatsCheckerBtn",
-                             "mViewStats", "About1"}) {
+    for (const char* name : {"mStatsChecker", "mStatsCheckerBtn", "mViewStats"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(action(*w, name)->isEnabled());
         action(*w, name)->trigger();
@@ -230,6 +229,22 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
     EXPECT_TRUE(ui->texts().empty());
     EXPECT_TRUE(program().LeagueLoaded);
     EXPECT_FALSE(action(*w, "mNewReport")->isEnabled());
+}
+
+TEST_F(TwMainLeagueTest, playersInternetAndAboutOpenTheirWindows)
+{
+    const auto w = started();
+    ui->clear();
+    std::vector<std::string> opened;
+    const test::ScriptedDialogRunner runner([&](QDialog& d) {
+        opened.push_back(d.objectName().toStdString());
+        return QDialog::Rejected;
+    });
+    for (const char* name : {"mBrowsePlayers", "mBrowsePlayersBtn", "Internet1", "About1"}) {
+        action(*w, name)->trigger();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"TwPlayers", "TwPlayers", "TwSetupInternet", "TwAboutBox"}));
+    EXPECT_TRUE(ui->texts().empty());
 }
 
 void viewBuilder(ReportStreamWriter& w, OutputKind kind)
