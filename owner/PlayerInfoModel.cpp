@@ -361,8 +361,7 @@ std::optional<int> PlayerInfoModel::batchDelete()
         if (!isManualNumber(rec.number())) {
             continue;
         }
-        const auto found =
-            candidates.find({FormatPlayerName(rec.number(), 2, false), rec.proTeam(), rec.position()});
+        const auto found = candidates.find({FormatPlayerName(rec.number(), 2, false), rec.proTeam(), rec.position()});
         if (found == candidates.end() || found->second.size() != 1) {
             continue;
         }

@@ -273,9 +273,9 @@ QWidget* TwPlayers::buildMaintenancePage()
                             page);
     note->setWordWrap(true);
     layout->addWidget(note, 1, 0, 1, 2);
-    layout->addWidget(new QLabel(QStringLiteral("(Note: You can only Delete a player that you added to the database)"),
-                                 page),
-                      2, 0, 1, 2);
+    layout->addWidget(
+        new QLabel(QStringLiteral("(Note: You can only Delete a player that you added to the database)"), page), 2, 0,
+        1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Select a Player to Delete..."), page), 3, 0);
     layout->addWidget(new QLabel(QStringLiteral("Select a Replacement Player..."), page), 3, 1);
     m_deleteRows = new QStringListModel(this);

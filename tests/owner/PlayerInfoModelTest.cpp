@@ -104,9 +104,9 @@ public:
     // Every reference to a player in the history tables, in the order ReplacePlayer rewrites them.
     static std::vector<int> references()
     {
-        return {transactions().Transactions[1].player(), transactions().Trades[1].player(),
+        return {transactions().Transactions[1].player(),          transactions().Trades[1].player(),
                 transactions().Starters[starterCount()].player(), salaries().Salaries[1].player(),
-                manualScores().ManualScores[1].player(), draft().DraftHistory[draft().historyCount()].player};
+                manualScores().ManualScores[1].player(),          draft().DraftHistory[draft().historyCount()].player};
     }
 
 public:
@@ -173,9 +173,8 @@ TEST_F(PlayerInfoTest, showsTheTextsOfAPlayer)
              EXPECT_EQ(t.birthDate, "02/29/72");
              EXPECT_EQ(t.age, "26");
          }},
-        {"leap-day birthday passed",
-         [](TPlayerRec& r) { r.setI32(TPlayerRec::kBirthDate, dayNumber(1972, 2, 29)); }, day(1999, 3, 1),
-         [](const PlayerInfoTexts& t) { EXPECT_EQ(t.age, "27"); }},
+        {"leap-day birthday passed", [](TPlayerRec& r) { r.setI32(TPlayerRec::kBirthDate, dayNumber(1972, 2, 29)); },
+         day(1999, 3, 1), [](const PlayerInfoTexts& t) { EXPECT_EQ(t.age, "27"); }},
         {"born after today", [](TPlayerRec& r) { r.setI32(TPlayerRec::kBirthDate, dayNumber(2001, 1, 1)); }, feb28,
          [](const PlayerInfoTexts& t) { EXPECT_EQ(t.age, "0"); }},
         {"drafted without a pick",

@@ -188,10 +188,8 @@ TEST_F(PlayerWindowTest, aPictureIsABmpOfTheCurrentFolderAndAnythingElseClearsIt
          [](const std::filesystem::path& p, const QImage& i) { i.save(QString::fromStdString(p.string()), "PNG"); }},
         {"a directory", [](const std::filesystem::path& p, const QImage&) { std::filesystem::create_directory(p); }},
         {"a FIFO", [](const std::filesystem::path& p, const QImage&) { mkfifo(p.c_str(), 0600); }},
-        {"over 8 MiB",
-         [](const std::filesystem::path& p, const QImage&) {
-             std::ofstream(p, std::ios::binary) << std::string((8u << 20) + 1, 'B');
-         }},
+        {"over 8 MiB", [](const std::filesystem::path& p,
+                          const QImage&) { std::ofstream(p, std::ios::binary) << std::string((8u << 20) + 1, 'B'); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
