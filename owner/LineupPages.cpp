@@ -211,6 +211,15 @@ std::vector<PlayerListRow> RosterMovesPage::playerRows() const
     return rows;
 }
 
+std::optional<int> RosterMovesPage::listedPlayer(int row)
+{
+    const RosterState& R = rosterState();
+    if (row < 0 || row >= R.FilteredPlayerCount) {
+        return std::nullopt;
+    }
+    return R.FilteredPlayerIndex[row + 1];
+}
+
 bool RosterMovesPage::pickup(int player)
 {
     const int team = program().CurrentTeam;
@@ -504,6 +513,7 @@ void LineupPages::pageChange(LineupPage from, LineupPage to)
     }
     switch (to) {
     case LineupPage::RosterMoves:
+        BuildPositionIndex(); // the list under the shown positions
         rosterMoves.teamChange(program().CurrentTeam);
         break;
     case LineupPage::Trades:

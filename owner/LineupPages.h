@@ -91,6 +91,8 @@ public:
     std::vector<RosterMoveRow> rosterRows() const;
     std::vector<PlayerListRow> playerRows() const;
 
+    // The player of a row of the player list (0-based).
+    static std::optional<int> listedPlayer(int row);
     // Pickup of a listed player: true when the transaction was added.
     bool pickup(int player);
     // Drop, IR and protect moves of a roster player.
