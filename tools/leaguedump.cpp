@@ -16,6 +16,9 @@
 // or one team's line-up as of LeagueDate and its e-mail's lines (the password redacted), optionally sent
 // by SMTP with the e-mail dialog's composer and exchange (exit 0 only when the server took it):
 // leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR [--to ADDR]] LEAGUE.ZZ9
+// or what the Player Information window shows of one player as of LeagueDate:
+// leaguedump [--program-dir DIR] --player N LEAGUE.ZZ9
+// and --replace-player D R deletes manual player D, replacing him by R (0: nobody), before the dump.
 // Exit status of the dump and the import: 0 when the league opened (or the import was cancelled), 1 when
 // the import failed or any other error stopped the dump, 2 for a wrong command line.
 #include "core/Clock.h"
@@ -23,13 +26,16 @@
 #include "core/DayNumber.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
+#include "league/PlayerTables.h"
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/TeamNames.h"
 #include "owner/LeagueOpen.h"
 #include "owner/LineupMessage.h"
 #include "owner/OwnerImport.h"
+#include "owner/PlayerInfoModel.h"
 #include "owner/ProgramLoad.h"
+#include "owner/ReplacePlayer.h"
 #include "owner/SmtpDialogue.h"
 #include "owner/StarterLists.h"
 #include "reports/ReportDelivery.h"
@@ -113,7 +119,9 @@ int usage()
                          "                  [--clock \"YYYY-MM-DD HH:MM\"] [--stream] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR "
-                         "[--to ADDR]] LEAGUE.ZZ9\n");
+                         "[--to ADDR]] LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --player N LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --replace-player D R LEAGUE.ZZ9\n");
     return 2;
 }
 
@@ -322,6 +330,49 @@ int lineup(const LineupRequest& request)
     return request.send.empty() || outcome == SmtpOutcome::Sent ? 0 : 1;
 }
 
+// The Player Information window's texts of one player, the owners from the rosters as of LeagueDate and
+// the age as of LeagueDate.
+int playerInfo(int player)
+{
+    RebuildRosters(0, program().LeagueDate);
+    const PlayerInfoTexts t = ShowPlayerInfo(player, program().LeagueDate);
+    tools::JsonWriter json(std::cout);
+    json.beginObject();
+    json.field("player", t.player);
+    json.field("caption", t.caption);
+    json.field("name", t.name);
+    json.field("nameEnabled", t.nameEnabled);
+    json.field("position", t.position);
+    json.field("proTeam", t.proTeam);
+    json.field("division", t.division);
+    const std::pair<const char*, std::pair<const std::string*, bool>> fields[] = {
+        {"draftYear", {&t.draftYear, t.draftVisible}},
+        {"draftRound", {&t.draftRound, t.draftVisible && t.draftRoundVisible}},
+        {"draftPick", {&t.draftPick, t.draftVisible && t.draftPickVisible}},
+        {"draftTeam", {&t.draftTeam, t.draftVisible}},
+        {"college", {&t.college, t.collegeVisible}},
+        {"birthDate", {&t.birthDate, t.birthVisible}},
+        {"age", {&t.age, t.birthVisible}},
+        {"height", {&t.height, t.heightVisible}},
+        {"weight", {&t.weight, t.weightVisible}},
+    };
+    for (const auto& [name, shown] : fields) {
+        json.key(name);
+        json.beginObject();
+        json.field("text", *shown.first);
+        json.field("visible", shown.second);
+        json.endObject();
+    }
+    json.key("fanTeams");
+    json.beginArray();
+    for (const std::string& line : t.fanTeams) {
+        json.value(line);
+    }
+    json.endArray();
+    json.endObject();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,6 +391,8 @@ int main(int argc, char** argv)
         }
         return *lineupRequest;
     };
+    std::optional<int> playerArg;
+    std::optional<std::pair<int, int>> replaceArg;
     bool summary = false;
     bool stats = false;
     bool points = false;
@@ -392,6 +445,11 @@ int main(int argc, char** argv)
             lineupArg().from = argv[++i];
         } else if (arg == "--to" && i + 1 < argc) {
             lineupArg().to = argv[++i];
+        } else if (arg == "--player" && i + 1 < argc) {
+            playerArg = std::atoi(argv[++i]);
+        } else if (arg == "--replace-player" && i + 2 < argc) {
+            replaceArg = std::pair{std::atoi(argv[i + 1]), std::atoi(argv[i + 2])};
+            i += 2;
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
             leaguePath = arg;
         } else {
@@ -400,6 +458,12 @@ int main(int argc, char** argv)
     }
     if (leaguePath.empty() == importPath.empty() || (!leagueDir.empty() && importPath.empty()) ||
         ((stats || points || report || reportIni) && leaguePath.empty())) {
+        return usage();
+    }
+    const auto isPlayer = [](int n) { return n >= 0 && n <= kMaxPlayer; };
+    if ((playerArg || replaceArg) &&
+        (leaguePath.empty() || (playerArg && !isPlayer(*playerArg)) ||
+         (replaceArg && (!isPlayer(replaceArg->first) || !isPlayer(replaceArg->second))))) {
         return usage();
     }
     if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
@@ -442,6 +506,17 @@ int main(int argc, char** argv)
             if (*outcome == ImportOutcome::Opened) {
                 FollowUpStartupOpen();
             }
+        }
+        if (replaceArg && p.LeagueLoaded) {
+            ReplacePlayer(replaceArg->first, replaceArg->second);
+        }
+        if (playerArg) {
+            installedUi.reset();
+            if (!p.LeagueLoaded) {
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            return playerInfo(*playerArg);
         }
         if (reportIni) {
             installedUi.reset();
