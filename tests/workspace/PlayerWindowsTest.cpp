@@ -200,6 +200,13 @@ TEST_F(PlayerWindowTest, aPictureIsABmpOfTheCurrentFolderAndAnythingElseClearsIt
         EXPECT_FALSE(shown());
         std::filesystem::remove_all(dir.path() / (std::to_string(player) + ".BMP"));
     }
+    // A picture in the program folder alone is not the current folder's.
+    TempDir programDir;
+    ASSERT_TRUE(image.save(QString::fromStdString((programDir.path() / bmp).string()), "BMP"));
+    program().ProgramDir = programDir.dirWithSlash();
+    check->setChecked(false);
+    check->setChecked(true);
+    EXPECT_FALSE(shown());
     EXPECT_TRUE(ui->messages.empty());
     w.model().finish(false);
 }
@@ -238,6 +245,7 @@ TEST_F(InternetSetupTest, okStoresBothTextsAsTypedAndCancelNothing)
         SCOPED_TRACE(row.ok);
         SetUp();
         const auto header = league().LeagueHead.raw;
+        const auto web = league().WebSettings.raw;
         const ScriptedDialogRunner runner([&](QDialog& d) {
             EXPECT_EQ(str(d.windowTitle()), "Setup Internet");
             auto* host = child<QLineEdit>(d, "sfSMTPhost");
@@ -252,7 +260,8 @@ TEST_F(InternetSetupTest, okStoresBothTextsAsTypedAndCancelNothing)
         ShowSetupInternet(1, store);
         EXPECT_EQ(program().Settings.SMTPhost, row.wantHost);
         EXPECT_EQ(program().Settings.Email, row.wantEmail);
-        EXPECT_EQ(league().LeagueHead.raw, header); // the league's web settings stay
+        EXPECT_EQ(league().LeagueHead.raw, header);
+        EXPECT_EQ(league().WebSettings.raw, web);
         EXPECT_THAT(ui->helpContexts, ::testing::ElementsAre(1910));
         ui->helpContexts.clear();
     }

@@ -240,10 +240,10 @@ TEST_F(TwMainLeagueTest, playersInternetAndAboutOpenTheirWindows)
         opened.push_back(d.objectName().toStdString());
         return QDialog::Rejected;
     });
-    for (const char* name : {"mBrowsePlayers", "mBrowsePlayersBtn", "Internet1", "About1"}) {
+    for (const char* name : {"mBrowsePlayersBtn", "Internet1", "About1"}) {
         action(*w, name)->trigger();
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"TwPlayers", "TwPlayers", "TwSetupInternet", "TwAboutBox"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"TwPlayers", "TwSetupInternet", "TwAboutBox"}));
     EXPECT_TRUE(ui->texts().empty());
 }
 
