@@ -157,4 +157,15 @@ void BuildDraftBoard(int kind)
     }
 }
 
+void ReplacePlayerInDraftHistory(std::uint16_t from, std::uint16_t to)
+{
+    DraftData& D = draft();
+    D.Revision = newRevision();
+    for (int i = 1; i <= D.historyCount(); ++i) {
+        if (D.DraftHistory[i].player == from) {
+            D.DraftHistory[i].player = to;
+        }
+    }
+}
+
 } // namespace quil

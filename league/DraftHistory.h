@@ -78,4 +78,7 @@ void appendDraftRecord(const TDraftRec& rec);
 // The current season's board for one draft kind.
 void BuildDraftBoard(int kind);
 
+// Player `from` becomes `to` in every draft history record (draft and keeper picks).
+void ReplacePlayerInDraftHistory(std::uint16_t from, std::uint16_t to);
+
 } // namespace quil

@@ -158,4 +158,30 @@ void DeleteManualPlayer(int index)
     league().LeagueHead.setCount(TLeagueHeader::kManualPlayerCount, count - 1);
 }
 
+bool RemoveChangedPlayer(int player)
+{
+    manualPlayers().Revision = newRevision();
+    const int count = changedPlayerCount();
+    auto& table = manualPlayers().ChangedPlayers;
+    for (int k = 1; k <= count; ++k) {
+        if (table[k].number() == player) {
+            std::move(table.begin() + k, table.begin() + count, table.begin() + (k - 1));
+            table[count].clear();
+            league().LeagueHead.setCount(TLeagueHeader::kChangedPlayerCount, count - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+int FindManualPlayer(int player)
+{
+    for (int k = 1; k <= manualPlayerCount(); ++k) {
+        if (manualPlayers().ManualPlayers[k].number() == player) {
+            return k;
+        }
+    }
+    return 0;
+}
+
 } // namespace quil

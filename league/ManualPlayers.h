@@ -100,4 +100,9 @@ bool SetChangedPlayerPosition(int player, std::uint8_t position);
 // Removes manual player record 1..count (RangeError outside), keeping the order of the rest.
 void DeleteManualPlayer(int index);
 
+// Removes the changed-player record of `player`, if any; later records move down. True when one went.
+bool RemoveChangedPlayer(int player);
+// The index 1..count of the manual record of `player`, or 0.
+int FindManualPlayer(int player);
+
 } // namespace quil

@@ -284,4 +284,15 @@ void CalcSalaryTotals(DayNumber asOf, int draftKind)
     subtractEntries(draftDate, asOf);
 }
 
+void ReplacePlayerInSalaries(std::uint16_t from, std::uint16_t to)
+{
+    salaries().Revision = newRevision();
+    for (int i = 1; i <= salaryCount(); ++i) {
+        TSalaryRec& rec = salaries().Salaries[i];
+        if (rec.player() == from) {
+            rec.setU16(TSalaryRec::kPlayer, to);
+        }
+    }
+}
+
 } // namespace quil

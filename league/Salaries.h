@@ -100,4 +100,7 @@ void DeleteSalaryEntry(int index);
 // the draft history, another kind from that kind's draft board.
 void CalcSalaryTotals(DayNumber asOf, int draftKind);
 
+// Player `from` becomes `to` in every salary entry.
+void ReplacePlayerInSalaries(std::uint16_t from, std::uint16_t to);
+
 } // namespace quil

@@ -382,4 +382,26 @@ std::string DraftPickText(int tradeRow)
     return DraftPickText(transactions().Trades[tradeRow]);
 }
 
+void ReplacePlayerInTransactions(std::uint16_t from, std::uint16_t to)
+{
+    TransactionTables& T = transactions();
+    T.Revision = newRevision();
+    for (int i = 1; i <= transactionCount(); ++i) {
+        TTransactionRec& rec = T.Transactions[i];
+        if (rec.type() != static_cast<std::uint8_t>(TransactionType::Trade) && rec.player() == from) {
+            rec.setU16(TTransactionRec::kPlayer, to);
+        }
+    }
+    for (int i = 1; i <= tradeCount(); ++i) {
+        if (T.Trades[i].player() == from) {
+            T.Trades[i].setU16(TTradeRec::kPlayer, to);
+        }
+    }
+    for (int i = 1; i <= starterCount(); ++i) {
+        if (T.Starters[i].player() == from) {
+            T.Starters[i].setU16(TStarterRec::kPlayer, to);
+        }
+    }
+}
+
 } // namespace quil

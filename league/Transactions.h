@@ -231,4 +231,8 @@ void PurgeOldStarters();
 std::string DraftPickText(int tradeRow);
 std::string DraftPickText(const TTradeRec& row);
 
+// Player `from` becomes `to` in every transaction that is not a trade (a trade holds its number there),
+// every trade row and every starter change.
+void ReplacePlayerInTransactions(std::uint16_t from, std::uint16_t to);
+
 } // namespace quil

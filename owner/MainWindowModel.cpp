@@ -369,6 +369,11 @@ void MainWindowModel::statsChecker()
     });
 }
 
+void MainWindowModel::browsePlayers()
+{
+    guarded([] { mainWindowView().showPlayerInformation(); });
+}
+
 void MainWindowModel::recalculateScores()
 {
     guarded([] {

@@ -96,6 +96,7 @@ public:
     void viewStats();
     // Stats Checker: the week's points computed again and the window over them.
     void statsChecker();
+    void browsePlayers();
     void recalculateScores();
 
     // The password gate alone: true when the line-up window may open.

@@ -22,6 +22,11 @@ void MainWindowView::showStatsChecker(StatsCheckerModel&)
     showInformation(kNotAvailableText);
 }
 
+void MainWindowView::showPlayerInformation()
+{
+    showInformation(kNotAvailableText);
+}
+
 template <> MainWindowView& defaultPort<MainWindowView>()
 {
     static MainWindowView headless;

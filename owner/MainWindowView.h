@@ -48,6 +48,8 @@ public:
     virtual bool showPreferences();
     // The line-up window (Starters).
     virtual void showTransactions();
+    // The Player Information window.
+    virtual void showPlayerInformation();
     // The statistics windows: whether they are there, the player picker (a player number, or nothing
     // when cancelled) and the two editors.
     virtual bool hasStatsWindows() const

@@ -67,4 +67,15 @@ void ReadManualScoresFile(const ZipReader& zip, std::string_view member)
                          "Manual Scores are Out of Synch!\nZELK will attempt to fix it...");
 }
 
+void ReplacePlayerInManualScores(std::int16_t from, std::int16_t to)
+{
+    manualScores().Revision = newRevision();
+    for (int i = 1; i <= manualScoreCount(); ++i) {
+        TManualScore& rec = manualScores().ManualScores[i];
+        if (rec.player() == from) {
+            rec.setI16(TManualScore::kPlayer, to);
+        }
+    }
+}
+
 } // namespace quil

@@ -75,4 +75,7 @@ void ClearManualScores();
 // Loads the table from the member (called with "ZELKDATA.MSC").
 void ReadManualScoresFile(const ZipReader& zip, std::string_view member);
 
+// Player `from` (a player number, above 0) becomes `to` in every manual score entry.
+void ReplacePlayerInManualScores(std::int16_t from, std::int16_t to);
+
 } // namespace quil

@@ -23,4 +23,7 @@ if [ "$fresh" = 1 ] || [ ! -d "$sample" ]; then
     build/release/tools/make_sample_league "$sample"
 fi
 export QUIL99_PROGRAM_DIR="$PWD/$sample"
-exec build/release/workspace/Quil99 "$PWD/$sample/SAMPLE.ZZ9"
+# As the installed launcher does, the program starts in its own folder (player pictures are read there).
+program="$PWD/build/release/workspace/Quil99"
+cd "$sample"
+exec "$program" "$PWD/SAMPLE.ZZ9"

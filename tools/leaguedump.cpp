@@ -22,6 +22,9 @@
 // or the Stats Checker's steps without a window, on the current week: its season label, outline and, for
 // each --click, the breakdown lines, the header slot and the beeps:
 // leaguedump [--program-dir DIR] --stats-checker [--click PLAYER]... LEAGUE.ZZ9
+// or what the Player Information window shows of one player as of LeagueDate:
+// leaguedump [--program-dir DIR] --player N LEAGUE.ZZ9
+// and --replace-player D R deletes manual player D, replacing him by R (0: nobody), before the dump.
 // Exit status of the dump and the import: 0 when the league opened (or the import was cancelled), 1 when
 // the import failed or any other error stopped the dump, 2 for a wrong command line.
 #include "core/Clock.h"
@@ -29,13 +32,16 @@
 #include "core/DayNumber.h"
 #include "core/UiPort.h"
 #include "league/LeagueData.h"
+#include "league/PlayerTables.h"
 #include "league/ProgramState.h"
 #include "league/Rosters.h"
 #include "league/TeamNames.h"
 #include "owner/LeagueOpen.h"
 #include "owner/LineupMessage.h"
 #include "owner/OwnerImport.h"
+#include "owner/PlayerInfoModel.h"
 #include "owner/ProgramLoad.h"
+#include "owner/ReplacePlayer.h"
 #include "owner/SmtpDialogue.h"
 #include "owner/StarterLists.h"
 #include "reports/PlayerPerformance.h"
@@ -128,7 +134,9 @@ int usage()
                          "                  [--scope C,D] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --lineup TEAM [--send ADDRESS:PORT --from ADDR "
                          "[--to ADDR]] LEAGUE.ZZ9\n"
-                         "       leaguedump [--program-dir DIR] --stats-checker [--click PLAYER]... LEAGUE.ZZ9\n");
+                         "       leaguedump [--program-dir DIR] --stats-checker [--click PLAYER]... LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --player N LEAGUE.ZZ9\n"
+                         "       leaguedump [--program-dir DIR] --replace-player D R LEAGUE.ZZ9\n");
     return 2;
 }
 
@@ -424,6 +432,49 @@ int statsChecker(const std::vector<int>& clicks, RecordingUi& recording)
     return json.flush() ? 0 : 1;
 }
 
+// The Player Information window's texts of one player, the owners from the rosters as of LeagueDate and
+// the age as of LeagueDate.
+int playerInfo(int player)
+{
+    RebuildRosters(0, program().LeagueDate);
+    const PlayerInfoTexts t = ShowPlayerInfo(player, program().LeagueDate);
+    tools::JsonWriter json(std::cout);
+    json.beginObject();
+    json.field("player", t.player);
+    json.field("caption", t.caption);
+    json.field("name", t.name);
+    json.field("nameEnabled", t.nameEnabled);
+    json.field("position", t.position);
+    json.field("proTeam", t.proTeam);
+    json.field("division", t.division);
+    const std::pair<const char*, std::pair<const std::string*, bool>> fields[] = {
+        {"draftYear", {&t.draftYear, t.draftVisible}},
+        {"draftRound", {&t.draftRound, t.draftVisible && t.draftRoundVisible}},
+        {"draftPick", {&t.draftPick, t.draftVisible && t.draftPickVisible}},
+        {"draftTeam", {&t.draftTeam, t.draftVisible}},
+        {"college", {&t.college, t.collegeVisible}},
+        {"birthDate", {&t.birthDate, t.birthVisible}},
+        {"age", {&t.age, t.birthVisible}},
+        {"height", {&t.height, t.heightVisible}},
+        {"weight", {&t.weight, t.weightVisible}},
+    };
+    for (const auto& [name, shown] : fields) {
+        json.key(name);
+        json.beginObject();
+        json.field("text", *shown.first);
+        json.field("visible", shown.second);
+        json.endObject();
+    }
+    json.key("fanTeams");
+    json.beginArray();
+    for (const std::string& line : t.fanTeams) {
+        json.value(line);
+    }
+    json.endArray();
+    json.endObject();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -445,6 +496,8 @@ int main(int argc, char** argv)
     std::optional<StatsRange> statTotals;
     StatsScope statScope;
     std::optional<int> performancePlayer;
+    std::optional<int> playerArg;
+    std::optional<std::pair<int, int>> replaceArg;
     bool summary = false;
     bool stats = false;
     bool points = false;
@@ -518,6 +571,11 @@ int main(int argc, char** argv)
             lineupArg().from = argv[++i];
         } else if (arg == "--to" && i + 1 < argc) {
             lineupArg().to = argv[++i];
+        } else if (arg == "--player" && i + 1 < argc) {
+            playerArg = std::atoi(argv[++i]);
+        } else if (arg == "--replace-player" && i + 2 < argc) {
+            replaceArg = std::pair{std::atoi(argv[i + 1]), std::atoi(argv[i + 2])};
+            i += 2;
         } else if (leaguePath.empty() && !arg.starts_with("--")) {
             leaguePath = arg;
         } else {
@@ -528,6 +586,12 @@ int main(int argc, char** argv)
         ((stats || points || report || reportIni || statTotals || performancePlayer || checker) &&
          leaguePath.empty()) ||
         (!clicks.empty() && !checker)) {
+        return usage();
+    }
+    const auto isPlayer = [](int n) { return n >= 0 && n <= kMaxPlayer; };
+    if ((playerArg || replaceArg) &&
+        (leaguePath.empty() || (playerArg && !isPlayer(*playerArg)) ||
+         (replaceArg && (!isPlayer(replaceArg->first) || !isPlayer(replaceArg->second))))) {
         return usage();
     }
     if (lineupRequest && (lineupRequest->team == 0 || !importPath.empty() ||
@@ -570,6 +634,17 @@ int main(int argc, char** argv)
             if (*outcome == ImportOutcome::Opened) {
                 FollowUpStartupOpen();
             }
+        }
+        if (replaceArg && p.LeagueLoaded) {
+            ReplacePlayer(replaceArg->first, replaceArg->second);
+        }
+        if (playerArg) {
+            installedUi.reset();
+            if (!p.LeagueLoaded) {
+                std::fprintf(stderr, "leaguedump: the league did not open\n");
+                return 1;
+            }
+            return playerInfo(*playerArg);
         }
         if (reportIni) {
             installedUi.reset();

@@ -10,6 +10,7 @@
 #include "reports/ReportUnit.h"
 #include "reports/ui/ReportWindows.h"
 #include "workspace/AppData.h"
+#include "workspace/ProgramIcon.h"
 #include "workspace/ShutdownSignals.h"
 #include "workspace/TwMain.h"
 
@@ -42,6 +43,7 @@ int runQuil99(int argc, char** argv)
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(
         QString::fromUtf8(kApplicationTitle.data(), static_cast<qsizetype>(kApplicationTitle.size())));
+    QApplication::setWindowIcon(ProgramIcon());
 
     const bool unattended = quitAfterStartup();
     QtUi qtUi;

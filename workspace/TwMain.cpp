@@ -14,8 +14,11 @@
 #include "workspace/AppData.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
+#include "workspace/TwAboutBox.h"
 #include "workspace/TwIndividualStats.h"
+#include "workspace/TwPlayers.h"
 #include "workspace/TwSelectPlayer.h"
+#include "workspace/TwSetupInternet.h"
 #include "workspace/TwStatsChecker.h"
 #include "workspace/TwTeamStats.h"
 #include "workspace/TwTrans.h"
@@ -149,6 +152,11 @@ void TwMain::showStatsChecker(StatsCheckerModel& model)
     RunStatsChecker(model, this);
 }
 
+void TwMain::showPlayerInformation()
+{
+    BrowsePlayers(this);
+}
+
 double TwMain::logicalDpi() const
 {
     const QScreen* s = screen();
@@ -183,7 +191,6 @@ void TwMain::buildMenus()
 {
     // Lists whose items come from the report definitions show one inactive line until they are filled.
     const auto placeholder = [](QMenu* m) { m->addAction(QStringLiteral("(not available yet)"))->setEnabled(false); };
-    const auto later = [this](QAction* a) { connect(a, &QAction::triggered, this, &TwMain::notAvailable); };
     const auto bind = [this](QAction* a, auto method) {
         connect(a, &QAction::triggered, this, [this, method] { (m_model.*method)(); });
     };
@@ -208,7 +215,8 @@ void TwMain::buildMenus()
     connect(addCommand(setup, "mCopyCommish", "&Copy Commish Settings..."), &QAction::triggered, this,
             &TwMain::mCopyCommishClick);
     setup->addSeparator();
-    later(addCommand(setup, "Internet1", "&Internet..."));
+    connect(addCommand(setup, "Internet1", "&Internet..."), &QAction::triggered, this,
+            [this] { ShowSetupInternet(1, m_appData != nullptr ? m_appData->ProgramStorage : wRegistryStore, this); });
     bind(addCommand(setup, "Preferences1", "P&references..."), &MainWindowModel::preferences);
     setup->addSeparator();
     bind(addCommand(setup, "NextSeason1", "&Next Season"), &MainWindowModel::nextSeason);
@@ -216,7 +224,7 @@ void TwMain::buildMenus()
 
     QMenu* season = addMenu(nullptr, "mSeason", "&Season Tasks");
     bind(addCommand(season, "mPlayerTransactions", "&Starters..."), &MainWindowModel::starters);
-    later(addCommand(season, "mBrowsePlayers", "&Browse Players..."));
+    bind(addCommand(season, "mBrowsePlayers", "&Browse Players..."), &MainWindowModel::browsePlayers);
     bind(addCommand(season, "mStatsChecker", "Stats &Checker..."), &MainWindowModel::statsChecker);
     bind(addCommand(season, "mViewStats", "&View Stats..."), &MainWindowModel::viewStats);
     season->addSeparator();
@@ -234,7 +242,7 @@ void TwMain::buildMenus()
     placeholder(addMenu(nullptr, "mView", "&View"));
 
     QMenu* help = addMenu(nullptr, "mHelp", "&Help");
-    later(addCommand(help, "About1", "&About"));
+    connect(addCommand(help, "About1", "&About"), &QAction::triggered, this, [this] { ShowAbout(this); });
 }
 
 void TwMain::fillReportMenu(const char* name, const std::vector<ReportMenuEntry>& entries, void (TwMain::*click)(int))
@@ -349,7 +357,6 @@ void TwMain::buildToolbar()
     sfToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     sfToolbar->toggleViewAction()->setEnabled(false);
 
-    const auto later = [this](QAction* a) { connect(a, &QAction::triggered, this, &TwMain::notAvailable); };
     const auto bind = [this](QAction* a, auto method) {
         connect(a, &QAction::triggered, this, [this, method] { (m_model.*method)(); });
     };
@@ -366,7 +373,8 @@ void TwMain::buildToolbar()
          &MainWindowModel::starters);
     bind(pictured(addButton("mStatsCheckerBtn", "Stats", "Stats Checker"), ToolbarIcon::StatsChecker),
          &MainWindowModel::statsChecker);
-    later(pictured(addButton("mBrowsePlayersBtn", "Players", "Browse Players"), ToolbarIcon::BrowsePlayers));
+    bind(pictured(addButton("mBrowsePlayersBtn", "Players", "Browse Players"), ToolbarIcon::BrowsePlayers),
+         &MainWindowModel::browsePlayers);
     sfToolbar->addSeparator();
     for (const auto& [name, caption] :
          {std::pair{"mSalaryBtn", "Salary"}, std::pair{"mKittyBtn", "Kitty"}, std::pair{"mSetupReportsBtn", "Setup"}}) {

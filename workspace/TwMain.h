@@ -85,6 +85,8 @@ public:
     void editTeamStats(int unit) override;
     void editIndividualStats(int player) override;
     void showStatsChecker(StatsCheckerModel& model) override;
+    // Browse Players: the Player Information window.
+    void showPlayerInformation() override;
 
     // Shows OwnerInf.RTF of the program folder in the text view.
     void mViewZELKClick();

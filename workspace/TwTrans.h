@@ -2,15 +2,22 @@
 #pragma once
 
 #include "owner/LineupModel.h"
+#include "owner/LineupPages.h"
 
 #include <QDialog>
 
 #include <optional>
+#include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QTableWidget;
 class QTabWidget;
+class QToolButton;
 
 namespace quil {
 
@@ -53,12 +60,46 @@ public:
     void sfBenchAllTeamsClick();
     void HelpBtnClick();
 
+    // The commissioner pages, hidden in this program: the notebook's page change (leaving `from`, entering
+    // `to`) and OK's store of a settings page showing.
+    LineupPages& pages()
+    {
+        return m_pages;
+    }
+    void sfNotebookPageChange(int from, int to);
+    void storeCurrentPage();
+    void sfRosterTeamChange(int index);
+    void sfPickupClick();
+    void sfRosterMoveClick(TransactionType type);
+    void SpeedButton1Click(int position);
+    void sfPlayerSortChange(int index);
+    void sfFindChange(const QString& text);
+    void sfTradeBTeamChange(int index);
+    void sfRemoveTradePlayerClick();
+    void sfReviewSelect(int row);
+    void sfDeleteTransactionClick();
+    void sfDeleteTradeClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     QWidget* buildStartersPage();
+    QWidget* buildRosterMovesPage();
+    QWidget* buildTradesPage();
+    QWidget* buildReviewPage();
+    QWidget* buildKittySetupPage();
+    QWidget* buildOptionsPage();
+    void refreshRosterMoves();
+    void refreshPlayerGrid();
+    void refreshTrades();
+    void refreshReview();
+    void loadSettingsPages();
+    void readSettingsPages();
     void refresh();
     void run(LineupCommand command, LineupGrid source);
     void runOnPlayer(LineupCommand command, LineupGrid source, int player);
@@ -92,6 +133,35 @@ private:
     QPushButton* sfBenchAll = nullptr;
     QPushButton* sfCopy = nullptr;
     QPushButton* sfBenchAllTeams = nullptr;
+    QPushButton* sfReport = nullptr;
+
+    LineupPages m_pages;
+    int m_page = 0;
+    QComboBox* sfRosterTeam = nullptr;
+    QTableWidget* sfRosterGrid = nullptr;
+    QTableWidget* sfPlayerGrid = nullptr;
+    std::vector<QToolButton*> m_positionButtons;
+    QComboBox* sfPlayerSort = nullptr;
+    QLineEdit* sfFind = nullptr;
+    QLabel* slTotalTransactions = nullptr;
+    QLabel* slPickups = nullptr;
+    QLabel* slCurrentRoster = nullptr;
+    QPushButton* sfPickup = nullptr;
+    std::vector<QPushButton*> m_moveButtons; // Drop, Put on IR, Remove IR, Protect, UnProtect
+    QComboBox* sfTradeATeam = nullptr;
+    QComboBox* sfTradeBTeam = nullptr;
+    QTableWidget* sfTradeAGrid = nullptr;
+    QTableWidget* sfTradeBGrid = nullptr;
+    QTableWidget* sfTradeGrid = nullptr;
+    QTableWidget* sfReviewGrid = nullptr;
+    QTableWidget* sfReviewTradeGrid = nullptr;
+    QLabel* slInvalidTransactions = nullptr;
+    std::vector<QCheckBox*> m_kittyOn;
+    std::vector<QLineEdit*> m_kittyAmount;
+    std::vector<QCheckBox*> m_kittyPrompt;
+    QRadioButton* sfTradesPerTeam = nullptr;
+    QRadioButton* sfTradesPerPlayer = nullptr;
+    std::vector<QCheckBox*> m_options;
 };
 
 // The Starters command after its password gate: opens the line-up window on the owner's team and keeps

@@ -394,7 +394,8 @@ SampleHistory sampleHistory()
     h.starters.push_back({++starterId, weekStart1999(9), 3, 1, 800});
     h.starters.push_back({++starterId, weekStart1999(9), 3, 0, draftedPlayer(3, 6)});
 
-    h.manualPlayers = {{800, "RIVERS,OTTO", 5, 5}, {801, "QUILL,BARNABY", 12, 3}};
+    // 801 repeats the database player 1393 (name, pro team and position): Batch Delete finds him.
+    h.manualPlayers = {{800, "RIVERS,OTTO", 5, 5}, {801, "EASTWICK,HOLLIS", 12, 3}};
     h.changedPlayers = {{draftedPlayer(6, 4), 3}, {draftedPlayer(10, 5), 4}};
     h.manualScores = {
         {1999, 3, draftedPlayer(2, 1), "Stat correction: TD pass", 6.0f},

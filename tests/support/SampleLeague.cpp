@@ -37,6 +37,44 @@ Bytes sampleLeagueArchive(const std::filesystem::path& folder, const SampleResul
     return league.bytes();
 }
 
+// A player's picture as a 24-bit BMP file: a head and shoulders in the team colour on a light ground.
+Bytes playerPictureBmp(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    constexpr int kWidth = 48;
+    constexpr int kHeight = 60;
+    constexpr std::size_t kRowBytes = (kWidth * 3 + 3) / 4 * 4;
+    constexpr std::size_t kPixels = 54;
+    Bytes bmp(kPixels + kRowBytes * kHeight);
+    bmp[0] = std::byte{'B'};
+    bmp[1] = std::byte{'M'};
+    le::putU32(bmp, 2, static_cast<std::uint32_t>(bmp.size()));
+    le::putU32(bmp, 10, kPixels);
+    le::putU32(bmp, 14, 40);
+    le::putI32(bmp, 18, kWidth);
+    le::putI32(bmp, 22, kHeight);
+    le::putU16(bmp, 26, 1);
+    le::putU16(bmp, 28, 24);
+    for (int y = 0; y < kHeight; ++y) { // rows bottom-up
+        for (int x = 0; x < kWidth; ++x) {
+            const int dx = x - kWidth / 2;
+            const int head = dx * dx + (y - 42) * (y - 42);
+            const bool shoulders = y < 26 && dx * dx < (30 - y) * (30 - y) + 60;
+            const bool skin = head < 110;
+            std::uint8_t b = 235, g = 235, r = 225;
+            if (skin) {
+                b = 150, g = 180, r = 220;
+            } else if (shoulders) {
+                b = blue, g = green, r = red;
+            }
+            const std::size_t at = kPixels + static_cast<std::size_t>(y) * kRowBytes + static_cast<std::size_t>(x) * 3;
+            bmp[at] = std::byte{b};
+            bmp[at + 1] = std::byte{g};
+            bmp[at + 2] = std::byte{r};
+        }
+    }
+    return bmp;
+}
+
 } // namespace
 
 void writeSampleLeague(const std::filesystem::path& folder)
@@ -66,6 +104,10 @@ void writeSampleLeague(const std::filesystem::path& folder)
                                    std::filesystem::copy_options::overwrite_existing);
     }
     writeSampleOwnerArchive(folder);
+    // Pictures of three players, which the Player Information window shows from the program's folder.
+    writeFileAtomic(folder / "1001.BMP", playerPictureBmp(0, 51, 160));
+    writeFileAtomic(folder / "1002.BMP", playerPictureBmp(170, 20, 30));
+    writeFileAtomic(folder / "1393.BMP", playerPictureBmp(0, 110, 60));
 }
 
 void writeSampleOwnerArchive(const std::filesystem::path& folder)

@@ -15,13 +15,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -83,8 +86,14 @@ TEST_F(LineupWindowTest, everyControlWithItsCaption)
         EXPECT_GE(w.minimumWidth(), 640);
         EXPECT_GE(w.minimumHeight(), 480);
         auto* notebook = child<QTabWidget>(w, "sfNotebook");
-        EXPECT_EQ(notebook->count(), 1);
+        // The commissioner's pages are there, never shown.
+        EXPECT_EQ(notebook->count(), 6);
         EXPECT_EQ(str(notebook->tabText(0)), "&Starters");
+        EXPECT_TRUE(notebook->isTabVisible(0));
+        for (int i = 1; i < notebook->count(); ++i) {
+            EXPECT_FALSE(notebook->isTabVisible(i)) << i;
+        }
+        EXPECT_EQ(notebook->currentIndex(), 0);
         const std::map<std::string, std::string> buttons = {
             {"sfStart", "Start"},
             {"sfBench", "Bench"},
@@ -125,6 +134,48 @@ TEST_F(LineupWindowTest, everyControlWithItsCaption)
         EXPECT_EQ(texts(), std::vector<std::string>{"This command is not available yet."});
         return int(QDialog::Rejected);
     });
+}
+
+TEST_F(LineupWindowTest, theHiddenPagesWorkThroughTheirControlsAndStoreOnOk)
+{
+    current().setU8(TFanSeason::kOwnersPerPlayer, 1);
+    current().setU8(TFanSeason::kRosterLimit, 20);
+    current().setPositionSetting(kWR, 2, 10);
+    show([this](TwTrans& w) {
+        auto* notebook = child<QTabWidget>(w, "sfNotebook");
+        for (const char* name : {"sfStart", "sfBench", "sfStartAll", "sfBenchAll"}) {
+            if (child<QPushButton>(w, name)->isEnabled()) {
+                click(w, name);
+            }
+            EXPECT_EQ(notebook->currentIndex(), 0) << name;
+        }
+
+        w.sfNotebookPageChange(0, 1);
+        EXPECT_EQ(str(child<QLabel>(w, "slCurrentRoster")->text()), "Current Roster: (5 Players)");
+        EXPECT_EQ(str(child<QComboBox>(w, "sfRosterTeam")->currentText()), "12. Bears");
+        EXPECT_TRUE(child<QPushButton>(w, "sfReport")->isEnabled());
+        auto* players = child<QTableWidget>(w, "sfPlayerGrid");
+        const auto row = w.pages().rosterMoves.findChange("PLAYER1006");
+        EXPECT_TRUE(row);
+        players->setCurrentCell(row.value_or(0), 0);
+        click(w, "sfPickup");
+        EXPECT_EQ(str(child<QLabel>(w, "slCurrentRoster")->text()), "Current Roster: (6 Players)");
+        EXPECT_EQ(str(child<QLabel>(w, "slPickups")->text()), "1");
+
+        w.sfNotebookPageChange(1, 4);
+        EXPECT_FALSE(child<QPushButton>(w, "sfReport")->isEnabled());
+        auto* pickupFee = child<QCheckBox>(w, "sfKitty1");
+        pickupFee->setChecked(true);
+        EXPECT_TRUE(child<QLineEdit>(w, "sfKitty1Amt")->isEnabled());
+        child<QLineEdit>(w, "sfKitty1Amt")->setText(QStringLiteral("7.5"));
+        child<QCheckBox>(w, "sfKitty1Prompt")->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    const std::size_t pickup = TLeagueHeader::kKittyCharges + TLeagueHeader::kKittyChargeSize;
+    EXPECT_EQ(league().LeagueHead.u8(pickup), 1);
+    EXPECT_EQ(league().LeagueHead.f64(pickup + 1), 7.5);
+    EXPECT_EQ(league().LeagueHead.u8(pickup + 9), 1);
+    EXPECT_EQ(transactions().Transactions[transactionCount()].player(), 1006); // OK keeps the pickup
 }
 
 TEST_F(LineupWindowTest, buttonsRunTheCommandsAndSelectTheMovedPlayer)

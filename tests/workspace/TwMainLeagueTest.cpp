@@ -215,13 +215,6 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
 {
     const auto w = started();
     ui->clear();
-    for (const char* name : {"Internet1", "mBrowsePlayers", "mBrowsePlayersBtn", "About1"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(action(*w, name)->isEnabled());
-        action(*w, name)->trigger();
-        EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
-        ui->clear();
-    }
     // The import asks for the weekly archive; cancelling it changes nothing.
     action(*w, "mFileOpenZip")->trigger();
     ASSERT_FALSE(ui->fileRequests.empty());
@@ -229,6 +222,22 @@ TEST_F(TwMainLeagueTest, commandsWithoutTheirWindowsSaySoOrAreOff)
     EXPECT_TRUE(ui->texts().empty());
     EXPECT_TRUE(program().LeagueLoaded);
     EXPECT_FALSE(action(*w, "mNewReport")->isEnabled());
+}
+
+TEST_F(TwMainLeagueTest, playersInternetAndAboutOpenTheirWindows)
+{
+    const auto w = started();
+    ui->clear();
+    std::vector<std::string> opened;
+    const test::ScriptedDialogRunner runner([&](QDialog& d) {
+        opened.push_back(d.objectName().toStdString());
+        return QDialog::Rejected;
+    });
+    for (const char* name : {"mBrowsePlayersBtn", "Internet1", "About1"}) {
+        action(*w, name)->trigger();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"TwPlayers", "TwSetupInternet", "TwAboutBox"}));
+    EXPECT_TRUE(ui->texts().empty());
 }
 
 void viewBuilder(ReportStreamWriter& w, OutputKind kind)
