@@ -14,6 +14,7 @@
 #include "workspace/AppData.h"
 #include "workspace/FormState.h"
 #include "workspace/LeagueDateField.h"
+#include "workspace/TwPreferences.h"
 #include "workspace/TwTrans.h"
 
 #include <QAction>
@@ -118,6 +119,11 @@ void TwMain::showLeagueDate(DayNumber day)
 void TwMain::showOwnerInfo()
 {
     mViewZELKClick();
+}
+
+bool TwMain::showPreferences()
+{
+    return ShowPreferences(this);
 }
 
 void TwMain::showTransactions()

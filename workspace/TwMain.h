@@ -74,6 +74,7 @@ public:
     void showOwnerInfo() override;
     double logicalDpi() const override;
     // Starters, after its password gate: the line-up window.
+    bool showPreferences() override;
     void showTransactions() override;
 
     // Shows OwnerInf.RTF of the program folder in the text view.
