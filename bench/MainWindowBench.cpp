@@ -5,8 +5,8 @@
 #include "league/ProgramState.h"
 #include "owner/MainWindowModel.h"
 #include "owner/MainWindowView.h"
-#include "owner/RtfReader.h"
 #include "platform/SettingsStore.h"
+#include "reports/RtfReader.h"
 
 #include <benchmark/benchmark.h>
 

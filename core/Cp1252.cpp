@@ -18,19 +18,6 @@ constexpr std::array<char32_t, 32> kHigh = {
 };
 // clang-format on
 
-char toCp1252(char32_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return static_cast<char>(c);
-    }
-    for (std::size_t i = 0; i < kHigh.size(); ++i) {
-        if ((kHigh[i] != 0 && kHigh[i] == c) || (kHigh[i] == 0 && c == 0x80 + i)) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return '?';
-}
-
 } // namespace
 
 void appendUtf8(std::string& out, char32_t c)
@@ -80,45 +67,64 @@ std::string cp1252ToUtf8(std::string_view cp1252)
     return out;
 }
 
+int cp1252Byte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<int>(c);
+    }
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        if ((kHigh[i] != 0 && kHigh[i] == c) || (kHigh[i] == 0 && c == 0x80 + i)) {
+            return static_cast<int>(0x80 + i);
+        }
+    }
+    return -1;
+}
+
+char32_t nextUtf8(std::string_view utf8, std::size_t& pos)
+{
+    const auto b = static_cast<std::uint8_t>(utf8[pos]);
+    char32_t c = 0;
+    std::size_t len = 0;
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    }
+    if ((b & 0xE0) == 0xC0) {
+        c = b & 0x1F;
+        len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+        c = b & 0x0F;
+        len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+        c = b & 0x07;
+        len = 4;
+    } else {
+        ++pos;
+        return 0xFFFD;
+    }
+    bool valid = pos + len <= utf8.size();
+    for (std::size_t k = 1; valid && k < len; ++k) {
+        const auto cont = static_cast<std::uint8_t>(utf8[pos + k]);
+        valid = (cont & 0xC0) == 0x80;
+        c = (c << 6) | (cont & 0x3F);
+    }
+    if (!valid) {
+        ++pos;
+        return 0xFFFD;
+    }
+    pos += len;
+    return c;
+}
+
 std::string utf8ToCp1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto b = static_cast<std::uint8_t>(utf8[i]);
-        char32_t c = 0;
-        std::size_t len = 0;
-        if (b < 0x80) {
-            c = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            c = b & 0x07;
-            len = 4;
-        } else {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        bool valid = i + len <= utf8.size();
-        for (std::size_t k = 1; valid && k < len; ++k) {
-            const auto cont = static_cast<std::uint8_t>(utf8[i + k]);
-            valid = (cont & 0xC0) == 0x80;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        if (!valid) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        out.push_back(toCp1252(c));
-        i += len;
+        // An invalid byte (U+FFFD) and a character without a byte both become '?'.
+        const int byte = cp1252Byte(nextUtf8(utf8, i));
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return out;
 }

@@ -16,6 +16,12 @@ std::size_t asciiPrefixLength(std::string_view text) noexcept;
 // Characters with no Windows-1252 form become '?'; invalid UTF-8 bytes too.
 std::string utf8ToCp1252(std::string_view utf8);
 
+// The character that starts at `pos` of a UTF-8 text, and `pos` moved past it; a byte that starts no
+// well-formed sequence gives U+FFFD and moves one byte.
+char32_t nextUtf8(std::string_view utf8, std::size_t& pos);
+// The Windows-1252 byte of a character, or -1 when it has none.
+int cp1252Byte(char32_t c);
+
 // Appends one character as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
 void appendUtf8(std::string& out, char32_t c);
 

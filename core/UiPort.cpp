@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/UiPort.h"
 
+#include <algorithm>
+
 namespace quil {
 namespace {
 
@@ -74,6 +76,15 @@ public:
 
 } // namespace
 
+std::optional<SaveDialogAnswer> UiPort::saveFileDialogWithFilter(const FileDialogRequest& request)
+{
+    const std::optional<std::string> path = saveFileDialog(request);
+    if (!path) {
+        return std::nullopt;
+    }
+    return SaveDialogAnswer{*path, std::max(request.filterIndex, 1)};
+}
+
 template <> UiPort& defaultPort<UiPort>()
 {
     static HeadlessUi headless;
@@ -136,6 +147,15 @@ std::optional<std::string> RecordingUi::saveFileDialog(const FileDialogRequest& 
 {
     fileRequests.push_back(request);
     return next(fileAnswers).value_or(std::nullopt);
+}
+
+std::optional<SaveDialogAnswer> RecordingUi::saveFileDialogWithFilter(const FileDialogRequest& request)
+{
+    const std::optional<std::string> path = saveFileDialog(request);
+    if (!path) {
+        return std::nullopt;
+    }
+    return SaveDialogAnswer{*path, next(filterAnswers).value_or(std::max(request.filterIndex, 1))};
 }
 
 std::optional<std::string> RecordingUi::folderDialog(std::string_view title, std::string_view initialDir)

@@ -24,6 +24,15 @@ struct FileDialogRequest
     std::string initialDir; // starting folder
     std::string filter;     // "Description|*.EXT|Other|*.X" as the program states it
     std::string defaultExt;
+    int filterIndex = 0;         // the filter shown first, from 1; 0 is the first
+    bool overwritePrompt = true; // a save dialog asks before choosing an existing file
+};
+
+// A save dialog's answer with the filter chosen in it (from 1).
+struct SaveDialogAnswer
+{
+    std::string path;
+    int filterIndex = 1;
 };
 
 // The one way the core reaches the person at the screen. The windows install a Qt implementation;
@@ -40,6 +49,9 @@ public:
                                                 std::string_view initial, bool masked) = 0;
     virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
+    // The save dialog, also telling which filter was chosen. By default: saveFileDialog, with the filter
+    // the request shows first.
+    virtual std::optional<SaveDialogAnswer> saveFileDialogWithFilter(const FileDialogRequest& request);
     virtual std::optional<std::string> folderDialog(std::string_view title, std::string_view initialDir) = 0;
     virtual void setBusy(bool busy) = 0;
     virtual void showHelp(int context) = 0;
@@ -89,6 +101,7 @@ public:
                                         bool masked) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<SaveDialogAnswer> saveFileDialogWithFilter(const FileDialogRequest& request) override;
     std::optional<std::string> folderDialog(std::string_view title, std::string_view initialDir) override;
     void setBusy(bool busy) override;
     void showHelp(int context) override;
@@ -100,6 +113,7 @@ public:
     std::vector<Button> buttonAnswers;
     std::vector<std::optional<std::string>> inputAnswers;
     std::vector<std::optional<std::string>> fileAnswers; // open, save and folder dialogs
+    std::vector<int> filterAnswers;                      // filters chosen in save dialogs; else the one shown first
 
     // Record.
     std::vector<Message> messages;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The rich-text reader of the main window's information view.
-#include "owner/RtfReader.h"
+#include "reports/RtfReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -31,6 +31,8 @@ struct SystemSettings
     std::uint8_t FanTeamFormat = 0;
     std::int16_t TeamID = 0;
     std::string TeamPassword;
+
+    friend bool operator==(const SystemSettings&, const SystemSettings&) = default;
 };
 
 // Program-wide state shared by every subsystem: the calendar position, the open league and the settings.

@@ -151,10 +151,27 @@ inline constexpr Setting WindowTop{.name = "WindowTop", .type = Number, .fallbac
 inline constexpr Setting WindowWidth{.name = "WindowWidth", .type = Number, .fallback = ""};
 inline constexpr Setting WindowHeight{.name = "WindowHeight", .type = Number, .fallback = ""};
 
+// The report viewer's recent files, newest first: section "TwReport", "File1".."File9"; an empty or
+// missing value ends the list. Read and written by the viewer.
+inline constexpr std::string_view kReportViewerSection = "TwReport";
+inline constexpr Setting ReportFile1{.section = kReportViewerSection, .name = "File1", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile2{.section = kReportViewerSection, .name = "File2", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile3{.section = kReportViewerSection, .name = "File3", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile4{.section = kReportViewerSection, .name = "File4", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile5{.section = kReportViewerSection, .name = "File5", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile6{.section = kReportViewerSection, .name = "File6", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile7{.section = kReportViewerSection, .name = "File7", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile8{.section = kReportViewerSection, .name = "File8", .type = Text, .fallback = ""};
+inline constexpr Setting ReportFile9{.section = kReportViewerSection, .name = "File9", .type = Text, .fallback = ""};
+inline constexpr std::array<const Setting*, 9> kReportRecentFiles = {
+    &ReportFile1, &ReportFile2, &ReportFile3, &ReportFile4, &ReportFile5,
+    &ReportFile6, &ReportFile7, &ReportFile8, &ReportFile9,
+};
+
 } // namespace settings
 
 // Every setting, the program's in their shut-down order first.
-inline constexpr std::array<const Setting*, 22> kSettingsTable = {
+inline constexpr std::array<const Setting*, 31> kSettingsTable = {
     &settings::SMTPhost,           &settings::Email,
     &settings::LeagueDir,          &settings::ReportDir,
     &settings::TemplateDir,        &settings::OwnerFileDir,
@@ -166,6 +183,11 @@ inline constexpr std::array<const Setting*, 22> kSettingsTable = {
     &settings::LeagueTeamPassword, &settings::WindowState,
     &settings::WindowLeft,         &settings::WindowTop,
     &settings::WindowWidth,        &settings::WindowHeight,
+    &settings::ReportFile1,        &settings::ReportFile2,
+    &settings::ReportFile3,        &settings::ReportFile4,
+    &settings::ReportFile5,        &settings::ReportFile6,
+    &settings::ReportFile7,        &settings::ReportFile8,
+    &settings::ReportFile9,
 };
 
 } // namespace quil

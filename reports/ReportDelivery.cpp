@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reports/ReportDelivery.h"
 
-#include "core/CommonTexts.h"
-#include "core/UiPort.h"
-
 namespace quil {
 
 SetupResult ReportDelivery::EditReportSettings(int, bool)
@@ -17,12 +14,6 @@ void ReportDelivery::ShowReportViewer(const std::filesystem::path&)
 
 void ReportDelivery::ShowReportFileCreated(const std::filesystem::path&)
 {
-}
-
-bool ReportDelivery::SaveReportAs(const std::filesystem::path&, const std::filesystem::path&)
-{
-    showInformation(kNotAvailableText);
-    return false;
 }
 
 void ReportDelivery::OpenDesktopFile(const std::filesystem::path&)

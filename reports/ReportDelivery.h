@@ -7,11 +7,10 @@
 
 namespace quil {
 
-// How a report reaches the person: the setup dialog, the viewer, the "Report File Created" note, the RTF
-// save and the desktop's opener. This class is the complete default, which headless runs use as it is:
-// there is no setup dialog, the viewer, note and opener show nothing, and the RTF save says the
-// command is not available yet. The windows install a Qt implementation once; tests install scripted ones.
-// What the setup dialog did.
+// How a report reaches the person: the setup dialog, the viewer, the "Report File Created" note and the
+// desktop's opener. This class is the complete default, which headless runs use as it is: there is no
+// setup dialog, and the viewer, note and opener show nothing. The windows install a Qt implementation once; tests
+// install scripted ones. What the setup dialog did.
 enum class SetupResult { Accepted, Cancelled, NoDialog };
 
 class ReportDelivery
@@ -27,8 +26,6 @@ public:
     virtual void ShowReportViewer(const std::filesystem::path& textFile);
     // The modal note that a report file was written, with its path as a link.
     virtual void ShowReportFileCreated(const std::filesystem::path& path);
-    // Saves the text file as an RTF document at the target; false (with the reason shown) when it cannot.
-    virtual bool SaveReportAs(const std::filesystem::path& textFile, const std::filesystem::path& target);
     // Hands a file we just wrote to the desktop's default handler (never through a shell).
     virtual void OpenDesktopFile(const std::filesystem::path& file);
 };

@@ -252,12 +252,17 @@ void DeliverReportFile(const fs::path& target, std::string_view data)
     try {
         writeFileAtomic(target, toBytes(data));
     } catch (const QuilError& e) {
-        const std::string what = e.what();
-        const std::size_t colon = what.rfind(": ");
-        const std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
-        raise(ErrorCode::Io, std::string(kUnableToCreateText) + target.string() + "\r" + reason);
+        raiseReportFileError(kUnableToCreateText, target, e);
     }
     reportDelivery().ShowReportFileCreated(target);
+}
+
+void raiseReportFileError(std::string_view text, const fs::path& path, const std::exception& cause)
+{
+    const std::string what = cause.what();
+    const std::size_t colon = what.rfind(": ");
+    const std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    raise(ErrorCode::Io, std::string(text) + path.string() + "\r" + reason);
 }
 
 } // namespace quil

@@ -5,6 +5,7 @@
 #include "reports/ReportOptions.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,6 +59,10 @@ std::filesystem::path ResolveReportTarget(std::string_view storedName, bool seas
 // reason: one in the template folder, a file of the program in its folder, or an existing entry that is
 // not a regular file (a link among them) or is read-only.
 void CheckReportTarget(const std::filesystem::path& target);
+
+// Raises QuilError(Io) `text` + path + "\r" + the cause's reason (its text after the last ": ").
+[[noreturn]] void raiseReportFileError(std::string_view text, const std::filesystem::path& path,
+                                       const std::exception& cause);
 
 // Writes a report file atomically after CheckReportTarget and shows the note; a failure is QuilError(Io)
 // "Unable to Create Report File:\r" + path + "\r" + reason, and the file that was there stays.

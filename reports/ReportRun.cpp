@@ -10,6 +10,7 @@
 #include "reports/PlayerPerformance.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportDelivery.h"
+#include "reports/ReportDocuments.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
 #include "reports/ReportState.h"
@@ -118,10 +119,7 @@ void deliver(OutputKind kind, const std::string& text, const fs::path& textPath)
     }
     case OutputKind::Rtf: {
         const fs::path target = ResolveReportTarget(o.RTFFileName, o.RTFSeason, o.RTFWeek, kind);
-        CheckReportTarget(target);
-        if (reportDelivery().SaveReportAs(textPath, target)) {
-            reportDelivery().ShowReportFileCreated(target);
-        }
+        DeliverReportFile(target, ReportTextAsRtf(text, o));
         break;
     }
     }

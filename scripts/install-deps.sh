@@ -14,6 +14,7 @@ packages=(
     python3-pyftpdlib openssl libssl-dev
     xvfb xauth
     libglib2.0-bin
+    libreoffice-writer-nogui poppler-utils
 )
 
 missing=()

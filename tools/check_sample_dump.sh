@@ -174,6 +174,19 @@ assert text.count("\nWeek ") == d["CurrentWeek"], text
 print("leaguedump sample performance: ok")
 ' "$dir/performance.json"
 
+# The same report as the RTF its output writes, and the sample's saved reports in the viewer's formats.
+"$leaguedump" --program-dir "$dir" --report 1 --kind rtf "$dir/SAMPLE.ZZ9" >"$dir/report.rtf"
+/usr/bin/python3 -c '
+import sys
+rtf = open(sys.argv[1], "rb").read()
+assert rtf.startswith(b"{\\rtf1\\ansi\\ansicpg1252"), rtf[:40]
+assert all(b < 0x80 for b in rtf), "RTF is ASCII only"
+assert b"Standings after 1999 WEEK #9" in rtf
+for name in ("Standings.rtf", "Standings.htm", "Standings.txt"):
+    assert open(sys.argv[2] + "/Reports/" + name, "rb").read(), name
+print("leaguedump sample RTF and saved reports: ok")
+' "$dir/report.rtf" "$dir"
+
 # The Scores and Standings report as an HTML page from the shipped template, with the clock fixed.
 "$leaguedump" --report 1 --kind html --clock "1999-10-05 19:30" "$dir/SAMPLE.ZZ9" >"$dir/page.htm"
 /usr/bin/python3 -c '

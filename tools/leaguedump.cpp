@@ -10,7 +10,7 @@
 // every question is answered Yes): leaguedump [--program-dir DIR] --import OWNER.ZIP [--league-dir DIR]
 // or, running one report definition of the opened league headless and printing its output (or, with
 // --stream, its report stream's records as JSON):
-// leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html] [--clock "YYYY-MM-DD HH:MM"] [--stream]
+// leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html|rtf] [--clock "YYYY-MM-DD HH:MM"] [--stream]
 // LEAGUE.ZZ9 (--clock fixes the day and the time of day the HTML page prints)
 // or the definition file the owner report archive keeps for one definition of the active list:
 // leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9
@@ -47,6 +47,7 @@
 #include "owner/StatsCheckerModel.h"
 #include "reports/PlayerPerformance.h"
 #include "reports/ReportDelivery.h"
+#include "reports/ReportDocuments.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportFormatters.h"
 #include "reports/ReportIni.h"
@@ -127,7 +128,7 @@ int usage()
     std::fprintf(stderr, "usage: leaguedump [--program-dir DIR] [--as-of mm/dd/yyyy] [--summary] [--stats] [--points]\n"
                          "                  [--performance PLAYER] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] [--summary] --import OWNER.ZIP [--league-dir DIR]\n"
-                         "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html]\n"
+                         "       leaguedump [--program-dir DIR] --report ID [--kind text|csv|pre|html|rtf]\n"
                          "                  [--clock \"YYYY-MM-DD HH:MM\"] [--stream] LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --report-ini ID LEAGUE.ZZ9\n"
                          "       leaguedump [--program-dir DIR] --stat-totals SEASON:WEEK SEASON:WEEK [--playoffs]\n"
@@ -223,6 +224,8 @@ int runReport(const ReportRequest& request, RecordingUi& recording)
                 std::ostringstream page;
                 WritePreHtml(text, page);
                 text = page.str();
+            } else if (request.kind == OutputKind::Rtf) {
+                text = ReportTextAsRtf(text, s.CurrentReport);
             }
             produced = true;
         } catch (const std::exception& e) {
@@ -526,6 +529,8 @@ int main(int argc, char** argv)
                 report->kind = OutputKind::PreHtml;
             } else if (kind == "html") {
                 report->kind = OutputKind::Html;
+            } else if (kind == "rtf") {
+                report->kind = OutputKind::Rtf;
             } else {
                 return usage();
             }

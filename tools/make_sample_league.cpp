@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Writes a complete sample league into a folder: the league archive and the pro data files.
+// Writes a complete sample league into a folder: the league archive, the pro data files and a Reports
+// folder with the Scores and Standings report saved in the viewer's three formats.
 // With --largest, the largest league of the benchmarks instead (LARGEST.ZZ9 and its pro data files).
 #include "tests/support/LargestLeague.h"
 #include "tests/support/SampleLeague.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
             quil::test::writeLargestLeague(argv[2]);
         } else {
             quil::test::writeSampleLeague(argv[1]);
+            quil::test::writeSampleSavedReports(argv[1]);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_league: %s\n", e.what());

@@ -8,9 +8,9 @@
 #include "owner/Startup.h"
 #include "platform/ProgramDir.h"
 #include "reports/ReportUnit.h"
-#include "reports/ui/ReportWindows.h"
 #include "workspace/AppData.h"
 #include "workspace/ProgramIcon.h"
+#include "workspace/ProgramDelivery.h"
 #include "workspace/ShutdownSignals.h"
 #include "workspace/TwMain.h"
 
@@ -49,8 +49,6 @@ int runQuil99(int argc, char** argv)
     QtUi qtUi;
     qtUi.setUnattended(unattended);
     const ScopedPort<UiPort> installedUi(qtUi);
-    QtReportDelivery reportWindows;
-    const ScopedPort<ReportDelivery> installedDelivery(reportWindows);
 
     program().ProgramDir = programDir();
     try {
@@ -63,6 +61,8 @@ int runQuil99(int argc, char** argv)
     qtUi.setMainWindow(&wMain);
     TAppData appData(&wMain);
     wMain.setAppData(&appData);
+    ProgramReportDelivery reportWindows(appData.ProgramStorage);
+    const ScopedPort<ReportDelivery> installedDelivery(reportWindows);
     qtUi.setSharedDialogs(&appData);
 
     // A logout or a kill closes the window as File > Exit does, so the shut-down saves the owner's work.

@@ -7,9 +7,9 @@
 #include "core/Cp1252.h"
 #include "core/UiPort.h"
 #include "owner/RegistryKeys.h"
-#include "owner/RtfReader.h"
 #include "platform/FileSystem.h"
 #include "reports/ReportState.h"
+#include "reports/RtfReader.h"
 #include "reports/ui/ReportWindows.h"
 #include "workspace/AppData.h"
 #include "workspace/FormState.h"
@@ -21,6 +21,7 @@
 #include "workspace/TwSetupInternet.h"
 #include "workspace/TwStatsChecker.h"
 #include "workspace/TwTeamStats.h"
+#include "workspace/TwPreferences.h"
 #include "workspace/TwTrans.h"
 
 #include <QAction>
@@ -125,6 +126,11 @@ void TwMain::showLeagueDate(DayNumber day)
 void TwMain::showOwnerInfo()
 {
     mViewZELKClick();
+}
+
+bool TwMain::showPreferences()
+{
+    return ShowPreferences(this);
 }
 
 void TwMain::showTransactions()

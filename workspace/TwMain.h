@@ -74,6 +74,7 @@ public:
     void showOwnerInfo() override;
     double logicalDpi() const override;
     // Starters, after its password gate: the line-up window.
+    bool showPreferences() override;
     void showTransactions() override;
     // The statistics windows: the Select Player dialog (the picked player, nothing when cancelled) and
     // the team and individual statistics editors.

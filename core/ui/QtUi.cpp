@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -196,7 +197,7 @@ std::optional<std::string> QtUi::inputBox(std::string_view caption, std::string_
     return dialog.textValue().toStdString();
 }
 
-std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request, bool save)
+std::optional<SaveDialogAnswer> QtUi::fileDialog(const FileDialogRequest& request, bool save)
 {
     if (m_unattended) {
         return std::nullopt;
@@ -214,11 +215,15 @@ std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request, bo
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, save && !request.overwritePrompt);
     const QStringList filters = nameFilters(request.filter);
     if (filters.isEmpty()) {
         dialog->setNameFilter(QString());
     } else {
         dialog->setNameFilters(filters);
+        const qsizetype shown =
+            request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex - 1 : 0;
+        dialog->selectNameFilter(filters[shown]);
     }
     QString ext = fromUtf8(request.defaultExt);
     if (ext.startsWith(QLatin1Char('.'))) {
@@ -237,17 +242,25 @@ std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request, bo
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return toPath(dialog->selectedFiles().constFirst());
+    const int chosen = static_cast<int>(filters.indexOf(dialog->selectedNameFilter())) + 1;
+    return SaveDialogAnswer{toPath(dialog->selectedFiles().constFirst()), std::max(chosen, 1)};
 }
 
 std::optional<std::string> QtUi::openFileDialog(const FileDialogRequest& request)
 {
-    return fileDialog(request, false);
+    const auto answer = fileDialog(request, false);
+    return answer ? std::optional(answer->path) : std::nullopt;
+}
+
+std::optional<SaveDialogAnswer> QtUi::saveFileDialogWithFilter(const FileDialogRequest& request)
+{
+    return fileDialog(request, true);
 }
 
 std::optional<std::string> QtUi::saveFileDialog(const FileDialogRequest& request)
 {
-    return fileDialog(request, true);
+    const auto answer = fileDialog(request, true);
+    return answer ? std::optional(answer->path) : std::nullopt;
 }
 
 std::optional<std::string> QtUi::folderDialog(std::string_view title, std::string_view initialDir)

@@ -32,6 +32,7 @@ public:
                                         bool masked) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<SaveDialogAnswer> saveFileDialogWithFilter(const FileDialogRequest& request) override;
     std::optional<std::string> folderDialog(std::string_view title, std::string_view initialDir) override;
     void setBusy(bool busy) override;
     void showHelp(int context) override;
@@ -46,7 +47,7 @@ public:
     static QStringList nameFilters(std::string_view filter);
 
 private:
-    std::optional<std::string> fileDialog(const FileDialogRequest& request, bool save);
+    std::optional<SaveDialogAnswer> fileDialog(const FileDialogRequest& request, bool save);
 
     QPointer<QWidget> m_main;
     SharedFileDialogs* m_dialogs = nullptr;

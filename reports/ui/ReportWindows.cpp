@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "reports/ui/ReportWindows.h"
 
-#include "reports/ReportState.h"
-
 #include <QDesktopServices>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,28 +34,6 @@ QFont reportFixedFont(int points)
     return font;
 }
 
-TwReportViewer::TwReportViewer(const std::filesystem::path& textFile, int fontSize, QWidget* parent)
-    : QDialog(parent), m_text(new QPlainTextEdit(this))
-{
-    setObjectName(QStringLiteral("wReportViewer"));
-    setWindowTitle(QStringLiteral("ZELK Report"));
-    setModal(true);
-    m_text->setObjectName(QStringLiteral("reportViewerText"));
-    m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setFont(reportFixedFont(fontSize));
-    QFile file(fromPath(textFile));
-    if (file.open(QIODevice::ReadOnly)) {
-        m_text->setPlainText(QString::fromUtf8(file.readAll()));
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text);
-    layout->addWidget(buttons);
-    resize(640, 480);
-}
-
 TwReportOK::TwReportOK(const std::filesystem::path& path, QWidget* parent) : QDialog(parent), m_link(new QLabel(this))
 {
     setObjectName(QStringLiteral("TwReportOK"));
@@ -81,12 +55,6 @@ TwReportOK::TwReportOK(const std::filesystem::path& path, QWidget* parent) : QDi
     layout->addWidget(label);
     layout->addWidget(m_link);
     layout->addWidget(buttons);
-}
-
-void QtReportDelivery::ShowReportViewer(const std::filesystem::path& textFile)
-{
-    TwReportViewer viewer(textFile, reportState().CurrentReport.FontSize);
-    viewer.exec();
 }
 
 void QtReportDelivery::ShowReportFileCreated(const std::filesystem::path& path)

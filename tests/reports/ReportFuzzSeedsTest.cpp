@@ -53,7 +53,8 @@ TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
         std::vector<std::pair<std::string, Bytes>> seeds;
     } corpora[] = {{"report_ini", reportIniFuzzSeeds()},
                    {"report_archive", reportArchiveFuzzSeeds()},
-                   {"html_template", htmlTemplateSeeds()}};
+                   {"html_template", htmlTemplateSeeds()},
+                   {"report_file", reportFileSeeds()}};
     for (const auto& c : corpora) {
         for (const auto& [name, bytes] : c.seeds) {
             const std::optional<Bytes> committed = committedSeed(c.folder, name, bytes);
@@ -61,7 +62,7 @@ TEST(ReportFuzzSeeds, matchTheDefinitionWriters)
                 ADD_FAILURE() << c.folder << "/" << name << " is not committed";
                 continue;
             }
-            if (std::string_view(c.folder) == "report_ini") {
+            if (std::string_view(c.folder) == "report_ini" || std::string_view(c.folder) == "report_file") {
                 EXPECT_EQ(*committed, bytes) << c.folder << "/" << name;
             } else {
                 EXPECT_EQ(archiveMembers(*committed), archiveMembers(bytes))

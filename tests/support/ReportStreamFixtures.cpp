@@ -4,6 +4,8 @@
 #include "core/UiPort.h"
 #include "owner/ProgramUnits.h"
 #include "platform/FileSystem.h"
+#include "reports/ReportDocuments.h"
+#include "reports/ReportFormatters.h"
 #include "reports/ReportStream.h"
 #include "reports/builders/ReportScopes.h"
 #include "tests/support/ReportBuildSupport.h"
@@ -167,6 +169,25 @@ std::vector<std::pair<std::string, Bytes>> htmlTemplateSeeds()
         }
     }
     return seeds;
+}
+
+std::vector<std::pair<std::string, Bytes>> reportFileSeeds()
+{
+    const std::string text =
+        "Scores and Standings\n  1. Bears  {12}\tJos\xC3\xA9 \xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80 <b>&\n\n";
+    RtfDocument bold;
+    bold.runs = {RtfRun{"plain "}, RtfRun{"bold\n", true},
+                 RtfRun{"centred\n", false, true, false, RtfAlignment::Centre}};
+    std::ostringstream page;
+    WritePreHtml(text, page);
+    const auto seed = [](char selector, std::string_view bytes) {
+        return toBytes(std::string(1, selector) + std::string(bytes));
+    };
+    return {{"report.rtf", seed(0, WriteRtf(rtfParagraphsOfLines(reportTextLines(text)), {}))},
+            {"formats.rtf", seed(0, WriteRtf(rtfParagraphsOf(bold), {}))},
+            {"report.htm", seed(1, page.str())},
+            {"report.txt", seed(2, text)},
+            {"cp1252.txt", seed(2, "Jos\xe9 \x80\r\n")}};
 }
 
 } // namespace quil::test

@@ -23,5 +23,8 @@ std::vector<std::pair<std::string, Bytes>> reportStreamSeeds();
 Bytes htmlTemplateInput(std::string_view templateBytes, ByteView stream);
 // Its seeds: each shipped template over each report stream seed.
 std::vector<std::pair<std::string, Bytes>> htmlTemplateSeeds();
+// Seeds of report_file_fuzz: a selector byte (0 ".rtf", 1 ".htm", 2 ".txt") then a saved report file as the
+// viewer's writers make it, and a Windows-1252 text.
+std::vector<std::pair<std::string, Bytes>> reportFileSeeds();
 
 } // namespace quil::test

@@ -3,20 +3,31 @@
 
 #include "core/AsciiCase.h"
 #include "core/Bytes.h"
+#include "core/UiPort.h"
 #include "league/Calendar.h"
 #include "league/LeagueRecords.h"
+#include "league/ProgramState.h"
+#include "owner/LeagueOpen.h"
+#include "owner/ProgramLoad.h"
+#include "owner/ProgramUnits.h"
 #include "platform/FileSystem.h"
 #include "platform/ZipArchive.h"
+#include "reports/ReportDocuments.h"
+#include "reports/ReportFormatters.h"
+#include "reports/ReportState.h"
 #include "scoring/StatsFiles.h"
 #include "tests/support/LeagueFixtures.h"
 #include "tests/support/MemberBuilder.h"
 #include "tests/support/PlayerFixtures.h"
 #include "tests/support/ProScheduleWriter.h"
+#include "tests/support/ReportBuildSupport.h"
 #include "tests/support/ReportFixtures.h"
 #include "tests/support/SampleResults.h"
 #include "tests/support/ScoringFixtures.h"
 
 #include <algorithm>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,6 +169,37 @@ void writeSampleOwnerArchive(const std::filesystem::path& folder)
     owner.add(teamStats, buildTeamStatsFile(sampleTeamStats(kSampleWeeksPlayed + 1)));
     owner.add("SAMPLE.ZZ9", next.finish());
     writeFileAtomic(folder / "OWNER.ZIP", owner.finish());
+}
+
+void writeSampleSavedReports(const std::filesystem::path& folder)
+{
+    const ScopedRecordingUi quiet;
+    ResetProgramState();
+    program().ProgramDir = folder.string() + "/";
+    InitializeProgramUnits();
+    if (!OpenLeaguePath((folder / "SAMPLE.ZZ9").string())) {
+        throw std::runtime_error("the sample league did not open");
+    }
+    FollowUpStartupOpen();
+    program().StatsSeason = program().CurrentSeason;
+    const ReportState& reports = reportState();
+    int slot = 0;
+    for (int n = 1; n <= reportCount() && slot == 0; ++n) {
+        slot = reports.ReportList[n].Type == 1 ? n : 0;
+    }
+    if (slot == 0) {
+        throw std::runtime_error("the sample league has no Scores and Standings report");
+    }
+    const ReportOptions definition = reports.ReportList[slot];
+    const std::string text = BuildToText(1, definition);
+    const std::filesystem::path saved = folder / "Reports";
+    std::filesystem::create_directories(saved);
+    writeFileAtomic(saved / "Standings.rtf", toBytes(ReportTextAsRtf(text, definition)));
+    std::ostringstream page;
+    WritePreHtml(text, page);
+    writeFileAtomic(saved / "Standings.htm", toBytes(page.str()));
+    writeFileAtomic(saved / "Standings.txt", toBytes(text));
+    ResetProgramState();
 }
 
 } // namespace quil::test

@@ -20,4 +20,9 @@ void writeSampleLeague(const std::filesystem::path& folder);
 // (SAMPLE.ZZ9) moved on to that week and its first day.
 void writeSampleOwnerArchive(const std::filesystem::path& folder);
 
+// A "Reports" folder beside a written sample league with the sample's Scores and Standings report saved
+// as the report viewer saves it: "Standings.rtf", "Standings.htm" (a <PRE> page) and "Standings.txt".
+// Opens the league with the program's own code and leaves the program state reset.
+void writeSampleSavedReports(const std::filesystem::path& folder);
+
 } // namespace quil::test

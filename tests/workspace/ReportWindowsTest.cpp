@@ -1,28 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "reports/ui/ReportWindows.h"
-#include "platform/FileSystem.h"
-#include "tests/support/TempDir.h"
-#include "tests/workspace/FixedPitch.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
 namespace quil {
 namespace {
-
-TEST(ReportWindows, theViewerShowsTheTextAsItStands)
-{
-    test::TempDir dir;
-    writeFileAtomic(dir / "TEMPTEXT.$$$", toBytes("{\\rtf1 Standings\nJos\xC3\xA9  7\n"));
-    TwReportViewer viewer(dir / "TEMPTEXT.$$$", 11);
-    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("ZELK Report"));
-    EXPECT_TRUE(viewer.text()->isReadOnly());
-    EXPECT_EQ(viewer.text()->toPlainText(), QString::fromUtf8("{\\rtf1 Standings\nJos\xC3\xA9  7\n"));
-    EXPECT_EQ(viewer.text()->font().pointSize(), 11);
-    EXPECT_EQ(test::advanceWidths(viewer.text()->font(), viewer.text()->toPlainText()).size(), 1u);
-}
 
 TEST(ReportWindows, theNoteLinksThePathEscaped)
 {

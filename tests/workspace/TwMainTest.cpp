@@ -11,7 +11,9 @@
 #include "owner/RegistryKeys.h"
 #include "owner/WindowPlacement.h"
 #include "platform/SettingsStore.h"
+#include "tests/workspace/ScriptedDialogRunner.h"
 #include "workspace/TwMain.h"
+#include "workspace/TwPreferences.h"
 
 // After the league's headers: Qt's keywords would stand for their "slots" member.
 #include "core/ui/QtUi.h"
@@ -231,6 +233,19 @@ TEST_F(TwMainTest, commandsNotYetBuiltSaySo)
     TwMain w;
     w.findChild<QAction*>(QStringLiteral("mBrowsePlayersBtn"))->trigger();
     EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
+}
+
+TEST_F(TwMainTest, preferencesOpensTheRealDialog)
+{
+    TwMain w;
+    bool opened = false;
+    test::ScriptedDialogRunner runner([&opened](QDialog& d) {
+        opened = dynamic_cast<TwPreferences*>(&d) != nullptr;
+        return QDialog::Rejected;
+    });
+    w.findChild<QAction*>(QStringLiteral("Preferences1"))->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(ui->texts().empty());
 }
 
 TEST_F(TwMainTest, firstActivationRunsOnceAndExitRunsTheShutdown)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "owner/RtfReader.h"
+#include "reports/RtfReader.h"
 
 #include "core/Cp1252.h"
 
@@ -111,6 +111,7 @@ public:
                 break;
             }
         }
+        flushHighSurrogate();
         if (!m_stack.empty() || m_overflow > 0) {
             m_doc.truncated = true;
         }
@@ -267,7 +268,7 @@ private:
             if (v < 0) {
                 v += 65536;
             }
-            codePoint(v >= 0 && v <= 0xFFFF ? static_cast<std::uint32_t>(v) : 0xFFFD);
+            unicodeUnit(v >= 0 && v <= 0xFFFF ? static_cast<std::uint32_t>(v) : 0xFFFD);
             m_pendingSkip = m_state.unicodeSkip;
         } else if (word == "bin") {
             // Binary data is never text: skip it, never past the end.
@@ -319,6 +320,38 @@ private:
         emit(s);
     }
 
+    // One UTF-16 unit of a \u: a high half waits for the low half that follows; a half on its own is
+    // U+FFFD.
+    void unicodeUnit(std::uint32_t unit)
+    {
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            flushHighSurrogate();
+            m_highSurrogate = unit;
+            return;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (m_highSurrogate != 0) {
+                const std::uint32_t cp = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
+                m_highSurrogate = 0;
+                codePoint(cp);
+            } else {
+                codePoint(0xFFFD);
+            }
+            return;
+        }
+        codePoint(unit);
+    }
+
+    void flushHighSurrogate()
+    {
+        if (m_highSurrogate != 0) {
+            m_highSurrogate = 0;
+            std::string s;
+            appendUtf8(s, 0xFFFD);
+            emit(s);
+        }
+    }
+
     // The fallback characters after a \u are dropped.
     bool consumeSkip()
     {
@@ -334,6 +367,7 @@ private:
         if (m_state.skip || text.empty()) {
             return;
         }
+        flushHighSurrogate();
         auto& runs = m_doc.runs;
         const RtfRun format{{}, m_state.bold, m_state.italic, m_state.underline, m_state.alignment};
         if (runs.empty() || runs.back().bold != format.bold || runs.back().italic != format.italic ||
@@ -351,6 +385,7 @@ private:
     std::size_t m_overflow = 0;
     bool m_groupStart = false;
     int m_pendingSkip = 0;
+    std::uint32_t m_highSurrogate = 0; // a \u high half waiting for its low half
 };
 
 } // namespace

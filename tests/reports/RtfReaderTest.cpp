@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "owner/RtfReader.h"
+#include "reports/RtfReader.h"
 
 #include <gtest/gtest.h>
 
