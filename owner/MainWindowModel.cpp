@@ -56,7 +56,7 @@ CommandStates commandStates(const ProgramState& state, const TFanSeason& season)
     const bool inMemory = state.LeagueLoaded || state.MemoryLeagueOpen;
     bool positionsInUse = false;
     for (int p = 0; p < kPositionCount; ++p) {
-        positionsInUse = positionsInUse || season.positionSetting(p, 0) != 0;
+        positionsInUse = positionsInUse || season.positionSetting(p, PositionSetting::InUse) != 0;
     }
     const bool hasTeams = season.teamCount() >= 1;
 
