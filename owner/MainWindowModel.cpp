@@ -130,7 +130,7 @@ MainWindowModel::MainWindowModel(SettingsStore& store) : m_store(store)
 
 MainWindowTexts MainWindowModel::texts() const
 {
-    return mainWindowTexts(program(), reportState().UseCommishReports, Clock::today());
+    return mainWindowTexts(program(), reportState().UseCommishReports, port<Clock>().today());
 }
 
 CommandStates MainWindowModel::states() const

@@ -138,14 +138,16 @@ protected:
         ResetProgramState();
         BuildCalendar();
         installedUi.emplace(ui);
-        Clock::setFixedToday(dayNumber(1999, 10, 5));
+        clock.setToday(dayNumber(1999, 10, 5));
     }
     void TearDown() override
     {
         installedUi.reset();
-        Clock::useSystemTime();
         ResetProgramState();
     }
+
+    FixedClock clock;
+    const ScopedPort<Clock> clockPort{clock};
 
     // A league of `teams` teams in 1999 with a position in use; team slot t has id t and password "pw<t>".
     void loadLeague(int teams = 10)

@@ -90,13 +90,10 @@ protected:
         starterChange(day(1999, 9, 11), 3, 1001, 1);
         starterChange(day(1999, 9, 11), 3, 1005, 1);
         starterChange(day(1999, 9, 11), 3, 1004, 2);
-        Clock::setFixedToday(day(1999, 10, 7));
+        clock.setToday(day(1999, 10, 7));
     }
-    void TearDown() override
-    {
-        Clock::useSystemTime();
-        RosterReplayTest::TearDown();
-    }
+    FixedClock clock;
+    const ScopedPort<Clock> clockPort{clock};
 
 public:
     static void startersAllowed(int minimum, int maximum)
