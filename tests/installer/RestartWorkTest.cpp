@@ -51,7 +51,7 @@ TEST_F(RestartWorkTest, pendingReplacementsWaitWhileTheTargetIsHeld)
 {
     schedulePendingReplacement(newFile, target);
     schedulePendingReplacement(native("Q/gone.1"), native("Q/gone.exe"));
-    HeldLock lock(target);
+    LockedFile lock(target);
     EXPECT_EQ(work(), (std::vector<std::string>{"pending " + target.string() + " kept",
                                                 "pending " + native("Q/gone.1").string() + " dropped"}));
     EXPECT_EQ(textOf(target), "old");

@@ -22,7 +22,15 @@ LockedFile::LockedFile(const std::filesystem::path& file) : m_fd(::open(file.c_s
 
 LockedFile::~LockedFile()
 {
-    ::close(m_fd);
+    release();
+}
+
+void LockedFile::release()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
 }
 
 } // namespace quil::test

@@ -15,6 +15,8 @@ public:
     ~LockedFile();
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
+    // Lets the file go before the end of the scope.
+    void release();
 
 private:
     int m_fd = -1;
