@@ -35,7 +35,7 @@ void LayoutBuilder::emit(ReportStreamWriter& writer, int table) const
     writer.WriteColumnLayout(table, count());
 }
 
-void LayoutBuilder::headingRows(ReportStreamWriter& writer, int table) const
+void LayoutBuilder::headingRows(ReportStreamWriter& writer, int table, int lowerRule) const
 {
     for (const Column& col : m_columns) {
         writer.ReportLine += col.upper + "|";
@@ -44,7 +44,7 @@ void LayoutBuilder::headingRows(ReportStreamWriter& writer, int table) const
     for (const Column& col : m_columns) {
         writer.ReportLine += col.lower + "|";
     }
-    writer.WriteRow(table, 1);
+    writer.WriteRow(table, lowerRule);
 }
 
 } // namespace quil

@@ -27,8 +27,8 @@ public:
     }
     // Fills the writer's ColumnLayout and writes the layout record of `table`.
     void emit(ReportStreamWriter& writer, int table) const;
-    // The upper heading row (no rule), then the lower one (a "-" rule after it).
-    void headingRows(ReportStreamWriter& writer, int table) const;
+    // The upper heading row (no rule), then the lower one with `lowerRule` (1: a "-" rule after it).
+    void headingRows(ReportStreamWriter& writer, int table, int lowerRule = 1) const;
 
 private:
     struct Column

@@ -13,6 +13,15 @@ ReportRow& ReportRow::cell(std::string_view text, bool when)
     return *this;
 }
 
+ReportRow& ReportRow::text(std::string_view text)
+{
+    std::string cell;
+    appendReportCell(cell, text);
+    cell.pop_back();
+    m_writer.ReportLine += cell;
+    return *this;
+}
+
 void ReportRow::row(int table, int rule)
 {
     m_writer.WriteRow(table, rule);

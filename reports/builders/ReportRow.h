@@ -20,6 +20,8 @@ public:
     }
     // Appends the text as one cell (escaped, then "|") when `when`.
     ReportRow& cell(std::string_view text, bool when = true);
+    // Appends the text to the line without closing a cell (a text line needs no "|").
+    ReportRow& text(std::string_view text);
     // The line as a table row.
     void row(int table, int rule = 0);
     // The line as a text line (skip 0).

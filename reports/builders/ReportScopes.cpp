@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "reports/builders/ReportScopes.h"
 
+#include "league/LeagueData.h"
 #include "league/Positions.h"
 #include "reports/ReportState.h"
 
@@ -17,6 +18,28 @@ ReportOptions DefinitionOfType(int type)
         }
     }
     return DefaultReportOptions(type);
+}
+
+ExcludedPlayerSwitches excludedPlayerSwitches(const ReportOptions& definition)
+{
+    const auto& p = definition.PositionOptions;
+    return ExcludedPlayerSwitches{
+        .qbPlayers = p[2].Use,
+        .qbUnits = p[2].TeamPos,
+        .tePlayers = p[5].Use,
+        .teUnits = p[5].TeamPos,
+        .kPlayers = p[6].Use,
+        .kUnits = p[6].TeamPos,
+        .pPlayers = p[7].Use,
+        .pUnits = p[7].TeamPos,
+    };
+}
+
+ReportScope EffectiveScope(const ReportOptions& definition)
+{
+    const TFanSeason& fan = league().CurrentFanSeason;
+    const auto within = [](int value, int count) { return value >= 1 && value <= count ? value : 1; };
+    return ReportScope{within(definition.ConfID, fan.conferenceCount()), within(definition.DivID, fan.divisionCount())};
 }
 
 CurrentReportScope::CurrentReportScope(const ReportOptions& definition) : m_saved(reportState().CurrentReport)

@@ -10,6 +10,22 @@ namespace quil {
 // defaults.
 ReportOptions DefinitionOfType(int type);
 
+// The players a report leaves out of the index: its Use (players) and TeamPos (units) switches of the
+// quarterbacks, tight ends, kickers and punters.
+ExcludedPlayerSwitches excludedPlayerSwitches(const ReportOptions& definition);
+
+// The conference and division a report is scoped to.
+struct ReportScope
+{
+    int conference = 1;
+    int division = 1;
+    bool operator==(const ReportScope&) const = default;
+};
+
+// ConfID and DivID, each read as 1 when outside 1..the current season's conference (division) count: a
+// definition file may name one the league does not have.
+ReportScope EffectiveScope(const ReportOptions& definition);
+
 // Installs `definition` as CurrentReport for the scope's life and puts the saved one back on every path.
 class CurrentReportScope
 {

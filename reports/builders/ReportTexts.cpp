@@ -6,16 +6,28 @@
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
 #include "league/ProTeams.h"
+#include "league/ProgramState.h"
 #include "league/TeamNames.h"
 #include "league/Transactions.h"
 #include "reports/ReportState.h"
 #include "reports/ReportWidths.h"
 #include "reports/builders/ReportFormatContext.h"
+#include "scoring/WeekResults.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace quil {
+
+std::string seasonWeekText()
+{
+    return std::to_string(program().CurrentSeason) + " WEEK #" + std::to_string(program().CurrentWeek);
+}
+
+float weekScore(int week, int team)
+{
+    return weekResults().WeekResults[week][team].weekScore();
+}
 
 std::string KittyAmountsText(std::initializer_list<std::int32_t> kittyIds)
 {

@@ -10,6 +10,12 @@ namespace quil {
 struct TTradeRec;
 struct TTransactionRec;
 
+// The current season and week as titles show them: "1999 WEEK #5".
+std::string seasonWeekText();
+
+// The team's score of the fantasy week, as the week results hold it.
+float weekScore(int week, int team);
+
 // With IncKitty, " ($" + amount + ")" for each kitty entry of each given id, the ids in the order given
 // and an id repeated counted once; id 0 means no link and matches nothing. Empty without IncKitty.
 std::string KittyAmountsText(std::initializer_list<std::int32_t> kittyIds);

@@ -2,6 +2,7 @@
 #include "reports/builders/ScheduleWalks.h"
 
 #include "league/Calendar.h"
+#include "league/LeagueData.h"
 #include "league/Schedule.h"
 #include "reports/builders/ReportFormatContext.h"
 
@@ -9,7 +10,10 @@
 
 namespace quil {
 
-std::vector<const TScheduleGame*> GamesWithBothTeams(int week)
+namespace {
+
+// The week's games with both teams set (`both`) or at least one; each team set must be a fantasy team.
+std::vector<const TScheduleGame*> weekGames(int week, bool both)
 {
     std::vector<const TScheduleGame*> games;
     if (week < 1 || week > kScheduleWeeks) {
@@ -18,14 +22,40 @@ std::vector<const TScheduleGame*> GamesWithBothTeams(int week)
     const ScheduleWeek& w = schedule().CurrentSchedule[week];
     for (int g = 1; g <= std::clamp(w.count, 0, kGamesPerWeek); ++g) {
         const TScheduleGame& game = w.games[g];
-        if (game.first == 0 || game.second == 0) {
+        const bool taken = both ? game.first != 0 && game.second != 0 : game.first != 0 || game.second != 0;
+        if (!taken) {
             continue;
         }
-        requireFantasyTeam(game.first, "a game of the schedule");
-        requireFantasyTeam(game.second, "a game of the schedule");
+        for (const int team : {game.first, game.second}) {
+            if (team != 0) {
+                requireFantasyTeam(team, "a game of the schedule");
+            }
+        }
         games.push_back(&game);
     }
     return games;
+}
+
+} // namespace
+
+std::vector<const TScheduleGame*> GamesWithBothTeams(int week)
+{
+    return weekGames(week, true);
+}
+
+std::vector<const TScheduleGame*> GamesWithAnyTeam(int week)
+{
+    return weekGames(week, false);
+}
+
+std::vector<int> SeasonWeeksUpTo(int last)
+{
+    std::vector<int> weeks;
+    const bool preseason = league().CurrentFanSeason.u8(TFanSeason::kReportOption) != 0;
+    for (int w = preseason ? 0 : 1; w <= last; ++w) {
+        weeks.push_back(w);
+    }
+    return weeks;
 }
 
 bool DateInWeek(int season, int week, DayNumber day)

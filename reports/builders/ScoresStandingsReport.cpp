@@ -53,16 +53,6 @@ bool playsGames(int mode)
     return mode == kHeadToHead || mode == kHeadToHeadWithPoints;
 }
 
-float weekScore(int week, int team)
-{
-    return weekResults().WeekResults[week][team].weekScore();
-}
-
-std::string seasonWeekText()
-{
-    return std::to_string(program().CurrentSeason) + " WEEK #" + std::to_string(program().CurrentWeek);
-}
-
 std::string inParentheses(const std::string& text)
 {
     return "(" + text + ")";

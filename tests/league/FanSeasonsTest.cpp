@@ -154,7 +154,11 @@ TEST_F(FanSeasonsTest, teamsOfVersion1HaveTheUndefinedBytesCleared)
 TEST_F(FanSeasonsTest, teamsReadAsStoredWithZeroConferenceAndDivisionRepaired)
 {
     TeamDesc a = makeTeam(1, "Alpha", 4, 0, 0);
-    a.owner1 = {"Mira Castellan", "12 Elm Row", "Port Elsey", "555-0100", "mira@example.invalid"};
+    a.owner1 = {.name = "Mira Castellan",
+                .address1 = "12 Elm Row",
+                .city = "Port Elsey",
+                .homePhone = "555-0100",
+                .email = "mira@example.invalid"};
     a.owner2.name = "Second Owner";
     a.salaryCap = 123.5;
     TeamDesc b = makeTeam(2, "Beta", 3, 2, 9); // a division above 8 is kept

@@ -82,6 +82,36 @@ Memory memory()
     return m;
 }
 
+// The running definition as a builder may leave it: the Scoring History's FromWeek (type 3), the Player
+// Stats' repaired sort ids (14) and the by-week Fantasy Transactions' InfoWidth (7) are the writes their
+// reports make; every other field must be as the run found it.
+ReportOptions withAllowedWrites(int type, ReportOptions expected, const ReportOptions& after)
+{
+    switch (type) {
+    case 3:
+        expected.FromWeek = after.FromWeek;
+        break;
+    case 7:
+        expected.InfoWidth = after.InfoWidth;
+        break;
+    case 14:
+        for (std::size_t p = 0; p < expected.StatColumns.size(); ++p) {
+            expected.StatColumns[p].SortKeys = after.StatColumns[p].SortKeys;
+        }
+        break;
+    default:
+        break;
+    }
+    return expected;
+}
+
+// The records a write failure is injected at: every one for the reports whose rows most depend on the
+// data, a sample for the others.
+long injectionStep(int type, long count)
+{
+    return type == 2 || type == 14 ? 1 : std::max(1L, count / 17);
+}
+
 class BuilderContract : public ReportFixtureTest, public ::testing::WithParamInterface<Case>
 {
 protected:
@@ -129,18 +159,19 @@ TEST_P(BuilderContract, writesAWellFormedStreamAndRestoresWhatItChanges)
     for (std::size_t i = lastEnd + 1; i < records.size(); ++i) {
         EXPECT_EQ(records[i].kind, StreamRecordKind::ColumnBreak);
     }
-    EXPECT_EQ(reportState().CurrentReport, resolved(definition));
+    const ReportOptions expected = resolved(definition);
+    EXPECT_EQ(reportState().CurrentReport, withAllowedWrites(type, expected, reportState().CurrentReport));
     EXPECT_EQ(memory(), before);
 
     // A write failure at any record: the error comes out, the stream is still closed, everything restored.
     const long count = static_cast<long>(DecodeReportStream(BuildToStream(type, kind, definition)).size());
-    for (long at = 1; at <= count; at += std::max(1L, count / 17)) {
+    for (long at = 1; at <= count; at += injectionStep(type, count)) {
         SCOPED_TRACE(at);
         FailOnceBuffer buffer(at);
         std::ostream out(&buffer);
         EXPECT_ANY_THROW(BuildToStream(type, kind, definition, out));
         EXPECT_TRUE(SectionsBalanced(DecodeReportStream(buffer.str())));
-        EXPECT_EQ(reportState().CurrentReport, resolved(definition));
+        EXPECT_EQ(reportState().CurrentReport, withAllowedWrites(type, expected, reportState().CurrentReport));
         EXPECT_EQ(memory(), before);
     }
 }

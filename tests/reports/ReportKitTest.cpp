@@ -1,16 +1,25 @@
 // SPDX-License-Identifier: MIT
 #include "core/Error.h"
 #include "league/Calendar.h"
+#include "league/LeagueData.h"
 #include "league/PlayerTables.h"
 #include "league/Positions.h"
 #include "league/RosterState.h"
 #include "league/Schedule.h"
 #include "reports/builders/ExchangeSort.h"
 #include "reports/builders/LayoutBuilder.h"
+#include "reports/builders/OneBehindRows.h"
+#include "reports/builders/PlayerType.h"
+#include "reports/builders/PositionGroups.h"
 #include "reports/builders/ReportRow.h"
 #include "reports/builders/ReportScopes.h"
+#include "reports/builders/ReportTexts.h"
 #include "reports/builders/ScheduleWalks.h"
+#include "reports/builders/TeamHeading.h"
+#include "reports/builders/TeamRange.h"
 #include "reports/builders/WithSection.h"
+#include "scoring/WeekPoints.h"
+#include "scoring/WeekResults.h"
 #include "tests/reports/ReportFixtureTest.h"
 
 #include <gmock/gmock.h>
@@ -94,6 +103,49 @@ TEST(LayoutBuilder, headingsFollowTheColumnsSwitchedOn)
     EXPECT_EQ(r[3].text, "North     |Pct| Strk|");
     EXPECT_EQ(r[3].rule, 1);
     EXPECT_THROW(layout.setLowerHeading(4, "x"), RangeError);
+}
+
+TEST(LayoutBuilder, theLowerHeadingRowTakesTheRuleItIsGiven)
+{
+    std::ostringstream out;
+    ReportStreamWriter w(out, "stream");
+    w.BeginReportSection(1, 0, 14);
+    LayoutBuilder layout;
+    layout.add(0, 4, kAlignLeft, 1, true, "Pass", "Yrds");
+    layout.headingRows(w, 1, 2);
+    w.EndReportSection(OutputKind::Csv);
+    const std::vector<ReportStreamRecord> r = DecodeReportStream(out.str());
+    EXPECT_EQ(r[1].rule, 0);
+    EXPECT_EQ(r[2].text, "Yrds|");
+    EXPECT_EQ(r[2].rule, 2);
+}
+
+TEST(OneBehindRows, theLastRowPushedTakesTheRule)
+{
+    for (const int pushed : {0, 1, 3}) {
+        std::ostringstream out;
+        ReportStreamWriter w(out, "stream");
+        w.BeginReportSection(1, 0, 8);
+        OneBehindRows rows(w);
+        for (int n = 1; n <= pushed; ++n) {
+            rows.push("Wk " + std::to_string(n) + ":|entry|");
+        }
+        rows.finish();
+        rows.finish(); // nothing is held any more
+        w.EndReportSection(OutputKind::Csv);
+        const std::vector<ReportStreamRecord> r = DecodeReportStream(out.str());
+        std::vector<std::pair<std::string, int>> written;
+        for (const ReportStreamRecord& record : r) {
+            if (record.kind == StreamRecordKind::Row) {
+                written.emplace_back(record.text, record.rule);
+            }
+        }
+        std::vector<std::pair<std::string, int>> expected;
+        for (int n = 1; n <= pushed; ++n) {
+            expected.emplace_back("Wk " + std::to_string(n) + ":|entry|", n == pushed ? 1 : 0);
+        }
+        EXPECT_EQ(written, expected) << pushed;
+    }
 }
 
 TEST(ReportRow, titleIsAWholeLineUnlessTheTemplateGivesIt)
@@ -233,6 +285,190 @@ TEST_F(KitScopes, gamesWithBothTeamsCheckEveryTeam)
     EXPECT_TRUE(GamesWithBothTeams(23).empty());
     week5.games[2].second = 70;
     EXPECT_THROW(GamesWithBothTeams(5), RangeError);
+}
+
+TEST_F(KitScopes, gamesWithAnyTeamKeepAGameWithOneTeam)
+{
+    std::vector<std::pair<int, int>> games;
+    for (const TScheduleGame* g : GamesWithAnyTeam(5)) {
+        games.emplace_back(g->first, g->second);
+    }
+    EXPECT_THAT(games, ElementsAre(std::pair{1, 2}, std::pair{5, 3}, std::pair{6, 7}, std::pair{4, 0}));
+    EXPECT_TRUE(GamesWithAnyTeam(0).empty());
+    schedule().CurrentSchedule[5].games[4].first = 70; // the one-team game
+    EXPECT_THROW(GamesWithAnyTeam(5), RangeError);
+    EXPECT_EQ(GamesWithBothTeams(5).size(), 3u);
+}
+
+TEST_F(KitScopes, seasonWeeksStartAtThePreseasonWeekOnlyWhenTheLeagueReportsIt)
+{
+    EXPECT_THAT(SeasonWeeksUpTo(3), ElementsAre(1, 2, 3));
+    EXPECT_TRUE(SeasonWeeksUpTo(0).empty());
+    league().CurrentFanSeason.setU8(TFanSeason::kReportOption, 1);
+    EXPECT_THAT(SeasonWeeksUpTo(3), ElementsAre(0, 1, 2, 3));
+    EXPECT_THAT(SeasonWeeksUpTo(0), ElementsAre(0));
+}
+
+TEST_F(KitScopes, teamRangeFallsBackToAllTeamsOutsideTheOrder)
+{
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8};
+    const struct
+    {
+        int groupTeam, position;
+        std::vector<int> expected;
+    } rows[] = {
+        {0, 0, all}, {2, 0, {2}}, {8, 0, {8}}, {9, 0, all}, {70, 0, all}, {0, 1, {1}}, {3, 1, {1}}, {3, 9, {3}},
+    };
+    ReportOptions definition = DefaultReportOptions(8);
+    for (const auto& r : rows) {
+        definition.GroupTeam = static_cast<std::uint16_t>(r.groupTeam);
+        EXPECT_EQ(TeamRange(definition, r.position), r.expected) << r.groupTeam << " at " << r.position;
+    }
+}
+
+TEST_F(KitScopes, effectiveScopeReadsAConferenceOrDivisionTheSeasonLacksAsTheFirst)
+{
+    const struct
+    {
+        int conf, div;
+        ReportScope expected;
+    } rows[] = {{2, 2, {2, 2}}, {0, 1, {1, 1}}, {3, 2, {1, 2}}, {9, 200, {1, 1}}, {1, 0, {1, 1}}};
+    ReportOptions definition = DefaultReportOptions(14);
+    for (const auto& r : rows) {
+        definition.ConfID = static_cast<std::uint8_t>(r.conf);
+        definition.DivID = static_cast<std::uint8_t>(r.div);
+        EXPECT_EQ(EffectiveScope(definition), r.expected) << r.conf << "/" << r.div;
+    }
+}
+
+TEST_F(KitScopes, excludedPlayerSwitchesAreTheUseAndTeamPosOfTheFourPositions)
+{
+    ReportOptions definition;
+    definition.PositionOptions[2].TeamPos = true;
+    definition.PositionOptions[5].Use = true;
+    definition.PositionOptions[6].TeamPos = true;
+    definition.PositionOptions[7].Use = true;
+    definition.PositionOptions[3].Use = true; // no switch of its own
+    const ExcludedPlayerSwitches s = excludedPlayerSwitches(definition);
+    EXPECT_EQ((std::array{s.qbPlayers, s.qbUnits, s.tePlayers, s.teUnits, s.kPlayers, s.kUnits, s.pPlayers, s.pUnits}),
+              (std::array{false, true, true, false, false, true, true, false}));
+}
+
+TEST_F(KitScopes, teamHeadingLinesFollowTheSwitches)
+{
+    ReportFixtureLeague fixture = reportFixtureLeague();
+    fixture.teams[1].owner2.name = "Cy Fox";
+    open(fixture);
+    using Lines = std::vector<std::pair<std::string, int>>;
+    const struct
+    {
+        bool num, name, owner, coOwner;
+        int team;
+        Lines expected;
+    } rows[] = {
+        {true, true, false, false, 1, {{"1. Ants|", 2}}},
+        {true, true, true, false, 1, {{"1. Ants|", 0}, {"Owner ADAMS|", 2}}},
+        {false, true, true, true, 2, {{"Bobcats|", 0}, {"Owner BAKER & Cy Fox|", 2}}},
+        {true, false, true, false, 2, {{"2. Owner BAKER & Cy Fox|", 2}}}, // IncCoOwner is not read
+        {true, false, false, false, 3, {{"3. ", 2}}},
+        {false, false, false, false, 3, {{"", 2}}},
+    };
+    for (const auto& r : rows) {
+        ReportOptions definition = DefaultReportOptions(2);
+        definition.IncTeamNum = r.num;
+        definition.IncTeamName = r.name;
+        definition.IncOwner = r.owner;
+        definition.IncCoOwner = r.coOwner;
+        std::ostringstream out;
+        ReportStreamWriter w(out, "stream");
+        w.BeginReportSection(1, 0, 2);
+        ReportRow row(w);
+        WriteTeamHeading(row, definition, r.team, 2);
+        w.EndReportSection(OutputKind::Csv);
+        Lines lines;
+        for (const ReportStreamRecord& record : DecodeReportStream(out.str())) {
+            if (record.kind == StreamRecordKind::TextLine) {
+                EXPECT_EQ(record.table, 1);
+                lines.emplace_back(record.text, record.rule);
+            }
+        }
+        EXPECT_EQ(lines, r.expected) << r.num << r.name << r.owner << " team " << r.team;
+    }
+    std::ostringstream out;
+    ReportStreamWriter w(out, "stream");
+    ReportRow row(w);
+    EXPECT_THROW(WriteTeamHeading(row, DefaultReportOptions(2), 70, 2), RangeError);
+}
+
+TEST_F(KitScopes, playerTypeDecidesByTheOwnerLimitFlag)
+{
+    const int taken = 1011;
+    const int free = 1012;
+    players().PlayerFantasy[taken].atOwnerLimit = 1;
+    players().PlayerFantasy[free].atOwnerLimit = 0;
+    EXPECT_EQ(AvailabilitySign(taken), " ");
+    EXPECT_EQ(AvailabilitySign(free), "*");
+    const struct
+    {
+        int type;
+        bool taken, free;
+    } rows[] = {{0, true, true}, {1, true, false}, {2, false, true}, {3, false, false}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(PassesPlayerType(r.type, taken), r.taken) << r.type;
+        EXPECT_EQ(PassesPlayerType(r.type, free), r.free) << r.type;
+    }
+    EXPECT_EQ(PlayerTypeLine(0), " * indicates the player is available");
+    EXPECT_EQ(PlayerTypeLine(1), "(Active Fantasy Players Only)");
+    EXPECT_EQ(PlayerTypeLine(2), "(Free Agent Fantasy Players Only)");
+}
+
+TEST_F(KitScopes, positionGroupsFollowUseTeamPosCombineAndTheTableOrder)
+{
+    using Groups = std::vector<std::pair<int, std::vector<int>>>;
+    const auto groupsOf = [](const ReportOptions& definition) {
+        Groups groups;
+        for (const PositionGroup& g : PositionGroups(definition)) {
+            groups.emplace_back(g.position, g.members);
+        }
+        return groups;
+    };
+    ReportOptions d;
+    auto& p = d.PositionOptions;
+    p[2].Use = p[3].Use = p[4].Use = true;
+    p[4].Combine = 3;
+    EXPECT_EQ(groupsOf(d), (Groups{{2, {2}}, {3, {3, 4}}}));
+    // Units alone make a group of the four positions that have them.
+    p[6].TeamPos = true;
+    p[8].TeamPos = true;
+    EXPECT_EQ(groupsOf(d), (Groups{{2, {2}}, {3, {3, 4}}, {6, {6}}}));
+    // A fullback group comes after the receivers by id, between the backs and the receivers by display order.
+    p[4].Combine = 0;
+    p[14].Use = true;
+    EXPECT_EQ(groupsOf(d), (Groups{{2, {2}}, {3, {3}}, {4, {4}}, {6, {6}}, {14, {14}}}));
+    {
+        const PositionOrderScope order;
+        EXPECT_EQ(groupsOf(d), (Groups{{2, {2}}, {3, {3}}, {14, {14}}, {4, {4}}, {6, {6}}}));
+    }
+    // Combined into a position the report does not include: no group, and its players in none.
+    p[14].Combine = 9;
+    const Groups groups = groupsOf(d);
+    EXPECT_EQ(groups, (Groups{{2, {2}}, {3, {3}}, {4, {4}}, {6, {6}}}));
+    for (const PositionGroup& g : PositionGroups(d)) {
+        EXPECT_FALSE(InPositionGroup(g, d, 14)) << g.position;
+    }
+    // A position combined but not used is not a member.
+    p[14].Use = false;
+    p[14].Combine = 3;
+    EXPECT_FALSE(InPositionGroup(PositionGroups(d)[1], d, 14));
+    EXPECT_TRUE(InPositionGroup(PositionGroups(d)[1], d, 3));
+}
+
+TEST_F(KitScopes, movedTextsReadTheProgramState)
+{
+    EXPECT_EQ(seasonWeekText(), "1999 WEEK #5");
+    ComputeWeekPoints(1999, 5, false);
+    ComputeWeekResults(5);
+    EXPECT_FLOAT_EQ(weekScore(5, 1), reportFixtureWeekScore(5, 1));
 }
 
 } // namespace

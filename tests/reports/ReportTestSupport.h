@@ -29,6 +29,26 @@
 
 namespace quil::test {
 
+// A report golden, tests/data/reports/<report>/<name>/expected.txt, as written by hand: every line without
+// its trailing blanks.
+inline std::string expectedReport(const std::string& report, const std::string& name)
+{
+    return readTextFile(std::filesystem::path(QUIL_TESTDATA_DIR) / "reports" / report / name / "expected.txt");
+}
+
+// The text with the trailing blanks of every line taken off, as the goldens keep it.
+inline std::string withoutTrailingBlanks(const std::string& text)
+{
+    std::string out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+    }
+    return out;
+}
+
 // Delivery that records every call and answers the setup dialog from a script.
 class ScriptedDelivery : public ReportDelivery
 {

@@ -34,8 +34,11 @@ std::vector<TeamDesc> largestTeams(int count)
         t.abbreviation = "T" + std::to_string(i);
         t.comment = "Est. 1990";
         t.salaryCap = 100.0;
-        t.owner1 = {"Owner Of Team " + std::to_string(i), std::to_string(i) + " Elm Row", "Port Elsey, XX 00000",
-                    "555-0100", "owner" + std::to_string(i) + "@example.invalid"};
+        t.owner1 = {.name = "Owner Of Team " + std::to_string(i),
+                    .address1 = std::to_string(i) + " Elm Row",
+                    .city = "Port Elsey, XX 00000",
+                    .homePhone = "555-0100",
+                    .email = "owner" + std::to_string(i) + "@example.invalid"};
         teams.push_back(t);
     }
     return teams;

@@ -177,6 +177,13 @@ Bytes teamRecord(const TeamDesc& d)
         text(r, base + 130, 40, o->city);
         text(r, base + 171, 20, o->homePhone);
         text(r, base + 255, 80, o->email);
+        text(r, base + 64, 32, o->address2);
+        text(r, base + 97, 32, o->address3);
+        text(r, base + 192, 20, o->workPhone);
+        text(r, base + 213, 20, o->faxPhone);
+        text(r, base + 234, 20, o->otherPhone);
+        text(r, base + 336, 80, o->email2);
+        text(r, base + 417, 80, o->web);
     }
     return r;
 }
@@ -391,9 +398,11 @@ SampleLeagueFacts sampleLeagueFacts()
         t.salaryCap = 100.0;
         // The Dune Runners' owner left before the season: the team plays on as the league-average team.
         t.flag = i == 11 ? 1 : 0;
-        t.owner1 = {s.owner, std::to_string(10 + i) + " Elm Row",
-                    std::string(s.city) + ", XX 0000" + std::to_string(i % 10), "555-01" + std::to_string(10 + i),
-                    "owner" + std::to_string(i + 1) + "@example.invalid"};
+        t.owner1 = {.name = s.owner,
+                    .address1 = std::to_string(10 + i) + " Elm Row",
+                    .city = std::string(s.city) + ", XX 0000" + std::to_string(i % 10),
+                    .homePhone = "555-01" + std::to_string(10 + i),
+                    .email = "owner" + std::to_string(i + 1) + "@example.invalid"};
         f.teams.push_back(t);
     }
     f.header.season = 1999;

@@ -83,7 +83,9 @@ Bytes fanSeasonsMember(const std::vector<FanSeasonDesc>& seasons, std::int32_t v
 
 struct OwnerDesc
 {
-    std::string name, address1, city, homePhone, email;
+    // Each field empty unless a description names it.
+    std::string name = {}, address1 = {}, city = {}, homePhone = {}, email = {};
+    std::string address2 = {}, address3 = {}, workPhone = {}, faxPhone = {}, otherPhone = {}, email2 = {}, web = {};
 };
 struct TeamDesc
 {
