@@ -45,7 +45,7 @@ void buildCapacityLeague()
         fs.setI32(TFanSeason::kDraftDate, season == 1999 ? draftDay : dayNumber(1998, 8, 29));
         fs.setU8(TFanSeason::kOwnersPerPlayer, 1);
         for (int pos = 1; pos <= 22; ++pos) {
-            fs.setPositionSetting(pos, 0, 1);
+            fs.setPositionSetting(pos, PositionSetting::InUse, 1);
         }
     }
     L.CurrentFanSeason = L.FanSeasons[1999];

@@ -24,7 +24,7 @@ void setUpLeague()
     program().LeagueLoaded = true;
     TFanSeason& season = league().CurrentFanSeason;
     season.setI32(TFanSeason::kTeamCount, kMaxTeams);
-    season.setPositionSetting(2, 0, 1);
+    season.setPositionSetting(2, PositionSetting::InUse, 1);
 }
 
 SettingsStore& benchStore()

@@ -2,69 +2,76 @@
 #include "core/Clock.h"
 
 #include <ctime>
-#include <optional>
 
 namespace quil {
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-DayNumber g_fixedToday = kNoDate;
-std::optional<std::int64_t> g_fixedNow;
-std::optional<int> g_fixedMinutes;
+std::tm localNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 } // namespace
 
-DayNumber Clock::today()
+DayNumber Clock::today() const
 {
-    if (g_fixedToday != kNoDate) {
-        return g_fixedToday;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = localNow();
     return dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-void Clock::setFixedToday(DayNumber day)
+std::int64_t Clock::nowUtc() const
 {
-    g_fixedToday = day;
-}
-
-std::int64_t Clock::nowUtc()
-{
-    if (g_fixedNow) {
-        return *g_fixedNow;
-    }
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-void Clock::setFixedNowUtc(std::int64_t seconds)
+int Clock::minutesOfDay() const
 {
-    g_fixedNow = seconds;
-}
-
-int Clock::minutesOfDay()
-{
-    if (g_fixedMinutes) {
-        return *g_fixedMinutes;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = localNow();
     return local.tm_hour * 60 + local.tm_min;
 }
 
-void Clock::setFixedMinutesOfDay(int minutes)
+template <> Clock& defaultPort<Clock>()
 {
-    g_fixedMinutes = ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+    static Clock system;
+    return system;
 }
 
-void Clock::useSystemTime()
+FixedClock& FixedClock::setToday(DayNumber day)
 {
-    g_fixedToday = kNoDate;
-    g_fixedNow.reset();
-    g_fixedMinutes.reset();
+    m_today = day;
+    return *this;
+}
+
+FixedClock& FixedClock::setNowUtc(std::int64_t seconds)
+{
+    m_now = seconds;
+    return *this;
+}
+
+FixedClock& FixedClock::setMinutesOfDay(int minutes)
+{
+    m_minutes = ((minutes % kMinutesPerDay) + kMinutesPerDay) % kMinutesPerDay;
+    return *this;
+}
+
+DayNumber FixedClock::today() const
+{
+    return m_today ? *m_today : Clock::today();
+}
+
+std::int64_t FixedClock::nowUtc() const
+{
+    return m_now ? *m_now : Clock::nowUtc();
+}
+
+int FixedClock::minutesOfDay() const
+{
+    return m_minutes ? *m_minutes : Clock::minutesOfDay();
 }
 
 } // namespace quil

@@ -68,7 +68,7 @@ void IniDocument::parse()
 {
     m_lines.clear();
     m_sections.clear();
-    m_index.clear();
+    m_sectionIndex.clear();
     const std::string_view text(m_text.data(), m_text.size());
     int current = -1;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -88,8 +88,10 @@ void IniDocument::parse()
                 current = -1; // "[" without "]": the lines below belong to no section
             } else {
                 current = static_cast<int>(m_sections.size());
-                m_sections.push_back(Section{trimmedName(trimmed.substr(1, close - 1)), index, {}});
-                m_index.push_back(IndexEntry{-1, lowerAscii(m_sections.back().name), index});
+                Section& section = m_sections.emplace_back();
+                section.name = trimmedName(trimmed.substr(1, close - 1));
+                section.headerLine = index;
+                m_sectionIndex.push_back(IndexEntry{lowerAscii(m_sections.back().name), index});
             }
             line.section = current;
         } else if (!trimmed.empty() && current >= 0) {
@@ -102,19 +104,33 @@ void IniDocument::parse()
                 line.value = iniLineValue(trimmed.substr(eq + 1));
                 line.section = current;
                 m_sections[static_cast<std::size_t>(current)].keyLines.push_back(index);
-                m_index.push_back(IndexEntry{current, lowerAscii(key), index});
             }
         }
         m_lines.push_back(line);
     }
-    std::sort(m_index.begin(), m_index.end());
+    std::sort(m_sectionIndex.begin(), m_sectionIndex.end());
+}
+
+const std::vector<IniDocument::IndexEntry>& IniDocument::keyIndex(int section) const
+{
+    const Section& s = m_sections[static_cast<std::size_t>(section)];
+    if (!s.keysIndexed) {
+        s.keyIndex.reserve(s.keyLines.size());
+        for (std::size_t line : s.keyLines) {
+            s.keyIndex.push_back(IndexEntry{lowerAscii(m_lines[line].key), line});
+        }
+        std::sort(s.keyIndex.begin(), s.keyIndex.end());
+        s.keysIndexed = true;
+    }
+    return s.keyIndex;
 }
 
 std::optional<std::size_t> IniDocument::find(int section, std::string_view name) const
 {
-    const IndexEntry wanted{section, lowerAscii(name), 0};
-    const auto it = std::lower_bound(m_index.begin(), m_index.end(), wanted);
-    if (it == m_index.end() || it->section != section || it->folded != wanted.folded) {
+    const std::vector<IndexEntry>& index = section < 0 ? m_sectionIndex : keyIndex(section);
+    const IndexEntry wanted{lowerAscii(name), 0};
+    const auto it = std::lower_bound(index.begin(), index.end(), wanted);
+    if (it == index.end() || it->folded != wanted.folded) {
         return std::nullopt;
     }
     return it->line;

@@ -37,8 +37,10 @@ inline std::string_view iniLineValue(std::string_view afterEquals) noexcept
 // or outside every section are ignored. Of a repeated section or key only the first is ever read.
 //
 // Lookups go through a sorted index of the section names and of the keys within each section, so that no
-// file can make a lookup cost more than a binary search. Views returned point into the document and stay
-// valid until it is edited or destroyed.
+// file can make a lookup cost more than a binary search. A section's key index is made at the first lookup
+// of one of its keys: a reader that walks a section's entries never sorts it. That makes even the const
+// lookups edit the document, so one document is not read from two threads at once. Views returned point into
+// the document and stay valid until it is edited or destroyed.
 class IniDocument
 {
 public:
@@ -79,37 +81,40 @@ private:
         bool isSectionLine = false;
         bool isKeyLine = false;
     };
-    struct Section
-    {
-        std::string_view name;
-        std::size_t headerLine = 0;
-        std::vector<std::size_t> keyLines; // every key line, file order
-    };
-    // A name in the index: a section's (section -1) or a key's within its section.
-    // A name folded to lower case once, so that the sort and every lookup compare plain bytes.
+    // A name in an index, folded to lower case once so that the sort and every lookup compare plain bytes,
+    // and the line of the section or key.
     struct IndexEntry
     {
-        int section;
         std::string folded;
         std::size_t line;
 
         bool operator<(const IndexEntry& other) const
         {
-            return std::tie(section, folded, line) < std::tie(other.section, other.folded, other.line);
+            return std::tie(folded, line) < std::tie(other.folded, other.line);
         }
+    };
+    struct Section
+    {
+        std::string_view name;
+        std::size_t headerLine = 0;
+        std::vector<std::size_t> keyLines;        // every key line, file order
+        mutable std::vector<IndexEntry> keyIndex; // by name, then line; made by keyIndex()
+        mutable bool keysIndexed = false;
     };
 
     void parse();
     std::string_view view(std::size_t begin, std::size_t end) const noexcept;
     // The line of the first section or key of that name (section -1 for the section names), if any.
     std::optional<std::size_t> find(int section, std::string_view name) const;
+    // The index of the keys of a section, made at its first use.
+    const std::vector<IndexEntry>& keyIndex(int section) const;
     // The index of the first section of that name, if any.
     std::optional<int> findSection(std::string_view name) const;
 
     std::vector<char> m_text; // owned bytes; a vector keeps its buffer when moved, so views stay valid
     std::vector<Line> m_lines;
     std::vector<Section> m_sections;
-    std::vector<IndexEntry> m_index; // ordered by section, name (ASCII letters without case), then line
+    std::vector<IndexEntry> m_sectionIndex; // the section names by name, then line
 };
 
 // Writes an INI text: "[NAME]" and "Key=Value" lines ended by CR LF, one empty line before every section

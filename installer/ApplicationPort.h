@@ -2,8 +2,11 @@
 #pragma once
 
 #include "core/ScopedPort.h"
+#include "platform/ProcessLaunch.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quil {
 
@@ -27,6 +30,9 @@ public:
     virtual void terminate(int exitCode) = 0;
     // Opens a document with the desktop's default handler.
     virtual void openDocument(const std::filesystem::path& file) = 0;
+    // Starts a program directly, never through a shell, in `folder`, and does not wait for it
+    // (launchDetached).
+    virtual LaunchResult startProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder) = 0;
 };
 
 // The default is the run's headless application (InstallerState::application); QuilInst installs its own

@@ -41,6 +41,13 @@ void HeadlessApplication::openDocument(const std::filesystem::path& file)
     documents.push_back(file);
 }
 
+LaunchResult HeadlessApplication::startProgram(const std::vector<std::string>& argv,
+                                               const std::filesystem::path& folder)
+{
+    programs.push_back(argv);
+    return launchDetached(argv, folder);
+}
+
 void HeadlessApplication::activate()
 {
     if (m_activated) {

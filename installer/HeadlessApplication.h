@@ -28,6 +28,8 @@ public:
     void moveMainFormOffScreen() override;
     void terminate(int exitCode) override;
     void openDocument(const std::filesystem::path& file) override;
+    // Records the program, then starts it.
+    LaunchResult startProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder) override;
 
     // The main form's first activation: runs the hooked handling once.
     void activate();
@@ -35,6 +37,7 @@ public:
     // Record.
     std::vector<std::string> calls;
     std::vector<std::filesystem::path> documents;
+    std::vector<std::vector<std::string>> programs; // the command lines of startProgram
     std::optional<int> exitCode;
     bool hooked() const noexcept
     {

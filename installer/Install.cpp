@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/SerialDate.h"
 #include "core/UiPort.h"
+#include "installer/ApplicationPort.h"
 #include "installer/Build.h"
 #include "installer/ContainerFile.h"
 #include "installer/DizaCompress.h"
@@ -24,7 +25,6 @@
 #include "installer/Translation.h"
 #include "platform/FileSystem.h"
 #include "platform/PendingReplacements.h"
-#include "platform/ProcessLaunch.h"
 #include "platform/SafeExtract.h"
 #include "platform/ZipArchive.h"
 
@@ -272,7 +272,7 @@ void TCustomInstall::HookMainForm()
 void TCustomInstall::Install()
 {
     InstallFailed = false;
-    startTime = toSerialDate(Clock::nowUtc());
+    startTime = toSerialDate(port<Clock>().nowUtc());
     installer().deferActiveXFailures = true;
     installer().DeferredActiveXFiles.clear();
     UnfinishedCount = 0;
@@ -472,7 +472,7 @@ void TCustomInstall::RunAfterInstallFiles()
         {
         };
         if (::stat(native->c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(native->c_str(), X_OK) == 0) {
-            launchDetached({native->string()}, native->parent_path());
+            port<ApplicationPort>().startProgram({native->string()}, native->parent_path());
         } else {
             port<ApplicationPort>().openDocument(*native);
         }

@@ -6,6 +6,7 @@
 #include "core/SerialDate.h"
 #include "core/UiPort.h"
 #include "installer/ApiRoutines.h"
+#include "installer/ApplicationPort.h"
 #include "installer/DizaCompress.h"
 #include "installer/Exceptions.h"
 #include "installer/FileContainer.h"
@@ -21,7 +22,6 @@
 #include "installer/VersionInfo.h"
 #include "platform/FileInUse.h"
 #include "platform/FileSystem.h"
-#include "platform/ProcessLaunch.h"
 #include "platform/VersionResource.h"
 #include "platform/ZipArchive.h"
 
@@ -682,7 +682,7 @@ void TCustomInstallFile::RegisterActiveX()
     if (upperExtension(m_fileName) == ".EXE") {
         // A server registers itself when started with /REGSERVER: started directly, never through a shell.
         const LaunchResult started = inFolder(folder, [&] {
-            return launchDetached({native->string(), "/REGSERVER"}, folder);
+            return port<ApplicationPort>().startProgram({native->string(), "/REGSERVER"}, folder);
         });
         if (!started.started) {
             throw IECustomInstallFile(kWinExecFailed, {path, path, Name(), static_cast<long long>(started.error)});

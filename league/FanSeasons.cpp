@@ -78,12 +78,12 @@ TFanSeason fanSeasonDefaults(int season)
     fs.setU8(TFanSeason::kLastWeek, 17);
     fs.setU8(TFanSeason::kOwnersPerPlayer, 1);
     for (const PositionDefault& p : kPositionDefaults) {
-        fs.setPositionSetting(p.position, 0, p.inUse);
-        fs.setPositionSetting(p.position, 1, p.rosterMin);
-        fs.setPositionSetting(p.position, 2, p.rosterMax);
-        fs.setPositionSetting(p.position, 3, p.startersMin);
-        fs.setPositionSetting(p.position, 4, p.startersMax);
-        fs.setPositionSetting(p.position, 5, p.countsAs);
+        fs.setPositionSetting(p.position, PositionSetting::InUse, p.inUse);
+        fs.setPositionSetting(p.position, PositionSetting::RosterMin, p.rosterMin);
+        fs.setPositionSetting(p.position, PositionSetting::RosterMax, p.rosterMax);
+        fs.setPositionSetting(p.position, PositionSetting::StartersMin, p.startersMin);
+        fs.setPositionSetting(p.position, PositionSetting::StartersMax, p.startersMax);
+        fs.setPositionSetting(p.position, PositionSetting::CountsAs, p.countsAs);
     }
     fs.setU8(TFanSeason::kValue4677, 8);
     fs.setU8(TFanSeason::kRosterLimit, 16);

@@ -90,18 +90,16 @@ std::uint8_t TFanSeason::tieBreak(int k) const
     return u8(kTieBreaks + static_cast<std::size_t>(k - 1));
 }
 
-std::uint8_t TFanSeason::positionSetting(int position, int field) const
+std::uint8_t TFanSeason::positionSetting(int position, PositionSetting setting) const
 {
     requireRange(position, 0, 25, "position");
-    requireRange(field, 0, 6, "position field");
-    return u8(kPositions + static_cast<std::size_t>(position) * kPositionSize + static_cast<std::size_t>(field));
+    return u8(kPositions + static_cast<std::size_t>(position) * kPositionSize + static_cast<std::size_t>(setting));
 }
 
-void TFanSeason::setPositionSetting(int position, int field, std::uint8_t v)
+void TFanSeason::setPositionSetting(int position, PositionSetting setting, std::uint8_t v)
 {
     requireRange(position, 0, 25, "position");
-    requireRange(field, 0, 6, "position field");
-    setU8(kPositions + static_cast<std::size_t>(position) * kPositionSize + static_cast<std::size_t>(field), v);
+    setU8(kPositions + static_cast<std::size_t>(position) * kPositionSize + static_cast<std::size_t>(setting), v);
 }
 
 std::size_t TFantasyTeam::ownerFieldOffset(int which, OwnerField field)

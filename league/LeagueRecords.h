@@ -4,6 +4,7 @@
 #include "core/DayNumber.h"
 #include "core/RawRecord.h"
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -104,6 +105,21 @@ struct TLeagueHeader : RawRecord<2818>
     std::string teamPassword(int teamId) const;
     std::size_t teamPasswordLength(int teamId) const;
     void setTeamPassword(int teamId, std::string_view utf8);
+};
+
+// The settings of one position in a fan season, in the order the record holds them.
+enum class PositionSetting : std::uint8_t {
+    InUse,       // the league uses the position
+    RosterMin,   // players of the position a roster must hold
+    RosterMax,   // players of the position a roster may hold
+    StartersMin, // starters of the position a line-up must name
+    StartersMax, // starters of the position a line-up may name
+    CountsAs,    // the position it counts as, 0 for itself
+    TeamUnit,    // the position stands for a team unit
+};
+inline constexpr std::array<PositionSetting, 7> kEveryPositionSetting = {
+    PositionSetting::InUse,       PositionSetting::RosterMin, PositionSetting::RosterMax, PositionSetting::StartersMin,
+    PositionSetting::StartersMax, PositionSetting::CountsAs,  PositionSetting::TeamUnit,
 };
 
 // The settings of one season (ZELKDATA.FAS).
@@ -228,10 +244,9 @@ struct TFanSeason : RawRecord<4796>
         return u8(kMaxStarters);
     }
 
-    // Position settings of position 0..25: field 0 in use, 1 roster min, 2 roster max, 3 starters min,
-    // 4 starters max, 5 counts-as, 6 team-unit switch.
-    std::uint8_t positionSetting(int position, int field) const;
-    void setPositionSetting(int position, int field, std::uint8_t v);
+    // The settings of position 0..25.
+    std::uint8_t positionSetting(int position, PositionSetting setting) const;
+    void setPositionSetting(int position, PositionSetting setting, std::uint8_t v);
 };
 
 // One owner block of a fantasy team (offsets within the 498 bytes).

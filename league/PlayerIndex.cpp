@@ -48,7 +48,7 @@ bool emptyName(const TPlayerRec& rec)
 // The position the league counts a player of `position` at.
 std::uint8_t countedPosition(const TFanSeason& fs, std::uint8_t position)
 {
-    const std::uint8_t countsAs = clampPosition(fs.positionSetting(position, 5));
+    const std::uint8_t countsAs = clampPosition(fs.positionSetting(position, PositionSetting::CountsAs));
     return countsAs != 0 ? countsAs : position;
 }
 
@@ -75,16 +75,18 @@ void BuildPlayerIndex(bool all)
     auto& table = positions().Positions;
     bool anything = false;
     for (int p = 1; p <= 22; ++p) {
-        anything = anything || fs.positionSetting(p, 0) != 0 || fs.positionSetting(p, 6) != 0;
+        anything = anything || fs.positionSetting(p, PositionSetting::InUse) != 0 ||
+                   fs.positionSetting(p, PositionSetting::TeamUnit) != 0;
     }
     if (!anything) {
-        fs.setPositionSetting(2, 0, 1); // a league needs at least its quarterbacks
+        fs.setPositionSetting(2, PositionSetting::InUse, 1); // a league needs at least its quarterbacks
         L.Revision = newRevision();
     }
     std::array<bool, kMaxPositionId + 1> inUse{};
     for (int p = 1; p <= 22; ++p) {
-        const bool used = fs.positionSetting(p, 0) != 0;
-        const bool own = (used && fs.positionSetting(p, 5) == 0) || fs.positionSetting(p, 6) != 0;
+        const bool used = fs.positionSetting(p, PositionSetting::InUse) != 0;
+        const bool own = (used && fs.positionSetting(p, PositionSetting::CountsAs) == 0) ||
+                         fs.positionSetting(p, PositionSetting::TeamUnit) != 0;
         inUse[static_cast<std::size_t>(p)] = used;
         table[p].usage[0] = used ? 1 : 0;
         table[p].usage[1] = own ? 1 : 0;
@@ -110,10 +112,10 @@ void BuildPlayerIndex(bool all)
         {500, inUse[10]},
         {550, inUse[9]},
         {600, inUse[8]},
-        {650, fs.positionSetting(2, 6) != 0},
-        {700, fs.positionSetting(6, 6) != 0},
-        {750, fs.positionSetting(7, 6) != 0},
-        {400, fs.positionSetting(5, 6) != 0},
+        {650, fs.positionSetting(2, PositionSetting::TeamUnit) != 0},
+        {700, fs.positionSetting(6, PositionSetting::TeamUnit) != 0},
+        {750, fs.positionSetting(7, PositionSetting::TeamUnit) != 0},
+        {400, fs.positionSetting(5, PositionSetting::TeamUnit) != 0},
     };
     for (const UnitKind& kind : kinds) {
         if (all || kind.enabled) {

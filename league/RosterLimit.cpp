@@ -34,7 +34,7 @@ bool CheckRosterLimit(const TRosterRec& roster, int position)
                     "\"Setup | League | Positions\" screen to increase\rthe limit if needed...");
         return false;
     }
-    const int maximum = fs.positionSetting(position, 2);
+    const int maximum = fs.positionSetting(position, PositionSetting::RosterMax);
     if (rosterState().PositionCounts[position] < maximum) {
         return true;
     }

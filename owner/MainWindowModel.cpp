@@ -58,7 +58,7 @@ CommandStates commandStates(const ProgramState& state, const TFanSeason& season)
     const bool inMemory = state.LeagueLoaded || state.MemoryLeagueOpen;
     bool positionsInUse = false;
     for (int p = 0; p < kPositionCount; ++p) {
-        positionsInUse = positionsInUse || season.positionSetting(p, 0) != 0;
+        positionsInUse = positionsInUse || season.positionSetting(p, PositionSetting::InUse) != 0;
     }
     const bool hasTeams = season.teamCount() >= 1;
 
@@ -132,7 +132,7 @@ MainWindowModel::MainWindowModel(SettingsStore& store) : m_store(store)
 
 MainWindowTexts MainWindowModel::texts() const
 {
-    return mainWindowTexts(program(), reportState().UseCommishReports, Clock::today());
+    return mainWindowTexts(program(), reportState().UseCommishReports, port<Clock>().today());
 }
 
 CommandStates MainWindowModel::states() const

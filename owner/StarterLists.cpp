@@ -19,12 +19,6 @@ constexpr int kPositionCount = 24;       // positions 0..23
 constexpr int kLastCountedPosition = 22; // the positions the starter limits apply to, from 1
 constexpr int kMaxProTeamIndex = 31;
 
-// Starter-settings fields of a position.
-constexpr int kInUse = 0;
-constexpr int kStartersMin = 3;
-constexpr int kStartersMax = 4;
-constexpr int kCountsAs = 5;
-
 int clampPosition(int position)
 {
     return position >= 0 && position < kPositionCount ? position : 0;
@@ -89,7 +83,7 @@ StarterLists Make_StarterLists(TRosterRec& roster, const FixedTable<TPlayerRec, 
 
     // Positions that count as another add their starters to it.
     for (int p = 1; p <= kLastCountedPosition; ++p) {
-        const int countsAs = clampPosition(season.positionSetting(p, kCountsAs));
+        const int countsAs = clampPosition(season.positionSetting(p, PositionSetting::CountsAs));
         if (countsAs != 0 && countsAs != p) {
             counts[static_cast<std::size_t>(countsAs)] += counts[static_cast<std::size_t>(p)];
             counts[static_cast<std::size_t>(p)] = 0;
@@ -99,8 +93,9 @@ StarterLists Make_StarterLists(TRosterRec& roster, const FixedTable<TPlayerRec, 
     bool invalid = starters > season.u8(TFanSeason::kMaxStarters) || starters < season.u8(TFanSeason::kMinStarters);
     for (int p = 1; p <= kLastCountedPosition && !invalid; ++p) {
         const int count = counts[static_cast<std::size_t>(p)];
-        invalid = count > season.positionSetting(p, kStartersMax) ||
-                  (season.positionSetting(p, kInUse) != 0 && count < season.positionSetting(p, kStartersMin));
+        invalid = count > season.positionSetting(p, PositionSetting::StartersMax) ||
+                  (season.positionSetting(p, PositionSetting::InUse) != 0 &&
+                   count < season.positionSetting(p, PositionSetting::StartersMin));
     }
     lists.invalid = invalid;
     return lists;

@@ -6,36 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace quil {
-namespace {
-
-std::vector<fs::path>& heldPaths()
-{
-    static std::vector<fs::path> paths;
-    return paths;
-}
-
-fs::path normal(const fs::path& p)
-{
-    std::error_code ec;
-    const fs::path abs = fs::absolute(p, ec);
-    return (ec ? p : abs).lexically_normal();
-}
-
-} // namespace
 
 bool fileInUse(const fs::path& path)
 {
-    const fs::path n = normal(path);
-    if (std::find(heldPaths().begin(), heldPaths().end(), n) != heldPaths().end()) {
-        return true;
-    }
     struct stat st
     {
     };
@@ -49,19 +27,6 @@ bool fileInUse(const fs::path& path)
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd); // releases a lock we took
     return locked;
-}
-
-ScopedFileInUse::ScopedFileInUse(fs::path path) : m_path(normal(path))
-{
-    heldPaths().push_back(m_path);
-}
-
-ScopedFileInUse::~ScopedFileInUse()
-{
-    const auto it = std::find(heldPaths().begin(), heldPaths().end(), m_path);
-    if (it != heldPaths().end()) {
-        heldPaths().erase(it);
-    }
 }
 
 } // namespace quil

@@ -6,27 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <thread>
 
 extern char** environ;
 
 namespace quil {
-namespace {
-
-std::atomic<int> launches{0};
-
-} // namespace
-
-int launchCount() noexcept
-{
-    return launches.load();
-}
-
 LaunchResult launchDetached(const std::vector<std::string>& argv, const std::filesystem::path& workingDir)
 {
-    ++launches;
     if (argv.empty()) {
         return {false, EINVAL};
     }

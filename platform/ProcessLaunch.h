@@ -18,7 +18,4 @@ struct LaunchResult
 // no zombie stays behind.
 LaunchResult launchDetached(const std::vector<std::string>& argv, const std::filesystem::path& workingDir);
 
-// Test hook: how many programs launchDetached has been asked to start in this process.
-int launchCount() noexcept;
-
 } // namespace quil

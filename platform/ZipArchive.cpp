@@ -560,8 +560,8 @@ namespace {
 // The program's clock as an MS-DOS date and time (two-second steps, years 1980 to 2107).
 std::pair<std::uint16_t, std::uint16_t> dosStamp()
 {
-    const CivilDate day = civilDate(Clock::today());
-    const int minutes = Clock::minutesOfDay();
+    const CivilDate day = civilDate(port<Clock>().today());
+    const int minutes = port<Clock>().minutesOfDay();
     if (day.year < 1980 || day.year > 2107) {
         return {0, (1 << 5) | 1}; // 1 January 1980, midnight
     }

@@ -597,8 +597,8 @@ HtmlPageContext CurrentHtmlPageContext()
         const TFantasyTeam& team = l.FantasyTeams[slot];
         c.teams.push_back({team.number(), team.name()});
     }
-    c.today = Clock::today();
-    c.minutesOfDay = Clock::minutesOfDay();
+    c.today = port<Clock>().today();
+    c.minutesOfDay = port<Clock>().minutesOfDay();
     return c;
 }
 

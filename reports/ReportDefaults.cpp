@@ -59,9 +59,9 @@ void applyCommonDefaults(ReportOptions& o)
     const TFanSeason& season = league().CurrentFanSeason;
     for (int p = kFirstDefaultPosition; p <= kLastDefaultPosition; ++p) {
         ReportPositionOption& option = o.PositionOptions[static_cast<std::size_t>(p)];
-        option.Use = season.positionSetting(p, 0) != 0;
-        option.TeamPos = season.positionSetting(p, 6) != 0;
-        option.Combine = season.positionSetting(p, 5);
+        option.Use = season.positionSetting(p, PositionSetting::InUse) != 0;
+        option.TeamPos = season.positionSetting(p, PositionSetting::TeamUnit) != 0;
+        option.Combine = season.positionSetting(p, PositionSetting::CountsAs);
         option.Quantity = kDefaultQuantity;
     }
     o.TimeFrameType = 3;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <limits>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -324,63 +325,217 @@ void writePositions(IniWriter& out, const ReportOptions& entry)
     }
 }
 
+// A definition file can hold about 1,650 keys, most of them the 24 positions' stat columns, and a file holds
+// a few hundred of them: the reader walks the keys present once, each handed to what it fills (the first key
+// of a name wins), rather than looking up every key a definition could hold.
+
+// The texts of one position's keys in [STATS] and [POSITIONS].
+struct PositionTexts
+{
+    std::optional<std::string_view> count;
+    std::array<std::optional<std::string_view>, kMaxStatColumns> columns;
+    std::optional<std::string_view> sortCount;
+    std::array<std::optional<std::string_view>, kMaxStatSortKeys> sortKeys;
+    std::optional<std::string_view> use;
+    std::optional<std::string_view> teamPos;
+    std::optional<std::string_view> combine;
+    std::optional<std::string_view> quantity;
+};
+
+// The texts of a definition file by what they fill: one for each layout row, and the per-position keys.
+struct DefinitionTexts
+{
+    std::vector<std::optional<std::string_view>> rows;
+    std::array<PositionTexts, kPositionOptionCount> positions;
+};
+
+// Which of a position's keys a key is.
+enum class PositionKey : std::uint8_t {
+    None, // a layout row's own key
+    Count,
+    Column,
+    SortCount,
+    SortKey,
+    Use,
+    TeamPos,
+    Combine,
+    Quantity,
+};
+
+// What one key fills: a layout row's text, or one of a position's texts (a place counted from 1).
+struct KeySlot
+{
+    std::size_t row = 0;
+    PositionKey part = PositionKey::None;
+    int position = 0;
+    int place = 0;
+};
+
+// The keys of one section, folded to lower case.
+struct SectionKeys
+{
+    std::string_view section;
+    std::unordered_map<std::string, KeySlot> keys;
+};
+
+struct KeyTable
+{
+    std::vector<SectionKeys> sections; // in layout order
+    std::size_t templateFileRow = 0;
+};
+
+// Every key a definition can hold, made once from the layout. The table is fixed, so a file's keys only
+// look entries up in it and cannot make its buckets grow.
+const KeyTable& keyTable()
+{
+    static const KeyTable table = [] {
+        KeyTable out;
+        const std::vector<ResolvedRow>& layout = resolvedLayout();
+        for (std::size_t row = 0; row < layout.size(); ++row) {
+            const ReportIniRow& r = *layout[row].row;
+            auto section = std::find_if(out.sections.begin(), out.sections.end(),
+                                        [&](const SectionKeys& s) { return s.section == r.section; });
+            if (section == out.sections.end()) {
+                section = out.sections.insert(out.sections.end(), SectionKeys{r.section, {}});
+            }
+            auto add = [&](const std::string& key, PositionKey part, int position, int place) {
+                section->keys.emplace(lowerAscii(key), KeySlot{row, part, position, place});
+            };
+            if (r.key == kTemplateFileKey) {
+                out.templateFileRow = row;
+            }
+            if (layout[row].field->kind == ReportFieldKind::StatColumns) {
+                for (int p = 0; p < kPositionOptionCount; ++p) {
+                    add(positionKey("NumCat", p), PositionKey::Count, p, 0);
+                    for (int j = 1; j <= kMaxStatColumns; ++j) {
+                        add(placeKey("Cat", p, j), PositionKey::Column, p, j);
+                    }
+                    add(positionKey("NumSortCat", p), PositionKey::SortCount, p, 0);
+                    for (int j = 1; j <= kMaxStatSortKeys; ++j) {
+                        add(placeKey("SortCat", p, j), PositionKey::SortKey, p, j);
+                    }
+                }
+            } else if (layout[row].field->kind == ReportFieldKind::Positions) {
+                for (int p = 0; p < kPositionOptionCount; ++p) {
+                    add(positionKey("Use", p), PositionKey::Use, p, 0);
+                    add(positionKey("TeamPos", p), PositionKey::TeamPos, p, 0);
+                    add(positionKey("Combine", p), PositionKey::Combine, p, 0);
+                    add(positionKey("Quantity", p), PositionKey::Quantity, p, 0);
+                }
+            } else {
+                add(std::string(r.key), PositionKey::None, 0, 0);
+            }
+        }
+        return out;
+    }();
+    return table;
+}
+
+std::optional<std::string_view>& slotText(DefinitionTexts& texts, const KeySlot& slot)
+{
+    PositionTexts& position = texts.positions[static_cast<std::size_t>(slot.position)];
+    const auto place = static_cast<std::size_t>(slot.place - 1);
+    switch (slot.part) {
+    case PositionKey::None:
+        break;
+    case PositionKey::Count:
+        return position.count;
+    case PositionKey::Column:
+        return position.columns[place];
+    case PositionKey::SortCount:
+        return position.sortCount;
+    case PositionKey::SortKey:
+        return position.sortKeys[place];
+    case PositionKey::Use:
+        return position.use;
+    case PositionKey::TeamPos:
+        return position.teamPos;
+    case PositionKey::Combine:
+        return position.combine;
+    case PositionKey::Quantity:
+        return position.quantity;
+    }
+    return texts.rows[slot.row];
+}
+
+// Every known key of the file's sections, the first of each name.
+DefinitionTexts definitionTexts(const IniDocument& document)
+{
+    const KeyTable& table = keyTable();
+    DefinitionTexts texts;
+    texts.rows.resize(resolvedLayout().size());
+    for (const SectionKeys& section : table.sections) {
+        for (const auto& [key, value] : document.entries(section.section)) {
+            const auto found = section.keys.find(lowerAscii(key));
+            if (found != section.keys.end()) {
+                std::optional<std::string_view>& text = slotText(texts, found->second);
+                if (!text) {
+                    text = value;
+                }
+            }
+        }
+    }
+    return texts;
+}
+
 // The ids of one list of stat columns: a count in 0..N replaces the default's, and each place takes the id
 // written there when it is a category, else the default's id there.
 template <std::size_t N>
-void readIds(const IniDocument& document, std::string_view countPrefix, std::string_view placePrefix, int position,
-             std::uint8_t& count, std::array<std::uint8_t, N>& ids)
+void readIds(std::optional<std::string_view> countText,
+             const std::array<std::optional<std::string_view>, N>& placeTexts, std::uint8_t& count,
+             std::array<std::uint8_t, N>& ids)
 {
-    const auto stored = document.value("STATS", positionKey(countPrefix, position));
-    const auto value = stored ? readIniInteger(*stored) : std::nullopt;
+    const auto value = countText ? readIniInteger(*countText) : std::nullopt;
     if (!value || *value < 0 || *value > static_cast<std::int64_t>(N)) {
         return;
     }
     const std::array<std::uint8_t, N> defaults = ids;
     count = static_cast<std::uint8_t>(*value);
     ids.fill(0);
-    for (int j = 1; j <= count; ++j) {
-        std::uint8_t& id = ids[static_cast<std::size_t>(j - 1)];
-        id = defaults[static_cast<std::size_t>(j - 1)];
-        if (const auto text = document.value("STATS", placeKey(placePrefix, position, j))) {
-            const auto read = readIniInteger(*text);
+    for (std::size_t j = 0; j < count; ++j) {
+        ids[j] = defaults[j];
+        if (placeTexts[j]) {
+            const auto read = readIniInteger(*placeTexts[j]);
             if (read && *read >= 1 && *read <= kLastStatCategory) {
-                id = static_cast<std::uint8_t>(*read);
+                ids[j] = static_cast<std::uint8_t>(*read);
             }
         }
     }
 }
 
-void readStats(const IniDocument& document, ReportOptions& entry)
+void readStats(const DefinitionTexts& texts, ReportOptions& entry)
 {
-    for (int p = 0; p < kPositionOptionCount; ++p) {
-        ReportStatColumns& s = entry.StatColumns[static_cast<std::size_t>(p)];
-        readIds(document, "NumCat", "Cat", p, s.Count, s.Columns);
-        readIds(document, "NumSortCat", "SortCat", p, s.SortCount, s.SortKeys);
+    for (std::size_t p = 0; p < texts.positions.size(); ++p) {
+        ReportStatColumns& s = entry.StatColumns[p];
+        const PositionTexts& t = texts.positions[p];
+        readIds(t.count, t.columns, s.Count, s.Columns);
+        readIds(t.sortCount, t.sortKeys, s.SortCount, s.SortKeys);
     }
 }
 
-void readPositions(const IniDocument& document, ReportOptions& entry)
+void readPositions(const DefinitionTexts& texts, ReportOptions& entry)
 {
-    for (int p = 0; p < kPositionOptionCount; ++p) {
-        ReportPositionOption& o = entry.PositionOptions[static_cast<std::size_t>(p)];
-        if (const auto text = document.value("POSITIONS", positionKey("Use", p))) {
-            o.Use = readIniBoolean(*text).value_or(o.Use);
+    for (std::size_t p = 0; p < texts.positions.size(); ++p) {
+        ReportPositionOption& o = entry.PositionOptions[p];
+        const PositionTexts& t = texts.positions[p];
+        if (t.use) {
+            o.Use = readIniBoolean(*t.use).value_or(o.Use);
         }
-        if (const auto text = document.value("POSITIONS", positionKey("TeamPos", p))) {
-            o.TeamPos = readIniBoolean(*text).value_or(o.TeamPos);
+        if (t.teamPos) {
+            o.TeamPos = readIniBoolean(*t.teamPos).value_or(o.TeamPos);
         }
-        if (const auto text = document.value("POSITIONS", positionKey("Combine", p))) {
-            o.Combine = readStored<std::uint8_t>(*text).value_or(o.Combine);
+        if (t.combine) {
+            o.Combine = readStored<std::uint8_t>(*t.combine).value_or(o.Combine);
         }
-        if (const auto text = document.value("POSITIONS", positionKey("Quantity", p))) {
-            o.Quantity = readStored<std::uint16_t>(*text).value_or(o.Quantity);
+        if (t.quantity) {
+            o.Quantity = readStored<std::uint16_t>(*t.quantity).value_or(o.Quantity);
         }
     }
 }
 
-// One definition read; its type's defaults made here, or taken from those made for many definitions. Every
-// key is looked up in the document, in layout order; the entry is then validated, which puts back the
-// defaults of whatever lies outside its bounds.
+// One definition read; its type's defaults made here, or taken from those made for many definitions. The
+// fields are read in layout order; the entry is then validated, which puts back the defaults of whatever
+// lies outside its bounds.
 void readDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefaultsByType* defaults)
 {
     const IniDocument document(utf8Text);
@@ -402,23 +557,23 @@ void readDefinition(std::string_view utf8Text, ReportOptions& entry, ReportDefau
         entry = DefaultReportOptions(static_cast<int>(type), id);
     }
 
-    for (const ResolvedRow& resolved : resolvedLayout()) {
-        const ReportIniRow& row = *resolved.row;
-        const ReportField& field = *resolved.field;
+    const DefinitionTexts texts = definitionTexts(document);
+    const std::vector<ResolvedRow>& layout = resolvedLayout();
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const ReportIniRow& row = *layout[i].row;
+        const ReportField& field = *layout[i].field;
         if (!reportIniSectionWritten(row.section, entry.Type) || field.source == ReportDefaultSource::Kept ||
             row.key == kTemplateFileKey) {
             continue;
         }
         if (field.kind == ReportFieldKind::StatColumns) {
-            readStats(document, entry);
+            readStats(texts, entry);
         } else if (field.kind == ReportFieldKind::Positions) {
-            readPositions(document, entry);
+            readPositions(texts, entry);
         } else {
-            std::optional<std::string_view> text = document.value(row.section, row.key);
-            if (field.name == "Template") {
-                if (const auto file = document.value(row.section, kTemplateFileKey)) {
-                    text = file; // "TemplateFile" overrides "Template"
-                }
+            std::optional<std::string_view> text = texts.rows[i];
+            if (field.name == "Template" && texts.rows[keyTable().templateFileRow]) {
+                text = texts.rows[keyTable().templateFileRow]; // "TemplateFile" overrides "Template"
             }
             if (text) {
                 readField(*text, entry, field);

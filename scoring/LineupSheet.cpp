@@ -28,9 +28,9 @@ bool isDefense(int position)
 }
 
 // A position's setting, 0 for a position the season has no settings for.
-int positionSetting(int position, int field)
+int positionSetting(int position, PositionSetting setting)
 {
-    return position >= 0 && position < kPositionSettings ? league().CurrentFanSeason.positionSetting(position, field)
+    return position >= 0 && position < kPositionSettings ? league().CurrentFanSeason.positionSetting(position, setting)
                                                          : 0;
 }
 
@@ -132,11 +132,12 @@ void BuildTeamWeekLineup(int team, int week)
     };
     for (int i = 1; i <= n; ++i) {
         TLineupEntry& e = sheet.entry(i);
-        const int countsAs = positionSetting(e.position, 5);
+        const int countsAs = positionSetting(e.position, PositionSetting::CountsAs);
         if (countsAs != 0) {
             e.position = static_cast<std::int8_t>(countsAs);
         }
-        if (positionSetting(e.position, 3) > counted[static_cast<std::uint8_t>(e.position)]) {
+        if (positionSetting(e.position, PositionSetting::StartersMin) >
+            counted[static_cast<std::uint8_t>(e.position)]) {
             choose(e);
         }
     }
@@ -144,7 +145,9 @@ void BuildTeamWeekLineup(int team, int week)
     if (chosen < maximum) {
         for (int i = 1; i <= n; ++i) {
             TLineupEntry& e = sheet.entry(i);
-            if ((e.flags & 2) == 0 && positionSetting(e.position, 4) > counted[static_cast<std::uint8_t>(e.position)] &&
+            if ((e.flags & 2) == 0 &&
+                positionSetting(e.position, PositionSetting::StartersMax) >
+                    counted[static_cast<std::uint8_t>(e.position)] &&
                 chosen < maximum) {
                 choose(e);
             }

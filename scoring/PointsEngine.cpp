@@ -913,7 +913,7 @@ double EvaluateScoringRule(int player, int position, int category, float value)
     const TScoringSettings& s = d.ScoringSettings;
     int pos = position;
     if (pos >= 0 && pos < kSettingsPositions) {
-        const int countsAs = league().CurrentFanSeason.positionSetting(pos, 5);
+        const int countsAs = league().CurrentFanSeason.positionSetting(pos, PositionSetting::CountsAs);
         if (countsAs != 0) {
             pos = countsAs;
         }

@@ -275,7 +275,7 @@ std::uint64_t WeekPointsInputStamp(int season)
     }
     const TFanSeason& fan = league().CurrentFanSeason;
     for (int pos = 0; pos < kSettingsPositions; ++pos) {
-        h.add(fan.positionSetting(pos, 5));
+        h.add(fan.positionSetting(pos, PositionSetting::CountsAs));
     }
     return h.value();
 }

@@ -35,15 +35,22 @@ bool JsonWriter::flush()
 void JsonWriter::put(std::string_view text)
 {
     m_buffer += text;
+    writeFullBuffer();
+}
+
+void JsonWriter::writeFullBuffer()
+{
     if (m_buffer.size() >= kBufferSize) {
         m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
         m_buffer.clear();
     }
 }
 
+// The string escaped, straight into the buffer.
 void JsonWriter::putString(std::string_view text)
 {
-    std::string out = "\"";
+    std::string& out = m_buffer;
+    out += '"';
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -71,15 +78,14 @@ void JsonWriter::putString(std::string_view text)
         }
     }
     out += '"';
-    put(out);
+    writeFullBuffer();
 }
 
 void JsonWriter::newLine()
 {
-    put("\n");
-    for (std::size_t i = 0; i < m_depth; ++i) {
-        put("  ");
-    }
+    m_buffer += '\n';
+    m_buffer.append(2 * m_depth, ' ');
+    writeFullBuffer();
 }
 
 void JsonWriter::startMember()

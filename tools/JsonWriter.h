@@ -145,6 +145,8 @@ private:
     // The text in quotes, escaped.
     void putString(std::string_view text);
     void put(std::string_view text);
+    // Writes the buffer out once it holds kBufferSize bytes or more.
+    void writeFullBuffer();
 
     bool openInSummary();
     void closeInSummary();

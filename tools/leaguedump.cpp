@@ -159,7 +159,7 @@ bool numberPair(std::string_view text, char separator, int& first, int& second)
 }
 
 // "YYYY-MM-DD HH:MM" as the clock's day and time of day.
-bool fixClock(std::string_view text)
+bool fixClock(std::string_view text, FixedClock& clock)
 {
     if (text.size() != 16 || text[10] != ' ' || text[13] != ':') {
         return false;
@@ -175,8 +175,7 @@ bool fixClock(std::string_view text)
     if (day == kNoDate || hours < 0 || hours > 23 || minutes < 0 || minutes > 59) {
         return false;
     }
-    Clock::setFixedToday(day);
-    Clock::setFixedMinutesOfDay(hours * 60 + minutes);
+    clock.setToday(day).setMinutesOfDay(hours * 60 + minutes);
     return true;
 }
 
@@ -343,7 +342,7 @@ int lineup(const LineupRequest& request)
         const std::string to = request.to ? *request.to : withoutControls(league().LeagueHead.commissionerEmail());
         const LineupMail mail{request.from, to, lineupSubject(), body};
         SmtpMessage message{
-            mailAddress(mail.from), {mailAddress(mail.to)}, composeLineupMessage(mail, Clock::nowUtc())};
+            mailAddress(mail.from), {mailAddress(mail.to)}, composeLineupMessage(mail, port<Clock>().nowUtc())};
         tools::SocketSmtpTransport transport;
         SmtpDialogue dialogue(transport);
         json.key("smtp");
@@ -488,6 +487,8 @@ int main(int argc, char** argv)
     std::string leagueDir;
     std::string asOfText;
     std::optional<ReportRequest> report;
+    FixedClock clock; // the system's until --clock sets it
+    const ScopedPort<Clock> clockPort(clock);
     std::optional<int> reportIni;
     std::optional<LineupRequest> lineupRequest;
     const auto lineupArg = [&lineupRequest]() -> LineupRequest& {
@@ -535,7 +536,7 @@ int main(int argc, char** argv)
                 return usage();
             }
         } else if (arg == "--clock" && i + 1 < argc && report) {
-            if (!fixClock(argv[++i])) {
+            if (!fixClock(argv[++i], clock)) {
                 std::fprintf(stderr, "leaguedump: not a clock: %s\n", argv[i]);
                 return 2;
             }

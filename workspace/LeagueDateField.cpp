@@ -85,7 +85,7 @@ void LeagueDateField::makePopup()
     connect(m_popup, &QMenu::aboutToShow, this, [this] { m_calendar->setSelectedDate(m_date); });
     connect(m_calendar, &QCalendarWidget::clicked, this, &LeagueDateField::pick);
     connect(m_calendar, &QCalendarWidget::activated, this, &LeagueDateField::pick);
-    connect(today, &QPushButton::clicked, this, [this] { pick(toQDate(Clock::today())); });
+    connect(today, &QPushButton::clicked, this, [this] { pick(toQDate(port<Clock>().today())); });
     // Revert leaves the date as it was before the calendar opened.
     connect(revert, &QPushButton::clicked, this, [this] {
         m_calendar->setSelectedDate(m_date);

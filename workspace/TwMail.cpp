@@ -189,7 +189,7 @@ void TwMail::sfSendClick()
     if (sfCopy->isChecked()) {
         message.recipients.push_back(message.from);
     }
-    message.data = composeLineupMessage(mail, Clock::nowUtc());
+    message.data = composeLineupMessage(mail, port<Clock>().nowUtc());
 
     setSending(true);
     if (!m_client->start(utf8(sfSMTPhost->text()), std::move(message))) {

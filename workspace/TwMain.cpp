@@ -582,7 +582,7 @@ bool TwMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == slTodaysDate && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (sfDatePanel->isEnabled()) {
-            const DayNumber today = Clock::today();
+            const DayNumber today = port<Clock>().today();
             sfLeagueDate->setDate(toQDate(today));
             sfLeagueDateChange(today);
         }

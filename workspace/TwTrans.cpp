@@ -359,7 +359,7 @@ void TwTrans::FormActivate()
         return;
     }
     m_reminded = true;
-    for (const LineupReminder& r : lineupReminders(Clock::today())) {
+    for (const LineupReminder& r : lineupReminders(port<Clock>().today())) {
         ui().messageBox(r.type, r.text, Buttons::Ok);
     }
 }

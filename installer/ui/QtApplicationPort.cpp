@@ -79,4 +79,9 @@ void QtApplicationPort::openDocument(const std::filesystem::path& file)
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
 }
 
+LaunchResult QtApplicationPort::startProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder)
+{
+    return launchDetached(argv, folder);
+}
+
 } // namespace quil

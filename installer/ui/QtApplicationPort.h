@@ -39,6 +39,7 @@ public:
     // Queued: the step that asks finishes first; the first code asked for is the program's.
     void terminate(int exitCode) override;
     void openDocument(const std::filesystem::path& file) override;
+    LaunchResult startProgram(const std::vector<std::string>& argv, const std::filesystem::path& folder) override;
 
     std::optional<int> exitCode() const noexcept
     {

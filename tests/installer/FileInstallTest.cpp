@@ -177,7 +177,7 @@ TEST_F(FileInstall, aTargetHeldByAnotherProgramIsReplacedAtTheNextStart)
     TInstallFile& file = addFile("Quil99.exe", 0);
     makeArchive({member("Quil99.exe", textBytes("#!/bin/sh\nnew\n"), 0)});
     {
-        HeldLock lock(target("Quil99.exe"));
+        LockedFile lock(target("Quil99.exe"));
         installDirectory();
 
         EXPECT_EQ(textOf(target("Quil99.exe")), "old program");

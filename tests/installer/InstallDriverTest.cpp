@@ -293,9 +293,9 @@ TEST_F(InstallDriver, runAfterInstallStartsProgramsAndOpensDocuments)
     second.FileName = "OwnerInf.RTF";
     second.RunAfterInstall = true;
     writeText(dir.path() / "dest" / "app" / "OwnerInf.RTF", "{\\rtf1}");
-    const int launched = launchCount();
     run();
-    EXPECT_EQ(launchCount(), launched + 1);
+    EXPECT_EQ(application().programs,
+              (std::vector<std::vector<std::string>>{{(dir.path() / "dest" / "app" / "run.sh").string()}}));
     EXPECT_THAT(application().documents, ElementsAre(dir.path() / "dest" / "app" / "OwnerInf.RTF"));
     for (int i = 0; i < 200 && !fs::exists(dir.path() / "dest" / "app" / "started"); ++i) {
         ::usleep(10'000);
@@ -307,9 +307,8 @@ TEST_F(InstallDriver, beforeRunFileMayKeepAFileFromStarting)
 {
     first.RunAfterInstall = true;
     install.OnBeforeRunFile = [](TCustomInstall&, const std::string&, bool& go) { go = false; };
-    const int launched = launchCount();
     run();
-    EXPECT_EQ(launchCount(), launched);
+    EXPECT_TRUE(application().programs.empty());
     EXPECT_TRUE(application().documents.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "installer/Strings.h"
 #include "platform/FileInUse.h"
 #include "tests/installer/InstallTreeFixture.h"
+#include "tests/support/LockedFile.h"
 
 #include <gmock/gmock.h>
 
@@ -384,7 +385,7 @@ protected:
         installer().reset();
         EXPECT_EQ(start(newCopy(), {}), 0);
         writeText(mainFolder / "Quil99.exe", "the program before");
-        const ScopedFileInUse held(mainFolder / "Quil99.exe");
+        const LockedFile held(mainFolder / "Quil99.exe");
         EXPECT_EQ(start(newCopy(), {}), 0);
         EXPECT_THAT(boxes(), ::testing::ElementsAre("Could not reboot windows. Please manually reboot windows."));
     }
@@ -415,7 +416,7 @@ protected:
     }
     int step(Step step)
     {
-        std::optional<ScopedFileInUse> held;
+        std::optional<LockedFile> held;
         if (step == Step::ContinueHeld || step == Step::CancelHeld) {
             held.emplace(mainFolder / "Quil99.exe");
         }

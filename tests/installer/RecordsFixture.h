@@ -2,27 +2,13 @@
 #pragma once
 
 #include "tests/installer/InstallerFixture.h"
+#include "tests/support/LockedFile.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 
 namespace quil::test {
-
-// Another process (holdlock.py) holding an advisory lock on a file while this lives.
-class HeldLock
-{
-public:
-    explicit HeldLock(const std::filesystem::path& file);
-    ~HeldLock();
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    void release();
-
-private:
-    std::FILE* m_pipe = nullptr;
-};
 
 // An installer test whose user folders (XDG_CONFIG_HOME, HOME) lie in the sandbox too, with readers of
 // the registry files (by tests/data/installer/regfile.py, never by our own reader) and of desktop entries.

@@ -5,7 +5,6 @@
 #include "installer/ReplacementBatch.h"
 #include "installer/RestartWork.h"
 #include "platform/PendingReplacements.h"
-#include "platform/ProcessLaunch.h"
 
 namespace fs = std::filesystem;
 
@@ -41,14 +40,18 @@ protected:
 
     fs::path target = native("Q/Quil99.exe");
     fs::path newFile = native("Q/Quil99.1");
-    const int launchesBefore = launchCount();
+    // The programs started, through the installer's application port.
+    static const std::vector<std::vector<std::string>>& programs()
+    {
+        return installer().application->programs;
+    }
 };
 
 TEST_F(RestartWorkTest, pendingReplacementsWaitWhileTheTargetIsHeld)
 {
     schedulePendingReplacement(newFile, target);
     schedulePendingReplacement(native("Q/gone.1"), native("Q/gone.exe"));
-    HeldLock lock(target);
+    LockedFile lock(target);
     EXPECT_EQ(work(), (std::vector<std::string>{"pending " + target.string() + " kept",
                                                 "pending " + native("Q/gone.1").string() + " dropped"}));
     EXPECT_EQ(textOf(target), "old");
@@ -58,7 +61,7 @@ TEST_F(RestartWorkTest, pendingReplacementsWaitWhileTheTargetIsHeld)
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_all | fs::perms::group_read);
     EXPECT_FALSE(fs::exists(newFile));
     EXPECT_TRUE(work().empty());
-    EXPECT_EQ(launchCount(), launchesBefore);
+    EXPECT_TRUE(programs().empty());
 }
 
 TEST_F(RestartWorkTest, wininitRenamesWithinOneFolderThenBecomesTheBackup)
@@ -118,7 +121,7 @@ TEST_F(RestartWorkTest, onlyTheInstallersOwnBatchIsPerformedAndNothingIsRun)
     EXPECT_EQ(reg.count(runOnce + "ZuzivuduBatFile"), 0u);
     EXPECT_EQ(reg.count(runOnce + "ZuzivuduBatFile3"), 0u);
     EXPECT_EQ(reg.count(runOnce + "Other"), 1u);
-    EXPECT_EQ(launchCount(), launchesBefore);
+    EXPECT_TRUE(programs().empty());
 }
 
 TEST(ReplacementBatch, readsBackOnlyItsOwnTwoLines)

@@ -838,7 +838,7 @@ TEST_F(ShellLinkFileTest, aFileInUseKeepsItsNameInTheLaunchers)
 {
     writeText(target("Quil99.exe"), "old program");
     {
-        HeldLock lock(target("Quil99.exe"));
+        LockedFile lock(target("Quil99.exe"));
         installAll();
     }
     ASSERT_TRUE(exe.ReplacedAtRestart);

@@ -26,11 +26,11 @@ TEST_F(FanSeasonsTest, defaultsOfEverySeason)
     EXPECT_EQ(fs.u8(TFanSeason::kLastRegularWeek), 14);
     EXPECT_EQ(fs.u8(TFanSeason::kLastWeek), 17);
     EXPECT_EQ(fs.u8(TFanSeason::kRosterLimit), 16);
-    EXPECT_EQ(fs.positionSetting(3, 2), 4);  // running backs: roster maximum 4
-    EXPECT_EQ(fs.positionSetting(14, 5), 3); // fullback counts as running back
-    EXPECT_EQ(fs.positionSetting(16, 5), 13);
-    EXPECT_EQ(fs.positionSetting(18, 5), 11);
-    EXPECT_EQ(fs.positionSetting(14, 0), 0);
+    EXPECT_EQ(fs.positionSetting(3, PositionSetting::RosterMax), 4); // running backs: roster maximum 4
+    EXPECT_EQ(fs.positionSetting(14, PositionSetting::CountsAs), 3); // fullback counts as running back
+    EXPECT_EQ(fs.positionSetting(16, PositionSetting::CountsAs), 13);
+    EXPECT_EQ(fs.positionSetting(18, PositionSetting::CountsAs), 11);
+    EXPECT_EQ(fs.positionSetting(14, PositionSetting::InUse), 0);
     // 1999: the week before the opening game (12 September), the league year, the postseason week.
     const TFanSeason& f99 = league().FanSeasons[1999];
     EXPECT_EQ(f99.draftDate(), dateOf(1999, 9, 5));

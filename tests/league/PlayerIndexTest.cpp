@@ -25,21 +25,21 @@ protected:
     {
         RosterReplayTest::SetUp();
         for (int p = 0; p <= 25; ++p) {
-            current().setPositionSetting(p, 0, 0);
-            current().setPositionSetting(p, 5, 0);
-            current().setPositionSetting(p, 6, 0);
+            current().setPositionSetting(p, PositionSetting::InUse, 0);
+            current().setPositionSetting(p, PositionSetting::CountsAs, 0);
+            current().setPositionSetting(p, PositionSetting::TeamUnit, 0);
         }
         use(2); // QB
         use(3); // RB
     }
     static void use(int position, int countsAs = 0)
     {
-        current().setPositionSetting(position, 0, 1);
-        current().setPositionSetting(position, 5, static_cast<std::uint8_t>(countsAs));
+        current().setPositionSetting(position, PositionSetting::InUse, 1);
+        current().setPositionSetting(position, PositionSetting::CountsAs, static_cast<std::uint8_t>(countsAs));
     }
     static void unitSwitch(int position)
     {
-        current().setPositionSetting(position, 6, 1);
+        current().setPositionSetting(position, PositionSetting::TeamUnit, 1);
     }
     static std::vector<int> index()
     {
@@ -153,10 +153,10 @@ TEST_F(PlayerIndexTest, usageFlagsCountsAsAndTheQuarterbackFallback)
     EXPECT_TRUE(listed(1040)) << "the delivered position decides, whatever an earlier build wrote";
 
     for (int p = 0; p <= 25; ++p) {
-        current().setPositionSetting(p, 0, 0);
+        current().setPositionSetting(p, PositionSetting::InUse, 0);
     }
     BuildPlayerIndex(false);
-    EXPECT_EQ(current().positionSetting(2, 0), 1);
+    EXPECT_EQ(current().positionSetting(2, PositionSetting::InUse), 1);
     EXPECT_TRUE(listed(1001));
     EXPECT_FALSE(listed(1002));
 

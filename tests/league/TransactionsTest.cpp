@@ -419,7 +419,7 @@ TEST_F(TransactionsTest, rosterLimitChecks)
 {
     TFanSeason& fs = league().CurrentFanSeason;
     fs.setU8(TFanSeason::kRosterLimit, 16);
-    fs.setPositionSetting(4, 2, 3);
+    fs.setPositionSetting(4, PositionSetting::RosterMax, 3);
     const std::string totalLimit =
         "This Team is at the Limit for the Total Number of Players per Team.\rYou can use the "
         "\"Setup | League | Positions\" screen to increase\rthe limit if needed...";

@@ -143,14 +143,16 @@ protected:
         ResetProgramState();
         BuildCalendar();
         installedUi.emplace(ui);
-        Clock::setFixedToday(dayNumber(1999, 10, 5));
+        clock.setToday(dayNumber(1999, 10, 5));
     }
     void TearDown() override
     {
         installedUi.reset();
-        Clock::useSystemTime();
         ResetProgramState();
     }
+
+    FixedClock clock;
+    const ScopedPort<Clock> clockPort{clock};
 
     // A league of `teams` teams in 1999 with a position in use; team slot t has id t and password "pw<t>".
     void loadLeague(int teams = 10)
@@ -165,7 +167,7 @@ protected:
             f.setI16(TFanSeason::kSeason, static_cast<std::int16_t>(s));
             f.setText(TFanSeason::kCommissioner, 60, "Pat Keeper " + std::to_string(s));
             f.setI32(TFanSeason::kTeamCount, teams);
-            f.setPositionSetting(3, 0, 1);
+            f.setPositionSetting(3, PositionSetting::InUse, 1);
         }
         L.CurrentFanSeason = L.FanSeasons[1999];
         for (int t = 1; t <= teams; ++t) {
@@ -255,7 +257,7 @@ TEST_F(MainWindowModelTest, commandStatesFollowTheLeagueTheWeekAndTheSeasonSetti
         TFanSeason season;
         season.setI32(TFanSeason::kTeamCount, r.teams);
         if (r.positions) {
-            season.setPositionSetting(23, 0, 1);
+            season.setPositionSetting(23, PositionSetting::InUse, 1);
         }
         if (r.salaryOption != 0) {
             season.setU8(r.salaryOption, 1);

@@ -8,6 +8,7 @@
 #include "platform/ProcessLaunch.h"
 #include "platform/XdgDirs.h"
 
+#include "tests/support/LockedFile.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -157,7 +158,7 @@ TEST(FileInUse, runningProgramsAndLockedFilesAreInUse)
     fs::create_symlink(data, dir.path() / "link");
     EXPECT_FALSE(fileInUse(dir.path() / "link"));
     {
-        const ScopedFileInUse held(data);
+        const test::LockedFile held(data);
         EXPECT_TRUE(fileInUse(data));
     }
     EXPECT_FALSE(fileInUse(data));
@@ -184,7 +185,7 @@ TEST(PendingReplacements, replaceWhatIsFreeAndKeepWhatIsHeld)
     schedulePendingReplacement(f / "removed.new", f / "removed");
     PendingResult first;
     {
-        const ScopedFileInUse held(f / "b");
+        const test::LockedFile held(f / "b");
         first = applyPendingReplacements();
     }
     EXPECT_EQ(first.replaced, (std::vector<fs::path>{f / "a", f / "c"}));

@@ -470,8 +470,9 @@ TEST(ZipArchive, aLongerEntryThanItsDirectorySaysIsCutAtTheLimit)
 
 TEST(ZipArchive, otherToolsAcceptWhatTheWriterWrites)
 {
-    Clock::setFixedToday(dayNumber(1999, 11, 3));
-    Clock::setFixedMinutesOfDay(13 * 60 + 47);
+    FixedClock clock;
+    clock.setToday(dayNumber(1999, 11, 3)).setMinutesOfDay(13 * 60 + 47);
+    std::optional<ScopedPort<Clock>> clockPort(std::in_place, clock);
     ZipWriter w;
     w.add("ZELKDATA.LEG", sample(70000));
     w.add("REP1.ini", toBytes("[Report]\r\nName=x\r\n"), false);
@@ -479,7 +480,7 @@ TEST(ZipArchive, otherToolsAcceptWhatTheWriterWrites)
     w.add("EMPTY.STORED", {}, false);
     w.add("NAME WITH \xE9", toBytes("high byte in the name"));
     const Bytes archive = w.finish();
-    Clock::useSystemTime();
+    clockPort.reset();
 
     const test::TempDir dir;
     const auto path = dir / "WRITTEN.ZIP";

@@ -369,10 +369,12 @@ TEST_F(HtmlTest, simpleTagsFromTheFixedClockAndTheLeague)
     EXPECT_EQ(expand("<h1>###LEAGUE_NAME###</h1>", c), "<h1>A&amp;B &lt;b&gt;</h1>\n");
 
     // The program's context takes the clock.
-    Clock::setFixedToday(dayNumber(1999, 10, 5));
-    Clock::setFixedMinutesOfDay(1170);
-    const HtmlPageContext current = CurrentHtmlPageContext();
-    Clock::useSystemTime();
+    FixedClock clock;
+    clock.setToday(dayNumber(1999, 10, 5)).setMinutesOfDay(1170);
+    const HtmlPageContext current = [&] {
+        const ScopedPort<Clock> clockPort(clock);
+        return CurrentHtmlPageContext();
+    }();
     EXPECT_EQ(current.today, dayNumber(1999, 10, 5));
     EXPECT_EQ(current.minutesOfDay, 1170);
 }

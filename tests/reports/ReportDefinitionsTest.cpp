@@ -248,7 +248,8 @@ TEST_F(Definitions, openingALeagueGivesTwentyDefinitionsWithItsPositions)
     }
     const TFanSeason& opened = league().CurrentFanSeason;
     for (int p = 1; p <= 22; ++p) {
-        EXPECT_EQ(s.ReportList[1].PositionOptions[static_cast<std::size_t>(p)].Use, opened.positionSetting(p, 0) != 0);
+        EXPECT_EQ(s.ReportList[1].PositionOptions[static_cast<std::size_t>(p)].Use,
+                  opened.positionSetting(p, PositionSetting::InUse) != 0);
     }
     EXPECT_TRUE(s.ReportList[1].PositionOptions[2].Use);
     EXPECT_FALSE(s.ReportList[1].PositionOptions[3].Use);

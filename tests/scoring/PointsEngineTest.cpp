@@ -271,7 +271,7 @@ TEST_F(RuleEvaluation, appliesConditionsOnTheScoredPlayersLine)
 
 TEST_F(RuleEvaluation, usesTheRuleOfTheCountsAsPosition)
 {
-    league().CurrentFanSeason.setPositionSetting(14, 5, 3);
+    league().CurrentFanSeason.setPositionSetting(14, PositionSetting::CountsAs, 3);
     EXPECT_DOUBLE_EQ(evaluate(fixedRule(1999, 3, 12, 6), 1, 14), 6);
 }
 

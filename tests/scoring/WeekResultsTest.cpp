@@ -404,15 +404,15 @@ TEST_F(ResultsTest, sortsTheSheetAndChoosesTheBestLineup)
 {
     ASSERT_EQ(ProTeamByeWeek(3, 1999), 3);
     for (int pos = 0; pos <= 25; ++pos) {
-        fan().setPositionSetting(pos, 3, 0);
-        fan().setPositionSetting(pos, 4, 0);
-        fan().setPositionSetting(pos, 5, 0);
+        fan().setPositionSetting(pos, PositionSetting::StartersMin, 0);
+        fan().setPositionSetting(pos, PositionSetting::StartersMax, 0);
+        fan().setPositionSetting(pos, PositionSetting::CountsAs, 0);
     }
-    fan().setPositionSetting(3, 3, 1);  // one RB at least
-    fan().setPositionSetting(3, 4, 2);  // two at most
-    fan().setPositionSetting(14, 5, 3); // a fullback counts as a running back
-    fan().setPositionSetting(2, 3, 1);
-    fan().setPositionSetting(2, 4, 1);
+    fan().setPositionSetting(3, PositionSetting::StartersMin, 1); // one RB at least
+    fan().setPositionSetting(3, PositionSetting::StartersMax, 2); // two at most
+    fan().setPositionSetting(14, PositionSetting::CountsAs, 3);   // a fullback counts as a running back
+    fan().setPositionSetting(2, PositionSetting::StartersMin, 1);
+    fan().setPositionSetting(2, PositionSetting::StartersMax, 1);
     fan().setU8(TFanSeason::kMaxStarters, 3);
     rosterPlayer(1, 1101, 2, 1, 10);   // QB starter
     rosterPlayer(1, 1102, 3, 0, 10);   // RB bench, equal points

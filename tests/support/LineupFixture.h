@@ -63,8 +63,8 @@ protected:
         setSeason(1999, 4, 1, 1, day(1999, 9, 1), day(1999, 9, 4));
         startersAllowed(2, 8);
         for (int id = 0; id <= 25; ++id) {
-            for (int field = 0; field <= 6; ++field) {
-                current().setPositionSetting(id, field, 0);
+            for (PositionSetting setting : kEveryPositionSetting) {
+                current().setPositionSetting(id, setting, 0);
             }
         }
         position(kQB, true, 1, 1);
@@ -90,13 +90,10 @@ protected:
         starterChange(day(1999, 9, 11), 3, 1001, 1);
         starterChange(day(1999, 9, 11), 3, 1005, 1);
         starterChange(day(1999, 9, 11), 3, 1004, 2);
-        Clock::setFixedToday(day(1999, 10, 7));
+        clock.setToday(day(1999, 10, 7));
     }
-    void TearDown() override
-    {
-        Clock::useSystemTime();
-        RosterReplayTest::TearDown();
-    }
+    FixedClock clock;
+    const ScopedPort<Clock> clockPort{clock};
 
 public:
     static void startersAllowed(int minimum, int maximum)
@@ -106,10 +103,10 @@ public:
     }
     static void position(int id, bool inUse, int minimum, int maximum, int countsAs = 0)
     {
-        current().setPositionSetting(id, 0, inUse ? 1 : 0);
-        current().setPositionSetting(id, 3, static_cast<std::uint8_t>(minimum));
-        current().setPositionSetting(id, 4, static_cast<std::uint8_t>(maximum));
-        current().setPositionSetting(id, 5, static_cast<std::uint8_t>(countsAs));
+        current().setPositionSetting(id, PositionSetting::InUse, inUse ? 1 : 0);
+        current().setPositionSetting(id, PositionSetting::StartersMin, static_cast<std::uint8_t>(minimum));
+        current().setPositionSetting(id, PositionSetting::StartersMax, static_cast<std::uint8_t>(maximum));
+        current().setPositionSetting(id, PositionSetting::CountsAs, static_cast<std::uint8_t>(countsAs));
     }
     static void fantasyTeam(int slot, int id, int number, const std::string& name, const std::string& owner)
     {

@@ -7,8 +7,9 @@
 
 namespace quil::test {
 
-// The definition reader as it was before it read in one pass: every key looked up in an IniDocument, in
-// layout order. Kept as the oracle that the product reader must agree with, field for field.
+// The definition reader by lookups: every key a definition can hold looked up by name in an IniDocument, in
+// layout order, each stat column's key spelled out place by place. The product reader walks the keys present
+// instead and hands each to its field; the two must agree field for field.
 void readReportDefinitionByLookups(std::string_view utf8Text, ReportOptions& entry);
 
 } // namespace quil::test

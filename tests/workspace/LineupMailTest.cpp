@@ -218,7 +218,7 @@ protected:
         program().CurrentTeam = 3;
         program().Settings.SMTPhost = "smtp.example.net";
         program().Settings.Email = "owner@example.net";
-        Clock::setFixedNowUtc(kGoldenNow);
+        clock.setNowUtc(kGoldenNow);
     }
 
     template <typename T> static T* child(QWidget& w, const char* name)

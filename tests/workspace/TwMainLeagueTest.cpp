@@ -61,13 +61,15 @@ protected:
         test::writeSampleLeague(dir.path() / "sample");
         program().ProgramDir = (dir.path() / "sample").string() + "/";
         InitializeProgramUnits();
-        Clock::setFixedToday(dayNumber(1999, 10, 5));
+        clock.setToday(dayNumber(1999, 10, 5));
     }
     void TearDown() override
     {
-        Clock::useSystemTime();
         ResetProgramState();
     }
+
+    FixedClock clock; // the system's until SetUp sets the day
+    const ScopedPort<Clock> clockPort{clock};
 
     // The window after its start-up on `league` (the sample league by default).
     std::unique_ptr<TwMain> started(std::string leagueFile = {})
@@ -151,7 +153,7 @@ TEST_F(TwMainLeagueTest, weekButtonsTodayAndTheCalendarMoveTheLeague)
     EXPECT_EQ(season->palette().color(QPalette::Window), panel.color(QPalette::Button));
 
     // With a real clock the clamp takes today to the last day of the 2000 league year.
-    Clock::setFixedToday(dayNumber(2026, 12, 17));
+    clock.setToday(dayNumber(2026, 12, 17));
     w->findChild<QPushButton*>(QStringLiteral("sfLeagueDateToday"))->click();
     EXPECT_EQ(label(*w, "slLeagueDate"), "03/31/2001");
     EXPECT_EQ(label(*w, "slWeek"), "PostSeason");

@@ -119,8 +119,8 @@ void fanSeasonFields(JsonWriter& out, const TFanSeason& s)
     out.beginArray();
     for (int p = 0; p <= 25; ++p) {
         out.beginArray();
-        for (int f = 0; f <= 6; ++f) {
-            out.value(static_cast<int>(s.positionSetting(p, f)));
+        for (PositionSetting setting : kEveryPositionSetting) {
+            out.value(static_cast<int>(s.positionSetting(p, setting)));
         }
         out.endArray();
     }
