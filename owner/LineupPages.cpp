@@ -23,7 +23,6 @@ namespace quil {
 namespace {
 
 constexpr int kLastPosition = 22;
-constexpr int kCountsAsField = 5;
 constexpr int kLastTransactionType = 7;
 constexpr int kMaxScope = 8; // conferences and divisions of the owner counters
 
@@ -143,7 +142,7 @@ void RosterMovesPage::teamChange(int teamId)
     for (int k = 0; k < roster.count; ++k) {
         int position = players().PlayerFantasy[roster.slots[static_cast<std::size_t>(k)].player].position;
         if (position >= 1 && position <= kLastPosition) {
-            const int countsAs = league().CurrentFanSeason.positionSetting(position, kCountsAsField);
+            const int countsAs = league().CurrentFanSeason.positionSetting(position, PositionSetting::CountsAs);
             position = countsAs >= 1 && countsAs <= kLastPosition ? countsAs : position;
         }
         if (position >= 0 && position < kRosterPositions) {
@@ -274,7 +273,7 @@ void RosterMovesPage::positionButtonClick(int position)
     const std::uint8_t shown = positionById(position).usage[2] != 0 ? 0 : 1;
     positionById(position).usage[2] = shown;
     for (int q = 1; q <= kLastPosition; ++q) {
-        if (league().CurrentFanSeason.positionSetting(q, kCountsAsField) == position) {
+        if (league().CurrentFanSeason.positionSetting(q, PositionSetting::CountsAs) == position) {
             positionById(q).usage[2] = shown;
         }
     }

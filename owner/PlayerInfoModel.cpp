@@ -174,7 +174,7 @@ PlayerInfoModel::PlayerInfoModel()
 
 void PlayerInfoModel::show(int player)
 {
-    m_shown = ShowPlayerInfo(player, Clock::today());
+    m_shown = ShowPlayerInfo(player, port<Clock>().today());
     m_nameText = m_shown.name;
     m_positionIndex = m_shown.position;
 }

@@ -27,7 +27,7 @@ protected:
         current().setU8(TFanSeason::kOwnersPerPlayer, 1);
         current().setU8(TFanSeason::kRosterLimit, 20);
         for (const int p : {kQB, kRB, kWR, kK}) {
-            current().setPositionSetting(p, 2, 10);
+            current().setPositionSetting(p, PositionSetting::RosterMax, 10);
         }
         program().CurrentTeam = 3;
         BuildTeamOrder(0);

@@ -140,7 +140,7 @@ TEST_F(LineupWindowTest, theHiddenPagesWorkThroughTheirControlsAndStoreOnOk)
 {
     current().setU8(TFanSeason::kOwnersPerPlayer, 1);
     current().setU8(TFanSeason::kRosterLimit, 20);
-    current().setPositionSetting(kWR, 2, 10);
+    current().setPositionSetting(kWR, PositionSetting::RosterMax, 10);
     show([this](TwTrans& w) {
         auto* notebook = child<QTabWidget>(w, "sfNotebook");
         for (const char* name : {"sfStart", "sfBench", "sfStartAll", "sfBenchAll"}) {
