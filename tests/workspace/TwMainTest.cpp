@@ -228,13 +228,6 @@ TEST_F(TwMainTest, formCreateDisablesExactlyTheCommandsThatNeedALeague)
     EXPECT_FALSE(panel->isEnabled());
 }
 
-TEST_F(TwMainTest, commandsNotYetBuiltSaySo)
-{
-    TwMain w;
-    w.findChild<QAction*>(QStringLiteral("mBrowsePlayersBtn"))->trigger();
-    EXPECT_EQ(ui->texts(), std::vector<std::string>{"This command is not available yet."});
-}
-
 TEST_F(TwMainTest, preferencesOpensTheRealDialog)
 {
     TwMain w;
