@@ -126,8 +126,7 @@ BENCHMARK(BM_InflateLargestArchive)->Unit(benchmark::kMillisecond);
 // Two steps timed in turns, each iteration both, in alternating order; the counter `ratio` is the median
 // of the iterations' ratios of `ours` to `baseline` (thread CPU time). Taken pair by pair, it holds where
 // the machine's speed drifts between one benchmark and the next by more than the difference measured.
-template <typename Ours, typename Baseline>
-void pairedRatio(benchmark::State& state, Ours&& ours, Baseline&& baseline)
+template <typename Ours, typename Baseline> void pairedRatio(benchmark::State& state, Ours&& ours, Baseline&& baseline)
 {
     const auto timed = [](auto& step) {
         const bench::Times start = bench::Times::now();
@@ -215,7 +214,8 @@ void BM_ProDataWithVersusWithoutUpdates(benchmark::State& state)
         ui->clear();
         LoadPlayerFiles();
     };
-    pairedRatio(state, [&] { load(with); }, [&] { load(without); });
+    pairedRatio(
+        state, [&] { load(with); }, [&] { load(without); });
 }
 BENCHMARK(BM_ProDataWithVersusWithoutUpdates)->Unit(benchmark::kMillisecond);
 

@@ -9,8 +9,8 @@
 #include "platform/ProgramDir.h"
 #include "reports/ReportUnit.h"
 #include "workspace/AppData.h"
-#include "workspace/ProgramIcon.h"
 #include "workspace/ProgramDelivery.h"
+#include "workspace/ProgramIcon.h"
 #include "workspace/ShutdownSignals.h"
 #include "workspace/TwMain.h"
 

@@ -17,11 +17,11 @@
 #include "workspace/TwAboutBox.h"
 #include "workspace/TwIndividualStats.h"
 #include "workspace/TwPlayers.h"
+#include "workspace/TwPreferences.h"
 #include "workspace/TwSelectPlayer.h"
 #include "workspace/TwSetupInternet.h"
 #include "workspace/TwStatsChecker.h"
 #include "workspace/TwTeamStats.h"
-#include "workspace/TwPreferences.h"
 #include "workspace/TwTrans.h"
 
 #include <QAction>

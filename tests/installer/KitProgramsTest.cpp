@@ -65,9 +65,9 @@ protected:
     {
         int status = -1;
         const fs::path errors = dir.path() / "stderr.txt";
-        runCommand(env + " ARGV_PROBE_FOLDER=1 ARGV_PROBE_OUT=" + quoted(probeOut) + " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) +
-                       " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") + " " + quoted(loader) + " " + arguments +
-                       " 2>" + quoted(errors),
+        runCommand(env + " ARGV_PROBE_FOLDER=1 ARGV_PROBE_OUT=" + quoted(probeOut) +
+                       " QUILINST_DRIVE_C_DIR=" + quoted(cDrive) + " XDG_CACHE_HOME=" + quoted(dir.path() / "cache") +
+                       " " + quoted(loader) + " " + arguments + " 2>" + quoted(errors),
                    &status);
         const Bytes bytes = readBytes(errors);
         stderrText.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());

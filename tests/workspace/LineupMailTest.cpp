@@ -10,6 +10,7 @@
 #include "core/UiPort.h"
 #include "owner/LineupMessage.h"
 #include "tests/workspace/ScriptedDialogRunner.h"
+#include "tests/workspace/WidgetLookup.h"
 #include "workspace/TwMail.h"
 
 #include <QCheckBox>
@@ -37,11 +38,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr SmtpTimeouts kShortTimeouts{200, 200, 200, 200};
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
 
 // Runs the event loop until `done` or about four seconds have passed.
 template <typename F> bool waitFor(F done)

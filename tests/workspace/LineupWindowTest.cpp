@@ -10,6 +10,7 @@
 #include "league/ProTeams.h"
 #include "platform/SettingsStore.h"
 #include "tests/workspace/ScriptedDialogRunner.h"
+#include "tests/workspace/WidgetLookup.h"
 #include "workspace/LineupGrid.h"
 #include "workspace/TwTrans.h"
 
@@ -31,11 +32,6 @@
 
 namespace quil::test {
 namespace {
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
 
 class LineupWindowTest : public LineupTest
 {

@@ -12,6 +12,7 @@
 #include "owner/RegistryKeys.h"
 #include "platform/SettingsStore.h"
 #include "tests/workspace/ScriptedDialogRunner.h"
+#include "tests/workspace/WidgetLookup.h"
 #include "workspace/FormState.h"
 #include "workspace/ProgramIcon.h"
 #include "workspace/TwAboutBox.h"
@@ -35,18 +36,6 @@
 
 namespace quil::test {
 namespace {
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
-
-template <typename T> T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 // Makes a folder the current one for its lifetime.
 class ScopedCurrentFolder

@@ -11,6 +11,7 @@
 #include "scoring/StatsStore.h"
 #include "scoring/WeekPoints.h"
 #include "tests/workspace/ScriptedDialogRunner.h"
+#include "tests/workspace/WidgetLookup.h"
 #include "workspace/StatsFormKit.h"
 #include "workspace/TwIndividualStats.h"
 #include "workspace/TwStatsChecker.h"
@@ -30,18 +31,6 @@
 
 namespace quil::test {
 namespace {
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
-
-template <typename T> T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 // The label whose buddy is `field`, with its text and hint.
 std::pair<std::string, std::string> labelOf(QWidget& w, const char* field)

@@ -23,6 +23,7 @@
 #include "workspace/TwMain.h"
 // After the program's own headers: Qt's "slots" keyword would rename a member of theirs.
 #include "tests/workspace/FixedPitch.h"
+#include "tests/workspace/WidgetLookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,10 +48,7 @@
 namespace quil {
 namespace {
 
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
+using test::str;
 
 class TwMainLeagueTest : public ::testing::Test
 {

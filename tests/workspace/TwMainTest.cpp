@@ -17,6 +17,7 @@
 
 // After the league's headers: Qt's keywords would stand for their "slots" member.
 #include "core/ui/QtUi.h"
+#include "tests/workspace/WidgetLookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,10 +40,7 @@
 namespace quil {
 namespace {
 
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
+using test::str;
 
 class TwMainTest : public ::testing::Test
 {

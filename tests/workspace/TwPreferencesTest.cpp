@@ -13,6 +13,7 @@
 #include "owner/ProgramUnits.h"
 #include "scoring/WeekPoints.h"
 #include "tests/workspace/ScriptedDialogRunner.h"
+#include "tests/workspace/WidgetLookup.h"
 #include "workspace/TwPreferences.h"
 
 #include <QCheckBox>
@@ -33,19 +34,10 @@
 namespace quil {
 namespace {
 
+using test::child;
+using test::str;
+
 namespace fs = std::filesystem;
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
-
-template <typename T> T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 class TwPreferencesTest : public ::testing::Test
 {

@@ -14,6 +14,7 @@
 #include "reports/ReportState.h"
 #include "reports/ReportUnit.h"
 #include "tests/workspace/ScriptedDialogRunner.h"
+#include "tests/workspace/WidgetLookup.h"
 #include "workspace/TwPreferences.h"
 #include "workspace/TwReport.h"
 
@@ -36,14 +37,11 @@
 namespace quil {
 namespace {
 
+using test::str;
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::string str(const QString& s)
-{
-    return s.toStdString();
-}
 
 class TwReportTest : public ::testing::Test
 {
