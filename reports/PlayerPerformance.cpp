@@ -55,7 +55,7 @@ class PerformanceWeek
 {
 public:
     PerformanceWeek(PlainReportText& text, int player, int week)
-        : m_text(text), m_player(player), m_week(week), m_entries(IndStatEntries(week))
+        : m_text(text), m_player(player), m_entries(IndStatEntries(week))
     {
     }
 
@@ -282,7 +282,6 @@ private:
 
     PlainReportText& m_text;
     int m_player;
-    int m_week;
     std::span<const TIndStatEntry> m_entries;
 };
 
