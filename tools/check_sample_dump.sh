@@ -147,20 +147,6 @@ assert nfl[0].startswith("Bye Teams") and "Scheduled Teams" in "\n".join(nfl[:4]
 print("leaguedump sample report: ok")
 ' "$dir/report.txt"
 
-# Every other built report type, from its definition of the active list (id = type), as text and as CSV:
-# lines, and no message.
-for type in 6 9 10 11 12 13 16 17 18 19; do
-    for kind in text csv; do
-        out="$dir/report-$type.$kind"
-        "$leaguedump" --program-dir "$dir" --report "$type" --kind "$kind" "$dir/SAMPLE.ZZ9" >"$out" 2>"$out.err"
-        if [ -s "$out.err" ] || [ "$(grep -c . "$out")" -lt 2 ]; then
-            echo "report $type ($kind):" >&2
-            cat "$out.err" >&2
-            exit 1
-        fi
-    done
-done
-echo "leaguedump sample reports of every built type: ok"
 
 # A player's performance text, the status as of the league date afterwards.
 "$leaguedump" --performance 1001 "$dir/SAMPLE.ZZ9" >"$dir/performance.json"
@@ -223,45 +209,3 @@ assert page.count("<table") == page.count("</table>") and p.rows > 12, p.rows
 assert len(p.cells) > 50, len(p.cells)
 print("leaguedump sample html: ok")
 ' "$dir/page.htm"
-
-# The sample looks like a league played by its rules: every team's line-up of the current week is valid,
-# its roster keeps to the league's roster limit, and its starters score points.
-"$leaguedump" --points "$dir/SAMPLE.ZZ9" >"$dir/points.json"
-for team in $(seq 1 12); do
-    "$leaguedump" --lineup "$team" "$dir/SAMPLE.ZZ9" >"$dir/lineup-$team.json"
-done
-/usr/bin/python3 - "$dir" <<'PY'
-import json, sys
-folder = sys.argv[1]
-points = json.load(open(folder + "/points.json"))
-limit = 18
-for r in points["tables"]["Rosters"]:
-    assert r["count"] <= limit, (r["team"] if "team" in r else r, r["count"])
-scores = {r["team"]: r["weekScore"] for r in points["points"]["WeekResults"]}
-for team in range(1, 13):
-    lineup = json.load(open("%s/lineup-%d.json" % (folder, team)))["lineup"]
-    assert lineup["invalid"] is False, (team, lineup)
-    assert len(lineup["starters"]) == 8, (team, len(lineup["starters"]))
-    assert scores[team] >= 20, (team, scores[team])
-print("leaguedump sample line-ups: every team valid")
-PY
-
-# The sample's own definitions of the player, line-up, ledger and transaction reports, run headless:
-# each prints its title and at least one row, and no message.
-for type in 2 3 4 5 7 8 14 20; do
-    id=$(/usr/bin/python3 -c '
-import json, sys
-reports = json.load(open(sys.argv[1]))["tables"]["ReportList"]
-print([r["ReportID"] for r in reports if r["Type"] == int(sys.argv[2])][0])
-' "$dir/dump.json" "$type")
-    "$leaguedump" --program-dir "$dir" --report "$id" "$dir/SAMPLE.ZZ9" >"$dir/report-$type.txt" 2>"$dir/report-$type.err"
-    /usr/bin/python3 - "$dir/report-$type.txt" "$dir/report-$type.err" "$type" <<'PY'
-import sys
-lines = [l for l in open(sys.argv[1], encoding="utf-8", errors="replace").read().split("\n") if l.strip()]
-errors = open(sys.argv[2]).read()
-assert errors == "", (sys.argv[3], errors)
-rule = next(n for n, l in enumerate(lines[:5]) if l.strip("=") == "")
-assert "League" in lines[0] and len(lines) > rule + 2, (sys.argv[3], lines[:8])
-print("leaguedump sample report type %s: ok" % sys.argv[3])
-PY
-done

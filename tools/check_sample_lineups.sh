@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Checks that the sample league looks like a league played by its rules, with leaguedump on a copy of it.
+set -euo pipefail
+sample=$1
+leaguedump=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cp -R "$sample"/. "$dir"
+
+# The sample looks like a league played by its rules: every team's line-up of the current week is valid,
+# its roster keeps to the league's roster limit, and its starters score points.
+"$leaguedump" --points "$dir/SAMPLE.ZZ9" >"$dir/points.json"
+for team in $(seq 1 12); do
+    "$leaguedump" --lineup "$team" "$dir/SAMPLE.ZZ9" >"$dir/lineup-$team.json"
+done
+/usr/bin/python3 - "$dir" <<'PY'
+import json, sys
+folder = sys.argv[1]
+points = json.load(open(folder + "/points.json"))
+limit = 18
+for r in points["tables"]["Rosters"]:
+    assert r["count"] <= limit, (r["team"] if "team" in r else r, r["count"])
+scores = {r["team"]: r["weekScore"] for r in points["points"]["WeekResults"]}
+for team in range(1, 13):
+    lineup = json.load(open("%s/lineup-%d.json" % (folder, team)))["lineup"]
+    assert lineup["invalid"] is False, (team, lineup)
+    assert len(lineup["starters"]) == 8, (team, len(lineup["starters"]))
+    assert scores[team] >= 20, (team, scores[team])
+print("leaguedump sample line-ups: every team valid")
+PY
