@@ -122,7 +122,11 @@ TEST_F(LoaderTest, unpacksItsOwnSetupOneAndStartsTheInstaller)
     EXPECT_EQ(probed("oct(d[\"entries\"][\"QuilInst\"][0])"), "0o755");
     EXPECT_EQ(probed("d[\"entries\"][\"QuilInst\"][1]"), "946728000");
     EXPECT_THAT(copiesLeft(), ::testing::IsEmpty());
+}
 
+TEST_F(LoaderTest, passesTheToDiskSwitchToTheInstaller)
+{
+    MakeSelfExtractingExe("C:\\dist\\setup.exe", "C:\\dist\\setup.1", "C:\\dist\\files.1");
     ASSERT_EQ(run(native("dist/setup.exe"), "'*todisk'"), 0) << stderrText;
     const std::vector<std::string> toDisk = argv();
     EXPECT_THAT(std::vector<std::string>(toDisk.begin() + 1, toDisk.end()),
